@@ -1,0 +1,55 @@
+// Error numbers at positions, the errors file, and the three ways the checker stops on an
+// internal inconsistency. Errors found in an article are only recorded; the run goes on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace checker::base {
+
+/// A line and a column of the article.
+struct Position {
+    int32_t Line = 0;
+    int32_t Col = 0;
+};
+
+/// The position at which errors are recorded; kept up to date by the scanner and the passes.
+extern Position CurPos;
+/// Errors reported since the errors file was opened.
+extern int32_t ErrorCount;
+
+using ErrorHookProc = void (*)(Position pos, int code);
+/// Called for every reported error; empty at start-up.
+extern ErrorHookProc ErrorHook;
+
+/// The number given to the last OverflowError, InternalAssert or InternalError.
+extern uint16_t InternalErrorNr;
+/// Set by OverflowError, so the exit handler can tell a parameter overflow.
+extern bool OverflowFlag;
+
+/// Counts the error, passes it to ErrorHook and ends the run when stopping on the first error.
+void ReportError(Position pos, int code);
+/// ReportError at CurPos.
+void ErrorAtCurPos(int code);
+/// The plain error hook: one line "line col code" in the errors file.
+void WriteErrorLine(Position pos, int code);
+
+/// Creates the errors file (name + ".err" unless the name has an extension).
+void OpenErrors(const std::string& name);
+/// As OpenErrors, but appends to an existing errors file.
+void AppendErrors(const std::string& name);
+/// Closes and erases the errors file.
+void DeleteErrors();
+/// Closes the errors file; only the exit handler calls it.
+void CloseErrors();
+/// True while the errors file is open.
+bool ErrorsFileOpen();
+
+/// Records a parameter-overflow number and ends the run with run-time error 97.
+[[noreturn]] void OverflowError(int nr);
+/// When the condition is false: records the number and ends the run with run-time error 98.
+void InternalAssert(int nr, bool condition);
+/// Records the number and ends the run with run-time error 99.
+[[noreturn]] void InternalError(int nr);
+
+}  // namespace checker::base

@@ -1,0 +1,2 @@
+// Temporary stand-in so the tree links; the clause layer replaces it.
+namespace termtool::clauses {}
