@@ -1,0 +1,137 @@
+// Term banks: terms with perfect sharing, so that two terms of one bank are equal exactly when
+// they are the same cell. Terms enter bottom-up through top insertion into the bank's cell store;
+// the bank also reads terms straight into shared form (with the compact "*n:" abbreviations),
+// prints them in full or compactly, and reclaims unreachable cells by mark and sweep.
+#pragma once
+
+#include <cstdio>
+#include <unordered_map>
+
+#include "termtool/lib/term_cell.h"
+#include "termtool/lib/term_cell_store.h"
+#include "termtool/lib/var_bank.h"
+
+namespace termtool::lib {
+
+struct Signature;
+struct Scanner;
+struct PStack;
+
+/// When set, `TBPrintBankInOrder` adds each cell's properties. 0; nothing sets it.
+extern int TBPrintInternalInfo;
+/// When set, the proof-state statistics add their shared-term lines. 0; nothing sets it.
+extern int TBPrintDetails;
+
+struct TermBank {
+    /// Properties that tell otherwise equal cells apart (0 for ordinary banks).
+    TermProperties prop_mask;
+    /// Cells made shared so far; the next one gets entry number in_count + 1. Only grows.
+    long in_count;
+    /// Abbreviation number -> shared term of the compact syntax. Its size follows the number of
+    /// abbreviations defined; a sweep clears it so no entry names a reclaimed cell.
+    std::unordered_map<long, TermCell*> abbrev_index;
+    /// 0 or TermGCMark: the mark value meaning "unmarked" in the current collection cycle.
+    TermProperties gc_state;
+    /// The symbol table; shared, not owned.
+    Signature* sig;
+    /// The bank's variables; owned.
+    VarBank* vars;
+    /// The constants $true (code 1) and $false (code 2), with TermPredicatePos.
+    TermCell* true_term;
+    TermCell* false_term;
+    /// Constant made by `TBCreateMinTerm`, or null.
+    TermCell* min_term;
+    /// Reported by the proof-state statistics; nothing changes it.
+    unsigned long rewrite_steps;
+    TermCellStore term_store;
+};
+
+/// New bank over `sig` (not owned) with its own VarBank; $true and $false get entry numbers 1
+/// and 2.
+TermBank* TBAlloc(TermProperties prop_mask, Signature* sig);
+
+/// Frees every cell, the abbreviations, the VarBank and the bank; not the signature.
+void TBFree(TermBank* bank);
+
+/// Stored cells plus the VarBank's variable cells.
+long TBTermNodes(TermBank* bank);
+
+/// Blank cell with `TermShared` set, for parsers that build tops for `TBTermTopInsert`.
+TermCell* DefaultSharedTermCellAlloc();
+
+/// Top insertion: `top`'s arguments are already shared cells of this bank. Takes over `top`;
+/// returns the shared cell (an existing one receives `top`'s properties).
+TermCell* TBTermTopInsert(TermBank* bank, TermCell* top);
+
+/// Shared copy of any term, bindings followed per `follow`; new tops keep only
+/// `TermPredicatePos`. The source is not changed. Iterative.
+TermCell* TBInsert(TermBank* bank, TermCell* term, long follow);
+
+/// As `TBInsert` with the properties of every new top cleared.
+TermCell* TBInsertNoProps(TermBank* bank, TermCell* term, long follow);
+
+/// As `TBInsertNoProps`, with every occurrence of the cell `old` (by identity, before bindings
+/// are followed) replaced by the shared cell `repl`.
+TermCell* TBInsertRepl(TermBank* bank, TermCell* term, long follow, TermCell* old, TermCell* repl);
+
+/// Shared instance of a shared term of this bank under the current bindings (one level).
+TermCell* TBInsertInstantiated(TermBank* bank, TermCell* term);
+
+/// Shared term of a new Skolem function (or predicate) over the variables on `vars`.
+TermCell* TBAllocNewSkolem(TermBank* bank, PStack* vars, int predicate);
+
+/// The bank's minimal constant: inserted with `code` on the first call, returned afterwards.
+TermCell* TBCreateMinTerm(TermBank* bank, long code);
+
+/// For a variable: the bank's variable of that code or null; otherwise the shared cell whose
+/// top equals `term`'s (whose arguments must be shared cells of the bank), or null.
+TermCell* TBFind(TermBank* bank, TermCell* term);
+
+/// Points `*ref` at the cell with the same top plus `bits` (the same cell when `prop_mask` does
+/// not cover them). Nothing for variables or when all bits are set already.
+void TBRefSetProp(TermBank* bank, TermCell** ref, TermProperties bits);
+
+/// Points `*ref` at the cell with the same top less `bits` (the same cell, bits unchanged, when
+/// `prop_mask` does not cover them). Nothing for variables or when none of the bits is set.
+void TBRefDelProp(TermBank* bank, TermCell** ref, TermProperties bits);
+
+/// Clears `bits` from the root down on cells that have all of them (skipping below cells that
+/// lack one); returns the number of cells cleared.
+long TBTermDelPropCount(TermCell* term, TermProperties bits);
+
+/// Structural equality without following bindings; variables equal by code. Iterative.
+int TBTermStructEqual(TermCell* a, TermCell* b);
+
+/// Marks `term` and everything reachable from it (arguments, rewrite targets) as live.
+void TBGCMarkTerm(TermBank* bank, TermCell* term);
+
+/// Marks the bank's own terms, deletes every unmarked cell, clears the abbreviations and flips
+/// `gc_state`; returns the number of cells reclaimed.
+long TBGCSweep(TermBank* bank);
+
+/// Compact syntax: "*n:" or "*n/p:" plus the term at a cell's first printing (which sets
+/// `TermPrinted`), "*n" afterwards, "X<n>" for variables. The caller clears `TermPrinted` when a
+/// new output unit starts. Iterative.
+void TBPrintTermCompact(std::FILE* out, TermBank* bank, TermCell* term);
+
+/// `TermPrint` following no bindings when `full` is non-zero, else `TBPrintTermCompact`.
+void TBPrintTerm(std::FILE* out, TermBank* bank, TermCell* term, int full);
+
+/// One line per stored cell in entry-number order: "*n : name(*a,*b)".
+void TBPrintBankInOrder(std::FILE* out, TermBank* bank);
+
+/// Every cell with `TermPrintSelected`, bucket by bucket, compactly, one per line.
+void TBPrintBankTerms(std::FILE* out, TermBank* bank);
+
+/// Reads one term straight into shared form (compact abbreviations included). Errors end the
+/// program with status 2. Iterative, so any nesting depth is fine.
+TermCell* TBTermParse(Scanner* in, TermBank* bank);
+
+/// Reads "(" shared terms separated by "," ")" into an array of exactly the arity (null for
+/// "()"); a predicate symbol as argument is an error, other argument symbols become functions.
+long TBTermParseArgList(Scanner* in, TermCell*** args, TermBank* bank);
+
+/// Identity of shared terms of one bank.
+inline bool TBTermEqual(const TermCell* a, const TermCell* b) { return a == b; }
+
+}  // namespace termtool::lib

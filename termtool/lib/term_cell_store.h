@@ -1,0 +1,60 @@
+// The index of a term bank: 32,768 buckets of term trees, a cell's bucket hashed from its code
+// and the addresses of its first two arguments. The bucket order therefore changes from run to
+// run; only the bucket statistics may show it.
+#pragma once
+
+#include <cstdio>
+
+#include "termtool/lib/term_cell.h"
+#include "termtool/lib/term_tree.h"
+
+namespace termtool::lib {
+
+inline constexpr long TermCellStoreBuckets = 32768;
+
+struct TermCellStore {
+    /// Number of cells stored (kept equal to the cells of all trees).
+    long cell_count;
+    /// Sum of the arities of the cells stored.
+    long arg_count;
+    TermTree trees[TermCellStoreBuckets];
+};
+
+/// Bucket of a cell: from the code and the addresses of the first two arguments.
+long TermCellStoreHash(const TermCell* cell);
+
+/// Both counters 0, all buckets empty.
+void TermCellStoreInit(TermCellStore* store);
+
+/// Frees every stored cell (`TermTreeFree` per bucket) and empties the store.
+void TermCellStoreExit(TermCellStore* store);
+
+/// The stored cell whose top equals `key`'s, or null.
+TermCell* TermCellStoreFind(TermCellStore* store, const TermCell* key, TermProperties mask);
+
+/// The stored cell with an equal top, or null after `cell` was inserted (counters raised).
+TermCell* TermCellStoreInsert(TermCellStore* store, TermCell* cell, TermProperties mask);
+
+/// Removes and returns the cell with a top equal to `key`'s (counters lowered), or null.
+TermCell* TermCellStoreExtract(TermCellStore* store, const TermCell* key, TermProperties mask);
+
+/// Removes and frees the cell with a top equal to `key`'s; 1 if one was found.
+int TermCellStoreDelete(TermCellStore* store, const TermCell* key, TermProperties mask);
+
+/// Sets `bits` on every stored cell.
+void TermCellStoreSetProp(TermCellStore* store, TermProperties bits);
+
+/// Clears `bits` on every stored cell.
+void TermCellStoreDelProp(TermCellStore* store, TermProperties bits);
+
+/// Number of stored cells, counted by walking all trees.
+long TermCellStoreCountNodes(TermCellStore* store);
+
+/// Deletes every cell whose `TermGCMark` bit equals `gc_state`, bucket by bucket; returns how
+/// many were deleted.
+long TermCellStoreGCSweep(TermCellStore* store, TermProperties gc_state, TermProperties mask);
+
+/// One line "# Hash %4d: %6ld" per bucket with its number of cells.
+void TermCellStorePrintDistrib(std::FILE* out, TermCellStore* store);
+
+}  // namespace termtool::lib

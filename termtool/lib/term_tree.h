@@ -1,0 +1,56 @@
+// Splay trees of shared term cells ordered by their tops, threaded through the cells' own
+// `left`/`right` links so the index costs no memory beyond the cells. Every lookup splays.
+#pragma once
+
+#include <vector>
+
+#include "termtool/lib/term_cell.h"
+
+namespace termtool::lib {
+
+/// A tree is a reference to its root cell (null when empty); operations take its address.
+using TermTree = TermCell*;
+
+/// The cell whose top equals `key`'s (code, argument identities, properties within `mask`), or
+/// null. Splays the tree.
+TermCell* TermTreeFind(TermTree* root, const TermCell* key, TermProperties mask);
+
+/// Inserts `cell` as the new root and returns null; if a cell with an equal top is present, that
+/// cell is returned and nothing is inserted.
+TermCell* TermTreeInsert(TermTree* root, TermCell* cell, TermProperties mask);
+
+/// Removes the cell whose top equals `key`'s and returns it with its links cleared, or null.
+TermCell* TermTreeExtract(TermTree* root, const TermCell* key, TermProperties mask);
+
+/// 1 if a cell with a top equal to `key`'s was removed and freed (`TermTopFree`), else 0.
+int TermTreeDelete(TermTree* root, const TermCell* key, TermProperties mask);
+
+/// Frees every non-variable cell of the tree with `TermTopFree` and empties it.
+void TermTreeFree(TermTree* root);
+
+/// Sets `bits` on every cell of the tree.
+void TermTreeSetProp(TermTree root, TermProperties bits);
+
+/// Clears `bits` on every cell of the tree.
+void TermTreeDelProp(TermTree root, TermProperties bits);
+
+/// Number of cells of the tree.
+long TermTreeNodes(TermTree root);
+
+/// In-order iterator over a tree: the stack of the pending left spine. The tree must not change
+/// while it is in use.
+struct TermTreeIterator {
+    std::vector<TermCell*> stack;
+};
+
+/// Iterator positioned before the smallest cell; the caller frees it with
+/// `TermTreeTraverseExit`.
+TermTreeIterator* TermTreeTraverseInit(TermTree root);
+
+/// The next cell in ascending top order, or null at the end.
+TermCell* TermTreeTraverseNext(TermTreeIterator* iter);
+
+/// Frees an iterator.
+void TermTreeTraverseExit(TermTreeIterator* iter);
+
+}  // namespace termtool::lib

@@ -1,0 +1,80 @@
+// The variables of a term bank: one shared cell per variable code, created on demand and kept
+// until the bank is freed, plus the map from external (input) variable names to cells. Clearing
+// the names and the fresh counter makes the next input reuse codes -1, -2, ... and their cells.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "termtool/lib/term_cell.h"
+
+namespace termtool::lib {
+
+struct Signature;
+
+/// Hash of texts that also accepts views, so names are looked up without a copy.
+struct VarNameHash {
+    using is_transparent = void;
+
+    std::size_t operator()(std::string_view s) const noexcept {
+        return std::hash<std::string_view>{}(s);
+    }
+};
+
+struct VarBank {
+    /// Fresh variables handed out since the last reset; the next has code -(fresh_count + 1).
+    long fresh_count = 0;
+    /// Largest index (minus the code) of any variable cell created in this bank.
+    long max_index = 0;
+    /// External variable name -> its variable cell (the code is the cell's `f_code`).
+    std::unordered_map<std::string, TermCell*, VarNameHash, std::equal_to<>> ext_index;
+    /// Index (minus the code) -> variable cell or null; at most one cell per code.
+    std::vector<TermCell*> variables;
+};
+
+/// New bank: counters 0, no names, no variables.
+VarBank* VarBankAlloc();
+
+/// Frees the names, every variable cell, and the bank.
+void VarBankFree(VarBank* bank);
+
+/// The variable cell of `code` (< 0), or null.
+TermCell* VarBankFCodeFind(VarBank* bank, long code);
+
+/// The variable cell of `code` (< 0), created if absent; raises `max_index`, leaves
+/// `fresh_count` alone.
+TermCell* VarBankFCodeAssertAlloc(VarBank* bank, long code);
+
+/// Increments `fresh_count` and returns the cell of code -`fresh_count` (created if absent).
+TermCell* VarBankGetFreshVar(VarBank* bank);
+
+/// The cell registered for `name`, or null.
+TermCell* VarBankExtNameFind(VarBank* bank, std::string_view name);
+
+/// The cell registered for `name`; an unknown name takes the next fresh variable.
+TermCell* VarBankExtNameAssertAlloc(VarBank* bank, std::string_view name);
+
+/// Forgets every name and resets `fresh_count` to 0; the cells stay, so the next names get the
+/// very same cells of codes -1, -2, ...
+void VarBankClearExtNames(VarBank* bank);
+
+/// Forgets every name but keeps counting: new names get new codes.
+void VarBankClearExtNamesNoReset(VarBank* bank);
+
+/// Sets `bits` on every variable cell of the bank.
+void VarBankVarsSetProp(VarBank* bank, TermProperties bits);
+
+/// Clears `bits` on every variable cell of the bank.
+void VarBankVarsDelProp(VarBank* bank, TermProperties bits);
+
+/// Number of variable cells of the bank that have a binding; prints each of them (with `sig`
+/// through the term printer, without it as the binding's address) between two framing lines.
+long VarBankCheckBindings(std::FILE* out, VarBank* bank, Signature* sig);
+
+/// Number of variable cells the bank holds.
+long VarBankCardinality(const VarBank* bank);
+
+}  // namespace termtool::lib
