@@ -1,0 +1,199 @@
+// Signature: the symbol table of the term library. Every function symbol, predicate symbol,
+// built-in formula operator and special constant has a positive, dense code; for each code the
+// table keeps the name, arity, alphabetic rank and property bits, and it records the codes of
+// the built-in symbols used by the formula and clause layers.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "termtool/lib/dstr.h"
+#include "termtool/lib/pstack.h"
+#include "termtool/lib/scanner.h"
+#include "termtool/lib/str_tree.h"
+
+namespace termtool::lib {
+
+struct PDArray;
+
+/// A 32-bit set of symbol property bits.
+using FunctionProperties = std::uint32_t;
+
+inline constexpr FunctionProperties FPIgnoreProps = 0x0;
+inline constexpr FunctionProperties SymPredicate = 0x1;     ///< predicate symbol
+inline constexpr FunctionProperties SymFunction = 0x2;      ///< seen as function symbol
+inline constexpr FunctionProperties SymFOFOperator = 0x4;   ///< first-order formula operator
+inline constexpr FunctionProperties SymSpecial = 0x8;       ///< built-in or declared special
+inline constexpr FunctionProperties SymAssociative = 0x10;  ///< associative
+inline constexpr FunctionProperties SymCommutative = 0x20;  ///< commutative (both bits: AC)
+inline constexpr FunctionProperties SymInterpreted = 0x40;  ///< "$" name, $true, $false
+inline constexpr FunctionProperties SymInteger = 0x80;      ///< integer literal
+inline constexpr FunctionProperties SymObject = 0x100;      ///< distinct object ("...")
+
+/// Codes of the two fixed built-in constants (term banks build their terms from them).
+inline constexpr long kSigTrueCode = 1;
+inline constexpr long kSigFalseCode = 2;
+
+/// One symbol, stored inside Signature::symbols at its code.
+struct FuncCell {
+    char* name;                     ///< own copy (malloc'd) of the name; also the name_index key
+    std::int32_t arity;             ///< number of arguments
+    std::int32_t alpha_rank;        ///< 0-based rank of name in byte order among all names;
+                                    ///< read it through SigGetAlphaRank (kept up to date lazily)
+    FunctionProperties properties;  ///< Sym* bits
+};
+
+/// The symbol table. Valid codes are 1 .. symbol_count; slot 0 of `symbols` is never used.
+/// Codes 1 .. internal_count are the built-in (internal) symbols.
+struct Signature {
+    long capacity;              ///< FuncCell slots allocated (20 at creation, grows by 20)
+    long symbol_count;          ///< number of symbols
+    long internal_count;        ///< codes 1 .. internal_count are internal
+    FuncCell* symbols;          ///< indexed by code
+    StrTreeCell* name_index;    ///< name -> code (val1.i_val)
+    PStack* ac_axioms;          ///< identities of the AC axiom clauses (never filled here)
+    long eqn_code;              ///< $eqn (0 until SigInsertFOFCodes)
+    long neqn_code;             ///< $neqn
+    PDArray* or_n_codes;        ///< arity -> code of "$or<arity>", created on first use
+    long not_code;
+    long qex_code;
+    long qall_code;
+    long and_code;
+    long or_code;
+    long impl_code;
+    long equiv_code;
+    long nand_code;
+    long nor_code;
+    long bimpl_code;
+    long xor_code;
+    long int_zero_code;         ///< zero of the successor notation of integers, 0 if unused
+    long int_succ_code;         ///< successor of that notation, 0 if unused
+    long skolem_counter;        ///< behind the names "qsk<n>_<arity>"
+    long pred_counter;          ///< behind the names "qpred<n>_<arity>"
+    FunctionProperties distinct_mask;  ///< properties whose constants are pairwise distinct
+    bool alpha_ranks_valid;     ///< the alpha_rank fields match the current names
+};
+
+/// When set, SigAlloc adds "$nil" and "$cons" and the term layer accepts lists (0; never set).
+extern int SigSupportLists;
+
+/// Token kinds accepted wherever a symbol name is read (0x1f8).
+extern TokenType SigIdentToken;
+
+/// New Signature with "$true" (code 1) and "$false" (code 2), and "$nil"/"$cons" with lists.
+Signature* SigAlloc();
+
+/// Inserts the formula symbols $eqn .. $xor (codes 3 .. 15 without lists) and records them.
+void SigInsertFOFCodes(Signature* sig);
+
+/// Frees the names, the symbol array, the name index, the caches and the record.
+void SigFree(Signature* sig);
+
+/// Code of `name` with `arity`, inserted when new (SymSpecial exactly when `special`). An
+/// existing name with another arity gives 0, a "Problem: <name> <arity> != <stored>" line on
+/// standard error, and no change. An existing symbol gains (never loses) SymSpecial.
+long SigInsertId(Signature* sig, const char* name, int arity, bool special);
+
+/// SigInsertId with `special` set, then SymFOFOperator.
+long SigInsertFOFOp(Signature* sig, const char* name, int arity);
+
+/// Code of `name`, or 0 if it is not in the Signature.
+long SigFindFCode(Signature* sig, const char* name);
+
+/// Name of the symbol `code` (1 .. symbol_count).
+inline const char* SigFindName(const Signature* sig, long code) { return sig->symbols[code].name; }
+
+/// Arity of the symbol `code`.
+inline int SigFindArity(const Signature* sig, long code) { return sig->symbols[code].arity; }
+
+/// True when `code` is a built-in (internal) symbol.
+inline bool SigIsInternal(const Signature* sig, long code) { return code <= sig->internal_count; }
+
+inline bool SigQueryProp(const Signature* sig, long code, FunctionProperties props) {
+    return (sig->symbols[code].properties & props) == props;
+}
+
+inline void SigSetFuncProp(Signature* sig, long code, FunctionProperties props) {
+    sig->symbols[code].properties |= props;
+}
+
+inline void SigDelFuncProp(Signature* sig, long code, FunctionProperties props) {
+    sig->symbols[code].properties &= ~props;
+}
+
+inline FunctionProperties SigGetFuncProps(const Signature* sig, long code) {
+    return sig->symbols[code].properties;
+}
+
+void SigSetPredicate(Signature* sig, long code, int flag);
+int SigIsPredicate(const Signature* sig, long code);
+void SigSetFunction(Signature* sig, long code, int flag);
+int SigIsFunction(const Signature* sig, long code);
+void SigSetSpecial(Signature* sig, long code, int flag);
+int SigIsSpecial(const Signature* sig, long code);
+
+/// Sets (flag non-zero) or clears SymSpecial on every symbol.
+void SigSetAllSpecial(Signature* sig, int flag);
+
+/// neqn_code for eqn_code, else eqn_code.
+long SigGetOtherEqnCode(const Signature* sig, long code);
+
+/// Code of "$or<n>" with arity n (special), inserted on first request and cached.
+long SigGetOrNCode(Signature* sig, int n);
+
+/// Code of a new symbol "qsk<counter>_<arity>" (not special); names in use are skipped.
+long SigGetNewSkolemCode(Signature* sig, int arity);
+
+/// Code of a new predicate "qpred<counter>_<arity>" (not special, SymPredicate set).
+long SigGetNewPredicateCode(Signature* sig, int arity);
+
+/// Recomputes every alpha_rank from the name order (cheap when nothing changed).
+void SigComputeAlphaRanks(Signature* sig);
+
+/// 0-based position of the name of `code` in byte order among all names of the Signature.
+int SigGetAlphaRank(Signature* sig, long code);
+
+/// Largest arity of all symbols (internal ones included); 0 if none.
+int SigFindMaxUsedArity(const Signature* sig);
+/// Largest / smallest arity of a non-internal predicate; 0 / 2147483647 if none.
+int SigFindMaxPredicateArity(const Signature* sig);
+int SigFindMinPredicateArity(const Signature* sig);
+/// Largest / smallest arity of a non-internal function symbol; 0 / 2147483647 if none.
+int SigFindMaxFunctionArity(const Signature* sig);
+int SigFindMinFunctionArity(const Signature* sig);
+
+/// Number of non-internal predicates (`predicates` non-zero) or function symbols of `arity`.
+int SigCountAritySymbols(const Signature* sig, int arity, int predicates);
+/// Number of non-internal predicates or function symbols.
+int SigCountSymbols(const Signature* sig, int predicates);
+
+/// Adds 1 to distribution[arity] for every symbol (internal ones included) whose SymPredicate
+/// bit matches `predicates` and whose `selected` entry is non-zero; returns the largest such
+/// arity, or -1 if none qualified.
+int SigAddSymbolArities(const Signature* sig,
+                        PDArray* distribution,
+                        int predicates,
+                        const bool selected[]);
+
+/// Appends the current token's text (a SigIdentToken) to `text` and advances.
+void SigParseOperator(Scanner* in, DStr* text);
+
+/// Reads a name that must already be in the Signature; returns its code (status 2 otherwise).
+long SigParseKnownOperator(Scanner* in, Signature* sig);
+
+/// Reads "name : arity" and inserts it; an arity clash ends with status 2.
+long SigParseSymbolDeclaration(Scanner* in, Signature* sig, bool special);
+
+/// Reads declarations while a name followed by ":" is ahead; code of the last one, 0 if none.
+long SigParse(Scanner* in, Signature* sig, bool special);
+
+/// The table of all symbols.
+void SigPrint(FILE* out, const Signature* sig);
+
+/// The symbols with SymSpecial.
+void SigPrintSpecial(FILE* out, const Signature* sig);
+
+/// One line per symbol with the AC bits (nothing for the others).
+void SigPrintACStatus(FILE* out, const Signature* sig);
+
+}  // namespace termtool::lib
