@@ -1,0 +1,226 @@
+// Block-buffered reading and writing of the compact text format over POSIX file descriptors.
+#include "checker/base/qov_streams.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "checker/base/exit_handler.h"
+
+namespace checker::base {
+
+char gSymbolKind = 0;
+int32_t gSymbolNr = 0;
+QovInStream InFile(gSymbolKind, gSymbolNr);
+QovOutStream OutFile;
+
+// ---------------------------------------------------------------------------------------------
+// QovStream
+
+QovStream::~QovStream() { CloseFile(); }
+
+void QovStream::StreamError(int code) { RunError(2000 + code); }
+
+void QovStream::EnsureBuffer() {
+    if (!m_buffer) m_buffer = std::make_unique<char[]>(kQovBufferSize);
+}
+
+void QovStream::CloseFile() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    m_pos = 0;
+    m_count = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// QovOutStream
+
+QovOutStream::QovOutStream(const std::string& name) { Init(name); }
+
+QovOutStream::~QovOutStream() { Done(); }
+
+void QovOutStream::Init(const std::string& name) {
+    Done();
+    EnsureBuffer();
+    m_name = name;
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) IoFailure(errno, name, true);
+    m_fd = fd;
+    m_pos = 0;
+    m_count = 0;
+}
+
+void QovOutStream::Done() {
+    if (m_fd < 0) return;
+    if (m_count > 0) FlushBuffer();
+    CloseFile();
+}
+
+void QovOutStream::DoneAndErase() {
+    if (m_fd < 0) return;
+    CloseFile();
+    ::unlink(m_name.c_str());
+}
+
+void QovOutStream::FlushBuffer() {
+    CheckUserBreak();
+    const char* p = m_buffer.get();
+    size_t left = static_cast<size_t>(m_count);
+    while (left > 0) {
+        ssize_t n = ::write(m_fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            IoFailure(errno, m_name, true);
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    m_count = 0;
+}
+
+void QovOutStream::PutInt(int64_t n) {
+    InternalAssert(kNegativeNumberAssert, n >= 0);
+    char digits[20];
+    int len = 0;
+    auto v = static_cast<uint64_t>(n);
+    do {
+        digits[len++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (len > 0) PutChar(digits[--len]);
+    PutChar(' ');
+}
+
+void QovOutStream::PutSymbol(char kind, int32_t nr) {
+    PutChar(kind);
+    if (kind >= 'A' && kind <= 'Z') PutInt(nr);
+}
+
+void QovOutStream::PutPos(Position pos) {
+    PutInt(pos.Line);
+    PutInt(pos.Col);
+}
+
+void QovOutStream::PutCharPos(char c, Position pos) {
+    PutChar(c);
+    PutPos(pos);
+}
+
+void QovOutStream::PutSymbolPos(char kind, int32_t nr, Position pos) {
+    PutSymbol(kind, nr);
+    PutPos(pos);
+}
+
+void QovOutStream::PutString(std::string_view s) {
+    for (char c : s) PutChar(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// QovInStream
+
+QovInStream::QovInStream() : Kind(m_ownKind), Nr(m_ownNr) {}
+
+QovInStream::QovInStream(char& kindSlot, int32_t& nrSlot) : Kind(kindSlot), Nr(nrSlot) {}
+
+QovInStream::QovInStream(const std::string& name) : QovInStream() { Init(name); }
+
+QovInStream::~QovInStream() { Done(); }
+
+void QovInStream::Init(const std::string& name) {
+    Done();
+    EnsureBuffer();
+    m_name = name;
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) IoFailure(errno, name, false);
+    m_fd = fd;
+    Refill();
+}
+
+void QovInStream::Done() { CloseFile(); }
+
+void QovInStream::Refill() {
+    CheckUserBreak();
+    m_pos = 0;
+    ssize_t n;
+    do {
+        n = ::read(m_fd, m_buffer.get(), kQovBufferSize);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) IoFailure(errno, m_name, false);
+    if (n == 0) {
+        m_buffer[0] = kQovEndMark;
+        m_count = 1;
+    } else {
+        m_count = static_cast<int32_t>(n);
+    }
+}
+
+void QovInStream::ReadSymbol() {
+    char c = Cur();
+    while (c == '\n' || c == '\r') {
+        Advance();
+        c = Cur();
+    }
+    if (c == kQovEndMark) InternalError(kReadPastEndError);
+    Kind = c;
+    Advance();
+    if (c >= 'A' && c <= 'Z') ReadNumber(Nr);
+}
+
+void QovInStream::ReadNumber(int32_t& n) {
+    char c = Cur();
+    while (c == ' ' || c == '\n' || c == '\r') {
+        Advance();
+        c = Cur();
+    }
+    if (c == kQovEndMark) InternalError(kReadPastEndError);
+    int64_t v = 0;
+    while (c >= '0' && c <= '9') {
+        v = v * 10 + (c - '0');
+        InternalAssert(2202, v <= INT32_MAX);
+        Advance();
+        c = Cur();
+    }
+    if (c == ' ') Advance();
+    n = static_cast<int32_t>(v);
+}
+
+void QovInStream::ReadBool(bool& b) {
+    ReadSymbol();
+    b = Kind == '+';
+}
+
+void QovInStream::ReadPos(Position& pos) {
+    ReadNumber(pos.Line);
+    ReadNumber(pos.Col);
+    CurPos = pos;
+}
+
+void QovInStream::ReadLineText(std::string& s) {
+    char c = Cur();
+    while (c == '\n' || c == '\r') {
+        Advance();
+        c = Cur();
+    }
+    if (c == kQovEndMark) InternalError(kReadPastEndError);
+    s.clear();
+    while (c != '\n' && c != '\r' && c != kQovEndMark) {
+        // Take the run of ordinary bytes up to the end of the buffer in one append.
+        int32_t start = m_pos;
+        int32_t end = start;
+        while (end < m_count) {
+            char d = m_buffer[end];
+            if (d == '\n' || d == '\r' || d == kQovEndMark) break;
+            ++end;
+        }
+        s.append(m_buffer.get() + start, static_cast<size_t>(end - start));
+        m_pos = end - 1;
+        Advance();
+        c = Cur();
+    }
+}
+
+}  // namespace checker::base
