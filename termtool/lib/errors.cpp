@@ -1,2 +1,143 @@
-// Temporary stand-in so the tree links; the term library's error module replaces it.
-namespace termtool::lib {}
+// Fatal errors, warnings and system queries of the term library.
+#include "termtool/lib/errors.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "termtool/lib/memory.h"
+
+namespace termtool::lib {
+
+const char* ProgName = "Unknown program";
+int TmpErrno = 0;
+char ErrStr[kErrStrSize];
+int Verbose = 0;
+int MemIsLow = 0;
+
+namespace {
+
+char* prog_name_copy = nullptr;   // owned copy behind ProgName once InitError ran
+char* reserve_memory = nullptr;   // the error reserve
+long page_size_cache = 0;         // 0: not yet known
+
+}  // namespace
+
+char* ErrStrPrintf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(ErrStr, kErrStrSize, format, args);
+    va_end(args);
+    return ErrStr;
+}
+
+void InitError(const char* name) {
+    char* copy = SecureStrdup(name);
+    std::free(prog_name_copy);
+    prog_name_copy = copy;
+    ProgName = prog_name_copy;
+    ReleaseErrorReserve();
+    reserve_memory = static_cast<char*>(std::malloc(kErrorReserveSize));
+    if (reserve_memory == nullptr) {
+        Error("Cannot allocate memory for error handling!", kExitOutOfMemory);
+    }
+    StrideMemory(reserve_memory, static_cast<long>(kErrorReserveSize));
+    std::fputs("", stderr);
+    std::fputs("", stdout);
+}
+
+void ReleaseErrorReserve() {
+    if (reserve_memory != nullptr) {
+        std::free(reserve_memory);
+        reserve_memory = nullptr;
+    }
+}
+
+void Error(const char* message, int status) {
+    ReleaseErrorReserve();
+    std::fprintf(stderr, "%s: %s\n", ProgName, message);
+    std::exit(status);
+}
+
+void SysError(const char* message, int status) {
+    ReleaseErrorReserve();
+    std::fprintf(stderr, "%s: %s\n", ProgName, message);
+    if (TmpErrno != 0) {
+        // The system's description of the failed call, as perror(ProgName) writes it.
+        std::fprintf(stderr, "%s: %s\n", ProgName, std::strerror(TmpErrno));
+    }
+    std::exit(status);
+}
+
+void Warning(const char* message) { std::fprintf(stderr, "%s: Warning: %s\n", ProgName, message); }
+
+void PrintRusage(FILE* out) {
+    struct rusage usage;
+    if (getrusage(RUSAGE_SELF, &usage) != 0) {
+        TmpErrno = errno;
+        SysError("Unable to get resource usage information", kExitSysError);
+    }
+    std::fprintf(out, "\n# -------------------------------------------------\n");
+    std::fprintf(out,
+                 "# User time                : %.3f s\n",
+                 static_cast<double>(usage.ru_utime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec) / 1000000.0);
+    std::fprintf(out,
+                 "# System time              : %.3f s\n",
+                 static_cast<double>(usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_stime.tv_usec) / 1000000.0);
+    std::fprintf(out,
+                 "# Total time               : %.3f s\n",
+                 static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) /
+                         1000000.0);
+    std::fprintf(out, "# Maximum resident set size: %ld pages\n", usage.ru_maxrss);
+}
+
+long GetSystemPageSize() {
+    long size = sysconf(_SC_PAGESIZE);
+    if (size <= 0) {
+        Warning("sysconf() call to get page size failed!\n");
+        return -1;
+    }
+    return size;
+}
+
+long StrideMemory(char* block, long length) {
+    if (page_size_cache == 0) {
+        page_size_cache = GetSystemPageSize();
+        if (page_size_cache <= 0) {
+            Warning("Could not determine page size, guessing 4096!");
+            page_size_cache = 4096;
+        }
+    }
+    for (long offset = 0; offset < length; offset += page_size_cache) {
+        block[offset] = 'S';
+    }
+    return page_size_cache;
+}
+
+long GetSystemPhysMemory() {
+    // The figure comes from the system alone: the term tool starts no other program.
+    long page_size = GetSystemPageSize();
+    long pages = sysconf(_SC_PHYS_PAGES);
+    if (page_size <= 0 || pages <= 0) {
+        return -1;
+    }
+    return static_cast<long>((static_cast<long long>(page_size) * pages) / 1048576);
+}
+
+bool CheckLetterString(const char* text, const char* letters) {
+    for (const char* c = text; *c != '\0'; c++) {
+        if (std::strchr(letters, *c) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace termtool::lib

@@ -1,0 +1,151 @@
+// Size-class free lists and the secure allocation functions with their out-of-memory path.
+#include "termtool/lib/memory.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "termtool/lib/errors.h"
+
+namespace termtool::lib {
+
+FreeMemList free_mem_list{};
+
+#if defined(__SANITIZE_ADDRESS__) || defined(QOV_NO_SIZE_CLASS_CACHE)
+bool SizeClassCaching = false;
+#else
+bool SizeClassCaching = true;
+#endif
+
+void* (*MemSystemMalloc)(std::size_t size) = std::malloc;
+void* (*MemSystemRealloc)(void* block, std::size_t size) = std::realloc;
+
+namespace {
+
+constexpr const char* kFlushMessage = "MemFlushFreeList() called for cleanup or reorganization\n";
+
+void writeFlushMessage() {
+    std::fprintf(stderr, "%s: %s", ProgName, kFlushMessage);
+    std::fflush(stderr);
+}
+
+void flushLists() {
+    for (FreeMemBlock*& head : free_mem_list.lists) {
+        while (head != nullptr) {
+            FreeMemBlock* next = head->next;
+            std::free(head);
+            head = next;
+        }
+    }
+}
+
+// First step of the out-of-memory path: note the shortage and give all cached blocks back
+// before the one retry.
+void prepareRetry() {
+    MemIsLow = 1;
+    if (Verbose != 0) {
+        writeFlushMessage();
+    }
+    flushLists();
+}
+
+// Last step of the out-of-memory path, after the retry failed too.
+[[noreturn]] void outOfMemory(bool with_szs_status) {
+    SetMemoryLimit(RLIM_INFINITY);
+    std::fputs("# Failure: Resource limit exceeded (memory)\n", stdout);
+    if (with_szs_status) {
+        std::fprintf(stdout, "# SZS status: %s\n", "ResourceOut");
+    }
+    std::fflush(stdout);
+    PrintRusage(stdout);
+    Error("Out of Memory", kExitOutOfMemory);
+}
+
+void setOneLimit(int resource, rlim_t limit) {
+    struct rlimit current;
+    if (getrlimit(resource, &current) != 0) {
+        TmpErrno = errno;
+        SysError("Unable to get current memory limit", kExitSysError);
+    }
+    current.rlim_cur = limit < current.rlim_max ? limit : current.rlim_max;
+    if (setrlimit(resource, &current) != 0) {
+        TmpErrno = errno;
+        SysError("Unable to set memory limit", kExitSysError);
+    }
+}
+
+}  // namespace
+
+void SetMemoryLimit(rlim_t limit) {
+    if (limit == 0) {
+        return;
+    }
+    setOneLimit(RLIMIT_DATA, limit);
+    setOneLimit(RLIMIT_AS, limit);
+}
+
+void MemFlushFreeList() {
+    if (Verbose != 0) {
+        writeFlushMessage();
+    }
+    flushLists();
+}
+
+long MemFreeListLength(std::size_t size) {
+    if (size < kMemMinSize || size > kMemMaxSize) {
+        return 0;
+    }
+    long count = 0;
+    for (FreeMemBlock* b = free_mem_list.lists[size - kMemMinSize]; b != nullptr; b = b->next) {
+        count++;
+    }
+    return count;
+}
+
+void* SecureMalloc(std::size_t size) {
+    void* block = MemSystemMalloc(size);
+    if (block == nullptr) {
+        prepareRetry();
+        block = MemSystemMalloc(size);
+        if (block == nullptr) {
+            outOfMemory(true);
+        }
+    }
+    return block;
+}
+
+void* SecureRealloc(void* block, std::size_t size) {
+    void* result = MemSystemRealloc(block, size);
+    if (result == nullptr && size != 0) {
+        prepareRetry();
+        result = MemSystemRealloc(block, size);
+        if (result == nullptr) {
+            outOfMemory(false);
+        }
+    }
+    return result;
+}
+
+char* SecureStrdup(const char* text) {
+    std::size_t length = std::strlen(text);
+    auto* copy = static_cast<char*>(SecureMalloc(length + 1));
+    std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+char* SecureStrndup(const char* text, std::size_t n) {
+    std::size_t length = strnlen(text, n);
+    auto* copy = static_cast<char*>(SecureMalloc(length + 1));
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    return copy;
+}
+
+long* IntArrayAlloc(long n) {
+    std::size_t bytes = static_cast<std::size_t>(n) * sizeof(long);
+    auto* array = static_cast<long*>(SizeClassAlloc(bytes));
+    std::memset(array, 0, bytes);
+    return array;
+}
+
+}  // namespace termtool::lib

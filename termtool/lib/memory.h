@@ -1,0 +1,118 @@
+// Memory of the term library: size-class free lists for small records and arrays, and the
+// secure allocation functions that never return without memory (they flush the free lists and
+// retry once, then end the program with status 1).
+// Caching in the free lists can be switched off (SizeClassCaching); it is off by default in
+// AddressSanitizer builds or when QOV_NO_SIZE_CLASS_CACHE is defined, so that the sanitizer sees
+// every use after release and every double release.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace termtool::lib {
+
+/// Smallest and largest cached block sizes; list i holds blocks of exactly i + 8 bytes.
+inline constexpr std::size_t kMemMinSize = 8;
+inline constexpr std::size_t kMemMaxSize = 1031;
+inline constexpr std::size_t kMemListCount = kMemMaxSize - kMemMinSize + 1;  // 1024
+
+/// A free block: its first 8 bytes link to the next free block of the same size.
+struct FreeMemBlock {
+    FreeMemBlock* next;
+};
+
+/// The size-class free lists: one singly linked list per exact block size from 8 to 1031.
+struct FreeMemList {
+    FreeMemBlock* lists[kMemListCount];
+};
+
+/// The program's free lists (all empty at start).
+extern FreeMemList free_mem_list;
+
+/// Whether SizeClassAlloc/SizeClassFree use the free lists; when false every block goes to and
+/// comes from the system. Default: true, false under AddressSanitizer.
+extern bool SizeClassCaching;
+
+/// Test seam: the system allocation functions used by the secure functions (malloc, realloc).
+extern void* (*MemSystemMalloc)(std::size_t size);
+extern void* (*MemSystemRealloc)(void* block, std::size_t size);
+
+/// Allocates `size` bytes; never returns null. On failure: flush the free lists, retry once,
+/// then end with "# Failure: Resource limit exceeded (memory)", "# SZS status: ResourceOut",
+/// the resource usage on stdout and Error("Out of Memory", 1).
+void* SecureMalloc(std::size_t size);
+
+/// Resizes `block` (null: allocates). Returns null only when `size` is 0. On failure as
+/// SecureMalloc, but without the SZS status line.
+void* SecureRealloc(void* block, std::size_t size);
+
+/// New copy of `text` (release with free()); failure as SecureMalloc.
+char* SecureStrdup(const char* text);
+
+/// New copy of at most `n` characters of `text`, zero-terminated (release with free()).
+char* SecureStrndup(const char* text, std::size_t n);
+
+/// Gives every cached block back to the system (with Verbose: a message on stderr first).
+void MemFlushFreeList();
+
+/// Number of blocks currently cached for block size `size` (0 for uncached sizes).
+long MemFreeListLength(std::size_t size);
+
+/// Lowers the soft data-segment and address-space limits to `limit` bytes (never above the
+/// hard limits); 0 does nothing, RLIM_INFINITY raises both soft limits to the hard limits.
+/// Failures end with status 5.
+void SetMemoryLimit(rlim_t limit);
+
+/// A block of `size` bytes: from the free list of its size when cached, else SecureMalloc.
+/// The content is undefined.
+inline void* SizeClassAlloc(std::size_t size) {
+    if (SizeClassCaching && size >= kMemMinSize && size <= kMemMaxSize) {
+        FreeMemBlock*& head = free_mem_list.lists[size - kMemMinSize];
+        if (head != nullptr) {
+            FreeMemBlock* block = head;
+            head = block->next;
+            return block;
+        }
+    }
+    return SecureMalloc(size);
+}
+
+/// Gives back a block of `size` bytes (the size it was allocated with): cached sizes go onto
+/// their free list, others to the system. A null block is ignored.
+inline void SizeClassFree(void* block, std::size_t size) {
+    if (block == nullptr) {
+        return;
+    }
+    if (SizeClassCaching && size >= kMemMinSize && size <= kMemMaxSize) {
+        auto* cell = static_cast<FreeMemBlock*>(block);
+        FreeMemBlock*& head = free_mem_list.lists[size - kMemMinSize];
+        cell->next = head;
+        head = cell;
+        return;
+    }
+    std::free(block);
+}
+
+/// A value-initialised record of type T from the size classes; release with SizeClassDelete.
+template <class T>
+T* SizeClassNew() {
+    return new (SizeClassAlloc(sizeof(T))) T{};
+}
+
+/// Destroys and releases a record made by SizeClassNew (null is ignored).
+template <class T>
+void SizeClassDelete(T* record) {
+    if (record != nullptr) {
+        record->~T();
+        SizeClassFree(record, sizeof(T));
+    }
+}
+
+/// Array of `n` longs, all 0, from the size classes (n * 8 bytes); release with
+/// SizeClassFree(array, n * sizeof(long)).
+long* IntArrayAlloc(long n);
+
+}  // namespace termtool::lib

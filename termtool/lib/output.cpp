@@ -1,0 +1,66 @@
+// Output files and the program-wide result stream.
+#include "termtool/lib/output.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "termtool/lib/errors.h"
+
+namespace termtool::lib {
+
+FILE* GlobalOut = stdout;
+
+FILE* OutOpen(const char* name) {
+    FILE* out;
+    if (name == nullptr || std::strcmp(name, "-") == 0) {
+        if (Verbose != 0) {
+            std::fprintf(stderr, "%s: %s", ProgName, "Output is going to <stdout>\n");
+            std::fflush(stderr);
+        }
+        out = stdout;
+    } else {
+        if (Verbose != 0) {
+            std::fprintf(stderr, "%s: %s%s\n", ProgName, "Output file is ", name);
+            std::fflush(stderr);
+        }
+        out = std::fopen(name, "w");
+        if (out == nullptr) {
+            TmpErrno = errno;
+            ErrStrPrintf("Cannot open file %s", name);
+            SysError(ErrStr, kExitFileError);
+        }
+    }
+    std::clearerr(out);
+    return out;
+}
+
+void OutClose(FILE* out) {
+    std::fflush(out);
+    if (std::ferror(out) != 0) {
+        Error("Output stream to be closed reports error (probably broken pipe, file system full "
+              "or quota exceeded)",
+              kExitFileError);
+    }
+    if (Verbose != 0) {
+        std::fprintf(stderr, "%s: %s", ProgName, "Closing output\n");
+        std::fflush(stderr);
+    }
+    if (out != stdout && std::fclose(out) != 0) {
+        TmpErrno = errno;
+        SysError("Error while closing file", kExitFileError);
+    }
+}
+
+void PrintDashedStatuses(FILE* out, const char* first, const char* second, const char* fallback) {
+    if (first != nullptr && second != nullptr) {
+        std::fprintf(out, "%s-%s", first, second);
+    } else if (first == nullptr && second != nullptr) {
+        std::fputs(second, out);
+    } else if (first != nullptr) {
+        std::fputs(first, out);
+    } else if (fallback != nullptr) {
+        std::fputs(fallback, out);
+    }
+}
+
+}  // namespace termtool::lib

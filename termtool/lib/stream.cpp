@@ -1,0 +1,135 @@
+// Input streams with a 64-character look-ahead ring, and their stacking for included files.
+#include "termtool/lib/stream.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "termtool/lib/errors.h"
+#include "termtool/lib/file_names.h"
+#include "termtool/lib/memory.h"
+
+namespace termtool::lib {
+
+const StreamType StreamTypeInternalString =
+    "Internal (programmer-defined) string - if you see this, you encountered a bug";
+const StreamType StreamTypeUserString = "Parsing a user provided string";
+const StreamType StreamTypeOptionString = "Parsing a user given option argument";
+
+namespace {
+
+bool isStdinName(const char* name) { return name == nullptr || std::strcmp(name, "-") == 0; }
+
+// The next character of the source, or -1 once its end was met (then it is not read again).
+int readChar(Stream* stream) {
+    if (stream->at_end != 0) {
+        return -1;
+    }
+    int c;
+    if (stream->stream_type == StreamTypeFile) {
+        c = std::getc(stream->file);
+        if (c == EOF) {
+            stream->at_end = 1;
+            return -1;
+        }
+    } else {
+        c = static_cast<unsigned char>(stream->source->string[stream->text_pos]);
+        if (c == 0) {
+            stream->at_end = 1;
+            return -1;
+        }
+        stream->text_pos++;
+    }
+    return c;
+}
+
+void verboseFileMessage(const char* what, const char* name) {
+    if (Verbose != 0) {
+        std::fprintf(stderr, "%s: %s%s\n", ProgName, what, name);
+        std::fflush(stderr);
+    }
+}
+
+}  // namespace
+
+Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
+    Stream* stream = SizeClassNew<Stream>();
+    stream->source = DStrAlloc();
+    stream->stream_type = type;
+    if (type != StreamTypeFile) {
+        // DStrSet always leaves a buffer, also for the empty text.
+        DStrSet(stream->source, name_or_text != nullptr ? name_or_text : "");
+        stream->text_pos = 0;
+    } else if (isStdinName(name_or_text)) {
+        stream->file = InputOpen(nullptr, fail);
+        DStrSet(stream->source, "<stdin>");
+    } else {
+        stream->file = InputOpen(name_or_text, fail);
+        if (stream->file == nullptr) {
+            DStrFree(stream->source);
+            SizeClassDelete(stream);
+            return nullptr;
+        }
+        DStrSet(stream->source, name_or_text);
+    }
+    if (type == StreamTypeFile) {
+        verboseFileMessage("Opened ", DStrView(stream->source));
+    }
+    stream->below = nullptr;
+    stream->at_end = 0;
+    stream->line = 1;
+    stream->column = 1;
+    stream->ring_pos = 0;
+    for (int& slot : stream->ring) {
+        slot = readChar(stream);
+    }
+    return stream;
+}
+
+void DestroyStream(Stream* stream) {
+    if (stream == nullptr) {
+        return;
+    }
+    if (stream->stream_type == StreamTypeFile) {
+        if (stream->file != stdin && std::fclose(stream->file) != 0) {
+            TmpErrno = errno;
+            ErrStrPrintf("Cannot close file %s", DStrView(stream->source));
+            SysError(ErrStr, kExitFileError);
+        }
+        verboseFileMessage("Closing ", DStrView(stream->source));
+    }
+    DStrFree(stream->source);
+    SizeClassDelete(stream);
+}
+
+int StreamNextChar(Stream* stream) {
+    if (stream->ring[stream->ring_pos] == '\n') {
+        stream->line++;
+        stream->column = 1;
+    } else {
+        stream->column++;
+    }
+    int vacated = stream->ring_pos;
+    stream->ring_pos = (stream->ring_pos + 1) % kMaxLookahead;
+    stream->ring[vacated] = readChar(stream);
+    return stream->ring[stream->ring_pos];
+}
+
+Stream* OpenStackedInput(Stream*& top, StreamType type, const char* name, bool fail) {
+    Stream* stream = CreateStream(type, name, fail);
+    if (stream != nullptr) {
+        stream->below = top;
+        top = stream;
+    }
+    return stream;
+}
+
+void CloseStackedInput(Stream*& top) {
+    Stream* stream = top;
+    if (stream == nullptr) {
+        return;
+    }
+    top = stream->below;
+    DestroyStream(stream);
+}
+
+}  // namespace termtool::lib

@@ -1,0 +1,74 @@
+// Stream: one input source of the scanner (a file, standard input or a text in memory) with a
+// ring of 64 look-ahead characters, line and column of the current character, and the stacking
+// of streams for included files. Files are read through the C library's buffered streams, so
+// no character costs a system call.
+#pragma once
+
+#include <cstdio>
+
+#include "termtool/lib/dstr.h"
+
+namespace termtool::lib {
+
+/// Type of a stream: null for a file (or standard input); otherwise the stream reads a text in
+/// memory and the type text describes the source in error messages.
+using StreamType = const char*;
+
+inline constexpr StreamType StreamTypeFile = nullptr;
+extern const StreamType StreamTypeInternalString;
+extern const StreamType StreamTypeUserString;
+extern const StreamType StreamTypeOptionString;
+
+/// Number of characters in the look-ahead ring.
+inline constexpr int kMaxLookahead = 64;
+
+/// One input source. Invariant: ring[ring_pos] is the current character and the 63 following
+/// ring positions hold the next characters (-1 after the end); line/column are the current
+/// character's.
+struct Stream {
+    Stream* below;           ///< the stream below on the scanner's stack (the including file)
+    DStr* source;            ///< file: the name ("<stdin>"); text stream: the text
+    StreamType stream_type;  ///< StreamTypeFile or a text stream type
+    long text_pos;           ///< text stream: index of the next character of source to read
+    FILE* file;              ///< file stream: the open file (stdin included)
+    int at_end;              ///< 1 once the end of the source was met
+    long line;               ///< from 1
+    long column;             ///< from 1
+    int ring[kMaxLookahead];
+    int ring_pos;
+};
+
+/// Opens a stream. Text types read `name_or_text`; StreamTypeFile opens the named file (null
+/// or "-": standard input) with InputOpen(name, fail). Returns null only when the file cannot
+/// be opened and `fail` is false.
+Stream* CreateStream(StreamType type, const char* name_or_text, bool fail);
+
+/// Closes the file (unless standard input) and releases the stream. Null is ignored.
+void DestroyStream(Stream* stream);
+
+/// Advances by one character and returns the new current character (-1 at the end).
+int StreamNextChar(Stream* stream);
+
+/// The current character (-1 at the end).
+inline int StreamCurrChar(const Stream* stream) { return stream->ring[stream->ring_pos]; }
+
+/// The character `k` positions ahead (0 <= k < 64; 0 is the current one).
+inline int StreamLookChar(const Stream* stream, int k) {
+    return stream->ring[(stream->ring_pos + k) % kMaxLookahead];
+}
+
+inline long StreamCurrLine(const Stream* stream) { return stream->line; }
+
+inline long StreamCurrColumn(const Stream* stream) { return stream->column; }
+
+/// The file name or the text of the stream.
+inline const char* StreamName(const Stream* stream) { return DStrView(stream->source); }
+
+/// CreateStream, and on success push the new stream onto the stack whose top is `top`
+/// (the new stream's below := top; it becomes the top). Null when it cannot be opened.
+Stream* OpenStackedInput(Stream*& top, StreamType type, const char* name, bool fail);
+
+/// Pops the top stream of the stack and destroys it.
+void CloseStackedInput(Stream*& top);
+
+}  // namespace termtool::lib
