@@ -1,0 +1,415 @@
+// Signature: insertion and lookup of symbols, the built-in symbols, generated symbol names,
+// arity queries, the declaration parsers and the printers.
+// The alphabetic ranks are recomputed from the name index when they are next read after an
+// insertion, not at every insertion, so reading a large signature stays linear.
+#include "termtool/lib/signature.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "termtool/lib/errors.h"
+#include "termtool/lib/memory.h"
+#include "termtool/lib/pdarray.h"
+
+namespace termtool::lib {
+
+int SigSupportLists = 0;
+TokenType SigIdentToken =
+    TokIdent | TokIdentNum | TokDollarIdent | TokDQString | TokSQString | TokInteger;
+
+namespace {
+
+constexpr long kSigGrowth = 20;
+
+FuncCell* AllocCells(long count) {
+    return static_cast<FuncCell*>(SizeClassAlloc(static_cast<std::size_t>(count) * sizeof(FuncCell)));
+}
+
+void FreeCells(FuncCell* cells, long count) {
+    SizeClassFree(cells, static_cast<std::size_t>(count) * sizeof(FuncCell));
+}
+
+void Grow(Signature* sig) {
+    long bigger = sig->capacity + kSigGrowth;
+    FuncCell* cells = AllocCells(bigger);
+    std::memcpy(cells, sig->symbols, static_cast<std::size_t>(sig->capacity) * sizeof(FuncCell));
+    FreeCells(sig->symbols, sig->capacity);
+    sig->symbols = cells;
+    sig->capacity = bigger;
+}
+
+/// Predicate: SymPredicate set and SymSpecial clear; function symbol: both clear.
+bool IsUserPredicate(const FuncCell& f) {
+    return (f.properties & SymPredicate) != 0 && (f.properties & SymSpecial) == 0;
+}
+
+bool IsUserFunction(const FuncCell& f) {
+    return (f.properties & (SymPredicate | SymSpecial)) == 0;
+}
+
+bool IsKind(const FuncCell& f, int predicates) {
+    return predicates != 0 ? IsUserPredicate(f) : IsUserFunction(f);
+}
+
+void PrintSymbolLine(FILE* out, const Signature* sig, long code) {
+    const FuncCell& f = sig->symbols[code];
+    std::fprintf(out,
+                 "   %-13s : %2d    #  %2ld %2d \n",
+                 f.name,
+                 f.arity,
+                 code,
+                 static_cast<int>(f.properties));
+}
+
+void SetOrClear(Signature* sig, long code, FunctionProperties bit, int flag) {
+    if (flag != 0) {
+        SigSetFuncProp(sig, code, bit);
+    } else {
+        SigDelFuncProp(sig, code, bit);
+    }
+}
+
+long NewNamedSymbol(Signature* sig, long& counter, const char* format, int arity) {
+    char name[64];
+    do {
+        counter++;
+        std::snprintf(name, sizeof(name), format, counter, arity);
+    } while (SigFindFCode(sig, name) != 0);
+    return SigInsertId(sig, name, arity, false);
+}
+
+}  // namespace
+
+Signature* SigAlloc() {
+    auto* sig = SizeClassNew<Signature>();
+    sig->capacity = kSigGrowth;
+    sig->symbols = AllocCells(sig->capacity);
+    sig->symbol_count = 0;
+    sig->name_index = nullptr;
+    sig->ac_axioms = PStackNew();
+    sig->or_n_codes = nullptr;
+    sig->distinct_mask = SymInteger | SymObject;
+    sig->alpha_ranks_valid = true;
+
+    long code = SigInsertId(sig, "$true", 0, true);
+    SigSetFuncProp(sig, code, SymPredicate | SymInterpreted);
+    code = SigInsertId(sig, "$false", 0, true);
+    SigSetFuncProp(sig, code, SymPredicate | SymInterpreted);
+    if (SigSupportLists != 0) {
+        SigInsertId(sig, "$nil", 0, true);
+        SigInsertId(sig, "$cons", 2, true);
+    }
+    sig->internal_count = sig->symbol_count;
+    return sig;
+}
+
+void SigInsertFOFCodes(Signature* sig) {
+    sig->eqn_code = SigInsertId(sig, "$eqn", 2, true);
+    SigSetFuncProp(sig, sig->eqn_code, SymPredicate);
+    sig->neqn_code = SigInsertId(sig, "$neqn", 2, true);
+    SigSetFuncProp(sig, sig->neqn_code, SymPredicate);
+    sig->qex_code = SigInsertId(sig, "$qex", 2, true);
+    sig->qall_code = SigInsertId(sig, "$qall", 2, true);
+    sig->not_code = SigInsertFOFOp(sig, "$not", 1);
+    sig->and_code = SigInsertFOFOp(sig, "$and", 2);
+    sig->or_code = SigInsertFOFOp(sig, "$or", 2);
+    sig->impl_code = SigInsertFOFOp(sig, "$impl", 2);
+    sig->equiv_code = SigInsertFOFOp(sig, "$equiv", 2);
+    sig->nand_code = SigInsertFOFOp(sig, "$nand", 2);
+    sig->nor_code = SigInsertFOFOp(sig, "$nor", 2);
+    sig->bimpl_code = SigInsertFOFOp(sig, "$bimpl", 2);
+    sig->xor_code = SigInsertFOFOp(sig, "$xor", 2);
+    sig->internal_count = sig->symbol_count;
+}
+
+void SigFree(Signature* sig) {
+    // The FuncCell names are the keys of name_index, released with it.
+    StrTreeFree(sig->name_index);
+    FreeCells(sig->symbols, sig->capacity);
+    PStackRelease(sig->ac_axioms);
+    PDArrayFree(sig->or_n_codes);
+    SizeClassDelete(sig);
+}
+
+long SigInsertId(Signature* sig, const char* name, int arity, bool special) {
+    StrTreeCell* cell = StrTreeFind(sig->name_index, name);
+    if (cell != nullptr) {
+        long code = cell->val1.i_val;
+        FuncCell& f = sig->symbols[code];
+        if (f.arity != arity) {
+            std::fprintf(stderr, "Problem: %s %d != %d\n", name, arity, f.arity);
+            return 0;
+        }
+        if (special) {
+            f.properties |= SymSpecial;
+        }
+        return code;
+    }
+    if (sig->symbol_count + 1 == sig->capacity) {
+        Grow(sig);
+    }
+    long code = ++sig->symbol_count;
+    cell = StrTreeCellAllocEmpty();
+    cell->key = SecureStrdup(name);
+    cell->val1.i_val = code;
+    StrTreeInsert(sig->name_index, cell);
+    FuncCell& f = sig->symbols[code];
+    f.name = cell->key;
+    f.arity = arity;
+    f.alpha_rank = 0;
+    f.properties = special ? SymSpecial : 0;
+    sig->alpha_ranks_valid = false;
+    return code;
+}
+
+long SigInsertFOFOp(Signature* sig, const char* name, int arity) {
+    long code = SigInsertId(sig, name, arity, true);
+    if (code != 0) {
+        SigSetFuncProp(sig, code, SymFOFOperator);
+    }
+    return code;
+}
+
+long SigFindFCode(Signature* sig, const char* name) {
+    StrTreeCell* cell = StrTreeFind(sig->name_index, name);
+    return cell != nullptr ? cell->val1.i_val : 0;
+}
+
+void SigSetPredicate(Signature* sig, long code, int flag) {
+    SetOrClear(sig, code, SymPredicate, flag);
+}
+
+int SigIsPredicate(const Signature* sig, long code) {
+    return SigQueryProp(sig, code, SymPredicate) ? 1 : 0;
+}
+
+void SigSetFunction(Signature* sig, long code, int flag) {
+    SetOrClear(sig, code, SymFunction, flag);
+}
+
+int SigIsFunction(const Signature* sig, long code) {
+    return SigQueryProp(sig, code, SymFunction) ? 1 : 0;
+}
+
+void SigSetSpecial(Signature* sig, long code, int flag) { SetOrClear(sig, code, SymSpecial, flag); }
+
+int SigIsSpecial(const Signature* sig, long code) {
+    return SigQueryProp(sig, code, SymSpecial) ? 1 : 0;
+}
+
+void SigSetAllSpecial(Signature* sig, int flag) {
+    for (long code = 1; code <= sig->symbol_count; code++) {
+        SigSetSpecial(sig, code, flag);
+    }
+}
+
+long SigGetOtherEqnCode(const Signature* sig, long code) {
+    return code == sig->eqn_code ? sig->neqn_code : sig->eqn_code;
+}
+
+long SigGetOrNCode(Signature* sig, int n) {
+    if (sig->or_n_codes == nullptr) {
+        sig->or_n_codes = PDIntArrayAlloc(10, 10);
+    }
+    long code = PDArrayElementInt(sig->or_n_codes, n);
+    if (code == 0) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "$or%d", n);
+        code = SigInsertId(sig, name, n, true);
+        PDArrayAssignInt(sig->or_n_codes, n, code);
+    }
+    return code;
+}
+
+long SigGetNewSkolemCode(Signature* sig, int arity) {
+    return NewNamedSymbol(sig, sig->skolem_counter, "qsk%ld_%d", arity);
+}
+
+long SigGetNewPredicateCode(Signature* sig, int arity) {
+    long code = NewNamedSymbol(sig, sig->pred_counter, "qpred%ld_%d", arity);
+    SigSetFuncProp(sig, code, SymPredicate);
+    return code;
+}
+
+void SigComputeAlphaRanks(Signature* sig) {
+    if (sig->alpha_ranks_valid) {
+        return;
+    }
+    PStack* walk = StrTreeTraverseInit(sig->name_index);
+    std::int32_t rank = 0;
+    while (StrTreeCell* cell = StrTreeTraverseNext(walk)) {
+        sig->symbols[cell->val1.i_val].alpha_rank = rank++;
+    }
+    PStackRelease(walk);
+    sig->alpha_ranks_valid = true;
+}
+
+int SigGetAlphaRank(Signature* sig, long code) {
+    SigComputeAlphaRanks(sig);
+    return sig->symbols[code].alpha_rank;
+}
+
+int SigFindMaxUsedArity(const Signature* sig) {
+    int max = 0;
+    for (long code = 1; code <= sig->symbol_count; code++) {
+        if (sig->symbols[code].arity > max) {
+            max = sig->symbols[code].arity;
+        }
+    }
+    return max;
+}
+
+namespace {
+
+int FindArity(const Signature* sig, int predicates, bool want_max) {
+    int result = want_max ? 0 : INT_MAX;
+    for (long code = sig->internal_count + 1; code <= sig->symbol_count; code++) {
+        const FuncCell& f = sig->symbols[code];
+        if (!IsKind(f, predicates)) {
+            continue;
+        }
+        if (want_max ? f.arity > result : f.arity < result) {
+            result = f.arity;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+int SigFindMaxPredicateArity(const Signature* sig) { return FindArity(sig, 1, true); }
+
+int SigFindMinPredicateArity(const Signature* sig) { return FindArity(sig, 1, false); }
+
+int SigFindMaxFunctionArity(const Signature* sig) { return FindArity(sig, 0, true); }
+
+int SigFindMinFunctionArity(const Signature* sig) { return FindArity(sig, 0, false); }
+
+int SigCountAritySymbols(const Signature* sig, int arity, int predicates) {
+    int count = 0;
+    for (long code = sig->internal_count + 1; code <= sig->symbol_count; code++) {
+        const FuncCell& f = sig->symbols[code];
+        if (IsKind(f, predicates) && f.arity == arity) {
+            count++;
+        }
+    }
+    return count;
+}
+
+int SigCountSymbols(const Signature* sig, int predicates) {
+    int count = 0;
+    for (long code = sig->internal_count + 1; code <= sig->symbol_count; code++) {
+        if (IsKind(sig->symbols[code], predicates)) {
+            count++;
+        }
+    }
+    return count;
+}
+
+int SigAddSymbolArities(const Signature* sig,
+                        PDArray* distribution,
+                        int predicates,
+                        const bool selected[]) {
+    int max = -1;
+    for (long code = 1; code <= sig->symbol_count; code++) {
+        const FuncCell& f = sig->symbols[code];
+        bool is_pred = (f.properties & SymPredicate) != 0;
+        if (is_pred != (predicates != 0) || !selected[code]) {
+            continue;
+        }
+        PDArrayElementIncInt(distribution, f.arity, 1);
+        if (f.arity > max) {
+            max = f.arity;
+        }
+    }
+    return max;
+}
+
+void SigParseOperator(Scanner* in, DStr* text) {
+    CheckInpTok(in, SigIdentToken);
+    DStrAppendDStr(text, AktToken(in)->literal);
+    NextToken(in);
+}
+
+long SigParseKnownOperator(Scanner* in, Signature* sig) {
+    CheckInpTok(in, SigIdentToken);
+    std::string position = TokenPosRep(AktToken(in));
+    std::string name = DStrView(AktToken(in)->literal);
+    long code = SigFindFCode(sig, name.c_str());
+    if (code == 0) {
+        std::string message = position + " " + name + " undeclared!";
+        std::snprintf(ErrStr, kErrStrSize, "%s", message.c_str());
+        Error(ErrStr, kExitSyntaxError);
+    }
+    NextToken(in);
+    return code;
+}
+
+long SigParseSymbolDeclaration(Scanner* in, Signature* sig, bool special) {
+    CheckInpTok(in, SigIdentToken);
+    std::string position = TokenPosRep(AktToken(in));
+    std::string name = DStrView(AktToken(in)->literal);
+    NextToken(in);
+    AcceptInpTok(in, TokColon);
+    CheckInpTok(in, TokInteger);
+    std::uint64_t value = AktToken(in)->numval;
+    int arity = value > static_cast<std::uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(value);
+    NextToken(in);
+    long code = SigInsertId(sig, name.c_str(), arity, special);
+    if (code == 0) {
+        long registered = SigFindFCode(sig, name.c_str());
+        std::string message = position + " " + name + " declared with arity " +
+                              std::to_string(arity) + " but registered with arity " +
+                              std::to_string(sig->symbols[registered].arity);
+        std::snprintf(ErrStr, kErrStrSize, "%s", message.c_str());
+        Error(ErrStr, kExitSyntaxError);
+    }
+    return code;
+}
+
+long SigParse(Scanner* in, Signature* sig, bool special) {
+    long code = 0;
+    while (TestInpTok(in, SigIdentToken) && TestTok(LookToken(in, 1), TokColon)) {
+        code = SigParseSymbolDeclaration(in, sig, special);
+    }
+    return code;
+}
+
+void SigPrint(FILE* out, const Signature* sig) {
+    std::fprintf(out,
+                 "# Signature (%2ld symbols out of %2ld allocated):\n",
+                 sig->symbol_count,
+                 sig->capacity);
+    std::fprintf(out, "#     -Symbol-    -Arity- -Encoding-\n");
+    for (long code = 1; code <= sig->symbol_count; code++) {
+        PrintSymbolLine(out, sig, code);
+    }
+}
+
+void SigPrintSpecial(FILE* out, const Signature* sig) {
+    std::fprintf(out, "# Special symbols:\n");
+    for (long code = 1; code <= sig->symbol_count; code++) {
+        if ((sig->symbols[code].properties & SymSpecial) != 0) {
+            PrintSymbolLine(out, sig, code);
+        }
+    }
+}
+
+void SigPrintACStatus(FILE* out, const Signature* sig) {
+    for (long code = 1; code <= sig->symbol_count; code++) {
+        const FuncCell& f = sig->symbols[code];
+        bool assoc = (f.properties & SymAssociative) != 0;
+        bool comm = (f.properties & SymCommutative) != 0;
+        if (assoc && comm) {
+            std::fprintf(out, "# %s is AC\n", f.name);
+        } else if (assoc) {
+            std::fprintf(out, "# %s is associative\n", f.name);
+        } else if (comm) {
+            std::fprintf(out, "# %s is commutative\n", f.name);
+        }
+    }
+}
+
+}  // namespace termtool::lib
