@@ -1,2 +1,22 @@
-// Temporary entry of the checker; the run skeleton replaces it.
-int main() { return 0; }
+// Entry of the article checker: the module initialisations, the run of the passes, and the
+// end through the exit chain.
+#include "checker/base/exit_handler.h"
+#include "checker/base/modules.h"
+#include "checker/base/pass_driver.h"
+
+namespace {
+
+/// The program's main body.
+[[noreturn]] void VerifierMain(int argc, const char* const* argv) {
+    using namespace checker::base;
+    InitModules(argc, argv);
+    // The passes' entries (Passes.RunParser, Passes.RunAnalyzer and the Checker pass's four)
+    // and the per-inference callback CheckInferenceCallback are set here as the passes land;
+    // until then every pass is empty.
+    RunArticlePasses("Verifier", nullptr);
+    Halt(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { VerifierMain(argc, argv); }

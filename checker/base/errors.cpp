@@ -1,39 +1,134 @@
-// Temporary stand-in so the tree links; the run skeleton replaces it.
+// The errors file is written through a plain file descriptor, one write per line, so an
+// abnormal end loses no line. After a failed write the file is marked unusable: the failure is
+// reported once (run-time error 101) and later lines are skipped without another report.
 #include "checker/base/errors.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
+
+#include "checker/base/console.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/options.h"
+#include "checker/base/utilities.h"
 
 namespace checker::base {
 
-Position CurPos;
+Position CurPos{1, 1};
 int32_t ErrorCount = 0;
 ErrorHookProc ErrorHook = nullptr;
 uint16_t InternalErrorNr = 0;
 bool OverflowFlag = false;
-ExitProc ExitProcedure = nullptr;
-int ExitCode = 0;
+
+namespace {
+
+/// The open errors file, -1 while closed.
+int gErrorsFd = -1;
+/// Cleared by the first failed write; later lines are skipped.
+bool gErrorsUsable = false;
+std::string gErrorsFileName;
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string ErrorsFileNameOf(const std::string& name) {
+    return ExtractExt(name).empty() ? name + ".err" : name;
+}
+
+void StartErrorsFile(int fd, const std::string& fileName) {
+    gErrorsFd = fd;
+    gErrorsUsable = true;
+    gErrorsFileName = fileName;
+    ErrorCount = 0;
+    CurPos = Position{1, 1};
+    if (ErrorHook == nullptr) ErrorHook = WriteErrorLine;
+}
+
+}  // namespace
 
 void ReportError(Position pos, int code) {
+    CheckUserBreak();
     ++ErrorCount;
-    if (ErrorHook) ErrorHook(pos, code);
+    if (ErrorHook != nullptr) ErrorHook(pos, code);
+    if (StopOnFirstError) {
+        ShowMessage("Stopped on first error", "");
+        Halt(1);
+    }
 }
 
 void ErrorAtCurPos(int code) { ReportError(CurPos, code); }
 
-void WriteErrorLine(Position, int) {}
+bool TryWriteErrorLine(Position pos, int code) {
+    if (gErrorsFd < 0 || !gErrorsUsable) return false;
+    char buf[48];
+    char* p = buf;
+    char* end = buf + sizeof buf;
+    p = std::to_chars(p, end, pos.Line).ptr;
+    *p++ = ' ';
+    p = std::to_chars(p, end, pos.Col).ptr;
+    *p++ = ' ';
+    p = std::to_chars(p, end, code).ptr;
+    *p++ = '\n';
+    if (WriteAll(gErrorsFd, buf, static_cast<size_t>(p - buf))) return true;
+    gErrorsUsable = false;
+    return false;
+}
 
-void OpenErrors(const std::string&) {}
+void WriteErrorLine(Position pos, int code) {
+    if (gErrorsFd < 0) InternalError(2001);
+    if (!gErrorsUsable) return;
+    if (!TryWriteErrorLine(pos, code)) IoFailure(errno, gErrorsFileName, true);
+}
 
-void AppendErrors(const std::string&) {}
+void OpenErrors(const std::string& name) {
+    CloseErrors();
+    std::string fileName = ErrorsFileNameOf(name);
+    int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        ShowMessage("Can't open errors file '" + fileName + "' for writing", "");
+        Halt(1);
+    }
+    StartErrorsFile(fd, fileName);
+}
 
-void DeleteErrors() {}
+void AppendErrors(const std::string& name) {
+    CloseErrors();
+    std::string fileName = ErrorsFileNameOf(name);
+    int fd = ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd >= 0) StartErrorsFile(fd, fileName);
+}
 
-void CloseErrors() {}
+void DeleteErrors() {
+    if (gErrorsFd < 0) return;
+    std::string fileName = gErrorsFileName;
+    CloseErrors();
+    ::unlink(fileName.c_str());
+}
 
-bool ErrorsFileOpen() { return false; }
+void CloseErrors() {
+    if (gErrorsFd < 0) return;
+    int fd = gErrorsFd;
+    gErrorsFd = -1;
+    gErrorsUsable = false;
+    ::close(fd);
+}
+
+bool ErrorsFileOpen() { return gErrorsFd >= 0; }
+
+const std::string& ErrorsFileName() { return gErrorsFileName; }
 
 void OverflowError(int nr) {
     InternalErrorNr = static_cast<uint16_t>(nr);
@@ -53,15 +148,12 @@ void InternalError(int nr) {
     RunError(99);
 }
 
-void Halt(int code) {
-    ExitCode = code;
-    while (ExitProc p = ExitProcedure) {
-        ExitProcedure = nullptr;
-        p();
-    }
-    std::exit(ExitCode);
+void InitErrors() {
+    ErrorHook = nullptr;
+    ErrorCount = 0;
+    CurPos = Position{1, 1};
 }
 
-void RunError(int code) { Halt(code > 255 ? 255 : code); }
+void DoneErrors() { CloseErrors(); }
 
 }  // namespace checker::base

@@ -27,14 +27,23 @@ extern uint16_t InternalErrorNr;
 /// Set by OverflowError, so the exit handler can tell a parameter overflow.
 extern bool OverflowFlag;
 
-/// Counts the error, passes it to ErrorHook and ends the run when stopping on the first error.
+/// A safe point of a user break; then counts the error, passes it to ErrorHook and, with
+/// StopOnFirstError, shows the box "Stopped on first error" and ends the run with exit code 1.
 void ReportError(Position pos, int code);
 /// ReportError at CurPos.
 void ErrorAtCurPos(int code);
-/// The plain error hook: one line "line col code" in the errors file.
+/// The plain error hook: one line "line col code" in the errors file, written through at once.
+/// InternalError(2001) when the file is not open; a failed write marks the file unusable and
+/// ends the run with the I/O error of the failure (101 for most); once unusable, lines are
+/// skipped silently.
 void WriteErrorLine(Position pos, int code);
+/// Writes the line when the file is open and usable; false when it did not (a failed write
+/// also marks the file unusable). Never ends the run: the exit handler writes through it.
+bool TryWriteErrorLine(Position pos, int code);
 
-/// Creates the errors file (name + ".err" unless the name has an extension).
+/// Creates the errors file (name + ".err" unless the name has an extension), empty; sets
+/// ErrorCount to 0, CurPos to 1, 1 and ErrorHook to WriteErrorLine unless a hook is set. On
+/// failure the box "Can't open errors file '<file>' for writing" and Halt(1).
 void OpenErrors(const std::string& name);
 /// As OpenErrors, but appends to an existing errors file.
 void AppendErrors(const std::string& name);
@@ -44,6 +53,13 @@ void DeleteErrors();
 void CloseErrors();
 /// True while the errors file is open.
 bool ErrorsFileOpen();
+/// The name of the errors file last opened.
+const std::string& ErrorsFileName();
+
+/// Module initialisation: ErrorHook empty, ErrorCount 0, CurPos 1, 1.
+void InitErrors();
+/// Module finalisation: closes the errors file when it is still open.
+void DoneErrors();
 
 /// Records a parameter-overflow number and ends the run with run-time error 97.
 [[noreturn]] void OverflowError(int nr);
