@@ -21,6 +21,9 @@ struct PStack;
 extern int TBPrintInternalInfo;
 /// When set, the proof-state statistics add their shared-term lines. 0; nothing sets it.
 extern int TBPrintDetails;
+/// Documentation level of the library's proof output (1 initially); a sweep reports its count
+/// on `GlobalOut` when it is non-zero.
+extern int OutputLevel;
 
 struct TermBank {
     /// Properties that tell otherwise equal cells apart (0 for ordinary banks).

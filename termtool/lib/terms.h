@@ -13,7 +13,7 @@ namespace termtool::lib {
 struct Scanner;
 struct Signature;
 struct DStr;
-struct PTree;
+struct PTreeCell;
 
 /// Classification of a name token.
 enum TermNameKind : int {
@@ -138,9 +138,9 @@ void TermAddSymbolFeaturesLimited(TermCell* term,
 /// Post-order over non-variable cells: a code with rank 0 gets `*counter`, which then grows.
 void TermComputeFunctionRanks(TermCell* term, long* ranks, long* counter);
 
-/// Stores every variable of the term that has all of `bits` in the pointer set `*set`; returns
+/// Stores every variable of the term that has all of `bits` in the pointer set `set`; returns
 /// how many were new.
-long TermCollectPropVariables(TermCell* term, PTree** set, TermProperties bits);
+long TermCollectPropVariables(TermCell* term, PTreeCell*& set, TermProperties bits);
 
 /// First cell found on a cycle of bindings, or null; prints its progress to standard output.
 TermCell* TermCheckConsistency(TermCell* term, long follow);

@@ -1,0 +1,403 @@
+// Term banks: creation and release, top insertion (the one way cells enter a bank), the
+// insertion walks, property twins through references, mark-and-sweep collection and the
+// printers. Every walk keeps an explicit stack, so terms of any depth are safe.
+#include "termtool/lib/term_bank.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "termtool/lib/errors.h"
+#include "termtool/lib/memory.h"
+#include "termtool/lib/output.h"
+#include "termtool/lib/signature.h"
+#include "termtool/lib/terms.h"
+
+namespace termtool::lib {
+
+int TBPrintInternalInfo = 0;
+int TBPrintDetails = 0;
+int OutputLevel = 1;
+
+TermBank* TBAlloc(TermProperties prop_mask, Signature* sig) {
+    auto* bank = new (SecureMalloc(sizeof(TermBank))) TermBank{};
+    bank->prop_mask = prop_mask;
+    bank->in_count = 0;
+    bank->gc_state = TermNoProps;
+    bank->sig = sig;
+    bank->vars = VarBankAlloc();
+    bank->min_term = nullptr;
+    bank->rewrite_steps = 0;
+    TermCellStoreInit(&bank->term_store);
+    for (long code : {kSigTrueCode, kSigFalseCode}) {
+        TermCell* templ = TermConstCellAlloc(code);
+        TermCellSetProp(templ, TermPredicatePos);
+        TermCell* shared = TBInsert(bank, templ, 0);
+        TermFree(templ);
+        (code == kSigTrueCode ? bank->true_term : bank->false_term) = shared;
+    }
+    return bank;
+}
+
+void TBFree(TermBank* bank) {
+    TermCellStoreExit(&bank->term_store);
+    VarBankFree(bank->vars);
+    bank->~TermBank();
+    std::free(bank);
+}
+
+long TBTermNodes(TermBank* bank) {
+    return bank->term_store.cell_count + VarBankCardinality(bank->vars);
+}
+
+TermCell* DefaultSharedTermCellAlloc() {
+    TermCell* cell = TermDefaultCellAlloc();
+    TermCellSetProp(cell, TermShared);
+    return cell;
+}
+
+TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
+    TermCell* existing = TermCellStoreInsert(&bank->term_store, top, bank->prop_mask);
+    if (existing != nullptr) {
+        TermCellSetProp(existing, top->properties);
+        TermTopFree(top);
+        return existing;
+    }
+    top->entry_no = ++bank->in_count;
+    long weight = 2;
+    bool ground = true;
+    for (long i = 0; i < top->arity; ++i) {
+        weight += top->args[i]->weight;
+        ground = ground && TermCellQueryProp(top->args[i], TermGround);
+    }
+    top->weight = weight;
+    top->properties = (top->properties & ~TermGCMark) | bank->gc_state | TermShared | TermGround;
+    if (!ground) {
+        TermCellDelProp(top, TermGround);
+    }
+    return top;
+}
+
+namespace {
+
+enum class InsertMode { kKeepPredPos, kNoProps, kRepl, kInstantiated };
+
+// Shared copy of `term`. The walk is post-order: a frame holds a new top whose argument slots
+// still reference source cells; each slot is replaced by its shared copy before the top itself
+// is inserted.
+TermCell* insertWalk(TermBank* bank,
+                     TermCell* term,
+                     long follow,
+                     InsertMode mode,
+                     TermCell* old,
+                     TermCell* repl) {
+    struct Frame {
+        TermCell* top;
+        long follow;
+        long next_arg;
+    };
+    // Either the finished shared result (returned) or null after pushing a frame for `t`.
+    std::vector<Frame> stack;
+    auto resolve = [&](TermCell* t, long f) -> TermCell* {
+        if (mode == InsertMode::kRepl && t == old) {
+            return repl;
+        }
+        if (mode == InsertMode::kInstantiated) {
+            if (TermCellQueryProp(t, TermGround)) {
+                return t;
+            }
+            if (t->binding != nullptr) {
+                return t->binding;
+            }
+        } else {
+            t = TermDeref(t, f);
+        }
+        if (TermIsVar(t)) {
+            return VarBankFCodeAssertAlloc(bank->vars, t->f_code);
+        }
+        TermCell* top = TermEquivCellAlloc(t, nullptr);
+        if (mode != InsertMode::kKeepPredPos) {
+            top->properties = TermNoProps;
+        }
+        if (top->arity == 0) {
+            return TBTermTopInsert(bank, top);
+        }
+        stack.push_back({top, f, 0});
+        return nullptr;
+    };
+    TermCell* result = resolve(term, follow);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next_arg < frame.top->arity) {
+            long i = frame.next_arg;
+            TermCell* shared = resolve(frame.top->args[i], frame.follow);
+            if (shared != nullptr) {
+                // `frame` may have moved if resolve pushed; here it did not.
+                frame.top->args[i] = shared;
+                frame.next_arg++;
+            }
+            continue;
+        }
+        TermCell* shared = TBTermTopInsert(bank, frame.top);
+        stack.pop_back();
+        if (stack.empty()) {
+            result = shared;
+        } else {
+            Frame& parent = stack.back();
+            parent.top->args[parent.next_arg++] = shared;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+TermCell* TBInsert(TermBank* bank, TermCell* term, long follow) {
+    return insertWalk(bank, term, follow, InsertMode::kKeepPredPos, nullptr, nullptr);
+}
+
+TermCell* TBInsertNoProps(TermBank* bank, TermCell* term, long follow) {
+    return insertWalk(bank, term, follow, InsertMode::kNoProps, nullptr, nullptr);
+}
+
+TermCell* TBInsertRepl(TermBank* bank, TermCell* term, long follow, TermCell* old, TermCell* repl) {
+    return insertWalk(bank, term, follow, InsertMode::kRepl, old, repl);
+}
+
+TermCell* TBInsertInstantiated(TermBank* bank, TermCell* term) {
+    return insertWalk(bank, term, 0, InsertMode::kInstantiated, nullptr, nullptr);
+}
+
+TermCell* TBAllocNewSkolem(TermBank* bank, PStack* vars, int predicate) {
+    TermCell* templ = TermAllocNewSkolem(bank->sig, vars, predicate);
+    TermCell* shared = TBInsert(bank, templ, 0);
+    TermTopFree(templ);
+    return shared;
+}
+
+TermCell* TBCreateMinTerm(TermBank* bank, long code) {
+    if (bank->min_term == nullptr) {
+        TermCell* templ = TermConstCellAlloc(code);
+        bank->min_term = TBInsert(bank, templ, 0);
+        TermTopFree(templ);
+    }
+    return bank->min_term;
+}
+
+TermCell* TBFind(TermBank* bank, TermCell* term) {
+    if (TermIsVar(term)) {
+        return VarBankFCodeFind(bank->vars, term->f_code);
+    }
+    return TermCellStoreFind(&bank->term_store, term, bank->prop_mask);
+}
+
+namespace {
+
+TermCell* propTwin(TermBank* bank, TermCell* t, TermProperties props) {
+    TermCell* top = TermTopAlloc(t->f_code, t->arity);
+    for (long i = 0; i < t->arity; ++i) {
+        top->args[i] = t->args[i];
+    }
+    top->properties = props;
+    return TBTermTopInsert(bank, top);
+}
+
+}  // namespace
+
+void TBRefSetProp(TermBank* bank, TermCell** ref, TermProperties bits) {
+    TermCell* t = *ref;
+    if (TermIsVar(t) || TermCellQueryProp(t, bits)) {
+        return;
+    }
+    *ref = propTwin(bank, t, (t->properties & TermPredicatePos) | bits);
+}
+
+void TBRefDelProp(TermBank* bank, TermCell** ref, TermProperties bits) {
+    TermCell* t = *ref;
+    if (TermIsVar(t) || !TermCellIsAnyPropSet(t, bits)) {
+        return;
+    }
+    *ref = propTwin(bank, t, (t->properties & TermPredicatePos) & ~bits);
+}
+
+long TBTermDelPropCount(TermCell* term, TermProperties bits) {
+    long count = 0;
+    std::vector<TermCell*> stack{term};
+    while (!stack.empty()) {
+        TermCell* t = stack.back();
+        stack.pop_back();
+        if (!TermCellQueryProp(t, bits)) {
+            continue;
+        }
+        TermCellDelProp(t, bits);
+        ++count;
+        for (long i = 0; i < t->arity; ++i) {
+            stack.push_back(t->args[i]);
+        }
+    }
+    return count;
+}
+
+int TBTermStructEqual(TermCell* a, TermCell* b) { return TermStructEqualNoDeref(a, b); }
+
+void TBGCMarkTerm(TermBank* bank, TermCell* term) {
+    std::vector<TermCell*> stack{term};
+    while (!stack.empty()) {
+        TermCell* t = stack.back();
+        stack.pop_back();
+        if ((t->properties & TermGCMark) != bank->gc_state) {
+            continue;
+        }
+        t->properties ^= TermGCMark;
+        for (long i = 0; i < t->arity; ++i) {
+            stack.push_back(t->args[i]);
+        }
+        if (TermCellQueryProp(t, TermRewritten) && t->rw_target != nullptr) {
+            stack.push_back(t->rw_target);
+        }
+    }
+}
+
+long TBGCSweep(TermBank* bank) {
+    TBGCMarkTerm(bank, bank->true_term);
+    TBGCMarkTerm(bank, bank->false_term);
+    if (bank->min_term != nullptr) {
+        TBGCMarkTerm(bank, bank->min_term);
+    }
+    if (Verbose) {
+        std::fprintf(stderr, "%s: %s", ProgName, "Garbage collection started.\n");
+        std::fflush(stderr);
+    }
+    long count = TermCellStoreGCSweep(&bank->term_store, bank->gc_state, bank->prop_mask);
+    // The abbreviations are no root of the collection: drop them all so that none can name a
+    // reclaimed cell; a later reference to one of them is undefined.
+    bank->abbrev_index.clear();
+    if (Verbose) {
+        std::fprintf(stderr, "Garbage collection reclaimed %ld unused term cells.\n", count);
+    }
+    if (OutputLevel) {
+        std::fprintf(GlobalOut, "# Garbage collection reclaimed %ld unused term cells.\n", count);
+    }
+    bank->gc_state ^= TermGCMark;
+    return count;
+}
+
+void TBPrintTermCompact(std::FILE* out, TermBank* bank, TermCell* term) {
+    struct Item {
+        TermCell* cell;
+        char punct;
+    };
+    std::vector<Item> stack{{term, 0}};
+    while (!stack.empty()) {
+        Item item = stack.back();
+        stack.pop_back();
+        if (item.punct != 0) {
+            std::fputc(item.punct, out);
+            continue;
+        }
+        TermCell* t = item.cell;
+        if (TermCellQueryProp(t, TermPrinted)) {
+            std::fprintf(out, "*%ld", t->entry_no);
+            continue;
+        }
+        if (TermIsVar(t)) {
+            std::fprintf(out, "X%ld", -t->f_code);
+            continue;
+        }
+        TermProperties props = TermCellGiveProps(t, bank->prop_mask);
+        if (props != 0) {
+            std::fprintf(out, "*%ld/%d:", t->entry_no, static_cast<int>(props));
+        } else {
+            std::fprintf(out, "*%ld:", t->entry_no);
+        }
+        TermCellSetProp(t, TermPrinted);
+        std::fputs(SigFindName(bank->sig, t->f_code), out);
+        if (t->arity > 0) {
+            std::fputc('(', out);
+            stack.push_back({nullptr, ')'});
+            for (long i = t->arity; i-- > 0;) {
+                stack.push_back({t->args[i], 0});
+                if (i > 0) {
+                    stack.push_back({nullptr, ','});
+                }
+            }
+        }
+    }
+}
+
+void TBPrintTerm(std::FILE* out, TermBank* bank, TermCell* term, int full) {
+    if (full) {
+        TermPrint(out, term, bank->sig, 0);
+    } else {
+        TBPrintTermCompact(out, bank, term);
+    }
+}
+
+namespace {
+
+// Every stored cell, bucket by bucket; within a bucket a cell before its subtrees and its right
+// subtree before its left one.
+std::vector<TermCell*> storeCells(TermBank* bank, bool selected_only) {
+    std::vector<TermCell*> cells;
+    std::vector<TermCell*> stack;
+    for (TermTree tree : bank->term_store.trees) {
+        if (tree == nullptr) {
+            continue;
+        }
+        stack.assign(1, tree);
+        while (!stack.empty()) {
+            TermCell* cell = stack.back();
+            stack.pop_back();
+            if (!selected_only || TermCellQueryProp(cell, TermPrintSelected)) {
+                cells.push_back(cell);
+            }
+            if (cell->left != nullptr) {
+                stack.push_back(cell->left);
+            }
+            if (cell->right != nullptr) {
+                stack.push_back(cell->right);
+            }
+        }
+    }
+    return cells;
+}
+
+}  // namespace
+
+void TBPrintBankInOrder(std::FILE* out, TermBank* bank) {
+    std::vector<TermCell*> cells = storeCells(bank, false);
+    std::sort(cells.begin(), cells.end(), [](const TermCell* a, const TermCell* b) {
+        return a->entry_no < b->entry_no;
+    });
+    for (TermCell* t : cells) {
+        std::fprintf(out, "*%ld : ", t->entry_no);
+        if (TermIsVar(t)) {
+            std::fprintf(out, "X%ld", -t->f_code);
+        } else {
+            std::fputs(SigFindName(bank->sig, t->f_code), out);
+        }
+        if (t->arity > 0) {
+            std::fputc('(', out);
+            for (long i = 0; i < t->arity; ++i) {
+                if (i > 0) {
+                    std::fputc(',', out);
+                }
+                std::fprintf(out, "*%ld", t->args[i]->entry_no);
+            }
+            std::fputc(')', out);
+        }
+        if (TBPrintInternalInfo) {
+            std::fprintf(out, "\t/*  Properties: %10d */", static_cast<int>(t->properties));
+        }
+        std::fputc('\n', out);
+    }
+}
+
+void TBPrintBankTerms(std::FILE* out, TermBank* bank) {
+    for (TermCell* t : storeCells(bank, true)) {
+        TBPrintTermCompact(out, bank, t);
+        std::fputc('\n', out);
+    }
+}
+
+}  // namespace termtool::lib

@@ -1,0 +1,128 @@
+// Term cell store: the fixed bucket table of a term bank. Each operation hashes the key's top to
+// its bucket and delegates to that bucket's term tree, keeping the two counters in step.
+#include "termtool/lib/term_cell_store.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace termtool::lib {
+
+long TermCellStoreHash(const TermCell* cell) {
+    auto addr = [](const TermCell* t) { return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(t)); };
+    std::int64_t code = cell->f_code;
+    std::int64_t hash;
+    if (cell->arity == 0) {
+        hash = code;
+    } else if (cell->arity == 1) {
+        hash = (addr(cell->args[0]) >> 3) ^ code;
+    } else {
+        hash = (addr(cell->args[0]) >> 3) ^ (addr(cell->args[1]) >> 4) ^ code;
+    }
+    return static_cast<long>(hash & 0x7fff);
+}
+
+void TermCellStoreInit(TermCellStore* store) {
+    store->cell_count = 0;
+    store->arg_count = 0;
+    for (TermTree& tree : store->trees) {
+        tree = nullptr;
+    }
+}
+
+void TermCellStoreExit(TermCellStore* store) {
+    for (TermTree& tree : store->trees) {
+        TermTreeFree(&tree);
+    }
+    store->cell_count = 0;
+    store->arg_count = 0;
+}
+
+TermCell* TermCellStoreFind(TermCellStore* store, const TermCell* key, TermProperties mask) {
+    return TermTreeFind(&store->trees[TermCellStoreHash(key)], key, mask);
+}
+
+TermCell* TermCellStoreInsert(TermCellStore* store, TermCell* cell, TermProperties mask) {
+    TermCell* existing = TermTreeInsert(&store->trees[TermCellStoreHash(cell)], cell, mask);
+    if (existing == nullptr) {
+        store->cell_count++;
+        store->arg_count += cell->arity;
+    }
+    return existing;
+}
+
+TermCell* TermCellStoreExtract(TermCellStore* store, const TermCell* key, TermProperties mask) {
+    TermCell* cell = TermTreeExtract(&store->trees[TermCellStoreHash(key)], key, mask);
+    if (cell != nullptr) {
+        store->cell_count--;
+        store->arg_count -= cell->arity;
+    }
+    return cell;
+}
+
+int TermCellStoreDelete(TermCellStore* store, const TermCell* key, TermProperties mask) {
+    TermCell* cell = TermCellStoreExtract(store, key, mask);
+    if (cell == nullptr) {
+        return 0;
+    }
+    TermTopFree(cell);
+    return 1;
+}
+
+void TermCellStoreSetProp(TermCellStore* store, TermProperties bits) {
+    for (TermTree tree : store->trees) {
+        TermTreeSetProp(tree, bits);
+    }
+}
+
+void TermCellStoreDelProp(TermCellStore* store, TermProperties bits) {
+    for (TermTree tree : store->trees) {
+        TermTreeDelProp(tree, bits);
+    }
+}
+
+long TermCellStoreCountNodes(TermCellStore* store) {
+    long count = 0;
+    for (TermTree tree : store->trees) {
+        count += TermTreeNodes(tree);
+    }
+    return count;
+}
+
+long TermCellStoreGCSweep(TermCellStore* store, TermProperties gc_state, TermProperties mask) {
+    long count = 0;
+    std::vector<TermCell*> dead;
+    std::vector<TermCell*> stack;
+    for (TermTree& tree : store->trees) {
+        if (tree == nullptr) {
+            continue;
+        }
+        dead.clear();
+        stack.assign(1, tree);
+        while (!stack.empty()) {
+            TermCell* cell = stack.back();
+            stack.pop_back();
+            if (cell->left != nullptr) {
+                stack.push_back(cell->left);
+            }
+            if (cell->right != nullptr) {
+                stack.push_back(cell->right);
+            }
+            if ((cell->properties & TermGCMark) == gc_state) {
+                dead.push_back(cell);
+            }
+        }
+        for (TermCell* cell : dead) {
+            // A dead cell is its own key: its top is unique in the store.
+            count += TermCellStoreDelete(store, cell, mask);
+        }
+    }
+    return count;
+}
+
+void TermCellStorePrintDistrib(std::FILE* out, TermCellStore* store) {
+    for (long i = 0; i < TermCellStoreBuckets; ++i) {
+        std::fprintf(out, "# Hash %4ld: %6ld\n", i, TermTreeNodes(store->trees[i]));
+    }
+}
+
+}  // namespace termtool::lib

@@ -1,0 +1,377 @@
+// The term readers: prefix syntax into unshared cells (`TermParse`) and straight into a term bank
+// with the compact "*n:" abbreviations (`TBTermParse`). Both run one iterative reader that keeps
+// its open argument lists, lists and abbreviation definitions on an explicit stack, so that input
+// of any nesting depth is read without recursion.
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "termtool/lib/basic_parsers.h"
+#include "termtool/lib/errors.h"
+#include "termtool/lib/scanner.h"
+#include "termtool/lib/signature.h"
+#include "termtool/lib/term_bank.h"
+#include "termtool/lib/terms.h"
+
+namespace termtool::lib {
+
+namespace {
+
+inline constexpr long kNilCode = 3;
+inline constexpr long kConsCode = 4;
+
+// Position of a token kept past the token itself (the ring slot is reused on advancing); holds a
+// reference to the source text.
+struct SavedPos {
+    StreamType type;
+    DStr* source;
+    long line;
+    long column;
+};
+
+SavedPos savePos(Scanner* in) {
+    Token* tok = AktToken(in);
+    if (tok->source != nullptr) {
+        DStrAddRef(tok->source);
+    }
+    return {tok->stream_type, tok->source, tok->line, tok->column};
+}
+
+void releasePos(SavedPos& pos) {
+    DStrFree(pos.source);
+    pos.source = nullptr;
+}
+
+const char* posText(const SavedPos& pos) {
+    return PosRep(pos.type, pos.source, pos.line, pos.column);
+}
+
+TermNameKind classifyName(Scanner* in) {
+    Token* tok = AktToken(in);
+    if (TestTok(tok, TokIdent | TokIdentNum)) {
+        auto first = static_cast<unsigned char>(DStrView(tok->literal)[0]);
+        bool var_like = std::isupper(first) || first == '_';
+        return var_like && !TestTok(LookToken(in, 1), TokOpenParen) ? SKVariable : SKPlain;
+    }
+    if (TestTok(tok, TokDQString)) {
+        return SKObject;
+    }
+    if (TestTok(tok, TokInteger)) {
+        return SKInteger;
+    }
+    if (TestTok(tok, TokDollarIdent)) {
+        return SKInterpreted;
+    }
+    return SKPlain;
+}
+
+// The two argument-list errors for symbols whose constants are pairwise distinct.
+void checkArgListAllowed(Scanner* in, Signature* sig, TermNameKind kind) {
+    if (kind == SKInteger && (sig->distinct_mask & SymInteger)) {
+        AktTokenError(in, "Number cannot have argument list (consider --free-numbers)", false);
+    }
+    if (kind == SKObject && (sig->distinct_mask & SymObject)) {
+        AktTokenError(in, "Object cannot have argument list (consider --free-objects)", false);
+    }
+}
+
+// An argument of a shared term: a predicate there is an error, any other symbol is a function.
+void checkSharedArgument(Scanner* in, Signature* sig, TermCell* arg) {
+    if (TermIsVar(arg)) {
+        return;
+    }
+    if (SigIsPredicate(sig, arg->f_code)) {
+        AktTokenError(in, "Predicate used as function symbol in preceeding term", true);
+    }
+    SigSetFunction(sig, arg->f_code, 1);
+}
+
+// One reader for both syntaxes: with a bank, cells are shared and "*n" abbreviations are read;
+// without, cells are unshared. Open constructs wait on `frames_`; the finished arguments of
+// open argument lists and lists wait on `pending_`, their names in `names_`.
+class TermReader {
+public:
+    TermReader(Scanner* in, Signature* sig, VarBank* vars, TermBank* bank)
+        : in_(in), sig_(sig), vars_(vars), bank_(bank) {}
+
+    TermCell* parse() {
+        for (;;) {
+            TermCell* value = startTerm();
+            while (value != nullptr) {
+                if (frames_.empty()) {
+                    return value;
+                }
+                value = deliver(value);
+            }
+        }
+    }
+
+private:
+    enum class FrameKind { kArgs, kList, kAbbrev };
+
+    struct Frame {
+        FrameKind kind;
+        TermNameKind name_kind;
+        std::size_t name_off;
+        std::size_t args_start;
+        SavedPos pos;
+        long abbrev_no;
+        long abbrev_props;
+    };
+
+    // Reads the start of a term: returns a finished term, or null after opening a frame (then
+    // the next subterm is read).
+    TermCell* startTerm() {
+        if (bank_ != nullptr && TestInpTok(in_, TokStar)) {
+            return startAbbrev();
+        }
+        if (SigSupportLists && TestInpTok(in_, TokOpenBracket)) {
+            NextToken(in_);
+            if (TestInpTok(in_, TokCloseBracket)) {
+                NextToken(in_);
+                return share(TermConstCellAlloc(kNilCode));
+            }
+            frames_.push_back({FrameKind::kList, SKPlain, 0, pending_.size(), {}, 0, 0});
+            return nullptr;
+        }
+        if (sig_->int_zero_code != 0 && TestInpTok(in_, TokInteger)) {
+            auto value = static_cast<long>(AktToken(in_)->numval);
+            NextToken(in_);
+            TermCell* t = TermIntRepresentation(sig_, value);
+            if (bank_ == nullptr) {
+                return t;
+            }
+            TermCell* shared = TBInsert(bank_, t, 0);
+            TermFree(t);
+            return shared;
+        }
+        SavedPos pos = savePos(in_);
+        std::size_t off = names_.size();
+        CheckInpTok(in_, SigIdentToken);
+        TermNameKind kind = classifyName(in_);
+        const DStr* literal = AktToken(in_)->literal;
+        names_.append(DStrView(literal), static_cast<std::size_t>(DStrLen(literal)));
+        NextToken(in_);
+        if (kind == SKVariable) {
+            TermCell* var = VarBankExtNameAssertAlloc(vars_, std::string_view(names_).substr(off));
+            names_.resize(off);
+            releasePos(pos);
+            return var;
+        }
+        if (TestInpTok(in_, TokOpenParen)) {
+            checkArgListAllowed(in_, sig_, kind);
+            NextToken(in_);
+            if (!TestInpTok(in_, TokCloseParen)) {
+                frames_.push_back({FrameKind::kArgs, kind, off, pending_.size(), pos, 0, 0});
+                return nullptr;
+            }
+            NextToken(in_);
+        }
+        return finishSymbol(kind, off, pending_.size(), pos);
+    }
+
+    TermCell* startAbbrev() {
+        SavedPos star = savePos(in_);
+        NextToken(in_);
+        if (TestInpTok(in_, TokHyphen)) {
+            CheckInpTok(in_, TokInteger);  // abbreviation numbers are never negative
+        }
+        long n = ParseInt(in_);
+        if (TestInpTok(in_, TokColon | TokSlash)) {
+            if (bank_->abbrev_index.count(n) != 0) {
+                abbrevError(star, n, " already defined");
+            }
+            long props = 0;
+            if (TestInpTok(in_, TokSlash)) {
+                NextToken(in_);
+                props = ParseInt(in_);
+            }
+            NextToken(in_);  // the ":" (not tested after "/p")
+            releasePos(star);
+            frames_.push_back({FrameKind::kAbbrev, SKPlain, 0, 0, {}, n, props});
+            return nullptr;
+        }
+        auto it = bank_->abbrev_index.find(n);
+        if (it == bank_->abbrev_index.end()) {
+            abbrevError(star, n, " undefined");
+        }
+        releasePos(star);
+        return it->second;
+    }
+
+    [[noreturn]] void abbrevError(const SavedPos& pos, long n, const char* ending) {
+        ErrStrPrintf("%sAbbreviation *%ld%s", posText(pos), n, ending);
+        Error(ErrStr, kExitSyntaxError);
+    }
+
+    // Hands a finished subterm to the innermost open construct; returns the construct's own
+    // result when it closes, or null when another subterm follows.
+    TermCell* deliver(TermCell* value) {
+        Frame& frame = frames_.back();
+        switch (frame.kind) {
+            case FrameKind::kArgs: {
+                if (bank_ != nullptr) {
+                    checkSharedArgument(in_, sig_, value);
+                }
+                pending_.push_back(value);
+                if (TestInpTok(in_, TokComma)) {
+                    NextToken(in_);
+                    return nullptr;
+                }
+                AcceptInpTok(in_, TokCloseParen);
+                Frame done = frame;
+                frames_.pop_back();
+                return finishSymbol(done.name_kind, done.name_off, done.args_start, done.pos);
+            }
+            case FrameKind::kList: {
+                pending_.push_back(value);
+                if (TestInpTok(in_, TokComma)) {
+                    NextToken(in_);
+                    return nullptr;
+                }
+                AcceptInpTok(in_, TokCloseBracket);
+                std::size_t start = frame.args_start;
+                frames_.pop_back();
+                TermCell* rest = share(TermConstCellAlloc(kNilCode));
+                for (std::size_t i = pending_.size(); i-- > start;) {
+                    TermCell* cons = newCell(kConsCode, 2);
+                    cons->args[0] = pending_[i];
+                    cons->args[1] = rest;
+                    rest = share(cons);
+                }
+                pending_.resize(start);
+                return rest;
+            }
+            case FrameKind::kAbbrev: {
+                if (frame.abbrev_props != 0) {
+                    TBRefSetProp(bank_, &value, static_cast<TermProperties>(frame.abbrev_props));
+                }
+                bank_->abbrev_index[frame.abbrev_no] = value;
+                frames_.pop_back();
+                return value;
+            }
+        }
+        return value;
+    }
+
+    TermCell* newCell(long code, long arity) {
+        TermCell* cell = bank_ != nullptr ? DefaultSharedTermCellAlloc() : TermDefaultCellAlloc();
+        cell->f_code = code;
+        cell->arity = static_cast<std::int32_t>(arity);
+        cell->args = TermArgArrayAlloc(arity);
+        return cell;
+    }
+
+    TermCell* share(TermCell* cell) {
+        return bank_ != nullptr ? TBTermTopInsert(bank_, cell) : cell;
+    }
+
+    // Builds the symbol cell from the name at `name_off` (the last one in `names_`) and the
+    // arguments from `args_start` on.
+    TermCell* finishSymbol(TermNameKind kind,
+                           std::size_t name_off,
+                           std::size_t args_start,
+                           SavedPos& pos) {
+        long arity = static_cast<long>(pending_.size() - args_start);
+        const char* name = names_.c_str() + name_off;
+        long code = TermSigInsert(sig_, name, static_cast<int>(arity), false, kind);
+        if (code == 0) {
+            int registered = SigFindArity(sig_, SigFindFCode(sig_, name));
+            if (bank_ != nullptr) {
+                ErrStrPrintf("%s%s used with arity %ld, but registered with arity %d",
+                             posText(pos), name, arity, registered);
+            } else {
+                ErrStrPrintf("%s %s used with arity %ld but registered with arity %d",
+                             posText(pos), name, arity, registered);
+            }
+            Error(ErrStr, kExitSyntaxError);
+        }
+        TermCell* cell = newCell(code, arity);
+        for (long i = 0; i < arity; ++i) {
+            cell->args[i] = pending_[args_start + static_cast<std::size_t>(i)];
+        }
+        pending_.resize(args_start);
+        names_.resize(name_off);
+        releasePos(pos);
+        return share(cell);
+    }
+
+    Scanner* in_;
+    Signature* sig_;
+    VarBank* vars_;
+    TermBank* bank_;
+    std::vector<Frame> frames_;
+    std::vector<TermCell*> pending_;
+    std::string names_;
+};
+
+}  // namespace
+
+TermNameKind TermParseOperator(Scanner* in, DStr* text) {
+    DStrAppendStr(text, DStrView(AktToken(in)->literal));
+    CheckInpTok(in, SigIdentToken);
+    TermNameKind kind = classifyName(in);
+    NextToken(in);
+    return kind;
+}
+
+TermCell* TermParse(Scanner* in, Signature* sig, VarBank* vars) {
+    return TermReader(in, sig, vars, nullptr).parse();
+}
+
+long TermParseArgList(Scanner* in, TermCell*** args, Signature* sig, VarBank* vars) {
+    AcceptInpTok(in, TokOpenParen);
+    if (TestInpTok(in, TokCloseParen)) {
+        NextToken(in);
+        *args = nullptr;
+        return 0;
+    }
+    std::vector<TermCell*> list;
+    for (;;) {
+        list.push_back(TermParse(in, sig, vars));
+        if (!TestInpTok(in, TokComma)) {
+            break;
+        }
+        NextToken(in);
+    }
+    AcceptInpTok(in, TokCloseParen);
+    auto arity = static_cast<long>(list.size());
+    *args = TermArgArrayAlloc(arity);
+    for (long i = 0; i < arity; ++i) {
+        (*args)[i] = list[static_cast<std::size_t>(i)];
+    }
+    return arity;
+}
+
+TermCell* TBTermParse(Scanner* in, TermBank* bank) {
+    return TermReader(in, bank->sig, bank->vars, bank).parse();
+}
+
+long TBTermParseArgList(Scanner* in, TermCell*** args, TermBank* bank) {
+    AcceptInpTok(in, TokOpenParen);
+    if (TestInpTok(in, TokCloseParen)) {
+        NextToken(in);
+        *args = nullptr;
+        return 0;
+    }
+    std::vector<TermCell*> list;
+    for (;;) {
+        TermCell* arg = TBTermParse(in, bank);
+        checkSharedArgument(in, bank->sig, arg);
+        list.push_back(arg);
+        if (!TestInpTok(in, TokComma)) {
+            break;
+        }
+        NextToken(in);
+    }
+    AcceptInpTok(in, TokCloseParen);
+    auto arity = static_cast<long>(list.size());
+    *args = TermArgArrayAlloc(arity);
+    for (long i = 0; i < arity; ++i) {
+        (*args)[i] = list[static_cast<std::size_t>(i)];
+    }
+    return arity;
+}
+
+}  // namespace termtool::lib
