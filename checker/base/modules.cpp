@@ -9,6 +9,7 @@
 #include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
 #include "checker/base/library_environment.h"
+#include "checker/base/prel_files.h"
 #include "checker/base/timing.h"
 
 namespace checker::base {
@@ -23,13 +24,13 @@ struct Module {
 
 void InitLibraryModule() {
     InitLibraryEnvironment();
-    // Slot (containers): create PrelFiles here, growth step 20.
+    InitPrelFiles();
     InitArticleNames();
     CheckQaxVersion();
 }
 
 void DoneLibraryModule() {
-    // Slot (containers): dispose of PrelFiles here.
+    DonePrelFiles();
     DoneLibraryEnvironment();
 }
 
