@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "checker/base/exit_handler.h"
+#include "checker/base/int_containers.h"
 
 namespace checker::base {
 
@@ -119,6 +120,19 @@ void QovOutStream::PutString(std::string_view s) {
     for (char c : s) PutChar(c);
 }
 
+void QovOutStream::PutNatSet(const NatSet& set) {
+    for (int32_t i = 0; i < set.count; ++i) PutSymbol('X', set.items[i].x);
+    PutChar(';');
+}
+
+void QovOutStream::PutNatFunc(const NatFunc& func) {
+    for (int32_t i = 0; i < func.count; ++i) {
+        PutSymbol('X', func.items[i].x);
+        PutSymbol('Y', func.items[i].y);
+    }
+    PutChar(';');
+}
+
 // ---------------------------------------------------------------------------------------------
 // QovInStream
 
@@ -221,6 +235,27 @@ void QovInStream::ReadLineText(std::string& s) {
         Advance();
         c = Cur();
     }
+}
+
+void QovInStream::ReadNatSet(NatSet*& set) {
+    set = new NatSet(8, 8);
+    ReadSymbol();
+    while (Kind != ';') {
+        set->InsertElem(Nr);
+        ReadSymbol();
+    }
+}
+
+void QovInStream::ReadNatFunc(NatFunc*& func) {
+    ReadSymbol();
+    func = new NatFunc(8, 8);
+    while (Kind != ';') {
+        int32_t argument = Nr;
+        ReadSymbol();
+        func->Assign(argument, Nr);
+        ReadSymbol();
+    }
+    ReadSymbol();
 }
 
 }  // namespace checker::base
