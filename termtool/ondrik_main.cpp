@@ -1,2 +1,134 @@
-// Temporary entry of the term tool; the main module replaces it.
-int main() { return 0; }
+// Entry of the term tool ondrik: reads its options, opens its output, creates a proof state,
+// reads each input file in the TSTP syntax and, after each file, writes one terms(Name,[...]).
+// fact for every formula read so far.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "termtool/clauses/proof_state.h"
+#include "termtool/clauses/set_parsing.h"
+#include "termtool/clauses/term_facts.h"
+#include "termtool/lib/cl_state.h"
+#include "termtool/lib/errors.h"
+#include "termtool/lib/file_names.h"
+#include "termtool/lib/output.h"
+#include "termtool/lib/scanner.h"
+
+using namespace termtool::lib;
+using namespace termtool::clauses;
+
+namespace {
+
+enum OptionCode { OPT_NOOPT = 0, OPT_HELP = 1, OPT_VERBOSE = 2, OPT_OUTPUT = 3 };
+
+const OptCell opts[] = {
+    {OPT_HELP, 'h', "help", NoArg, nullptr,
+     "Print a short description of program usage and options."},
+    {OPT_VERBOSE, 'v', "verbose", OptArg, "1",
+     "Verbose comments on the progress of the program."},
+    {OPT_OUTPUT, 'o', "output-file", ReqArg, nullptr, "Redirect output into the named file."},
+    {OPT_NOOPT, 0, nullptr, NoArg, nullptr, nullptr},
+};
+
+const char* const kUsage =
+    "\n\ndu_vazi\n\nUsage: ondrik [options] [files]\n\nRead a set of terms and print it with "
+    "size and depth information.\n\n";
+
+/// Output file name of option 3; null when not given.
+char* outname = nullptr;
+
+/// The proof state lives until the process ends; held here so that it stays reachable.
+ProofState* proof_state = nullptr;
+
+[[maybe_unused]] void print_help(FILE* out) {
+    fputs(kUsage, out);
+    PrintOptions(out, opts);
+}
+
+CLState* process_options(int argc, char* argv[]) {
+    CLState* state = CLStateAlloc(argc, argv);
+    char* arg = nullptr;
+    while (const OptCell* handle = CLStateGetOpt(state, &arg, opts)) {
+        switch (handle->code) {
+            case OPT_HELP:
+                fputs(kUsage, stdout);
+                PrintOptions(stdout, opts);
+                exit(kExitOk);
+            case OPT_VERBOSE:
+                Verbose = CLStateGetIntArg(handle, arg);
+                break;
+            case OPT_OUTPUT:
+                outname = arg;
+                break;
+            default:
+                break;
+        }
+    }
+    return state;
+}
+
+bool sameFile(const struct stat& a, const char* name) {
+    struct stat b;
+    return stat(name, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+/// Refuses an output file that is one of the inputs (as named, or as found under the TPTP
+/// directory), before the output is created and the input truncated.
+void checkOutputIsNoInput(const CLState* state) {
+    if (outname == nullptr || std::string(outname) == "-") {
+        return;
+    }
+    struct stat out;
+    if (stat(outname, &out) != 0) {
+        return;
+    }
+    for (int i = 0; i < state->count; i++) {
+        const char* name = state->args[i];
+        if (std::string(name) == "-") {
+            continue;
+        }
+        bool clash = sameFile(out, name);
+        if (!clash && name[0] != '/' && TPTP_dir) {
+            clash = sameFile(out, (std::string(TPTP_dir) + name).c_str());
+        }
+        if (clash) {
+            Error(ErrStrPrintf("Output file %s is also an input file", outname),
+                  kExitUsageError);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    InitIO(argv[0]);
+    CLState* state = process_options(argc, argv);
+    FormulaTermEncoding = 1;
+    if (state->count == 0) {
+        CLStateInsertArg(state, const_cast<char*>("-"));
+    }
+    checkOutputIsNoInput(state);
+    GlobalOut = OutOpen(outname);
+    proof_state = ProofStateAlloc(0, nullptr, nullptr);
+    for (int i = 0; i < state->count; i++) {
+        Scanner* in = CreateScanner(StreamTypeFile, state->args[i], true, nullptr);
+        ScannerSetFormat(in, TSTPFormat);
+        FormulaAndClauseSetParse(in, proof_state->input_clauses, proof_state->input_formulas,
+                                 proof_state->terms, nullptr);
+        FormulaSet* set = proof_state->input_formulas;
+        for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
+            fprintf(GlobalOut, "terms(%s,[", f->info && f->info->name ? f->info->name : "");
+            TBPrintTermCompact1(GlobalOut, proof_state->terms, f->tformula, 0);
+            TBRecUnMarkTerm(f->tformula);
+            fputs("]).\n", GlobalOut);
+        }
+        CheckInpTok(in, TokEnd);
+        DestroyScanner(in);
+    }
+    OutClose(GlobalOut);
+    CLStateFree(state);
+    ExitIO();
+    return kExitOk;
+}

@@ -1,0 +1,130 @@
+// Clauses and their origin records. A Clause owns its literal list, its ClauseInfo, its children
+// set and its evaluations; it is a member of at most one ClauseSet ring (clause_set.h).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "termtool/clauses/eqn.h"
+
+namespace termtool::lib {
+struct PTreeCell;
+}
+
+namespace termtool::clauses {
+
+struct ClauseSet;
+struct Evals;
+
+/// Origin of a clause or formula statement. Both strings are owned and may be absent.
+struct ClauseInfo {
+    char* name;
+    char* source;
+    int64_t line;
+    int64_t column;
+};
+
+/// Clause property bits used by the clause layer.
+constexpr uint32_t ClauseInitial = 0x1;
+constexpr uint32_t ClauseInput = 0x2;
+constexpr uint32_t ClauseMaximalMarked = 0x8;
+constexpr uint32_t ClauseTypeMask = 0x380;
+
+/// TPTP type values of the 3-bit type field (shared with wrapped formulas).
+constexpr uint32_t CPTypeUnknown = 0x0;
+constexpr uint32_t CPTypeAxiom = 0x80;
+constexpr uint32_t CPTypeHypothesis = 0x100;
+constexpr uint32_t CPTypeConjecture = 0x180;
+constexpr uint32_t CPTypeLemma = 0x200;
+constexpr uint32_t CPTypeNegConjecture = 0x280;
+constexpr uint32_t CPTypeWatchClause = 0x380;
+
+/// Forget variable names and restart numbering before each clause (initially 1).
+extern int ClausesHaveLocalVariables;
+/// Forget variable names, numbering goes on, before each clause and formula (initially 0).
+extern int ClausesHaveDisjointVariables;
+/// Last identity given by ClauseAlloc; starts at the smallest signed 64-bit value.
+extern int64_t global_clause_counter;
+
+/// A clause. `literals` holds the positive literals first; `pred`/`succ` are the ring links of
+/// the owning `set` (none outside a set).
+struct Clause {
+    int64_t ident;
+    uint64_t date;
+    Eqn* literals;
+    int16_t neg_lit_no;
+    int16_t pos_lit_no;
+    int64_t weight;
+    Evals* evaluations;
+    uint32_t properties;
+    ClauseInfo* info;
+    termtool::lib::PTreeCell* children;
+    Clause* parent1;
+    Clause* parent2;
+    ClauseSet* set;
+    Clause* pred;
+    Clause* succ;
+};
+
+/// Copies both strings (each may be none).
+ClauseInfo* ClauseInfoAlloc(const char* name, const char* source, int64_t line, int64_t column);
+/// Frees the strings and the record; none is ignored.
+void ClauseInfoFree(ClauseInfo* info);
+/// Prints `inference`(source, name) with the source quoted by `quote`.
+void ClauseSourceInfoPrint(FILE* out, const ClauseInfo* info, const char* inference,
+                           const char* quote);
+
+/// Takes over `literals`, puts the positive ones first, counts them, gives a new identity.
+Clause* ClauseAlloc(Eqn* literals);
+/// A clause with every field cleared; the caller sets the identity.
+Clause* EmptyClauseAlloc();
+/// Frees evaluations, literals, children set, info and the record.
+void ClauseFree(Clause* clause);
+/// Replaces the TPTP type field.
+void ClauseSetTPTPType(Clause* clause, uint32_t type);
+
+inline uint32_t ClauseQueryTPTPType(const Clause* clause) {
+    return clause->properties & ClauseTypeMask;
+}
+
+inline long ClauseLiteralNumber(const Clause* clause) {
+    return clause->pos_lit_no + clause->neg_lit_no;
+}
+
+/// Reads one clause statement in the scanner's format (LOP, TPTP input_clause, TSTP cnf).
+Clause* ClauseParse(Scanner* in, TermBank* bank);
+/// Reads "[" literals "]" (PCL syntax).
+Clause* ClausePCLParse(Scanner* in, TermBank* bank);
+/// Reads one role word of the "|"-separated list `legal`; returns its TPTP type.
+uint32_t ClauseTypeParse(Scanner* in, const char* legal);
+/// Whether a LOP clause can start at the current token.
+bool ClauseStartsMaybe(Scanner* in);
+/// Skips a TSTP source term: a name or integer, with an optional bracketed argument part.
+void TSTPSkipSource(Scanner* in);
+
+/// Writes the clause name: i_0_<n> for a negative identity, c_0_<n> otherwise.
+void ClausePrintName(FILE* out, int64_t ident);
+/// In the syntax of OutputFormat.
+void ClausePrint(FILE* out, const Clause* clause, bool fullterms);
+/// The TSTP statement; ")." only when `complete`.
+void ClauseTSTPPrint(FILE* out, const Clause* clause, bool fullterms, bool complete);
+/// The bracketed TSTP literal part.
+void ClauseTSTPCorePrint(FILE* out, const Clause* clause, bool fullterms);
+/// "[" literals "]" in TPTP literal syntax.
+void ClausePCLPrint(FILE* out, const Clause* clause, bool fullterms);
+void ClausePrintTPTPFormat(FILE* out, const Clause* clause);
+void ClausePrintLOPFormat(FILE* out, const Clause* clause, bool fullterms);
+void ClausePrintAxiom(FILE* out, const Clause* clause, bool fullterms);
+void ClausePrintRule(FILE* out, const Clause* clause, bool fullterms);
+void ClausePrintGoal(FILE* out, const Clause* clause, bool fullterms);
+void ClausePrintQuery(FILE* out, const Clause* clause, bool fullterms);
+void ClausePrintList(FILE* out, const Clause* clause, bool fullterms);
+
+}  // namespace termtool::clauses
+
+namespace termtool::clauses {
+
+/// Sorts the literals with `compare` applied to references to literals (qsort style).
+void ClauseSortLiterals(Clause* clause, int (*compare)(const void*, const void*));
+
+}  // namespace termtool::clauses

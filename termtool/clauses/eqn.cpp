@@ -1,0 +1,379 @@
+// Literals: allocation, the three input syntaxes, the term encoding and the printers.
+#include "termtool/clauses/eqn.h"
+
+#include "termtool/lib/errors.h"
+#include "termtool/lib/memory.h"
+#include "termtool/lib/pstack.h"
+#include "termtool/lib/scanner.h"
+#include "termtool/lib/signature.h"
+#include "termtool/lib/term_bank.h"
+#include "termtool/lib/terms.h"
+
+namespace termtool::clauses {
+
+using namespace termtool::lib;
+
+int OutputFormat = LOPFormat;
+int EqnUseInfix = 1;
+int EqnFullEquationalRep = 0;
+
+namespace {
+
+/// Term property of shared cells whose subterms are known to hold no symbol of the formula
+/// encoding; it lets the check below visit every cell once in the whole run.
+constexpr TermProperties kEncodingChecked = 0x20000;
+
+bool isEncodingSymbol(const Signature* sig, long f) {
+    if (f <= kSigFalseCode) {
+        return false;
+    }
+    return f == sig->eqn_code || f == sig->neqn_code || f == sig->qex_code ||
+           f == sig->qall_code || f == sig->not_code || f == sig->and_code ||
+           f == sig->or_code || f == sig->impl_code || f == sig->equiv_code ||
+           f == sig->nand_code || f == sig->nor_code || f == sig->bimpl_code ||
+           f == sig->xor_code;
+}
+
+/// The symbols that encode formulas ($eqn, $not, $qall, ...) may not occur in input terms:
+/// such a term would be read as a formula cell and change what the tool lists.
+void checkNoEncodingSymbols(Scanner* in, TermBank* bank, TermCell* term) {
+    if (TermIsVar(term) || TermCellQueryProp(term, kEncodingChecked)) {
+        return;
+    }
+    const Signature* sig = bank->sig;
+    PStack* stack = PStackNew();
+    PStackPushP(stack, term);
+    while (!PStackIsEmpty(stack)) {
+        auto* t = static_cast<TermCell*>(PStackPopP(stack));
+        if (TermIsVar(t) || TermCellQueryProp(t, kEncodingChecked)) {
+            continue;
+        }
+        if (isEncodingSymbol(sig, t->f_code)) {
+            PStackRelease(stack);
+            AktTokenError(in,
+                          ErrStrPrintf("Symbol %s of the internal formula encoding used in input",
+                                       SigFindName(sig, t->f_code)),
+                          false);
+        }
+        TermCellSetProp(t, kEncodingChecked);
+        for (long i = 0; i < t->arity; i++) {
+            PStackPushP(stack, t->args[i]);
+        }
+    }
+    PStackRelease(stack);
+}
+
+TermCell* parseTerm(Scanner* in, TermBank* bank) {
+    TermCell* t = TBTermParse(in, bank);
+    checkNoEncodingSymbols(in, bank, t);
+    return t;
+}
+
+/// Replaces $false by $true, flipping the sign.
+TermCell* normFalse(TermBank* bank, TermCell* t, bool& positive) {
+    if (t == bank->false_term) {
+        positive = !positive;
+        return bank->true_term;
+    }
+    return t;
+}
+
+/// The left side of a non-equational atom: variables may not stand there.
+void markPredicate(Scanner* in, TermBank* bank, TermCell* t) {
+    if (TermIsVar(t)) {
+        AktTokenError(in, "Individual variable used at predicate position", false);
+    }
+    SigSetPredicate(bank->sig, t->f_code, 1);
+}
+
+/// equal(l, r) or a plain atom.
+Eqn* parsePrefixAtom(Scanner* in, TermBank* bank, bool positive) {
+    TermCell* lterm;
+    TermCell* rterm = bank->true_term;
+    if (TestInpId(in, "equal")) {
+        NextToken(in);
+        AcceptInpTok(in, TokOpenParen);
+        lterm = normFalse(bank, parseTerm(in, bank), positive);
+        AcceptInpTok(in, TokComma);
+        rterm = normFalse(bank, parseTerm(in, bank), positive);
+        AcceptInpTok(in, TokCloseParen);
+        if (rterm != bank->true_term) {
+            return EqnAlloc(lterm, rterm, bank, positive);
+        }
+    } else {
+        lterm = normFalse(bank, parseTerm(in, bank), positive);
+    }
+    markPredicate(in, bank, lterm);
+    return EqnAlloc(lterm, rterm, bank, positive);
+}
+
+/// l = r, l != r, or a plain atom.
+Eqn* parseInfixAtom(Scanner* in, TermBank* bank, bool positive) {
+    Signature* sig = bank->sig;
+    TermCell* lterm = normFalse(bank, parseTerm(in, bank), positive);
+    if (!TermIsVar(lterm) && !SigIsFunction(sig, lterm->f_code)) {
+        if (!TestInpTok(in, TokEqual | TokNotEqual)) {
+            SigSetPredicate(sig, lterm->f_code, 1);
+            return EqnAlloc(lterm, bank->true_term, bank, positive);
+        }
+        // $true and $false stay usable as atoms: they never become function symbols.
+        if (lterm->f_code > kSigFalseCode) {
+            SigSetFunction(sig, lterm->f_code, 1);
+        }
+    }
+    CheckInpTok(in, TokEqual | TokNotEqual);
+    if (TestInpTok(in, TokNotEqual)) {
+        positive = !positive;
+    }
+    NextToken(in);
+    TermCell* rterm = parseTerm(in, bank);
+    if (!TermIsVar(rterm) && rterm->f_code > kSigFalseCode) {
+        if (SigIsPredicate(sig, rterm->f_code)) {
+            AktTokenError(in, "Predicate symbol used as function symbol in preceding atom", true);
+        }
+        SigSetFunction(sig, rterm->f_code, 1);
+    }
+    return EqnAlloc(lterm, rterm, bank, positive);
+}
+
+void printTerm(FILE* out, const Eqn* eqn, TermCell* t, bool fullterms) {
+    TBPrintTerm(out, eqn->bank, t, fullterms ? 1 : 0);
+}
+
+}  // namespace
+
+Eqn* EqnAlloc(TermCell* lterm, TermCell* rterm, TermBank* bank, bool positive) {
+    auto* eqn = SizeClassNew<Eqn>();
+    eqn->properties = positive ? EqnPositive : 0;
+    eqn->lterm = lterm;
+    eqn->rterm = rterm;
+    eqn->bank = bank;
+    eqn->next = nullptr;
+    if (rterm == bank->true_term) {
+        if (!TermIsVar(lterm)) {
+            TermCellSetProp(lterm, TermPredicatePos);
+        }
+    } else {
+        eqn->properties |= EqnEquational;
+    }
+    return eqn;
+}
+
+void EqnFree(Eqn* eqn) { SizeClassDelete(eqn); }
+
+Eqn* EqnParse(Scanner* in, TermBank* bank) {
+    bool positive = true;
+    switch (ScannerGetFormat(in)) {
+        case TPTPFormat: {
+            CheckInpTok(in, TokPlus | TokHyphen);
+            TokenType sign = AktTokenType(in);
+            NextToken(in);
+            AcceptInpTokNoSkip(in, sign);
+            positive = sign == TokPlus;
+            return parsePrefixAtom(in, bank, positive);
+        }
+        case TSTPFormat:
+            if (TestInpTok(in, TokTilde)) {
+                positive = false;
+                NextToken(in);
+            }
+            return parseInfixAtom(in, bank, positive);
+        default:
+            if (TestInpTok(in, TokTilde)) {
+                positive = false;
+                NextToken(in);
+            }
+            if (TestInpId(in, "equal")) {
+                return parsePrefixAtom(in, bank, positive);
+            }
+            return parseInfixAtom(in, bank, positive);
+    }
+}
+
+Eqn* EqnFOFParse(Scanner* in, TermBank* bank) {
+    bool positive = true;
+    if (TestInpTok(in, TokTilde)) {
+        positive = false;
+        NextToken(in);
+    }
+    switch (ScannerGetFormat(in)) {
+        case TPTPFormat:
+            return parsePrefixAtom(in, bank, positive);
+        case TSTPFormat:
+            return parseInfixAtom(in, bank, positive);
+        default:
+            if (TestInpId(in, "equal")) {
+                return parsePrefixAtom(in, bank, positive);
+            }
+            return parseInfixAtom(in, bank, positive);
+    }
+}
+
+TermCell* EqnTBTermParse(Scanner* in, TermBank* bank) {
+    Eqn* eqn = EqnParse(in, bank);
+    TermCell* t = EqnTermsTBTermEncode(bank, eqn->lterm, eqn->rterm, EqnIsPositive(eqn), false);
+    EqnFree(eqn);
+    return t;
+}
+
+TermCell* EqnTermsTBTermEncode(TermBank* bank,
+                               TermCell* lterm,
+                               TermCell* rterm,
+                               bool positive,
+                               bool reversed) {
+    Signature* sig = bank->sig;
+    long code;
+    if (positive) {
+        if (sig->eqn_code == 0) {
+            sig->eqn_code = SigInsertId(sig, "$eq", 2, true);
+            SigSetPredicate(sig, sig->eqn_code, 1);
+        }
+        code = sig->eqn_code;
+    } else {
+        if (sig->neqn_code == 0) {
+            sig->neqn_code = SigInsertId(sig, "$neq", 2, true);
+            SigSetPredicate(sig, sig->neqn_code, 1);
+        }
+        code = sig->neqn_code;
+    }
+    TermCell* top = TermTopAlloc(code, 2);
+    top->properties |= TermShared;
+    top->args[0] = reversed ? rterm : lterm;
+    top->args[1] = reversed ? lterm : rterm;
+    return TBTermTopInsert(bank, top);
+}
+
+Eqn* EqnTBTermDecode(TermBank* bank, TermCell* term) {
+    return EqnAlloc(term->args[0], term->args[1], bank, term->f_code == bank->sig->eqn_code);
+}
+
+void EqnPrint(FILE* out, const Eqn* eqn, bool negated, bool fullterms) {
+    bool positive = EqnIsPositive(eqn) != negated;
+    bool equational = EqnIsEquational(eqn);
+    if (OutputFormat == TPTPFormat) {
+        fputs(positive ? "++" : "--", out);
+        if (!equational) {
+            printTerm(out, eqn, eqn->lterm, fullterms);
+        } else {
+            fputs("equal(", out);
+            printTerm(out, eqn, eqn->lterm, fullterms);
+            fputs(", ", out);
+            printTerm(out, eqn, eqn->rterm, fullterms);
+            putc(')', out);
+        }
+        return;
+    }
+    if (EqnUseInfix && (equational || EqnFullEquationalRep)) {
+        printTerm(out, eqn, eqn->lterm, fullterms);
+        if (!positive) {
+            putc('!', out);
+        }
+        putc('=', out);
+        printTerm(out, eqn, eqn->rterm, fullterms);
+        return;
+    }
+    if (!positive) {
+        putc('~', out);
+    }
+    if (eqn->rterm == eqn->bank->true_term && !EqnFullEquationalRep) {
+        printTerm(out, eqn, eqn->lterm, fullterms);
+    } else {
+        fputs("equal(", out);
+        printTerm(out, eqn, eqn->lterm, fullterms);
+        fputs(", ", out);
+        printTerm(out, eqn, eqn->rterm, fullterms);
+        putc(')', out);
+    }
+}
+
+void EqnFOFPrint(FILE* out, const Eqn* eqn, bool negated, bool fullterms, bool pcl) {
+    bool positive = EqnIsPositive(eqn) != negated;
+    bool equational = EqnIsEquational(eqn);
+    if ((OutputFormat != LOPFormat && OutputFormat != TSTPFormat) || pcl) {
+        if (!positive) {
+            putc('~', out);
+        }
+        if (equational) {
+            fputs("equal(", out);
+            printTerm(out, eqn, eqn->lterm, fullterms);
+            fputs(", ", out);
+            printTerm(out, eqn, eqn->rterm, fullterms);
+            putc(')', out);
+        } else {
+            printTerm(out, eqn, eqn->lterm, fullterms);
+        }
+        return;
+    }
+    if (equational) {
+        printTerm(out, eqn, eqn->lterm, fullterms);
+        if (!positive) {
+            putc('!', out);
+        }
+        putc('=', out);
+        printTerm(out, eqn, eqn->rterm, fullterms);
+        return;
+    }
+    if (!positive) {
+        putc('~', out);
+    }
+    printTerm(out, eqn, eqn->lterm, fullterms);
+}
+
+void EqnTSTPPrint(FILE* out, const Eqn* eqn, bool fullterms) {
+    if (EqnIsNegative(eqn) && eqn->lterm == eqn->rterm) {
+        fputs("$false", out);
+        return;
+    }
+    if (EqnIsEquational(eqn)) {
+        printTerm(out, eqn, eqn->lterm, fullterms);
+        fputs(EqnIsPositive(eqn) ? "=" : "!=", out);
+        printTerm(out, eqn, eqn->rterm, fullterms);
+        return;
+    }
+    if (EqnIsNegative(eqn)) {
+        putc('~', out);
+    }
+    printTerm(out, eqn, eqn->lterm, fullterms);
+}
+
+void EqnSwapSidesSimple(Eqn* eqn) {
+    TermCell* tmp = eqn->lterm;
+    eqn->lterm = eqn->rterm;
+    eqn->rterm = tmp;
+}
+
+void EqnSwapSides(Eqn* eqn) {
+    EqnSwapSidesSimple(eqn);
+    eqn->properties &= ~(EqnOriented | EqnOrientationKnown);
+}
+
+}  // namespace termtool::clauses
+
+namespace termtool::clauses {
+
+long EqnSubsumeCompare(const Eqn* a, const Eqn* b) {
+    long pa = (a->properties & EqnPositive) ? 1 : 0;
+    long pb = (b->properties & EqnPositive) ? 1 : 0;
+    if (pa != pb) {
+        return pa - pb;
+    }
+    long ea = EqnIsEquational(a) ? 1 : 0;
+    long eb = EqnIsEquational(b) ? 1 : 0;
+    if (ea != eb) {
+        return ea - eb;
+    }
+    if (!ea) {
+        long d = a->lterm->f_code - b->lterm->f_code;
+        if (d != 0) {
+            return d;
+        }
+    }
+    return (a->lterm->weight + a->rterm->weight) - (b->lterm->weight + b->rterm->weight);
+}
+
+int EqnSubsumeInverseCompareRef(const void* ra, const void* rb) {
+    long c = EqnSubsumeCompare(*static_cast<Eqn* const*>(rb), *static_cast<Eqn* const*>(ra));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace termtool::clauses

@@ -1,0 +1,168 @@
+// Reading problem files statement by statement, with includes, include selections, include
+// cycle detection and the end-of-file check of included files.
+#include "termtool/clauses/set_parsing.h"
+
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "termtool/lib/dstr.h"
+#include "termtool/lib/errors.h"
+#include "termtool/lib/scanner.h"
+
+namespace termtool::clauses {
+
+using namespace termtool::lib;
+
+namespace {
+
+constexpr const char* kStatementWords = "input_formula|input_clause|fof|cnf|include";
+
+struct FileId {
+    dev_t dev;
+    ino_t ino;
+};
+
+/// Files of the include chain being read, outermost first.
+std::vector<FileId> open_chain;
+
+bool fileIdOf(Scanner* in, FileId* id) {
+    Stream* s = in->streams;
+    if (s == nullptr || s->stream_type != StreamTypeFile || s->file == nullptr) {
+        return false;
+    }
+    struct stat st;
+    if (fstat(fileno(s->file), &st) != 0) {
+        return false;
+    }
+    id->dev = st.st_dev;
+    id->ino = st.st_ino;
+    return true;
+}
+
+/// Ends with a syntax error at the include statement when `inc` would reopen a file of the
+/// chain or nest includes too deeply.
+void checkInclude(Scanner* inc) {
+    const char* origin = inc->include_origin ? inc->include_origin : "";
+    const char* name = inc->streams ? StreamName(inc->streams) : "";
+    if (open_chain.size() >= static_cast<size_t>(kMaxIncludeDepth)) {
+        Error(ErrStrPrintf("%s Include statement for %s nested deeper than %d levels", origin,
+                           name, kMaxIncludeDepth),
+              kExitSyntaxError);
+    }
+    FileId id;
+    if (!fileIdOf(inc, &id)) {
+        return;
+    }
+    for (const FileId& open : open_chain) {
+        if (open.dev == id.dev && open.ino == id.ino) {
+            Error(ErrStrPrintf("%s Include cycle: %s is already being read", origin, name),
+                  kExitSyntaxError);
+        }
+    }
+}
+
+/// Keeps only the members named in the selection and ends with status 8 when a selected name
+/// was not found.
+void applySelection(Scanner* in, ClauseSet* clauses, FormulaSet* formulas,
+                    StrTreeCell*& selection) {
+    for (WFormula* f = formulas->anchor->succ; f != formulas->anchor;) {
+        WFormula* next = f->succ;
+        StrTreeCell* cell =
+            (f->info && f->info->name) ? StrTreeFind(selection, f->info->name) : nullptr;
+        if (cell) {
+            cell->val1.i_val = 1;
+        } else {
+            FormulaSetDeleteEntry(f);
+        }
+        f = next;
+    }
+    for (Clause* c = clauses->anchor->succ; c != clauses->anchor;) {
+        Clause* next = c->succ;
+        StrTreeCell* cell =
+            (c->info && c->info->name) ? StrTreeFind(selection, c->info->name) : nullptr;
+        if (cell) {
+            cell->val1.i_val = 1;
+        } else {
+            ClauseSetDeleteEntry(c);
+        }
+        c = next;
+    }
+    DStr* missing = DStrAlloc();
+    PStack* walk = StrTreeTraverseInit(selection);
+    while (StrTreeCell* cell = StrTreeTraverseNext(walk)) {
+        if (cell->val1.i_val == 0) {
+            if (DStrLen(missing) > 0) {
+                DStrAppendStr(missing, ", ");
+            }
+            DStrAppendStr(missing, cell->key);
+        }
+    }
+    PStackRelease(walk);
+    if (DStrLen(missing) > 0) {
+        DStr* msg = DStrAlloc();
+        if (in->include_origin) {
+            DStrAppendStr(msg, in->include_origin);
+            DStrAppendStr(msg, " ");
+        }
+        DStrAppendStr(msg,
+                      "\"include\" statement cannot find the following requested "
+                      "clauses/formulae in ");
+        DStrAppendStr(msg, in->streams ? StreamName(in->streams) : "");
+        DStrAppendStr(msg, ": ");
+        DStrAppendDStr(msg, missing);
+        Error(DStrView(msg), kExitIncludeSelectionError);
+    }
+    DStrFree(missing);
+}
+
+}  // namespace
+
+long FormulaAndClauseSetParse(Scanner* in,
+                              ClauseSet* clauses,
+                              FormulaSet* formulas,
+                              TermBank* terms,
+                              StrTreeCell** selection) {
+    if (ScannerGetFormat(in) == LOPFormat) {
+        return ClauseSetParseList(in, clauses, terms);
+    }
+    FileId self;
+    bool registered = fileIdOf(in, &self);
+    if (registered) {
+        open_chain.push_back(self);
+    }
+    long count = 0;
+    while (TestInpId(in, kStatementWords)) {
+        if (TestInpId(in, "include")) {
+            StrTreeCell* names = nullptr;
+            Scanner* inc = ScannerParseInclude(in, &names);
+            checkInclude(inc);
+            ClauseSet* inc_clauses = ClauseSetAlloc();
+            FormulaSet* inc_formulas = FormulaSetAlloc();
+            count += FormulaAndClauseSetParse(inc, inc_clauses, inc_formulas, terms, &names);
+            // An included file must end after its statements, like a top-level file.
+            CheckInpTok(inc, TokEnd);
+            DestroyScanner(inc);
+            StrTreeFree(names);
+            ClauseSetInsertSet(clauses, inc_clauses);
+            FormulaSetInsertSet(formulas, inc_formulas);
+            ClauseSetFree(inc_clauses);
+            FormulaSetFree(inc_formulas);
+        } else if (TestInpId(in, "input_formula|fof")) {
+            FormulaSetInsert(formulas, WFormulaParse(in, terms));
+            count++;
+        } else {
+            ClauseSetInsert(clauses, ClauseParse(in, terms));
+            count++;
+        }
+    }
+    if (selection && *selection) {
+        applySelection(in, clauses, formulas, *selection);
+    }
+    if (registered) {
+        open_chain.pop_back();
+    }
+    return count;
+}
+
+}  // namespace termtool::clauses

@@ -1,0 +1,466 @@
+// Term-encoded formulas: constructors, the TSTP and TPTP parsers, the printer, free variables,
+// closure, definitions and clause encoding. The parsers and every walk over formulas keep their
+// state on explicit stacks, so deeply nested input cannot overflow the native stack.
+#include "termtool/clauses/tformula.h"
+
+#include <vector>
+
+#include "termtool/clauses/clause.h"
+#include "termtool/lib/errors.h"
+#include "termtool/lib/p_tree.h"
+#include "termtool/lib/pstack.h"
+#include "termtool/lib/scanner.h"
+#include "termtool/lib/signature.h"
+#include "termtool/lib/term_bank.h"
+#include "termtool/lib/terms.h"
+
+namespace termtool::clauses {
+
+using namespace termtool::lib;
+
+namespace {
+
+bool isQuantor(const Signature* sig, long f) { return f == sig->qex_code || f == sig->qall_code; }
+
+bool isLiteral(const Signature* sig, const TermCell* t) {
+    return t->f_code > 0 && SigIsPredicate(sig, t->f_code);
+}
+
+/// Symbol of a binary operator token, 0 for any other token.
+long binaryOpCode(const Signature* sig, TokenType tok) {
+    if (tok == TokBar) return sig->or_code;
+    if (tok == TokAmpersand) return sig->and_code;
+    if (tok == TokImplies) return sig->impl_code;
+    if (tok == TokImpliedBy) return sig->bimpl_code;
+    if (tok == TokEquiv) return sig->equiv_code;
+    if (tok == TokXor) return sig->xor_code;
+    if (tok == TokNand) return sig->nand_code;
+    if (tok == TokNor) return sig->nor_code;
+    return 0;
+}
+
+const char* binaryOpText(const Signature* sig, long f) {
+    if (f == sig->or_code) return "|";
+    if (f == sig->and_code) return "&";
+    if (f == sig->impl_code) return "=>";
+    if (f == sig->bimpl_code) return "<=";
+    if (f == sig->equiv_code) return "<=>";
+    if (f == sig->xor_code) return "<~>";
+    if (f == sig->nand_code) return "~&";
+    if (f == sig->nor_code) return "~|";
+    return "XXX";
+}
+
+constexpr TokenType kBinaryOps =
+    TokBar | TokAmpersand | TokImplies | TokImpliedBy | TokEquiv | TokXor | TokNand | TokNor;
+
+/// An atom of a formula: read as a literal and encoded; the literal itself is not kept.
+TFormula* parseAtom(Scanner* in, TermBank* bank) {
+    Eqn* eqn = EqnFOFParse(in, bank);
+    TFormula* t =
+        EqnTermsTBTermEncode(bank, eqn->lterm, eqn->rterm, EqnIsPositive(eqn), false);
+    EqnFree(eqn);
+    return t;
+}
+
+/// Reads "!" or "?", "[", the variable list, "]" and ":"; appends the variables to `vars`
+/// and returns the quantifier code.
+long parseQuantorHead(Scanner* in, TermBank* bank, std::vector<TermCell*>& vars) {
+    const Signature* sig = bank->sig;
+    long quantor = TestInpTok(in, TokBang) ? sig->qall_code : sig->qex_code;
+    NextToken(in);
+    AcceptInpTok(in, TokOpenBracket);
+    for (;;) {
+        Token* tok = AktToken(in);
+        DStr* source = tok->source;
+        if (source) {
+            DStrAddRef(source);
+        }
+        StreamType type = tok->stream_type;
+        long line = tok->line;
+        long column = tok->column;
+        TermCell* var = TBTermParse(in, bank);
+        if (!TermIsVar(var)) {
+            Error(ErrStrPrintf("%s Variable expected, non-variable term found",
+                               PosRep(type, source, line, column)),
+                  kExitSyntaxError);
+        }
+        DStrFree(source);
+        vars.push_back(var);
+        if (!TestInpTok(in, TokComma)) {
+            break;
+        }
+        NextToken(in);
+    }
+    AcceptInpTok(in, TokCloseBracket);
+    AcceptInpTok(in, TokColon);
+    return quantor;
+}
+
+/// A pending construction of the parsers.
+enum class FrameKind {
+    kNeg,       // apply $not to the next result
+    kQuant,     // bind vars[first .. first+count) around the next result
+    kParen,     // a bracketed formula: ")" follows it
+    kStart,     // TSTP: the first operand of a formula was not read yet
+    kChain,     // TSTP: associative chain of `op` with `left` so far
+    kBinary,    // TSTP: non-associative `op` with `left`
+    kRight,     // TPTP: right-nested `op` with `left`
+};
+
+struct Frame {
+    FrameKind kind;
+    long op;
+    TFormula* left;
+    size_t first;
+    size_t count;
+};
+
+/// Wraps `body` in the quantifiers of a kQuant frame (first variable outermost).
+TFormula* applyQuant(TermBank* bank, const Frame& f, std::vector<TermCell*>& vars,
+                     TFormula* body) {
+    for (size_t i = f.first + f.count; i > f.first; i--) {
+        body = TFormulaQuantorAlloc(bank, f.op, vars[i - 1], body);
+    }
+    vars.resize(f.first);
+    return body;
+}
+
+/// Reads the prefix operators and quantifiers of a unitary/elementary formula, pushing their
+/// frames, up to an opening bracket (pushes kParen and returns null) or an atom (returns it).
+TFormula* parsePrefix(Scanner* in, TermBank* bank, std::vector<Frame>& stack,
+                      std::vector<TermCell*>& vars) {
+    for (;;) {
+        if (TestInpTok(in, TokTilde)) {
+            NextToken(in);
+            stack.push_back(Frame{FrameKind::kNeg, 0, nullptr, 0, 0});
+        } else if (TestInpTok(in, TokBang | TokQuestion)) {
+            size_t first = vars.size();
+            long quantor = parseQuantorHead(in, bank, vars);
+            stack.push_back(Frame{FrameKind::kQuant, quantor, nullptr, first, vars.size() - first});
+        } else if (TestInpTok(in, TokOpenParen)) {
+            NextToken(in);
+            stack.push_back(Frame{FrameKind::kParen, 0, nullptr, 0, 0});
+            return nullptr;
+        } else {
+            return parseAtom(in, bank);
+        }
+    }
+}
+
+}  // namespace
+
+TFormula* TFormulaFCodeAlloc(TermBank* bank, long op, TFormula* first, TFormula* second) {
+    Signature* sig = bank->sig;
+    int arity = SigFindArity(sig, op);
+    TermCell* top = TermTopAlloc(op, arity);
+    top->properties |= TermShared;
+    if (arity > 0) {
+        top->args[0] = first;
+    }
+    if (arity > 1) {
+        top->args[1] = second;
+    }
+    if (SigIsPredicate(sig, op)) {
+        top->properties |= TermPredicatePos;
+    }
+    return TBTermTopInsert(bank, top);
+}
+
+TFormula* TFormulaLitAlloc(const Eqn* eqn) {
+    return EqnTermsTBTermEncode(eqn->bank, eqn->lterm, eqn->rterm, EqnIsPositive(eqn), false);
+}
+
+TFormula* TFormulaPropConstantAlloc(TermBank* bank, bool positive) {
+    Eqn* eqn = EqnAlloc(bank->true_term, bank->true_term, bank, positive);
+    TFormula* t = TFormulaLitAlloc(eqn);
+    EqnFree(eqn);
+    return t;
+}
+
+TFormula* TFormulaQuantorAlloc(TermBank* bank, long quantor, TermCell* var, TFormula* body) {
+    return TFormulaFCodeAlloc(bank, quantor, var, body);
+}
+
+TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
+    const Signature* sig = bank->sig;
+    std::vector<Frame> stack;
+    std::vector<TermCell*> vars;
+    stack.push_back(Frame{FrameKind::kStart, 0, nullptr, 0, 0});
+    TFormula* result = nullptr;
+    for (;;) {
+        // Read one unitary formula (or open a bracket, which starts a nested formula).
+        result = parsePrefix(in, bank, stack, vars);
+        if (result == nullptr) {
+            stack.push_back(Frame{FrameKind::kStart, 0, nullptr, 0, 0});
+            continue;
+        }
+        // Reduce: combine the result with the pending frames until one needs more input.
+        bool need_operand = false;
+        while (!need_operand) {
+            if (stack.empty()) {
+                return result;
+            }
+            Frame& top = stack.back();
+            switch (top.kind) {
+                case FrameKind::kNeg:
+                    result = TFormulaFCodeAlloc(bank, sig->not_code, result, nullptr);
+                    stack.pop_back();
+                    break;
+                case FrameKind::kQuant:
+                    result = applyQuant(bank, top, vars, result);
+                    stack.pop_back();
+                    break;
+                case FrameKind::kStart:
+                    if (TestInpTok(in, TokBar | TokAmpersand)) {
+                        top.kind = FrameKind::kChain;
+                        top.op = binaryOpCode(sig, AktTokenType(in));
+                        top.left = result;
+                        NextToken(in);
+                        need_operand = true;
+                    } else if (TestInpTok(in, kBinaryOps)) {
+                        top.kind = FrameKind::kBinary;
+                        top.op = binaryOpCode(sig, AktTokenType(in));
+                        top.left = result;
+                        NextToken(in);
+                        need_operand = true;
+                    } else {
+                        stack.pop_back();
+                        if (!stack.empty() && stack.back().kind == FrameKind::kParen) {
+                            AcceptInpTok(in, TokCloseParen);
+                            stack.pop_back();
+                        }
+                    }
+                    break;
+                case FrameKind::kChain:
+                    result = TFormulaFCodeAlloc(bank, top.op, top.left, result);
+                    if (binaryOpCode(sig, AktTokenType(in)) == top.op) {
+                        top.left = result;
+                        NextToken(in);
+                        need_operand = true;
+                    } else {
+                        stack.pop_back();
+                        if (!stack.empty() && stack.back().kind == FrameKind::kParen) {
+                            AcceptInpTok(in, TokCloseParen);
+                            stack.pop_back();
+                        }
+                    }
+                    break;
+                case FrameKind::kBinary:
+                    result = TFormulaFCodeAlloc(bank, top.op, top.left, result);
+                    stack.pop_back();
+                    if (!stack.empty() && stack.back().kind == FrameKind::kParen) {
+                        AcceptInpTok(in, TokCloseParen);
+                        stack.pop_back();
+                    }
+                    break;
+                default:
+                    // kParen is always covered by the kStart frame pushed after it.
+                    stack.pop_back();
+                    break;
+            }
+        }
+    }
+}
+
+TFormula* TFormulaTPTPParse(Scanner* in, TermBank* bank) {
+    const Signature* sig = bank->sig;
+    std::vector<Frame> stack;
+    std::vector<TermCell*> vars;
+    for (;;) {
+        TFormula* result = parsePrefix(in, bank, stack, vars);
+        if (result == nullptr) {
+            continue;
+        }
+        bool need_operand = false;
+        while (!need_operand) {
+            // The elementary formula just read: apply its prefix frames.
+            while (!stack.empty() && (stack.back().kind == FrameKind::kNeg ||
+                                      stack.back().kind == FrameKind::kQuant)) {
+                Frame& top = stack.back();
+                if (top.kind == FrameKind::kNeg) {
+                    result = TFormulaFCodeAlloc(bank, sig->not_code, result, nullptr);
+                } else {
+                    result = applyQuant(bank, top, vars, result);
+                }
+                stack.pop_back();
+            }
+            if (TestInpTok(in, kBinaryOps)) {
+                stack.push_back(
+                    Frame{FrameKind::kRight, binaryOpCode(sig, AktTokenType(in)), result, 0, 0});
+                NextToken(in);
+                need_operand = true;
+                break;
+            }
+            // The formula ends here: close the right-nested operators, then a bracket.
+            while (!stack.empty() && stack.back().kind == FrameKind::kRight) {
+                result = TFormulaFCodeAlloc(bank, stack.back().op, stack.back().left, result);
+                stack.pop_back();
+            }
+            if (stack.empty()) {
+                return result;
+            }
+            AcceptInpTok(in, TokCloseParen);  // the frame is kParen
+            stack.pop_back();
+        }
+    }
+}
+
+void TFormulaTPTPPrint(FILE* out, TermBank* bank, TFormula* form, bool fullterms, bool pcl) {
+    Signature* sig = bank->sig;
+    // Work items: a formula to print, or (with a null formula) a text to write.
+    struct Item {
+        TFormula* form;
+        const char* text;
+    };
+    std::vector<Item> work{{form, nullptr}};
+    while (!work.empty()) {
+        Item item = work.back();
+        work.pop_back();
+        if (item.form == nullptr) {
+            fputs(item.text, out);
+            continue;
+        }
+        TFormula* f = item.form;
+        if (isLiteral(sig, f) && f->arity == 2) {
+            Eqn* eqn = EqnAlloc(f->args[0], f->args[1], bank, true);
+            EqnFOFPrint(out, eqn, f->f_code == sig->neqn_code, fullterms, pcl);
+            EqnFree(eqn);
+        } else if (isQuantor(sig, f->f_code)) {
+            fputs(f->f_code == sig->qall_code ? "![" : "?[", out);
+            TermPrint(out, f->args[0], sig, -1);
+            fputs("]:", out);
+            work.push_back({f->args[1], nullptr});
+        } else if (f->arity == 1) {
+            fputs("~(", out);
+            work.push_back({nullptr, ")"});
+            work.push_back({f->args[0], nullptr});
+        } else if (f->arity == 2) {
+            putc('(', out);
+            work.push_back({nullptr, ")"});
+            work.push_back({f->args[1], nullptr});
+            work.push_back({nullptr, binaryOpText(sig, f->f_code)});
+            work.push_back({f->args[0], nullptr});
+        } else {
+            TermPrint(out, f, sig, -1);
+        }
+    }
+}
+
+bool TFormulaVarIsFree(TermBank* bank, TFormula* form, TermCell* var) {
+    const Signature* sig = bank->sig;
+    std::vector<TFormula*> work{form};
+    while (!work.empty()) {
+        TFormula* f = work.back();
+        work.pop_back();
+        if (isQuantor(sig, f->f_code)) {
+            if (f->args[0] != var) {
+                work.push_back(f->args[1]);
+            }
+        } else if (isLiteral(sig, f)) {
+            if (TermIsSubterm(f, var, 0, [](TermCell* a, TermCell* b) { return a == b; })) {
+                return true;
+            }
+        } else {
+            for (long i = f->arity - 1; i >= 0; i--) {
+                work.push_back(f->args[i]);
+            }
+        }
+    }
+    return false;
+}
+
+void TFormulaCollectFreeVars(TermBank* bank, TFormula* form, PTreeCell*& vars) {
+    const Signature* sig = bank->sig;
+    // Restore items (form null) put back the saved mark of a bound variable after its body.
+    struct Item {
+        TFormula* form;
+        TermCell* var;
+        bool saved;
+    };
+    std::vector<Item> work{{form, nullptr, false}};
+    while (!work.empty()) {
+        Item item = work.back();
+        work.pop_back();
+        if (item.form == nullptr) {
+            if (item.saved) {
+                TermCellSetProp(item.var, TPFreeVarMark);
+            } else {
+                TermCellDelProp(item.var, TPFreeVarMark);
+            }
+            continue;
+        }
+        TFormula* f = item.form;
+        if (isQuantor(sig, f->f_code)) {
+            TermCell* var = f->args[0];
+            work.push_back({nullptr, var, TermCellQueryProp(var, TPFreeVarMark)});
+            TermCellDelProp(var, TPFreeVarMark);
+            work.push_back({f->args[1], nullptr, false});
+        } else if (isLiteral(sig, f)) {
+            TermCollectPropVariables(f, vars, TPFreeVarMark);
+        } else if (SigQueryProp(sig, f->f_code, SymFOFOperator)) {
+            for (long i = f->arity - 1; i >= 0; i--) {
+                work.push_back({f->args[i], nullptr, false});
+            }
+        }
+    }
+}
+
+TFormula* TFormulaAddQuantor(TermBank* bank, TFormula* form, bool universal, TermCell* var) {
+    return TFormulaQuantorAlloc(bank, universal ? bank->sig->qall_code : bank->sig->qex_code,
+                                var, form);
+}
+
+TFormula* TFormulaAddQuantors(TermBank* bank, TFormula* form, bool universal, PTreeCell* vars) {
+    PStack* stack = PStackNew();
+    PTreeToPStack(stack, vars);
+    for (long i = 0; i < PStackDepth(stack); i++) {
+        form = TFormulaAddQuantor(bank, form, universal,
+                                  static_cast<TermCell*>(PStackElementP(stack, i)));
+    }
+    PStackRelease(stack);
+    return form;
+}
+
+TFormula* TFormulaClosure(TermBank* bank, TFormula* form, bool universal) {
+    VarBankVarsSetProp(bank->vars, TPFreeVarMark);
+    PTreeCell* vars = nullptr;
+    TFormulaCollectFreeVars(bank, form, vars);
+    TFormula* res = TFormulaAddQuantors(bank, form, universal, vars);
+    PTreeFree(vars);
+    return res;
+}
+
+TFormula* TFormulaCreateDef(TermBank* bank, TFormula* def_atom, TFormula* form, int polarity) {
+    const Signature* sig = bank->sig;
+    TFormula* body;
+    if (polarity == 0) {
+        body = TFormulaFCodeAlloc(bank, sig->equiv_code, def_atom, form);
+    } else if (polarity > 0) {
+        body = TFormulaFCodeAlloc(bank, sig->impl_code, def_atom, form);
+    } else {
+        body = TFormulaFCodeAlloc(bank, sig->impl_code, form, def_atom);
+    }
+    PTreeCell* vars = nullptr;
+    TermCollectPropVariables(def_atom, vars, 0);
+    TFormula* res = TFormulaAddQuantors(bank, body, true, vars);
+    PTreeFree(vars);
+    return res;
+}
+
+TFormula* TFormulaClauseEncode(TermBank* bank, const Clause* clause) {
+    if (clause->literals == nullptr) {
+        return TFormulaPropConstantAlloc(bank, false);
+    }
+    TFormula* res = TFormulaLitAlloc(clause->literals);
+    for (const Eqn* e = clause->literals->next; e; e = e->next) {
+        res = TFormulaFCodeAlloc(bank, bank->sig->or_code, res, TFormulaLitAlloc(e));
+    }
+    return res;
+}
+
+TFormula* TFormulaClauseClosedEncode(TermBank* bank, const Clause* clause) {
+    return TFormulaClosure(bank, TFormulaClauseEncode(bank, clause), true);
+}
+
+}  // namespace termtool::clauses

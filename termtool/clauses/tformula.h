@@ -1,0 +1,61 @@
+// Term-encoded formulas: a first-order formula as one shared term of a term bank, with the
+// connectives, quantifiers and literals as symbols of the signature. The parsers keep their own
+// explicit stacks, so formula nesting depth is bounded only by memory.
+#pragma once
+
+#include <cstdio>
+
+#include "termtool/clauses/eqn.h"
+
+namespace termtool::lib {
+struct PTreeCell;
+}
+
+namespace termtool::clauses {
+
+struct Clause;
+
+/// A term-encoded formula is a shared cell of its bank.
+using TFormula = TermCell;
+
+/// Scratch property of variable cells: the variable is not bound by an enclosing quantifier.
+constexpr uint32_t TPFreeVarMark = 0x10000;
+
+/// op(first, second), or op(first) for an arity-1 op.
+TFormula* TFormulaFCodeAlloc(TermBank* bank, long op, TFormula* first, TFormula* second);
+/// The literal's term encoding.
+TFormula* TFormulaLitAlloc(const Eqn* eqn);
+/// $eqn($true,$true) for true, $neqn($true,$true) for false.
+TFormula* TFormulaPropConstantAlloc(TermBank* bank, bool positive);
+/// quantor(var, body).
+TFormula* TFormulaQuantorAlloc(TermBank* bank, long quantor, TermCell* var, TFormula* body);
+
+/// Reads a formula in TSTP syntax; the scanner then stands on the first token after it.
+TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank);
+/// Reads a formula in TPTP syntax (right-nested, all operators of equal strength).
+TFormula* TFormulaTPTPParse(Scanner* in, TermBank* bank);
+
+/// Prints the formula in TPTP/TSTP syntax without spaces.
+void TFormulaTPTPPrint(FILE* out, TermBank* bank, TFormula* form, bool fullterms, bool pcl);
+
+/// Whether `var` occurs free in `form`.
+bool TFormulaVarIsFree(TermBank* bank, TFormula* form, TermCell* var);
+/// Adds to `vars` every free variable of `form` that carries TPFreeVarMark.
+void TFormulaCollectFreeVars(TermBank* bank, TFormula* form, termtool::lib::PTreeCell*& vars);
+/// $qall(var, form) if `universal`, else $qex(var, form).
+TFormula* TFormulaAddQuantor(TermBank* bank, TFormula* form, bool universal, TermCell* var);
+/// `form` wrapped in one quantifier per member of `vars` (the last member outermost).
+TFormula* TFormulaAddQuantors(TermBank* bank,
+                              TFormula* form,
+                              bool universal,
+                              termtool::lib::PTreeCell* vars);
+/// `form` with every free variable bound.
+TFormula* TFormulaClosure(TermBank* bank, TFormula* form, bool universal);
+/// The closed definition of `def_atom` by `form`; polarity 0 (<=>), 1 (=>), -1 (<=).
+TFormula* TFormulaCreateDef(TermBank* bank, TFormula* def_atom, TFormula* form, int polarity);
+/// The left-nested disjunction of the clause's literals ($neqn($true,$true) when empty).
+TFormula* TFormulaClauseEncode(TermBank* bank, const Clause* clause);
+/// Its universal closure.
+TFormula* TFormulaClauseClosedEncode(TermBank* bank, const Clause* clause);
+
+}  // namespace termtool::clauses

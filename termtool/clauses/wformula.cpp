@@ -1,0 +1,234 @@
+// Wrapped formulas: allocation, the TPTP and TSTP statement parsers and the statement printers.
+#include "termtool/clauses/wformula.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "termtool/lib/basic_parsers.h"
+#include "termtool/lib/errors.h"
+#include "termtool/lib/memory.h"
+#include "termtool/lib/scanner.h"
+#include "termtool/lib/term_bank.h"
+
+namespace termtool::clauses {
+
+using namespace termtool::lib;
+
+int FormulaTermEncoding = 1;
+int64_t global_formula_counter = INT64_MIN;
+
+namespace {
+
+/// Role words of fof statements (no "theorem").
+constexpr const char* kFOFRoles =
+    "axiom|definition|knowledge|assumption|hypothesis|conjecture|negated_conjecture|lemma|"
+    "unknown|plain";
+
+ClauseInfo* infoAtCurrentToken(Scanner* in) {
+    Token* tok = AktToken(in);
+    return ClauseInfoAlloc(nullptr, tok->source ? DStrView(tok->source) : nullptr, tok->line,
+                           tok->column);
+}
+
+/// Reads the statement name: an identifier, a double-quoted string or an integer; its literal
+/// (quotes included) becomes the info's name.
+void parseName(Scanner* in, ClauseInfo* info) {
+    CheckInpTok(in, TokIdent | TokIdentNum | TokDQString | TokInteger);
+    info->name = SecureStrdup(DStrView(AktToken(in)->literal));
+    NextToken(in);
+}
+
+/// Numbers as written in names: a negative identity counts from the smallest value (the first
+/// formula is 1).
+int64_t printedIdent(int64_t ident) {
+    return ident < 0 ? static_cast<int64_t>(static_cast<uint64_t>(ident) -
+                                            static_cast<uint64_t>(INT64_MIN))
+                     : ident;
+}
+
+void printFormulaBody(FILE* out, const WFormula* form, bool fullterms) {
+    if (form->tformula) {
+        TFormulaTPTPPrint(out, form->terms, form->tformula, fullterms, false);
+    }
+}
+
+}  // namespace
+
+WFormula* DefaultWFormulaAlloc() { return SizeClassNew<WFormula>(); }
+
+WFormula* WFormulaAlloc(TermBank* terms, Formula* formula) {
+    WFormula* form = DefaultWFormulaAlloc();
+    form->ident = ++global_formula_counter;
+    form->terms = terms;
+    form->formula = formula;
+    return form;
+}
+
+WFormula* WTFormulaAlloc(TermBank* terms, TFormula* tformula) {
+    WFormula* form = DefaultWFormulaAlloc();
+    form->ident = ++global_formula_counter;
+    form->terms = terms;
+    form->tformula = tformula;
+    return form;
+}
+
+void WFormulaFree(WFormula* form) {
+    ClauseInfoFree(form->info);
+    SizeClassDelete(form);
+}
+
+void WFormulaGCMarkCells(WFormula* form) {
+    if (form->formula == nullptr && form->tformula != nullptr) {
+        TBGCMarkTerm(form->terms, form->tformula);
+    }
+}
+
+WFormula* WFormulaParse(Scanner* in, TermBank* terms) {
+    if (ClausesHaveDisjointVariables) {
+        VarBankClearExtNamesNoReset(terms->vars);
+    }
+    switch (ScannerGetFormat(in)) {
+        case LOPFormat:
+            Error("LOP currently does not support full FOF!", kExitInputFormatError);
+        case TPTPFormat:
+            return WFormulaTPTPParse(in, terms);
+        default:
+            return WFormulaTSTPParse(in, terms);
+    }
+}
+
+WFormula* WFormulaTPTPParse(Scanner* in, TermBank* terms) {
+    ClauseInfo* info = infoAtCurrentToken(in);
+    AcceptInpId(in, "input_formula");
+    AcceptInpTok(in, TokOpenParen);
+    parseName(in, info);
+    AcceptInpTok(in, TokComma);
+    CheckInpId(in, "axiom|hypothesis|negated_conjecture|conjecture|lemma|unknown");
+    uint32_t type = CPTypeAxiom;
+    if (TestInpId(in, "conjecture")) {
+        type = CPTypeConjecture;
+    } else if (TestInpId(in, "negated_conjecture")) {
+        type = CPTypeNegConjecture;
+    } else if (TestInpId(in, "hypothesis")) {
+        type = CPTypeHypothesis;
+    }
+    NextToken(in);
+    AcceptInpTok(in, TokComma);
+    TFormula* tform = TFormulaTPTPParse(in, terms);
+    WFormula* form = WTFormulaAlloc(terms, tform);
+    AcceptInpTok(in, TokCloseParen);
+    AcceptInpTok(in, TokFullstop);
+    form->properties = ClauseInitial | ClauseInput | type;
+    form->info = info;
+    return form;
+}
+
+WFormula* WFormulaTSTPParse(Scanner* in, TermBank* terms) {
+    ClauseInfo* info = infoAtCurrentToken(in);
+    AcceptInpId(in, "fof");
+    AcceptInpTok(in, TokOpenParen);
+    parseName(in, info);
+    AcceptInpTok(in, TokComma);
+    uint32_t type;
+    uint32_t input = 0;
+    if (TestInpId(in, kFOFRoles)) {
+        type = ClauseTypeParse(in, kFOFRoles);
+        input = ClauseInput;
+        if (TestInpTok(in, TokHyphen)) {
+            NextToken(in);
+            AcceptInpId(in, "derived");
+            input = 0;
+        }
+    } else {
+        AcceptInpId(in, "derived");
+        type = CPTypeAxiom;
+    }
+    AcceptInpTok(in, TokComma);
+    TFormula* tform = TFormulaTSTPParse(in, terms);
+    WFormula* form = WTFormulaAlloc(terms, tform);
+    if (TestInpTok(in, TokComma)) {
+        NextToken(in);
+        TSTPSkipSource(in);
+        if (TestInpTok(in, TokComma)) {
+            NextToken(in);
+            CheckInpTok(in, TokOpenBracket);
+            ParseSkipParenthesizedExpr(in);
+        }
+    }
+    AcceptInpTok(in, TokCloseParen);
+    AcceptInpTok(in, TokFullstop);
+    form->properties = ClauseInitial | type | input;
+    form->info = info;
+    return form;
+}
+
+void WFormulaTPTPPrint(FILE* out, const WFormula* form, bool fullterms) {
+    const char* role = "unknown";
+    switch (WFormulaQueryType(form)) {
+        case CPTypeAxiom:
+            role = "axiom";
+            break;
+        case CPTypeHypothesis:
+            role = "hypothesis";
+            break;
+        case CPTypeConjecture:
+        case CPTypeNegConjecture:
+            role = "conjecture";
+            break;
+        default:
+            break;
+    }
+    fprintf(out, "input_formula(f%c_%ld,%s,", form->ident < 0 ? 'i' : 'e',
+            static_cast<long>(printedIdent(form->ident)), role);
+    printFormulaBody(out, form, fullterms);
+    fputs(").", out);
+}
+
+void WFormulaTSTPPrint(FILE* out, const WFormula* form, bool fullterms, bool complete) {
+    const char* role = "plain";
+    switch (WFormulaQueryType(form)) {
+        case CPTypeAxiom:
+            role = (form->properties & ClauseInput) ? "axiom" : "plain";
+            break;
+        case CPTypeHypothesis:
+            role = "hypothesis";
+            break;
+        case CPTypeConjecture:
+            role = "conjecture";
+            break;
+        case CPTypeLemma:
+            role = "lemma";
+            break;
+        case CPTypeNegConjecture:
+            role = "negated_conjecture";
+            break;
+        default:
+            break;
+    }
+    fprintf(out, "fof(%c_0_%ld, %s, (", form->ident < 0 ? 'i' : 'c',
+            static_cast<long>(printedIdent(form->ident)), role);
+    printFormulaBody(out, form, fullterms);
+    fputs(") ", out);
+    if (complete) {
+        fputs(").", out);
+    }
+}
+
+void WFormulaPrint(FILE* out, const WFormula* form, bool fullterms) {
+    switch (OutputFormat) {
+        case TPTPFormat:
+            WFormulaTPTPPrint(out, form, fullterms);
+            break;
+        case LOPFormat:
+            Warning("Currently no LOP FOF format, using TPTP");
+            WFormulaTPTPPrint(out, form, fullterms);
+            break;
+        case TSTPFormat:
+            WFormulaTSTPPrint(out, form, fullterms, true);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace termtool::clauses
