@@ -11,6 +11,7 @@
 #include "checker/base/library_environment.h"
 #include "checker/base/prel_files.h"
 #include "checker/base/timing.h"
+#include "checker/base/xml_names.h"
 
 namespace checker::base {
 
@@ -44,6 +45,7 @@ constexpr Module kModules[] = {
     {InitErrors, DoneErrors},
     // 4. Slot (numbers): the requirement-output module.
     // 4. Slot (files): the XML names module, InitXMLNames.
+    {InitXMLNames, nullptr},
     // 5. Exit handling: saves the exit procedure, installs the user-break handlers.
     {InitExitHandling, DoneExitHandling},
     // 6. Library environment: ProgramDir, LibDir, PrelFiles, the names emptied, the
