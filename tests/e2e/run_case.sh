@@ -51,19 +51,24 @@ if [ -f "$case_dir/env" ]; then
     done <"$case_dir/env"
 fi
 
-(cd "$work" && exec env "${env_args[@]}" "$bin" "${args[@]}") >"$out/stdout" 2>"$out/stderr" </dev/null
+stdin=/dev/null
+[ -f "$case_dir/stdin" ] && stdin=$case_dir/stdin
+(cd "$work" && exec env "${env_args[@]}" "$bin" "${args[@]}") >"$out/stdout" 2>"$out/stderr" <"$stdin"
 rc=$?
 
-# Replaces the temporary and fixture paths by their placeholders and, unless the case has a
-# file "exact", every time text (" 0:03", "12:07", "1.02:03") by "0:00".
+# Replaces the temporary and fixture paths by their placeholders, the binary's path (programs
+# that name themselves by argv[0]) by its base name and, unless the case has a file "exact",
+# every time text (" 0:03", "12:07", "1.02:03") by "0:00".
 normalise() {
-    local esc_work esc_fix
+    local esc_work esc_fix esc_bin bin_name
     esc_work=$(printf '%s' "$work" | sed 's/[][\/.^$*]/\\&/g')
     esc_fix=$(printf '%s' "$fixtures" | sed 's/[][\/.^$*]/\\&/g')
+    esc_bin=$(printf '%s' "$bin" | sed 's/[][\/.^$*]/\\&/g')
+    bin_name=$(basename "$bin")
     if [ -f "$case_dir/exact" ]; then
-        sed -e "s/$esc_work/@WORK@/g" -e "s/$esc_fix/@FIXTURES@/g" "$1"
+        sed -e "s/$esc_work/@WORK@/g" -e "s/$esc_fix/@FIXTURES@/g" -e "s/$esc_bin/$bin_name/g" "$1"
     else
-        sed -e "s/$esc_work/@WORK@/g" -e "s/$esc_fix/@FIXTURES@/g" \
+        sed -e "s/$esc_work/@WORK@/g" -e "s/$esc_fix/@FIXTURES@/g" -e "s/$esc_bin/$bin_name/g" \
             -e 's/[0-9][0-9.]*:[0-9][0-9]/0:00/g' "$1"
     fi
 }
