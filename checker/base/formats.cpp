@@ -1,0 +1,250 @@
+// Format objects, their order, the formats list with its lookups and the formats files.
+#include "checker/base/formats.h"
+
+#include "checker/base/errors.h"
+
+namespace checker::base {
+
+FormatsList* GlobalFormats = nullptr;
+BinIntFunc* SymbolPriorities = nullptr;
+
+namespace {
+
+/// Formats and priorities hold numbers of one byte; the files hold them as decimal texts.
+uint8_t CountOf(int32_t n) { return static_cast<uint8_t>(n); }
+
+int Sign(int64_t d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
+
+}  // namespace
+
+bool IsPrefixFormatKind(char kind) {
+    switch (kind) {
+        case 'G':
+        case 'J':
+        case 'L':
+        case 'M':
+        case 'U':
+        case 'V': return true;
+        default: return false;
+    }
+}
+
+PrefixFormatObj::PrefixFormatObj(char kind, int32_t symbol, uint8_t args)
+    : FormatObj(kind, symbol), ArgsNbr(args) {
+    InternalAssert(kBadFormatKindAssert, IsPrefixFormatKind(kind));
+}
+
+InfixFormatObj::InfixFormatObj(char kind, int32_t symbol, uint8_t left, uint8_t right)
+    : PrefixFormatObj(Unchecked{}, kind, symbol, right), LeftArgsNbr(left) {
+    InternalAssert(kBadFormatKindAssert, kind == 'O' || kind == 'R');
+}
+
+int CompareFormats(MObject* a, MObject* b) {
+    auto* fa = static_cast<FormatObj*>(a);
+    auto* fb = static_cast<FormatObj*>(b);
+    auto ka = static_cast<unsigned char>(fa->Kind);
+    auto kb = static_cast<unsigned char>(fb->Kind);
+    if (ka != kb) return ka < kb ? -1 : 1;
+    if (fa->SymbolNr != fb->SymbolNr) return fa->SymbolNr < fb->SymbolNr ? -1 : 1;
+    switch (fa->Kind) {
+        case 'G':
+        case 'L':
+        case 'M':
+            return Sign(static_cast<PrefixFormatObj*>(fa)->ArgsNbr -
+                        static_cast<PrefixFormatObj*>(fb)->ArgsNbr);
+        case 'J':
+        case 'U':
+        case 'V': return 0;
+        case 'O':
+        case 'R': {
+            auto* ia = static_cast<InfixFormatObj*>(fa);
+            auto* ib = static_cast<InfixFormatObj*>(fb);
+            if (ia->LeftArgsNbr != ib->LeftArgsNbr) return Sign(ia->LeftArgsNbr - ib->LeftArgsNbr);
+            return Sign(ia->ArgsNbr - ib->ArgsNbr);
+        }
+        case 'K': {
+            auto* ba = static_cast<BracketFormatObj*>(fa);
+            auto* bb = static_cast<BracketFormatObj*>(fb);
+            if (ba->RightSymbolNr != bb->RightSymbolNr) {
+                return ba->RightSymbolNr < bb->RightSymbolNr ? -1 : 1;
+            }
+            if (ba->BracketArgsNbr != bb->BracketArgsNbr) {
+                return Sign(ba->BracketArgsNbr - bb->BracketArgsNbr);
+            }
+            if (ba->LeftArgsNbr != bb->LeftArgsNbr) return Sign(ba->LeftArgsNbr - bb->LeftArgsNbr);
+            return Sign(ba->ArgsNbr - bb->ArgsNbr);
+        }
+        default: return 1;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// FormatsList
+
+FormatsList::FormatsList(int32_t aLimit) : MSortedList(aLimit, CompareFormats) {}
+
+int32_t FormatsList::LookUpFormat(FormatObj& probe) const {
+    int32_t i;
+    if (Find(&probe, i)) return i + 1;
+    return 0;
+}
+
+int32_t FormatsList::LookUpPrefixFormat(char kind, int32_t symbol, uint8_t args) const {
+    PrefixFormatObj probe(kind, symbol, args);
+    return LookUpFormat(probe);
+}
+
+int32_t FormatsList::LookUpFuncFormat(int32_t symbol, uint8_t left, uint8_t right) const {
+    InfixFormatObj probe('O', symbol, left, right);
+    return LookUpFormat(probe);
+}
+
+int32_t FormatsList::LookUpPredFormat(int32_t symbol, uint8_t left, uint8_t right) const {
+    InfixFormatObj probe('R', symbol, left, right);
+    return LookUpFormat(probe);
+}
+
+int32_t FormatsList::LookUpBracketFormat(int32_t leftSymbol,
+                                         int32_t rightSymbol,
+                                         uint8_t args,
+                                         uint8_t left,
+                                         uint8_t right) const {
+    BracketFormatObj probe(leftSymbol, rightSymbol, args, left, right);
+    return LookUpFormat(probe);
+}
+
+int32_t FormatsList::InsertFormat(FormatObj* format) {
+    int32_t i;
+    if (Find(format, i)) return 0;
+    Insert(format);
+    return count;
+}
+
+int32_t FormatsList::CollectPrefixFormat(char kind, int32_t symbol, uint8_t args) {
+    int32_t nr = LookUpPrefixFormat(kind, symbol, args);
+    if (nr != 0) return nr;
+    Insert(new PrefixFormatObj(kind, symbol, args));
+    return count;
+}
+
+int32_t FormatsList::CollectFuncFormat(int32_t symbol, uint8_t left, uint8_t right) {
+    int32_t nr = LookUpFuncFormat(symbol, left, right);
+    if (nr != 0) return nr;
+    Insert(new InfixFormatObj('O', symbol, left, right));
+    return count;
+}
+
+int32_t FormatsList::CollectPredFormat(int32_t symbol, uint8_t left, uint8_t right) {
+    int32_t nr = LookUpPredFormat(symbol, left, right);
+    if (nr != 0) return nr;
+    Insert(new InfixFormatObj('R', symbol, left, right));
+    return count;
+}
+
+int32_t FormatsList::CollectBracketFormat(int32_t leftSymbol,
+                                          int32_t rightSymbol,
+                                          uint8_t args,
+                                          uint8_t left,
+                                          uint8_t right) {
+    int32_t nr = LookUpBracketFormat(leftSymbol, rightSymbol, args, left, right);
+    if (nr != 0) return nr;
+    Insert(new BracketFormatObj(leftSymbol, rightSymbol, args, left, right));
+    return count;
+}
+
+FormatObj* ReadFormatElement(QovXInStream& in) {
+    char kind = in.GetAttr(atKind)[0];
+    int32_t symbol = in.GetIntAttr(atSymbolnr);
+    int32_t args = in.GetIntAttr(atArgnr);
+    FormatObj* format = nullptr;
+    if (IsPrefixFormatKind(kind)) {
+        format = new PrefixFormatObj(kind, symbol, CountOf(args));
+    } else if (kind == 'K') {
+        format = new BracketFormatObj(symbol, in.GetIntAttr(atRightsymbolnr), CountOf(args), 0, 0);
+    } else if (kind == 'O' || kind == 'R') {
+        int32_t left = in.GetIntAttr(atLeftargnr);
+        format = new InfixFormatObj(kind, symbol, CountOf(left), CountOf(args - left));
+    } else {
+        InternalError(kUnknownFormatKindError);
+    }
+    in.CloseElementState();
+    in.NextElementState();
+    return format;
+}
+
+void WriteFormatElement(const FormatObj& format, QovXOutStream& out, int32_t nr) {
+    out.WriteElemStart(elFormat);
+    const char kind[2] = {format.Kind, '\0'};
+    out.WriteAttr(atKind, kind);
+    if (nr > 0) out.WriteIntAttr(atNr, nr);
+    out.WriteIntAttr(atSymbolnr, format.SymbolNr);
+    if (IsPrefixFormatKind(format.Kind)) {
+        out.WriteIntAttr(atArgnr, static_cast<const PrefixFormatObj&>(format).ArgsNbr);
+    } else if (format.Kind == 'K') {
+        const auto& b = static_cast<const BracketFormatObj&>(format);
+        out.WriteIntAttr(atArgnr, b.BracketArgsNbr);
+        out.WriteIntAttr(atRightsymbolnr, b.RightSymbolNr);
+    } else if (format.Kind == 'O' || format.Kind == 'R') {
+        const auto& f = static_cast<const InfixFormatObj&>(format);
+        out.WriteIntAttr(atArgnr, f.LeftArgsNbr + f.ArgsNbr);
+        out.WriteIntAttr(atLeftargnr, f.LeftArgsNbr);
+    } else {
+        InternalAssert(kBadFormatKindAssert, false);
+    }
+    out.WriteEmptyEnd();
+}
+
+FormatsList* FormatsList::InitFromFile(const std::string& fileName) {
+    auto* list = new FormatsList(100);
+    QovXInStream in(fileName);
+    in.NextElementState();
+    XMLAssert(in.ElemKind() == elFormats && in.ElemState() == eStart);
+    in.NextElementState();
+    while (in.ElemState() == eStart && in.ElemKind() == elFormat) {
+        FormatObj* format = ReadFormatElement(in);
+        if (list->InsertFormat(format) == 0) delete format;  // an equal format is kept once
+    }
+    delete SymbolPriorities;
+    SymbolPriorities = new BinIntFunc(10);
+    while (in.ElemState() != eEnd) {
+        XMLAssert(in.ElemKind() == elPriority);
+        char kind = in.GetAttr(atKind)[0];
+        InternalAssert(kBadFormatKindAssert, kind == 'K' || kind == 'L' || kind == 'O');
+        SymbolPriorities->Assign(static_cast<unsigned char>(kind),
+                                 in.GetIntAttr(atSymbolnr),
+                                 in.GetIntAttr(atValue));
+        in.CloseElementState();
+        in.NextElementState();
+    }
+    return list;
+}
+
+void FormatsList::StoreXML(const std::string& fileName) const {
+    QovXOutStream out(fileName);
+    out.WriteElemOpen(elFormats);
+    for (int32_t i = 0; i < count; ++i) {
+        WriteFormatElement(*static_cast<FormatObj*>(items[i]), out, i + 1);
+    }
+    if (SymbolPriorities != nullptr) {
+        for (int32_t i = 0; i < SymbolPriorities->count; ++i) {
+            const IntTriple& t = SymbolPriorities->items[i];
+            out.WriteElemStart(elPriority);
+            const char kind[2] = {static_cast<char>(t.x), '\0'};
+            out.WriteAttr(atKind, kind);
+            out.WriteIntAttr(atSymbolnr, t.y);
+            out.WriteIntAttr(atValue, t.value);
+            out.WriteEmptyEnd();
+        }
+    }
+    out.WriteElemEnd(elFormats);
+    out.Done();
+}
+
+void DisposeFormatTables() {
+    delete GlobalFormats;
+    GlobalFormats = nullptr;
+    delete SymbolPriorities;
+    SymbolPriorities = nullptr;
+}
+
+}  // namespace checker::base
