@@ -27,9 +27,16 @@ inline std::string readWholeFile(const std::string& path) {
     return buffer.str();
 }
 
-/// Runs `body` in a forked child whose stdout and stderr go to temporary files; a body that
-/// returns normally ends the child with status 0 (after flushing stdout).
-inline ChildResult runInChild(const std::function<void()>& body) {
+/// Runs `body` in a forked child whose stdin reads `input` and whose stdout and stderr go to
+/// temporary files; a body that returns normally ends the child with status 0 (after flushing
+/// stdout).
+inline ChildResult runInChild(const std::function<void()>& body, const std::string& input = "") {
+    char in_name[] = "/tmp/ttbase_inXXXXXX";
+    int in_fd = mkstemp(in_name);
+    if (write(in_fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+        std::abort();
+    }
+    lseek(in_fd, 0, SEEK_SET);
     char out_name[] = "/tmp/ttbase_outXXXXXX";
     char err_name[] = "/tmp/ttbase_errXXXXXX";
     int out_fd = mkstemp(out_name);
@@ -38,6 +45,7 @@ inline ChildResult runInChild(const std::function<void()>& body) {
     std::fflush(stderr);
     pid_t pid = fork();
     if (pid == 0) {
+        dup2(in_fd, 0);
         dup2(out_fd, 1);
         dup2(err_fd, 2);
         body();
@@ -47,8 +55,10 @@ inline ChildResult runInChild(const std::function<void()>& body) {
     }
     int wait_status = 0;
     waitpid(pid, &wait_status, 0);
+    close(in_fd);
     close(out_fd);
     close(err_fd);
+    unlink(in_name);
     ChildResult result;
     result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
     result.out = readWholeFile(out_name);
