@@ -82,7 +82,9 @@ TEST_P(ContainersFatal, EndsTheRun) {
     ChildResult r = RunInChild(c.action);
     EXPECT_EQ(r.exitCode, c.code);
     EXPECT_EQ(r.errLines, "1 1 " + std::to_string(1000 + c.code) + "\n");
-    if (c.box) EXPECT_NE(r.out.find(c.box), std::string::npos) << r.out;
+    if (c.box) {
+        EXPECT_NE(r.out.find(c.box), std::string::npos) << r.out;
+    }
 }
 
 // Fills a list to its cap with one shared dummy item, then inserts one more.
@@ -283,8 +285,8 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Misuse, ContainersFatal, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                             return std::string(param.param.name);
                          });
 
 TEST(ContainersFatalFlow, ExtListInsertSucceedsAfterAcceptAll) {

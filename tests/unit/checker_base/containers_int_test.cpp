@@ -387,7 +387,9 @@ TEST(ContainersIntRandom, NatFuncAgainstStdMap) {
             model[k] = v;
         } else {
             ASSERT_EQ(f.HasElem(k), model.count(k) == 1);
-            if (model.count(k)) ASSERT_EQ(f.Value(k), model[k]);
+            if (model.count(k)) {
+                ASSERT_EQ(f.Value(k), model[k]);
+            }
         }
         ASSERT_TRUE(f.consistent);
         ASSERT_EQ(f.count, static_cast<int32_t>(model.size()));

@@ -347,7 +347,9 @@ TEST_F(ContainersSorted, RandomSortedExtListAgainstStableModel) {
                 ASSERT_EQ(first, lo - sorted.begin());
                 ASSERT_EQ(last, (hi - sorted.begin()) - 1);
                 ASSERT_EQ(l.SearchEnd(&key, pos), found);
-                if (found) ASSERT_EQ(pos, hi - sorted.begin());
+                if (found) {
+                    ASSERT_EQ(pos, hi - sorted.begin());
+                }
             }
             ASSERT_EQ(l.count, static_cast<int32_t>(accepted.size()));
             ASSERT_EQ(l.extCount, static_cast<int32_t>(pending.size()));
