@@ -2,4 +2,30 @@
 # Runs the built programs on the bundled examples and shows what they write.
 set -uo pipefail
 build=${1:-build/release}
-echo "(demo: the programs' examples arrive with their issues)"
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$build" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/qov-demo.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# --- verifier ------------------------------------------------------------------------------
+echo "== verifier: checking examples/verifier/demo_inclusion.qov"
+cp -r "$root/examples/verifier" "$work/verifier"
+(
+    cd "$work/verifier" || exit 1
+    echo "\$ QOVFILES=lib verifier demo_inclusion"
+    QOVFILES=lib "$build/checker/verifier" demo_inclusion
+    echo "(exit code $?)"
+    echo "\$ QOVFILES=lib verifier -q demo_inclusion"
+    QOVFILES=lib "$build/checker/verifier" -q demo_inclusion
+    echo "(exit code $?)"
+    if [ -s demo_inclusion.err ]; then
+        echo "demo_inclusion.err:"
+        cat demo_inclusion.err
+    else
+        echo "demo_inclusion.err is empty: no errors recorded."
+    fi
+)
+echo
+
+# --- ondrik --------------------------------------------------------------------------------
+# (the term tool's demo goes here)
