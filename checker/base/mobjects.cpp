@@ -157,7 +157,7 @@ void MList::MoveFrom(MList& other) {
 void MList::AppendShallowCopies(const MList& other) {
     for (int32_t i = 0; i < other.count; ++i) {
         MObject* p = other.items[i];
-        Insert(p ? p->MObject::CopyObject() : nullptr);
+        Insert(p ? p->CopyObject() : nullptr);
     }
 }
 

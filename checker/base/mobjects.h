@@ -64,9 +64,10 @@ using CompareProc = int (*)(MObject* a, MObject* b);
 
 /// Growable array of object pointers, positions 0 to count - 1, capacity at most 50000.
 /// The list owns its items: FreeItem, FreeAll, FreeFrom and the destructor dispose of them,
-/// DeleteAll only forgets them. A derived type that overrides FreeItem (or how its items are
-/// disposed of) must free its items in its own destructor, because ~MList only deletes items
-/// through their virtual destructors.
+/// DeleteAll only forgets them. ~MList deletes the items left through their virtual
+/// destructors (a virtual FreeItem does not dispatch to a derived type inside a destructor).
+/// So a derived type that overrides FreeItem empties the list in its own destructor: FreeAll()
+/// when it disposes of its items in its own way, DeleteAll() when it does not own them.
 class MList : public MObject {
 public:
     MObject** items = nullptr;  ///< limit entries, null when limit is 0
@@ -117,7 +118,8 @@ public:
     virtual void AppendAll(MList& other);
     /// Takes over other's array, count and capacity; this list must be empty without an array.
     virtual void MoveFrom(MList& other);
-    /// Inserts a shallow copy (MObject::CopyObject of the item) of every item of other.
+    /// Inserts a copy of every item of other made by the item's own CopyObject (a field-wise
+    /// copy for the item types that do not copy deeply).
     virtual void AppendShallowCopies(const MList& other);
 
     /// The item at position i; outside 0 to count - 1: list error -1.
