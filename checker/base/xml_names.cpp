@@ -1,5 +1,5 @@
-// Name tables of the checker's XML files, sorted once at compile time for the lookups, and the
-// quoting and name encoding of attribute texts.
+// Name tables of the checker's XML files, hashed at compile time for the lookups (the sorted
+// order only proves the names distinct), and the quoting and name encoding of attribute texts.
 #include "checker/base/xml_names.h"
 
 #include <algorithm>
@@ -74,15 +74,47 @@ static_assert(kElemNames[elVocabulary] == "Vocabulary");
 static_assert(kAttrNames[atQovfiles] == "qovfiles");
 static_assert(kAttrNames[atY] == "y");
 
+/// FNV-1a hash of a name.
+constexpr uint32_t HashName(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+/// Open-addressing table from name hashes to table indices + 1 (0: empty slot); Size is a power
+/// of two at least three times the number of names, so probes stay short.
+template <size_t Size>
+struct NameHash {
+    std::array<uint8_t, Size> slots{};
+};
+
+template <size_t Size, size_t N>
+constexpr NameHash<Size> MakeNameHash(const std::array<std::string_view, N>& names) {
+    NameHash<Size> t{};
+    for (size_t i = 0; i < N; ++i) {
+        size_t s = HashName(names[i]) & (Size - 1);
+        while (t.slots[s] != 0) s = (s + 1) & (Size - 1);
+        t.slots[s] = static_cast<uint8_t>(i + 1);
+    }
+    return t;
+}
+
+constexpr auto kElemHash = MakeNameHash<512>(kElemNames);
+constexpr auto kAttrHash = MakeNameHash<128>(kAttrNames);
+
 /// Index of the name in the table, or 0 when it is missing.
-template <size_t N>
+template <size_t Size, size_t N>
 uint8_t Lookup(const std::array<std::string_view, N>& names,
-               const std::array<uint8_t, N>& order,
+               const NameHash<Size>& hash,
                std::string_view name) {
-    auto it = std::lower_bound(order.begin(), order.end(), name, [&names](uint8_t i, std::string_view n) {
-        return names[i] < n;
-    });
-    if (it != order.end() && names[*it] == name) return *it;
+    size_t s = HashName(name) & (Size - 1);
+    while (uint8_t e = hash.slots[s]) {
+        if (names[e - 1u] == name) return static_cast<uint8_t>(e - 1u);
+        s = (s + 1) & (Size - 1);
+    }
     return 0;
 }
 
@@ -112,11 +144,11 @@ std::string_view XMLAttrName(TXMLAttrKind kind) {
 }
 
 TXMLElemKind XMLElemKindOf(std::string_view name) {
-    return static_cast<TXMLElemKind>(Lookup(kElemNames, kElemOrder, name));
+    return static_cast<TXMLElemKind>(Lookup(kElemNames, kElemHash, name));
 }
 
 TXMLAttrKind XMLAttrKindOf(std::string_view name) {
-    return static_cast<TXMLAttrKind>(Lookup(kAttrNames, kAttrOrder, name));
+    return static_cast<TXMLAttrKind>(Lookup(kAttrNames, kAttrHash, name));
 }
 
 CorrectnessKind XMLElemToCorrectness(TXMLElemKind kind) {
