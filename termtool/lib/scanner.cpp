@@ -72,6 +72,20 @@ inline bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 inline bool IsPrintable(int c) { return c >= 32 && c <= 126; }
 
+/// Appends `len` bytes (no zero among them) to `str`: copied in place while the buffer has
+/// room, through DStrAppendStr (which grows it) otherwise. Saves the length scan of a plain
+/// append on every token.
+void AppendBytes(DStr* str, char* bytes, int len) {
+    if (str->string != nullptr && str->len + len < str->capacity) {
+        std::memcpy(str->string + str->len, bytes, static_cast<std::size_t>(len));
+        str->len += len;
+        str->string[str->len] = '\0';
+        return;
+    }
+    bytes[len] = '\0';
+    DStrAppendStr(str, bytes);
+}
+
 /// Collects literal characters in a local block and appends them to the DStr in pieces.
 /// The input never contributes a zero character here (a zero is illegal outside strings and
 /// non-printable inside them), so the blocks are plain C strings.
@@ -93,8 +107,7 @@ public:
 
     void flush() {
         if (m_len > 0) {
-            m_buf[m_len] = '\0';
-            DStrAppendStr(m_target, m_buf);
+            AppendBytes(m_target, m_buf, m_len);
             m_len = 0;
         }
     }
@@ -158,8 +171,7 @@ void ReadOperator(Stream* s, Token* tok, TokenType kind, int len) {
         text[i] = static_cast<char>(StreamCurrChar(s));
         StreamNextChar(s);
     }
-    text[len] = '\0';
-    DStrAppendStr(tok->literal, text);
+    AppendBytes(tok->literal, text, len);
     tok->kind = kind;
 }
 

@@ -1,0 +1,98 @@
+// Throughput of the term tool's scanner on a generated TPTP axiom file of about 8 MB, beside
+// the two reading baselines below it: plain getc over the file and the input Stream alone.
+// The goal is a scanner within a small factor of the Stream's own reading speed.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "termtool/lib/file_names.h"
+#include "termtool/lib/scanner.h"
+#include "termtool/lib/stream.h"
+
+namespace {
+
+using namespace termtool::lib;
+
+/// The generated file, written once per process and removed at exit.
+const std::string& AxiomFile() {
+    static const std::string path = [] {
+        std::string p =
+            (std::filesystem::temp_directory_path() / ("ttscan_bench_" + std::to_string(::getpid()) + ".p"))
+                .string();
+        std::ofstream out(p, std::ios::binary);
+        long written = 0;
+        for (long i = 1; written < 8000000; i++) {
+            std::string f = "fof(ax_" + std::to_string(i) + ", axiom, ( ! [X,Y] : ( member(X, union_" +
+                            std::to_string(i % 97) + "(Y, empty_set)) <=> ( p_" +
+                            std::to_string(i % 13) +
+                            "(X) | ~ q(f(Y, 'quoted name', \"obj\"), 123456) ) ) )).\n% comment " +
+                            std::to_string(i) + "\n";
+            out << f;
+            written += static_cast<long>(f.size());
+        }
+        std::atexit([] { std::remove(AxiomFile().c_str()); });
+        return p;
+    }();
+    return path;
+}
+
+void BM_GetcFile(benchmark::State& state) {
+    const std::string& path = AxiomFile();
+    for (auto _ : state) {
+        FILE* f = std::fopen(path.c_str(), "r");
+        long sum = 0;
+        int c;
+        while ((c = std::getc(f)) != EOF) {
+            sum += c;
+        }
+        std::fclose(f);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<long>(std::filesystem::file_size(path)));
+}
+
+void BM_StreamChars(benchmark::State& state) {
+    const std::string& path = AxiomFile();
+    for (auto _ : state) {
+        Stream* s = CreateStream(StreamTypeFile, path.c_str(), true);
+        long sum = 0;
+        for (int c = StreamCurrChar(s); c != -1; c = StreamNextChar(s)) {
+            sum += c;
+        }
+        DestroyStream(s);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<long>(std::filesystem::file_size(path)));
+}
+
+void BM_ScanTokens(benchmark::State& state) {
+    const std::string& path = AxiomFile();
+    long tokens = 0;
+    for (auto _ : state) {
+        Scanner* in = CreateScanner(StreamTypeFile, path.c_str(), true, nullptr);
+        while (!TestInpTok(in, TokEnd)) {
+            NextToken(in);
+            tokens++;
+        }
+        DestroyScanner(in);
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<long>(std::filesystem::file_size(path)));
+    state.counters["tokens"] = benchmark::Counter(static_cast<double>(tokens),
+                                                  benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_GetcFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamChars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanTokens)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
