@@ -1,0 +1,2 @@
+fof(a, axiom, p(f(c))).
+fof(b, axiom, f(c)).

@@ -1,0 +1,1 @@
+cnf(c, axiom, (q($qall(X, b)))).

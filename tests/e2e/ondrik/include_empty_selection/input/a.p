@@ -1,0 +1,2 @@
+include('b.p', []).
+fof(y, axiom, r).

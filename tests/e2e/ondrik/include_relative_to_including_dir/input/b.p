@@ -1,0 +1,1 @@
+fof(top, axiom, r).

@@ -1,0 +1,2 @@
+include('b.p').
+fof(a, axiom, p).

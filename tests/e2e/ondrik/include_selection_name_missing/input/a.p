@@ -1,0 +1,1 @@
+include('b.p', [f1, h, c1, g]).

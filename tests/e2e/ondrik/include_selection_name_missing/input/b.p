@@ -1,0 +1,2 @@
+fof(f1, axiom, p).
+cnf(c1, axiom, (q)).

@@ -1,0 +1,2 @@
+include('Axioms/A.ax').
+fof(p1, conjecture, s(d)).

@@ -1,0 +1,2 @@
+fof(x, axiom, q).
+foo.

@@ -1,0 +1,2 @@
+fof(before, axiom, p).
+include('inc.p').

@@ -1,0 +1,1 @@
+input_formula(a, axiom, p).

@@ -1,0 +1,2 @@
+fof(a, axiom, p).
+fof(b, axiom, q). @

@@ -1,0 +1,1 @@
+fof(i1, hypothesis, r(a, 42, "str")).

@@ -1,0 +1,1 @@
+fof(o, axiom, q(b)).

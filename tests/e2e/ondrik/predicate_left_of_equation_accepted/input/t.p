@@ -1,0 +1,2 @@
+fof(a, axiom, p(c)).
+fof(b, axiom, p(c) = d).

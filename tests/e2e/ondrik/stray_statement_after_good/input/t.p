@@ -1,0 +1,2 @@
+fof(good, axiom, p(a)).
+foo(bar).

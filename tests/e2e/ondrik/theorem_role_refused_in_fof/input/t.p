@@ -1,0 +1,1 @@
+fof(a, theorem, p).

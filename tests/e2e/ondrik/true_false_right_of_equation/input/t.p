@@ -1,0 +1,3 @@
+fof(a, axiom, c = $false).
+fof(b, axiom, d != $true).
+fof(c, axiom, $false | $true).

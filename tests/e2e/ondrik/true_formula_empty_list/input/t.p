@@ -1,0 +1,1 @@
+fof(t, axiom, $true).
