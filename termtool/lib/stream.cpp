@@ -26,7 +26,7 @@ int readChar(Stream* stream) {
     }
     int c;
     if (stream->stream_type == StreamTypeFile) {
-        c = std::getc(stream->file);
+        c = getc_unlocked(stream->file);  // single-threaded: no lock per character
         if (c == EOF) {
             stream->at_end = 1;
             return -1;
