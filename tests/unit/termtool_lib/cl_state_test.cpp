@@ -48,7 +48,8 @@ Walk RunWalk(const std::vector<std::string>& words) {
     while (const OptCell* option = CLStateGetOpt(state, &arg, kOptions)) {
         std::string entry = std::to_string(option->code);
         if (arg != nullptr) {
-            entry += "=" + std::string(arg);
+            entry += '=';
+            entry += arg;
         }
         walk.options.push_back(entry);
     }

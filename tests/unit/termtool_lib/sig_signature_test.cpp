@@ -125,7 +125,7 @@ TEST(Signature, SpecialIsNeverLostOnReinsertion) {
 TEST(Signature, GrowsBeforeCodeTwenty) {
     Signature* sig = SigAlloc();
     for (int i = 3; i <= 19; i++) {
-        SigInsertId(sig, ("s" + std::to_string(i)).c_str(), 0, false);
+        SigInsertId(sig, std::string("s").append(std::to_string(i)).c_str(), 0, false);
     }
     EXPECT_EQ(sig->symbol_count, 19);
     EXPECT_EQ(sig->capacity, 20);
@@ -136,7 +136,7 @@ TEST(Signature, GrowsBeforeCodeTwenty) {
     EXPECT_EQ(SigFindFCode(sig, "s3"), 3);
     EXPECT_STREQ(SigFindName(sig, 19), "s19");
     for (int i = 21; i <= 100; i++) {
-        EXPECT_EQ(SigInsertId(sig, ("t" + std::to_string(i)).c_str(), 0, false), i);
+        EXPECT_EQ(SigInsertId(sig, std::string("t").append(std::to_string(i)).c_str(), 0, false), i);
     }
     EXPECT_EQ(sig->capacity, 120);
     EXPECT_STREQ(SigFindName(sig, 100), "t100");
