@@ -38,12 +38,13 @@ void FlushIfTerminal() {
     if (gConsoleIsTerminal) std::fflush(stdout);
 }
 
-/// " [", the line in 4 positions, " *" and the count when errors > 0, "]".
-std::string Counts(int32_t line, int32_t errors) {
-    char buf[48];
-    int n = errors > 0 ? std::snprintf(buf, sizeof buf, " [%4d *%d]", line, errors)
-                       : std::snprintf(buf, sizeof buf, " [%4d]", line);
-    return std::string(buf, static_cast<size_t>(n));
+/// Writes " [", the line in 4 positions, " *" and the count when errors > 0, "]" into buf
+/// (after the prefix, when given); returns the length. No allocation: refreshes are frequent.
+size_t FormatCounts(char* buf, size_t size, const char* prefix, int32_t line, int32_t errors) {
+    int n = errors > 0 ? std::snprintf(buf, size, "%s [%4d *%d]", prefix, line, errors)
+                       : std::snprintf(buf, size, "%s [%4d]", prefix, line);
+    if (n < 0) return 0;
+    return static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1;
 }
 
 std::string Padded(const std::string& text, size_t width) {
@@ -72,11 +73,14 @@ void NoProgress(int32_t, int32_t) { CheckUserBreak(); }
 
 void ShowProgress(int32_t line, int32_t errors) {
     CheckUserBreak();
+    char buf[96];
     if (!Interrupted && !QuietMode) {
-        Put("\r" + PassName + Counts(line, errors));
+        char prefix[24] = "\r";
+        std::snprintf(prefix + 1, sizeof prefix - 1, "%s", PassName.c_str());
+        Put(buf, FormatCounts(buf, sizeof buf, prefix, line, errors));
         FlushIfTerminal();
     }
-    if (FinalRefresh) Put(Counts(line, errors));
+    if (FinalRefresh) Put(buf, FormatCounts(buf, sizeof buf, "", line, errors));
 }
 
 void InitConsole() {

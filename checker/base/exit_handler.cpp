@@ -155,10 +155,6 @@ void InitExitHandling() {
     InstallSignalHandlers();
 }
 
-void DoneExitHandling() {
-    for (int sig : kBreakSignals) std::signal(sig, SIG_DFL);
-}
-
 void InstallExitHandler() { ExitProcedure = ExitHandler; }
 
 void ExitHandler() { RunErrorExitProc(ExitCode); }

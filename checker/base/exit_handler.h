@@ -25,10 +25,9 @@ extern int ExitCode;
 [[noreturn]] void RunError(int code);
 
 /// Module initialisation of exit handling: saves the exit procedure installed so far and
-/// installs the user-break handlers.
+/// installs the user-break handlers. The handlers stay until the process ends, so an interrupt
+/// during the finalisations cannot kill the process past its exit code.
 void InitExitHandling();
-/// Module finalisation: restores the default actions of the interrupt signals.
-void DoneExitHandling();
 
 /// Installs UserBreakHandler for signals 2, 3 and 15.
 void InstallSignalHandlers();

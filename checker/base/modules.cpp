@@ -47,7 +47,7 @@ constexpr Module kModules[] = {
     // 4. Slot (files): the XML names module, InitXMLNames.
     {InitXMLNames, nullptr},
     // 5. Exit handling: saves the exit procedure, installs the user-break handlers.
-    {InitExitHandling, DoneExitHandling},
+    {InitExitHandling, nullptr},
     // 6. Library environment: ProgramDir, LibDir, PrelFiles, the names emptied, the
     //    release check (which may end the run before the banner).
     {InitLibraryModule, DoneLibraryModule},
