@@ -14,8 +14,9 @@ namespace checker::base {
 
 char gSymbolKind = 0;
 int32_t gSymbolNr = 0;
-QovInStream InFile(gSymbolKind, gSymbolNr);
-QovOutStream OutFile;
+// Constant-initialised: usable from any module's initialisation, whatever the link order.
+constinit QovInStream InFile(gSymbolKind, gSymbolNr);
+constinit QovOutStream OutFile;
 
 // ---------------------------------------------------------------------------------------------
 // QovStream
@@ -137,8 +138,6 @@ void QovOutStream::PutNatFunc(const NatFunc& func) {
 // QovInStream
 
 QovInStream::QovInStream() : Kind(m_ownKind), Nr(m_ownNr) {}
-
-QovInStream::QovInStream(char& kindSlot, int32_t& nrSlot) : Kind(kindSlot), Nr(nrSlot) {}
 
 QovInStream::QovInStream(const std::string& name) : QovInStream() { Init(name); }
 

@@ -45,7 +45,7 @@ public:
     const std::string& FileName() const { return m_name; }
 
 protected:
-    QovStream() = default;
+    constexpr QovStream() = default;
     /// Allocates the buffer once; later openings reuse it.
     void EnsureBuffer();
     /// Closes the file descriptor; the buffer stays for a later Init.
@@ -62,7 +62,7 @@ protected:
 class QovOutStream : public QovStream {
 public:
     /// A closed stream; Init opens it.
-    QovOutStream() = default;
+    constexpr QovOutStream() = default;
     /// Init: creates the file (existing content is lost); a failure ends the run with the I/O
     /// run-time error of the system's error.
     explicit QovOutStream(const std::string& name);
@@ -118,7 +118,7 @@ public:
     QovInStream();
     /// A closed stream whose current symbol lives in the given variables (the module-level
     /// reader uses gSymbolKind and gSymbolNr); they must outlive the stream.
-    QovInStream(char& kindSlot, int32_t& nrSlot);
+    constexpr QovInStream(char& kindSlot, int32_t& nrSlot) : Kind(kindSlot), Nr(nrSlot) {}
     /// Init: opens the file read-only and fills the buffer; a failure ends the run with the I/O
     /// run-time error of the system's error.
     explicit QovInStream(const std::string& name);

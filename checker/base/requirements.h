@@ -4,15 +4,16 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
+#include "checker/base/constructor_kinds.h"
+#include "checker/base/errors.h"
 #include "checker/base/property_kinds.h"
+#include "checker/base/xml_streams.h"
 
 namespace checker::base {
 
 struct RComplex;
 class PolynomialObj;
-class OutRQInfObj;
 
 /// The requirements, in the order of their numbers (0 to 31).
 enum Requirement : uint8_t {
@@ -77,46 +78,61 @@ inline constexpr int kReqValueRangeError = 7701;
 /// negative values are skipped; a value above 1500 ends the run with internal error 7701.
 void BuildConstrReqTable();
 
-/// Module start: ReqValue and ConstrReqTable to their initial values, no explanations writer.
+/// Module start: ReqValue and ConstrReqTable to their initial values.
 void InitReqInfo();
 /// Module end: closes the explanations writer when it is still open.
 void DoneReqInfo();
 
+/// The writer of requirement evaluations: an XML writer whose constructor numbers pass through
+/// the virtual ConstrNr, the identity here (the analysed-article writer, which renumbers,
+/// takes the place of its parent once it exists).
+class OutRQInfObj : public QovXOutStream {
+public:
+    /// A closed writer; Init or InitWithStylesheet opens it.
+    OutRQInfObj() = default;
+    ~OutRQInfObj() override;
+
+    /// The number a constructor of the kind is written as: nr unchanged.
+    virtual int32_t ConstrNr(ConstructorsKind kind, int32_t nr);
+    /// The attributes line and col of the position.
+    void WritePosition(Position pos);
+};
+
 /// The explanations writer (".bex"), opened and closed by the Checker pass. While it is not
 /// open every record is skipped, so the arithmetic can run in any pass.
-extern std::unique_ptr<OutRQInfObj> gBexWriter;
+extern OutRQInfObj gBexWriter;
 
-// Record writers. Each writes one PolyEval element at CurPos, unless the writer is null or
-// ReqValue[req] is below 1 (except the polynomial writers, which do not look at ReqValue).
-// A requirement a writer does not accept ends the run with internal assertion 7700.
+// Record writers. Each writes one PolyEval element at CurPos, unless the writer is closed or
+// ReqValue[req] is below 1 (the polynomial writers do not look at ReqValue). A requirement a
+// writer does not accept ends the run with internal assertion 7700 (run-time error 98).
 
 /// Two values with the flag true: WriteReqEvalTwo(writer, req, a, result, true).
-void WriteReqEval(OutRQInfObj* writer, Requirement req, const RComplex& a, const RComplex& result);
+void WriteReqEval(OutRQInfObj& writer, Requirement req, const RComplex& a, const RComplex& result);
 /// Two values with the flag false (the record carries value="false").
-void WriteReqEvalNoFlag(OutRQInfObj* writer,
+void WriteReqEvalNoFlag(OutRQInfObj& writer,
                         Requirement req,
                         const RComplex& a,
                         const RComplex& result);
 /// Two values; req is rqSucc, rqRealNeg or rqRealInv (a functor) or rqEqualsTo or
 /// rqLessOrEqual (a predicate).
-void WriteReqEvalTwo(OutRQInfObj* writer,
+void WriteReqEvalTwo(OutRQInfObj& writer,
                      Requirement req,
                      const RComplex& x,
                      const RComplex& y,
                      bool flag);
 /// Three values; req is rqRealAdd, rqRealMult, rqRealDiff or rqRealDiv.
-void WriteReqEvalThree(OutRQInfObj* writer,
+void WriteReqEvalThree(OutRQInfObj& writer,
                        Requirement req,
                        const RComplex& x,
                        const RComplex& y,
                        const RComplex& z);
 /// One value of a functor requirement.
-void WriteReqEvalOne(OutRQInfObj* writer, Requirement req, const RComplex& x);
+void WriteReqEvalOne(OutRQInfObj& writer, Requirement req, const RComplex& x);
 /// One polynomial; req is rqSucc, rqRealNeg or rqRealInv.
-void WriteReqEvalPoly(OutRQInfObj* writer, Requirement req, const PolynomialObj& p);
+void WriteReqEvalPoly(OutRQInfObj& writer, Requirement req, const PolynomialObj& p);
 /// Two polynomials; req is rqRealAdd, rqRealMult, rqRealDiff, rqRealDiv (functors) or
 /// rqEqualsTo, rqLessOrEqual (predicates).
-void WriteReqEvalPolyPair(OutRQInfObj* writer,
+void WriteReqEvalPolyPair(OutRQInfObj& writer,
                           Requirement req,
                           const PolynomialObj& p,
                           const PolynomialObj& q);

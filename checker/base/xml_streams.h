@@ -56,7 +56,7 @@ int32_t XMLDecimalValue(std::string_view text);
 class QovXOutStream : public QovOutStream {
 public:
     /// A closed writer; Init or InitWithStylesheet opens it.
-    QovXOutStream() = default;
+    constexpr QovXOutStream() = default;
     /// Init.
     explicit QovXOutStream(const std::string& fileName) { Init(fileName); }
     /// Done: flushes and closes the file.

@@ -1,0 +1,232 @@
+// The requirement table of the current environment and the PolyEval records of built-in
+// evaluations. A record is skipped while the explanations writer is closed, so arithmetic done
+// before the Checker pass opens the ".bex" file leaves no trace and no fault.
+#include "checker/base/requirements.h"
+
+#include <cstdlib>
+
+#include "checker/base/polynomials.h"
+#include "checker/base/rcomplex.h"
+
+namespace checker::base {
+
+const char* const RequirementNames[kRequirementCount] = {
+    "rqNone",        "rqAny",         "rqEqualsTo",
+    "rqBelongsTo",   "rqEmpty",       "rqEmptySet",
+    "rqElement",     "rqPowerSet",    "rqInclusion",
+    "rqSubDomElem",  "rqRealDom",     "rqNatDom",
+    "rqRealAdd",     "rqRealMult",    "rqLessOrEqual",
+    "rqSucc",        "rqUnion",       "rqIntersection",
+    "rqSubtraction", "rqSymmetricDifference", "rqMeets",
+    "rqRealNeg",     "rqRealInv",     "rqRealDiff",
+    "rqRealDiv",     "rqReal",        "rqPositive",
+    "rqNegative",    "rqNatural",     "rqImaginaryUnit",
+    "rqComplex",     "rqOmega",
+};
+
+int32_t ReqValue[kRequirementCount] = {0, 1};
+
+const Requirement FunctorRequirements[kFunctorRequirementCount] = {
+    rqEmptySet,    rqPowerSet,           rqRealAdd, rqRealMult, rqSucc,
+    rqUnion,       rqIntersection,       rqSubtraction, rqSymmetricDifference, rqRealNeg,
+    rqRealInv,     rqRealDiff,           rqRealDiv, rqImaginaryUnit, rqOmega,
+};
+
+Requirement ConstrReqTable[kConstrReqTableSize] = {};
+
+OutRQInfObj gBexWriter;
+
+void BuildConstrReqTable() {
+    for (Requirement& r : ConstrReqTable) r = rqNone;
+    for (Requirement req : FunctorRequirements) {
+        int32_t nr = ReqValue[req];
+        if (nr < 0) continue;
+        if (nr >= kConstrReqTableSize) InternalError(kReqValueRangeError);
+        ConstrReqTable[nr] = req;
+    }
+}
+
+void InitReqInfo() {
+    for (int32_t& v : ReqValue) v = 0;
+    ReqValue[rqAny] = 1;
+    for (Requirement& r : ConstrReqTable) r = rqNone;
+}
+
+void DoneReqInfo() {
+    if (gBexWriter.IsOpen()) gBexWriter.Done();
+}
+
+OutRQInfObj::~OutRQInfObj() = default;
+
+int32_t OutRQInfObj::ConstrNr(ConstructorsKind, int32_t nr) { return nr; }
+
+void OutRQInfObj::WritePosition(Position pos) {
+    WriteIntAttr(atLine, pos.Line);
+    WriteIntAttr(atCol, pos.Col);
+}
+
+namespace {
+
+constexpr int kBadRequirement = 7700;
+
+/// Internal assertion 7700: a requirement the writer does not accept.
+[[noreturn]] void RefuseRequirement() {
+    InternalAssert(kBadRequirement, false);
+    std::abort();  // not reached: the failed assertion ends the run
+}
+
+/// ReqValue of a requirement; a value outside the enumeration is refused.
+int32_t ValueOf(Requirement req) {
+    if (req >= kRequirementCount) RefuseRequirement();
+    return ReqValue[req];
+}
+
+void WriteRational(OutRQInfObj& w, const Rational& r) {
+    w.WriteElemStart(elRationalNr);
+    w.WriteAttr(atNumerator, r.numerator);
+    w.WriteAttr(atDenominator, r.denominator);
+    w.WriteEmptyEnd();
+}
+
+/// A real value as RationalNr, any other as ComplexNr holding the imaginary, then the real part.
+void WriteNumber(OutRQInfObj& w, const RComplex& c) {
+    if (c.im.numerator == "0") {
+        WriteRational(w, c.re);
+        return;
+    }
+    w.WriteElemOpen(elComplexNr);
+    WriteRational(w, c.im);
+    WriteRational(w, c.re);
+    w.WriteElemEnd(elComplexNr);
+}
+
+void WritePolynomial(OutRQInfObj& w, const PolynomialObj& p) {
+    if (p.IsConstant()) {
+        WriteNumber(w, p.MonomialAt(0)->coefficient);
+        return;
+    }
+    w.WriteElemOpen(elPolynomial);
+    for (int32_t i = 0; i < p.count; ++i) {
+        const MonomialObj& m = *p.MonomialAt(i);
+        w.WriteElemOpen(elMonomial);
+        WriteNumber(w, m.coefficient);
+        for (int32_t k = 0; k < m.exponents.count; ++k) {
+            w.WriteElemStart(elPoweredVar);
+            w.WriteIntAttr(atNr, m.exponents.items[k].x);
+            w.WriteIntAttr(atExponent, m.exponents.items[k].y);
+            w.WriteEmptyEnd();
+        }
+        w.WriteElemEnd(elMonomial);
+    }
+    w.WriteElemEnd(elPolynomial);
+}
+
+/// The PolyEval start tag (with value="false" when flag is false) and the Requirement element.
+void WriteRecordStart(OutRQInfObj& w, Requirement req, ConstructorsKind kind, bool flag) {
+    w.WriteElemStart(elPolyEval);
+    w.WritePosition(CurPos);
+    if (!flag) w.WriteAttr(atValue, "false");
+    w.WriteAttrsEnd();
+    w.WriteElemStart(elRequirement);
+    w.WriteAttr(atReqname, RequirementNames[req]);
+    const char letter[2] = {ConstrKindToLetter(kind), '\0'};
+    w.WriteAttr(atConstrkind, letter);
+    w.WriteIntAttr(atConstrnr, w.ConstrNr(kind, ValueOf(req)));
+    w.WriteIntAttr(atNr, req);
+    w.WriteEmptyEnd();
+}
+
+bool IsThreeValueRequirement(Requirement req) {
+    return req == rqRealAdd || req == rqRealMult || req == rqRealDiff || req == rqRealDiv;
+}
+
+bool IsUnaryFunctorRequirement(Requirement req) {
+    return req == rqSucc || req == rqRealNeg || req == rqRealInv;
+}
+
+bool IsPredicateRequirement(Requirement req) { return req == rqEqualsTo || req == rqLessOrEqual; }
+
+}  // namespace
+
+void WriteReqEval(OutRQInfObj& writer, Requirement req, const RComplex& a, const RComplex& result) {
+    WriteReqEvalTwo(writer, req, a, result, true);
+}
+
+void WriteReqEvalNoFlag(OutRQInfObj& writer,
+                        Requirement req,
+                        const RComplex& a,
+                        const RComplex& result) {
+    WriteReqEvalTwo(writer, req, a, result, false);
+}
+
+void WriteReqEvalTwo(OutRQInfObj& writer,
+                     Requirement req,
+                     const RComplex& x,
+                     const RComplex& y,
+                     bool flag) {
+    if (ValueOf(req) < 1) return;
+    ConstructorsKind kind = coMode;
+    if (IsUnaryFunctorRequirement(req)) {
+        kind = coFunctor;
+    } else if (IsPredicateRequirement(req)) {
+        kind = coPredicate;
+    } else {
+        RefuseRequirement();
+    }
+    if (!writer.IsOpen()) return;
+    WriteRecordStart(writer, req, kind, flag);
+    WriteNumber(writer, x);
+    WriteNumber(writer, y);
+    writer.WriteElemEnd(elPolyEval);
+}
+
+void WriteReqEvalThree(OutRQInfObj& writer,
+                       Requirement req,
+                       const RComplex& x,
+                       const RComplex& y,
+                       const RComplex& z) {
+    if (ValueOf(req) < 1) return;
+    if (!IsThreeValueRequirement(req)) RefuseRequirement();
+    if (!writer.IsOpen()) return;
+    WriteRecordStart(writer, req, coFunctor, true);
+    WriteNumber(writer, x);
+    WriteNumber(writer, y);
+    WriteNumber(writer, z);
+    writer.WriteElemEnd(elPolyEval);
+}
+
+void WriteReqEvalOne(OutRQInfObj& writer, Requirement req, const RComplex& x) {
+    if (ValueOf(req) < 1 || !writer.IsOpen()) return;
+    WriteRecordStart(writer, req, coFunctor, true);
+    WriteNumber(writer, x);
+    writer.WriteElemEnd(elPolyEval);
+}
+
+void WriteReqEvalPoly(OutRQInfObj& writer, Requirement req, const PolynomialObj& p) {
+    if (!IsUnaryFunctorRequirement(req)) RefuseRequirement();
+    if (!writer.IsOpen()) return;
+    WriteRecordStart(writer, req, coFunctor, true);
+    WritePolynomial(writer, p);
+    writer.WriteElemEnd(elPolyEval);
+}
+
+void WriteReqEvalPolyPair(OutRQInfObj& writer,
+                          Requirement req,
+                          const PolynomialObj& p,
+                          const PolynomialObj& q) {
+    ConstructorsKind kind = coMode;
+    if (IsThreeValueRequirement(req)) {
+        kind = coFunctor;
+    } else if (IsPredicateRequirement(req)) {
+        kind = coPredicate;
+    } else {
+        RefuseRequirement();
+    }
+    if (!writer.IsOpen()) return;
+    WriteRecordStart(writer, req, kind, true);
+    WritePolynomial(writer, p);
+    WritePolynomial(writer, q);
+    writer.WriteElemEnd(elPolyEval);
+}
+
+}  // namespace checker::base
