@@ -49,6 +49,27 @@ IntPairSeq::IntPairSeq(IntPairSeq&& other) noexcept
 
 IntPairSeq::~IntPairSeq() { delete[] items; }
 
+IntPairSeq& IntPairSeq::operator=(const IntPairSeq& other) {
+    if (this != &other) {
+        IntPair* fresh = CopyArray(other.items, other.limit, other.count);
+        delete[] items;
+        items = fresh;
+        count = other.count;
+        limit = other.limit;
+    }
+    return *this;
+}
+
+IntPairSeq& IntPairSeq::operator=(IntPairSeq&& other) noexcept {
+    if (this != &other) {
+        delete[] items;
+        items = std::exchange(other.items, nullptr);
+        count = std::exchange(other.count, 0);
+        limit = std::exchange(other.limit, 0);
+    }
+    return *this;
+}
+
 void IntPairSeq::ListError(int32_t code) const { ListErrorExit(code); }
 
 void IntPairSeq::SetLimit(int32_t n) {
@@ -470,6 +491,27 @@ IntSequence::IntSequence(IntSequence&& other) noexcept
 
 IntSequence::~IntSequence() { delete[] items; }
 
+IntSequence& IntSequence::operator=(const IntSequence& other) {
+    if (this != &other) {
+        int32_t* fresh = CopyArray(other.items, other.limit, other.count);
+        delete[] items;
+        items = fresh;
+        count = other.count;
+        limit = other.limit;
+    }
+    return *this;
+}
+
+IntSequence& IntSequence::operator=(IntSequence&& other) noexcept {
+    if (this != &other) {
+        delete[] items;
+        items = std::exchange(other.items, nullptr);
+        count = std::exchange(other.count, 0);
+        limit = std::exchange(other.limit, 0);
+    }
+    return *this;
+}
+
 void IntSequence::ListError(int32_t code) const { ListErrorExit(code); }
 
 void IntSequence::SetLimit(int32_t n) {
@@ -624,6 +666,27 @@ BinIntFunc::BinIntFunc(BinIntFunc&& other) noexcept
       limit(std::exchange(other.limit, 0)) {}
 
 BinIntFunc::~BinIntFunc() { delete[] items; }
+
+BinIntFunc& BinIntFunc::operator=(const BinIntFunc& other) {
+    if (this != &other) {
+        IntTriple* fresh = CopyArray(other.items, other.limit, other.count);
+        delete[] items;
+        items = fresh;
+        count = other.count;
+        limit = other.limit;
+    }
+    return *this;
+}
+
+BinIntFunc& BinIntFunc::operator=(BinIntFunc&& other) noexcept {
+    if (this != &other) {
+        delete[] items;
+        items = std::exchange(other.items, nullptr);
+        count = std::exchange(other.count, 0);
+        limit = std::exchange(other.limit, 0);
+    }
+    return *this;
+}
 
 void BinIntFunc::ListError(int32_t code) const { ListErrorExit(code); }
 

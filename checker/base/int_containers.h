@@ -45,8 +45,10 @@ public:
     IntPairSeq(const IntPairSeq& other);
     /// MoveInit: takes over other's storage; other is left empty without an array.
     IntPairSeq(IntPairSeq&& other) noexcept;
-    IntPairSeq& operator=(const IntPairSeq&) = delete;
-    IntPairSeq& operator=(IntPairSeq&&) = delete;
+    /// Deep copy of the entries and the capacity.
+    IntPairSeq& operator=(const IntPairSeq& other);
+    /// Takes over other's storage; other is left empty without an array.
+    IntPairSeq& operator=(IntPairSeq&& other) noexcept;
     /// Done: count 0, array released.
     ~IntPairSeq() override;
 
@@ -82,6 +84,8 @@ public:
     /// CopyInit.
     IntRel(const IntRel& other) = default;
     IntRel(IntRel&& other) noexcept = default;
+    IntRel& operator=(const IntRel&) = default;
+    IntRel& operator=(IntRel&&) noexcept = default;
 
     IntRel* CopyObject() const override { return new IntRel(*this); }
     /// Nothing when the pair is present, else inserted at its place.
@@ -113,6 +117,8 @@ public:
     NatSet(const NatSet& other) = default;
     /// MoveInit.
     NatSet(NatSet&& other) noexcept = default;
+    NatSet& operator=(const NatSet&) = default;
+    NatSet& operator=(NatSet&&) noexcept = default;
 
     /// InitWithElem: a set holding x (capacity 2, growth step 4).
     static NatSet InitWithElem(int32_t x);
@@ -169,6 +175,8 @@ public:
     NatFunc(const NatFunc& other) = default;
     /// MoveInit.
     NatFunc(NatFunc&& other) noexcept = default;
+    NatFunc& operator=(const NatFunc&) = default;
+    NatFunc& operator=(NatFunc&&) noexcept = default;
 
     /// A function built by the NatSet constructor: empty and, as that constructor leaves it,
     /// not consistent (the form of EmptyNatFunc).
@@ -219,6 +227,8 @@ public:
     explicit NatSeq(int32_t aLimit = 0, int32_t aDelta = 0) : NatFunc(aLimit, aDelta) {}
     NatSeq(const NatSeq&) = default;
     NatSeq(NatSeq&&) noexcept = default;
+    NatSeq& operator=(const NatSeq&) = default;
+    NatSeq& operator=(NatSeq&&) noexcept = default;
 
     NatSeq* CopyObject() const override { return new NatSeq(*this); }
     /// Inserts (count, value).
@@ -242,8 +252,10 @@ public:
     IntSequence(const IntSequence& other);
     /// MoveInit.
     IntSequence(IntSequence&& other) noexcept;
-    IntSequence& operator=(const IntSequence&) = delete;
-    IntSequence& operator=(IntSequence&&) = delete;
+    /// Deep copy of the values and the capacity.
+    IntSequence& operator=(const IntSequence& other);
+    /// Takes over other's storage; other is left empty without an array.
+    IntSequence& operator=(IntSequence&& other) noexcept;
     ~IntSequence() override;
 
     IntSequence* CopyObject() const override { return new IntSequence(*this); }
@@ -276,6 +288,8 @@ public:
     explicit IntSet(int32_t aLimit = 0) : IntSequence(aLimit) {}
     IntSet(const IntSet&) = default;
     IntSet(IntSet&&) noexcept = default;
+    IntSet& operator=(const IntSet&) = default;
+    IntSet& operator=(IntSet&&) noexcept = default;
 
     IntSet* CopyObject() const override { return new IntSet(*this); }
     /// Inserts v at its place when absent; gives its position in either case.
@@ -306,8 +320,10 @@ public:
     /// CopyInit.
     BinIntFunc(const BinIntFunc& other);
     BinIntFunc(BinIntFunc&& other) noexcept;
-    BinIntFunc& operator=(const BinIntFunc&) = delete;
-    BinIntFunc& operator=(BinIntFunc&&) = delete;
+    /// Deep copy of the entries and the capacity.
+    BinIntFunc& operator=(const BinIntFunc& other);
+    /// Takes over other's storage; other is left empty without an array.
+    BinIntFunc& operator=(BinIntFunc&& other) noexcept;
     ~BinIntFunc() override;
 
     BinIntFunc* CopyObject() const override { return new BinIntFunc(*this); }

@@ -206,6 +206,32 @@ TEST(ContainersInt, NatFuncCompareInclusionAndMaxUnion) {
     EXPECT_FALSE(jw.consistent);
 }
 
+TEST(ContainersInt, AssignmentCopiesDeeplyAndMoves) {
+    NatFunc a = MakeFunc({{1, 2}, {3, 4}});
+    NatFunc b(0, 0);
+    b = a;
+    b.Up(1);
+    EXPECT_EQ(a.Value(1), 2) << "the copy owns its own entries";
+    EXPECT_EQ(b.Value(1), 3);
+    EXPECT_EQ(b.delta, 4);
+    NatFunc c(0, 0);
+    c = std::move(b);
+    EXPECT_EQ(c.count, 2);
+    EXPECT_EQ(b.items, nullptr);
+    c = c;  // self-assignment keeps the entries
+    EXPECT_EQ(c.Value(3), 4);
+    IntSet s(0), t(0);
+    s.Insert(4);
+    t = s;
+    t.Insert(5);
+    EXPECT_EQ(s.count, 1);
+    BinIntFunc f(0), g(0);
+    f.Up(1, 1);
+    g = f;
+    g.Up(1, 1);
+    EXPECT_EQ(f.Value(1, 1), 1);
+}
+
 TEST(ContainersInt, EmptyNatFuncIsInconsistent) {
     EXPECT_EQ(EmptyNatFunc.count, 0);
     EXPECT_EQ(EmptyNatFunc.limit, 0);

@@ -274,6 +274,52 @@ TEST_F(ContainersLists, SortedExtListFreeFromKeepsIndexOfTheRest) {
     EXPECT_EQ(static_cast<Counted*>(l.AtIndex(1))->key, 2);
 }
 
+// A list that does not own its items overrides FreeItem and forgets its items in its own
+// destructor; the items survive it.
+struct Borrowing : MCollection {
+    Borrowing() : MCollection(0, 4) {}
+    ~Borrowing() override { DeleteAll(); }
+    void FreeItem(MObject*) override {}
+};
+
+TEST_F(ContainersLists, NonOwningDerivedListLeavesItems) {
+    Counted a(1), b(2);
+    {
+        Borrowing l;
+        l.Insert(&a);
+        l.Insert(&b);
+        l.AtFree(0);  // FreeItem does nothing here
+        EXPECT_EQ(Counted::Live, 2);
+    }
+    EXPECT_EQ(Counted::Live, 2);
+}
+
+TEST_F(ContainersLists, AppendCopiesAndFactories) {
+    MList src(0);
+    src.Insert(new Counted(1));
+    src.Insert(nullptr);
+    MList dst(0);
+    dst.AppendCopies(src);
+    dst.AppendShallowCopies(src);
+    ASSERT_EQ(dst.count, 4);
+    EXPECT_NE(dst.items[0], src.items[0]);
+    EXPECT_EQ(dst.items[1], nullptr);
+    EXPECT_EQ(KeyAt(dst, 2), 1);
+    EXPECT_EQ(Counted::Live, 3);
+
+    MCollection one = MCollection::InitWithItem(new Counted(5), 3);
+    EXPECT_EQ(one.count, 1);
+    EXPECT_EQ(one.limit, 2);
+    EXPECT_EQ(one.delta, 3);
+    MCollection shared = MCollection::InitWithItemsOf(one);
+    EXPECT_EQ(shared.At(0), one.At(0));
+    shared.DeleteAll();  // both held the same item; only one may dispose of it
+    MCollection fromList = MCollection::MoveInitList(std::move(src));
+    EXPECT_EQ(fromList.count, 2);
+    EXPECT_EQ(fromList.delta, 2);
+    EXPECT_EQ(src.count, 0);
+}
+
 TEST_F(ContainersLists, StrObjCopy) {
     MStrObj s("abc");
     MStrObj* c = s.CopyObject();
