@@ -87,8 +87,8 @@ void AppendBytes(DStr* str, char* bytes, int len) {
 }
 
 /// Collects literal characters in a local block and appends them to the DStr in pieces.
-/// The input never contributes a zero character here (a zero is illegal outside strings and
-/// non-printable inside them), so the blocks are plain C strings.
+/// A zero byte is illegal outside strings and comments and non-printable inside strings; only
+/// the kept text of a comment can hold one, and the view of that text then ends there.
 class LiteralBuilder {
 public:
     explicit LiteralBuilder(DStr* target) : m_target(target) {}
