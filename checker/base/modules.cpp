@@ -10,6 +10,7 @@
 #include "checker/base/exit_handler.h"
 #include "checker/base/library_environment.h"
 #include "checker/base/prel_files.h"
+#include "checker/base/requirements.h"
 #include "checker/base/timing.h"
 #include "checker/base/xml_names.h"
 
@@ -43,7 +44,8 @@ constexpr Module kModules[] = {
     {InitArticleNames, DoneArticleNames},
     // 3. Errors: ErrorHook empty.
     {InitErrors, DoneErrors},
-    // 4. Slot (numbers): the requirement-output module.
+    // 4. Requirement output: ReqValue and the functor table initial, the .bex writer closed.
+    {InitReqInfo, DoneReqInfo},
     // 4. Slot (files): the XML names module, InitXMLNames.
     {InitXMLNames, nullptr},
     // 5. Exit handling: saves the exit procedure, installs the user-break handlers.
