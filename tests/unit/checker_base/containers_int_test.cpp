@@ -218,7 +218,8 @@ TEST(ContainersInt, AssignmentCopiesDeeplyAndMoves) {
     c = std::move(b);
     EXPECT_EQ(c.count, 2);
     EXPECT_EQ(b.items, nullptr);
-    c = c;  // self-assignment keeps the entries
+    NatFunc& alias = c;
+    c = alias;  // self-assignment keeps the entries
     EXPECT_EQ(c.Value(3), 4);
     IntSet s(0), t(0);
     s.Insert(4);
