@@ -2,6 +2,7 @@
 // the density of their keys changes.
 #include "termtool/lib/int_map.h"
 
+#include <cassert>
 #include <climits>
 
 #include "termtool/lib/memory.h"
@@ -103,6 +104,7 @@ void* IntMapGetVal(IntMap* map, long key) {
 }
 
 void** IntMapGetRef(IntMap* map, long key) {
+    assert(key >= 0 && "IntMap keys are non-negative");
     for (;;) {
         switch (map->rep) {
             case IMEmpty:

@@ -3,6 +3,8 @@
 // classes, larger ones from the system.
 #pragma once
 
+#include <cassert>
+
 #include "termtool/lib/pstack.h"
 
 namespace termtool::lib {
@@ -32,6 +34,7 @@ void PDArayEnlarge(PDArray* array, long index);
 
 /// Reference to entry `index` (>= 0), growing the array when needed; valid until it grows.
 inline IntOrP* PDArrayElementRef(PDArray* array, long index) {
+    assert(index >= 0 && "PDArray indices are non-negative");
     if (index >= array->length) {
         PDArayEnlarge(array, index);
     }
