@@ -517,7 +517,7 @@ Scanner* CreateScanner(StreamType type, const char* name, bool drop_comments,
     scanner->include_origin = nullptr;
 
     if (type != StreamTypeFile) {
-        OpenStackedInput(scanner->streams, type, name, true);
+        OpenStackedInput(scanner->streams, type, name != nullptr ? name : "", true);
     } else if (name == nullptr || std::strcmp(name, "-") == 0) {
         OpenStackedInput(scanner->streams, StreamTypeFile, "-", true);
     } else if (name[0] == '/') {
