@@ -1,6 +1,7 @@
 // Fatal errors, warnings and system queries: exact stderr bytes and exit statuses are checked
 // in child processes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "termtool/lib/errors.h"
 #include "termtool/lib/file_names.h"
 #include "termtool/lib/output.h"
+#include "termtool/lib/stream.h"
 #include "tests/unit/termtool_lib/base_child.h"
 
 namespace termtool::lib {
@@ -86,6 +88,23 @@ TEST(BaseErrors, FatalMessagesHaveExactBytesAndStatus) {
          4,
          "ondrik: Output stream to be closed reports error (probably broken pipe, file system "
          "full or quota exceeded)\n"},
+        // Closing fails (the descriptor was closed behind the stream's back).
+        {"destroy_stream_close_fails",
+         [] {
+             Stream* s = CreateStream(StreamTypeFile, "/dev/null", true);
+             close(::fileno(s->file));
+             DestroyStream(s);
+         },
+         4,
+         "ondrik: Cannot close file /dev/null\n" + sysLine(EBADF)},
+        {"input_close_fails",
+         [] {
+             FILE* in = InputOpen("/dev/null", true);
+             close(::fileno(in));
+             InputClose(in);
+         },
+         4,
+         "ondrik: Error while closing file\n" + sysLine(EBADF)},
         // A warning goes on: the body returns normally, status 0.
         {"warning", [] { Warning("careful"); }, 0, "ondrik: Warning: careful\n"},
     };
