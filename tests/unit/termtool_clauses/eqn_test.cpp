@@ -1,0 +1,186 @@
+// Literals: reading in the three syntaxes ($false handling, signs, symbol kinds), encoding and
+// decoding as terms, and the printers.
+#include <string>
+
+#include "clause_test_util.h"
+#include "termtool/clauses/eqn.h"
+#include "termtool/lib/signature.h"
+
+namespace clause_test {
+namespace {
+
+class EqnTest : public ProofStateTest {
+protected:
+    Eqn* Lit(const std::string& text, int format, bool fof = false) {
+        Scanner* in = Scan(text, format);
+        Eqn* e = fof ? EqnFOFParse(in, bank) : EqnParse(in, bank);
+        DestroyScanner(in);
+        return e;
+    }
+
+    std::string Tstp(const Eqn* e) {
+        return Capture([&](FILE* out) { EqnTSTPPrint(out, e, true); });
+    }
+};
+
+TEST_F(EqnTest, ReadingGivesSignSidesAndKind) {
+    struct Case {
+        const char* name;
+        const char* input;
+        int format;
+        bool fof;
+        bool positive;
+        bool equational;
+        const char* printed;  // TSTP form
+    };
+    const Case cases[] = {
+        {"tptp positive", "++p(a)", TPTPFormat, false, true, false, "p(a)"},
+        {"tptp negative", "--p(a)", TPTPFormat, false, false, false, "~p(a)"},
+        {"tptp equal", "++equal(f(a), b)", TPTPFormat, false, true, true, "f(a)=b"},
+        // $false reads as $true with the sign flipped, on each side separately.
+        {"tptp equal false right", "++equal(c, $false)", TPTPFormat, false, false, false, "~c"},
+        {"tptp equal false both", "++equal($false, $false)", TPTPFormat, false, true, false,
+         "$true"},
+        {"tstp false atom", "$false", TSTPFormat, false, false, false, "$false"},
+        {"tstp negated false", "~$false", TSTPFormat, false, true, false, "$true"},
+        // On the right of an infix equation $false is kept: a positive equation.
+        {"tstp right false kept", "d = $false", TSTPFormat, false, true, true, "d=$false"},
+        {"tstp left false flips", "$false = e", TSTPFormat, false, false, true, "$true!=e"},
+        {"tstp not equal", "g(a) != a", TSTPFormat, false, false, true, "g(a)!=a"},
+        {"tstp variable equation", "X = Y", TSTPFormat, false, true, true, "X1=X2"},
+        {"fof tptp prefix", "~equal(h(a), a)", TPTPFormat, true, false, true, "h(a)!=a"},
+        {"lop equal", "equal(k, m)", LOPFormat, false, true, true, "k=m"},
+        {"lop infix", "~ k != m", LOPFormat, false, true, true, "k=m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Eqn* e = Lit(c.input, c.format, c.fof);
+        EXPECT_EQ(EqnIsPositive(e), c.positive);
+        EXPECT_EQ(EqnIsEquational(e), c.equational);
+        EXPECT_EQ(e->rterm == bank->true_term, !c.equational);
+        EXPECT_EQ(Tstp(e), c.printed);
+        EqnFree(e);
+    }
+}
+
+TEST_F(EqnTest, SymbolKindsAreRecorded) {
+    Eqn* atom = Lit("p(f(a))", TSTPFormat);
+    EXPECT_TRUE(SigIsPredicate(sig, atom->lterm->f_code));
+    EXPECT_TRUE(atom->lterm->properties & TermPredicatePos);
+    EXPECT_TRUE(SigIsFunction(sig, atom->lterm->args[0]->f_code));
+    // A predicate may stand on the left of an equation; it becomes a function symbol too.
+    Eqn* left = Lit("p(b) = q", TSTPFormat);
+    EXPECT_TRUE(SigIsPredicate(sig, left->lterm->f_code));
+    EXPECT_TRUE(SigIsFunction(sig, left->lterm->f_code));
+    // $true and $false on the right of an equation stay usable as atoms.
+    Eqn* t = Lit("r = $true", TSTPFormat);
+    EXPECT_FALSE(SigIsFunction(sig, kSigTrueCode));
+    Eqn* f = Lit("s = $false", TSTPFormat);
+    EXPECT_FALSE(SigIsFunction(sig, kSigFalseCode));
+    Eqn* again = Lit("$false", TSTPFormat);
+    EXPECT_EQ(again->lterm, bank->true_term);
+    for (Eqn* e : {atom, left, t, f, again}) {
+        EqnFree(e);
+    }
+}
+
+TEST_F(EqnTest, ReadingErrors) {
+    struct Case {
+        const char* name;
+        const char* setup;  // read first (TSTP), may be empty
+        const char* input;
+        int format;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tptp mixed sign", "", "+-p(a)", TPTPFormat, "Plus sign ('+') expected"},
+        {"tptp spaced sign", "", "+ +p(a)", TPTPFormat,
+         "White space (spaces, tabs, newlines...) or Comment read"},
+        {"prefix variable", "", "++X", TPTPFormat,
+         "Individual variable used at predicate position"},
+        {"infix variable", "", "X", TSTPFormat, "Equal Predicate/Sign ('=') or Negated Equal"},
+        {"predicate on the right", "p(a)", "b = p(a)", TSTPFormat,
+         "Predicate symbol used as function symbol in preceding atom"},
+        {"function as atom", "p(f(a))", "f(a)", TSTPFormat, "expected, but"},
+        {"encoding symbol", "", "p($xor(a, b))", TSTPFormat,
+         "Symbol $xor of the internal formula encoding used in input"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildResult r = RunChild([&] {
+            if (*c.setup) {
+                EqnFree(Lit(c.setup, TSTPFormat));
+            }
+            EqnFree(Lit(c.input, c.format));
+        });
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(EqnTest, TermEncodingRoundTrip) {
+    Eqn* e = Lit("f(a) != b", TSTPFormat);
+    TermCell* t = EqnTermsTBTermEncode(bank, e->lterm, e->rterm, false, false);
+    EXPECT_EQ(t->f_code, sig->neqn_code);
+    EXPECT_EQ(t->args[0], e->lterm);
+    TermCell* rev = EqnTermsTBTermEncode(bank, e->lterm, e->rterm, false, true);
+    EXPECT_EQ(rev->args[0], e->rterm);
+    // Encoding is shared: the same literal gives the same cell.
+    EXPECT_EQ(EqnTermsTBTermEncode(bank, e->lterm, e->rterm, false, false), t);
+    Eqn* d = EqnTBTermDecode(bank, t);
+    EXPECT_FALSE(EqnIsPositive(d));
+    EXPECT_TRUE(EqnIsEquational(d));
+    EXPECT_EQ(d->lterm, e->lterm);
+    EXPECT_EQ(d->rterm, e->rterm);
+    Scanner* in = Scan("~p(c)");
+    TermCell* parsed = EqnTBTermParse(in, bank);
+    DestroyScanner(in);
+    EXPECT_EQ(parsed->f_code, sig->neqn_code);
+    EXPECT_EQ(parsed->args[1], bank->true_term);
+    EqnFree(e);
+    EqnFree(d);
+}
+
+TEST(EqnEncodingTest, SignatureWithoutEqualityCodesGetsThemOnFirstUse) {
+    Signature* sig = SigAlloc();
+    TermBank* bank = TBAlloc(0, sig);
+    TermCell* neg = EqnTermsTBTermEncode(bank, bank->true_term, bank->false_term, false, false);
+    EXPECT_STREQ(SigFindName(sig, neg->f_code), "$neq");
+    EXPECT_EQ(sig->neqn_code, neg->f_code);
+    EXPECT_TRUE(SigIsPredicate(sig, neg->f_code));
+    EXPECT_EQ(EqnTermsTBTermEncode(bank, bank->false_term, bank->true_term, false, false)->f_code,
+              neg->f_code);
+    TermCell* pos = EqnTermsTBTermEncode(bank, bank->true_term, bank->false_term, true, false);
+    EXPECT_STREQ(SigFindName(sig, pos->f_code), "$eq");
+    TBFree(bank);
+    SigFree(sig);
+}
+
+TEST_F(EqnTest, PrintersBySyntax) {
+    Eqn* eq = Lit("f(a) != b", TSTPFormat);
+    Eqn* atom = Lit("~p(c)", TSTPFormat);
+    Eqn* same = Lit("a = a", TSTPFormat);
+    Eqn* refl = Lit("a != a", TSTPFormat);
+    auto print = [&](int format, const Eqn* e, bool negated) {
+        OutputFormat = format;
+        return Capture([&](FILE* out) { EqnPrint(out, e, negated, true); });
+    };
+    EXPECT_EQ(print(TPTPFormat, eq, false), "--equal(f(a), b)");
+    EXPECT_EQ(print(TPTPFormat, atom, true), "++p(c)");
+    EXPECT_EQ(print(TSTPFormat, eq, false), "f(a)!=b");
+    EXPECT_EQ(print(TSTPFormat, eq, true), "f(a)=b");
+    EXPECT_EQ(print(LOPFormat, atom, false), "~p(c)");
+    // EqnTSTPPrint: a negative literal with one cell on both sides is $false.
+    EXPECT_EQ(Tstp(refl), "$false");
+    EXPECT_EQ(Tstp(same), "a=a");
+    OutputFormat = TSTPFormat;
+    EXPECT_EQ(Capture([&](FILE* out) { EqnFOFPrint(out, eq, false, true, false); }), "f(a)!=b");
+    EXPECT_EQ(Capture([&](FILE* out) { EqnFOFPrint(out, eq, false, true, true); }),
+              "~equal(f(a), b)");
+    for (Eqn* e : {eq, atom, same, refl}) {
+        EqnFree(e);
+    }
+}
+
+}  // namespace
+}  // namespace clause_test

@@ -1,0 +1,154 @@
+// Term-encoded formulas: the TSTP and TPTP grammars (nesting, where each stops), the printer,
+// free variables, closure, definitions and clause encoding.
+#include <string>
+
+#include "clause_test_util.h"
+#include "termtool/clauses/clause.h"
+#include "termtool/clauses/eqn_list.h"
+#include "termtool/clauses/tformula.h"
+
+namespace clause_test {
+namespace {
+
+class TFormulaTest : public ProofStateTest {
+protected:
+    /// Parses `text`, prints it, and reports the token the parser stopped at.
+    std::string ParsePrint(const std::string& text, int format, TokenType* stop = nullptr) {
+        Scanner* in = Scan(text, format);
+        TFormula* f =
+            format == TPTPFormat ? TFormulaTPTPParse(in, bank) : TFormulaTSTPParse(in, bank);
+        if (stop) {
+            *stop = AktTokenType(in);
+        }
+        DestroyScanner(in);
+        return Print(f);
+    }
+};
+
+TEST_F(TFormulaTest, GrammarsNestAndStopAsSpecified) {
+    OutputFormat = TSTPFormat;
+    struct Case {
+        const char* name;
+        const char* input;
+        int format;
+        const char* printed;
+        TokenType stop;
+    };
+    const Case cases[] = {
+        // TSTP chains are left-nested.
+        {"tstp or chain", "p | q | r", TSTPFormat, "((p|q)|r)", TokEnd},
+        {"tstp and chain", "p & q & r", TSTPFormat, "((p&q)&r)", TokEnd},
+        // A non-associative operator takes one operand; a second one is left for the caller.
+        {"tstp implication stops", "p => q => r", TSTPFormat, "(p=>q)", TokImplies},
+        // A different operator after a chain is left for the caller.
+        {"tstp mixed stops", "p | q & r", TSTPFormat, "(p|q)", TokAmpersand},
+        {"tstp quantifier list", "! [X, Y] : k(X, Y)", TSTPFormat, "![X1]:![X2]:k(X1,X2)",
+         TokEnd},
+        // The quantifier body is unitary: the disjunction is outside it.
+        {"tstp quantifier scope", "! [Z] : h(Z) | t", TSTPFormat, "(![X3]:h(X3)|t)", TokEnd},
+        {"tstp negation", "~ ~ p", TSTPFormat, "~(~(p))", TokEnd},
+        {"tstp brackets", "((p) <=> (q <~> (r ~& (s ~| t))))", TSTPFormat,
+         "(p<=>(q<~>(r~&(s~|t))))", TokEnd},
+        {"tstp reverse implication", "p <= q", TSTPFormat, "(p<=q)", TokEnd},
+        // TPTP: right-nested, all operators of equal strength.
+        {"tptp right nesting", "p => q => r", TPTPFormat, "(p=>(q=>r))", TokEnd},
+        {"tptp equal strength", "p | q & r", TPTPFormat, "(p|(q&r))", TokEnd},
+        {"tptp elementary quantifier body", "! [W] : m(W) | q", TPTPFormat,
+         "(![X4]:m(X4)|q)", TokEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TokenType stop = 0;
+        EXPECT_EQ(ParsePrint(c.input, c.format, &stop), c.printed);
+        EXPECT_EQ(stop, c.stop);
+    }
+}
+
+TEST_F(TFormulaTest, EncodingUsesTheFormulaSymbols) {
+    TFormula* f = Formula("! [X] : (p(X) | ~ q(X))");
+    EXPECT_EQ(f->f_code, sig->qall_code);
+    TFormula* body = f->args[1];
+    EXPECT_EQ(body->f_code, sig->or_code);
+    EXPECT_EQ(body->args[0]->f_code, sig->eqn_code);
+    EXPECT_EQ(body->args[0]->args[1], bank->true_term);
+    // "~" is a negation cell with exactly one argument, not a negative literal.
+    EXPECT_EQ(body->args[1]->f_code, sig->not_code);
+    EXPECT_EQ(body->args[1]->arity, 1);
+    // Equal subformulas are one shared cell.
+    EXPECT_EQ(Formula("p(X) & p(X)")->args[0], Formula("p(X)"));
+}
+
+TEST_F(TFormulaTest, PrinterFollowsOutputFormat) {
+    OutputFormat = TSTPFormat;
+    EXPECT_EQ(Print(Formula("! [X] : (p(X) | ~ q(X))")), "![X1]:(p(X1)|~(q(X1)))");
+    EXPECT_EQ(Print(Formula("! [X] : p(X) != a")), "![X1]:p(X1)!=a");
+    OutputFormat = TPTPFormat;
+    EXPECT_EQ(Print(Formula("! [X] : p(X) != a")), "![X1]:~equal(p(X1), a)");
+}
+
+TEST_F(TFormulaTest, QuantifierOverNonVariableIsAnErrorAtThatTerm) {
+    ChildResult r = RunChild([&] { Formula("![X, f(Y)] : p(X)"); });
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "ondrik: Parsing a user provided string: \"![X, f(Y)] : p(X)\":1:(Column 6): "
+              "Variable expected, non-variable term found\n");
+}
+
+TEST_F(TFormulaTest, MissingBracketsAreTokenErrors) {
+    const char* inputs[] = {"(p | q", "! X : p(X)", "! [X] p(X)", "p | (q & r"};
+    for (const char* input : inputs) {
+        SCOPED_TRACE(input);
+        ChildResult r = RunChild([&] { Formula(input); });
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("expected, but"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(TFormulaTest, FreeVariables) {
+    TFormula* bound = Formula("! [X] : p(X)");
+    TermCell* x = bound->args[0];
+    EXPECT_FALSE(TFormulaVarIsFree(bank, bound, x));
+    EXPECT_TRUE(TFormulaVarIsFree(bank, Formula("p(X) & ! [X] : q(X)"), x));
+    // The closure binds the free X only, not the bound Y.
+    OutputFormat = TSTPFormat;
+    TFormula* closed = TFormulaClosure(bank, Formula("p(X) | ? [Y] : r(X, Y)"), true);
+    EXPECT_EQ(Print(closed), "![X1]:(p(X1)|?[X2]:r(X1,X2))");
+    EXPECT_EQ(TFormulaClosure(bank, Formula("? [Y] : r(a, Y)"), false),
+              Formula("? [Y] : r(a, Y)"));
+}
+
+TEST_F(TFormulaTest, DefinitionsByPolarity) {
+    OutputFormat = TSTPFormat;
+    TFormula* atom = Formula("d(X)");
+    TFormula* body = Formula("p(X) & q");
+    EXPECT_EQ(Print(TFormulaCreateDef(bank, atom, body, -1)), "![X1]:((p(X1)&q)=>d(X1))");
+    EXPECT_EQ(Print(TFormulaCreateDef(bank, atom, body, 1)), "![X1]:(d(X1)=>(p(X1)&q))");
+    EXPECT_EQ(Print(TFormulaCreateDef(bank, atom, body, 0)), "![X1]:(d(X1)<=>(p(X1)&q))");
+}
+
+TEST_F(TFormulaTest, ClauseEncoding) {
+    OutputFormat = TSTPFormat;
+    Clause* empty = ClauseAlloc(nullptr);
+    TFormula* f = TFormulaClauseEncode(bank, empty);
+    EXPECT_EQ(f->f_code, sig->neqn_code);
+    EXPECT_EQ(Print(f), "~$true");
+    ClauseFree(empty);
+
+    Scanner* in = Scan("cnf(c, axiom, (p(X) | q | ~r(X))).");
+    Clause* c = ClauseParse(in, bank);
+    DestroyScanner(in);
+    EXPECT_EQ(Print(TFormulaClauseEncode(bank, c)), "((p(X1)|q)|~r(X1))");
+    EXPECT_EQ(Print(TFormulaClauseClosedEncode(bank, c)), "![X1]:((p(X1)|q)|~r(X1))");
+    ClauseFree(c);
+}
+
+TEST_F(TFormulaTest, PropositionalConstants) {
+    TFormula* t = TFormulaPropConstantAlloc(bank, true);
+    EXPECT_EQ(t->f_code, sig->eqn_code);
+    EXPECT_EQ(t->args[0], bank->true_term);
+    EXPECT_EQ(t->args[1], bank->true_term);
+    EXPECT_EQ(TFormulaPropConstantAlloc(bank, false)->f_code, sig->neqn_code);
+}
+
+}  // namespace
+}  // namespace clause_test
