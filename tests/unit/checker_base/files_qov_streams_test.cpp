@@ -2,6 +2,7 @@
 // sets and functions, and the fatal ends of reading past the data and of bad numbers.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "checker/base/errors.h"
@@ -287,6 +288,17 @@ TEST_F(QovStreamsTest, NumberBeyond32BitsIsAnAssertion) {
         },
         98,
         "2202");
+}
+
+TEST_F(QovStreamsTest, PendingUserBreakIsRaisedAtTheNextBufferRefill) {
+    std::string p = WriteFile("brk.par", "A1 ");
+    ExpectFatal(
+        [&] {
+            std::raise(SIGINT);  // only recorded by the handler
+            QovInStream in(p);  // the first refill is a safe point
+        },
+        99,
+        "1255");
 }
 
 TEST_F(QovStreamsTest, FilesThatCannotBeOpenedEndWithTheirIOError) {

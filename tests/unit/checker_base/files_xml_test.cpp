@@ -7,6 +7,7 @@
 
 #include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/library_environment.h"
 #include "checker/base/xml_names.h"
 #include "checker/base/xml_parser.h"
 #include "checker/base/xml_streams.h"
@@ -284,9 +285,11 @@ TEST_F(XMLTest, WriterWritesOneLinePerTagWithoutIndentation) {
 
 TEST_F(XMLTest, StylesheetFileParsesWithALibraryPathAttribute) {
     std::string p = Path("article.xml");
+    const std::string savedLibDir = LibDir;
     {
+        LibDir = "/lib/q/";
         QovXOutStream out;
-        out.InitWithStylesheet(p, "/lib/q/");
+        out.InitWithStylesheet(p);
         out.WriteElemStart(elArticle);
         out.WriteAttr(atAid, "ABC");
         out.WriteQuotedAttr(atQovfiles, "/lib/q/");
@@ -294,6 +297,7 @@ TEST_F(XMLTest, StylesheetFileParsesWithALibraryPathAttribute) {
         out.WriteEmptyElem(elVerum);
         out.WriteElemEnd(elArticle);
     }
+    LibDir = savedLibDir;
     std::string text = ReadFile(p);
     EXPECT_EQ(text.substr(0, text.find("<Article")),
               "<?xml version=\"1.0\"?>\n"
@@ -301,6 +305,38 @@ TEST_F(XMLTest, StylesheetFileParsesWithALibraryPathAttribute) {
     EXPECT_EQ(Events(p),
               (std::vector<std::string>{
                   "SArticle[aid=ABC,qovfiles=/lib/q/]", "SVerum[]", "EVerum", "EArticle", "EOF"}));
+}
+
+TEST_F(XMLTest, LargeFileRoundTripAcrossBlockBoundaries) {
+    std::string p = Path("big.xml");
+    const int kCount = 5000;
+    {
+        QovXOutStream out(p);
+        out.WriteElemOpen(elNotations);
+        for (int i = 0; i < kCount; ++i) {
+            out.WriteElemStart(elPattern);
+            out.WriteIntAttr(atNr, i);
+            out.WriteAttr(atAid, "HIDDEN_" + std::to_string(i % 13));
+            out.WriteIntAttr(atFormatnr, -i);
+            out.WriteEmptyEnd();
+        }
+        out.WriteElemEnd(elNotations);
+    }
+    ASSERT_GT(FileSize(p), 4 * 16384);
+    QovXInStream in(p);
+    in.OpenElementState();
+    EXPECT_EQ(in.ElemKind(), elNotations);
+    for (int i = 0; i < kCount; ++i) {
+        in.OpenElementState();
+        ASSERT_EQ(in.ElemKind(), elPattern) << i;
+        ASSERT_EQ(in.GetIntAttr(atNr), i);
+        ASSERT_EQ(in.GetAttr(atAid), "HIDDEN_" + std::to_string(i % 13));
+        ASSERT_EQ(in.GetIntAttr(atFormatnr), -i);
+        in.CloseElementState();
+    }
+    in.CloseElementState();
+    EXPECT_EQ(in.ElemKind(), elNotations);
+    EXPECT_EQ(in.LinesRead(), kCount + 3);
 }
 
 TEST_F(XMLTest, TokenizerGivesErrForStrayCharactersAndMovesOn) {
