@@ -1,0 +1,202 @@
+// Clauses: creation order and counts, the statement parsers of the three syntaxes with their
+// roles and errors, role words, source skipping, origin texts and the printers.
+#include <climits>
+#include <string>
+
+#include "clause_test_util.h"
+#include "termtool/clauses/clause.h"
+#include "termtool/clauses/clause_set.h"
+#include "termtool/clauses/eqn_list.h"
+
+namespace clause_test {
+namespace {
+
+class ClauseTest : public ProofStateTest {
+protected:
+    Clause* Parse(const std::string& text, int format) {
+        Scanner* in = Scan(text, format);
+        Clause* c = ClauseParse(in, bank);
+        EXPECT_TRUE(TestInpTok(in, TokEnd)) << text;
+        DestroyScanner(in);
+        return c;
+    }
+
+    std::string Tstp(const Clause* c) {
+        return Capture([&](FILE* out) { ClauseTSTPPrint(out, c, true, true); });
+    }
+
+    static std::string Name(const Clause* c) {
+        return Capture([&](FILE* out) { ClausePrintName(out, c->ident); });
+    }
+};
+
+TEST_F(ClauseTest, AllocPutsPositiveLiteralsFirstInInputOrder) {
+    Clause* c = Parse("cnf(x, axiom, (~p | q | ~r | s)).", TSTPFormat);
+    EXPECT_EQ(c->pos_lit_no, 2);
+    EXPECT_EQ(c->neg_lit_no, 2);
+    EXPECT_EQ(Tstp(c), "cnf(" + Name(c) + ",axiom,(q|s|~p|~r)).");
+    ClauseFree(c);
+}
+
+TEST_F(ClauseTest, IdentitiesCountUpAndPrintAsNames) {
+    Clause* a = ClauseAlloc(nullptr);
+    Clause* b = ClauseAlloc(nullptr);
+    EXPECT_EQ(b->ident, a->ident + 1);
+    EXPECT_EQ(Capture([](FILE* out) { ClausePrintName(out, INT64_MIN + 1); }), "i_0_1");
+    EXPECT_EQ(Capture([](FILE* out) { ClausePrintName(out, INT64_MIN + 2); }), "i_0_2");
+    EXPECT_EQ(Capture([](FILE* out) { ClausePrintName(out, 7); }), "c_0_7");
+    // A clause without literals, of unknown type.
+    EXPECT_EQ(Tstp(a), "cnf(" + Name(a) + ",plain,($false)).");
+    ClauseFree(a);
+    ClauseFree(b);
+}
+
+TEST_F(ClauseTest, StatementRolesAndInputMark) {
+    struct Case {
+        const char* name;
+        const char* input;
+        int format;
+        uint32_t type;
+        bool input_mark;
+        const char* role;  // TSTP role word printed back
+    };
+    const Case cases[] = {
+        {"tstp axiom", "cnf(c1, axiom, (p | q)).", TSTPFormat, CPTypeAxiom, true, "axiom"},
+        {"tstp axiom derived", "cnf(c1, axiom-derived, (p)).", TSTPFormat, CPTypeAxiom, false,
+         "plain"},
+        {"tstp derived", "cnf(c1, derived, (p)).", TSTPFormat, CPTypeAxiom, false, "plain"},
+        {"tstp theorem", "cnf(c1, theorem, (p)).", TSTPFormat, CPTypeUnknown, true, "plain"},
+        {"tstp assumption", "cnf(c1, assumption, (p)).", TSTPFormat, CPTypeNegConjecture, true,
+         "negated_conjecture"},
+        {"tstp conjecture kept", "cnf(c1, conjecture, (p)).", TSTPFormat, CPTypeConjecture, true,
+         "conjecture"},
+        {"tstp with source and info", "cnf(7, lemma, (p), inference(r, [s], [c1]), [x]).",
+         TSTPFormat, CPTypeLemma, true, "lemma"},
+        {"tstp source name only", "cnf(\"c 2\", hypothesis, (p), c_0_1).", TSTPFormat,
+         CPTypeHypothesis, true, "hypothesis"},
+        // TPTP: a conjecture becomes a negated conjecture.
+        {"tptp conjecture", "input_clause(c, conjecture, [--p]).", TPTPFormat,
+         CPTypeNegConjecture, true, "negated_conjecture"},
+        {"tptp watchlist", "input_clause(c, watchlist, [++p]).", TPTPFormat, CPTypeWatchClause,
+         true, "plain"},
+        {"lop fact", "p.", LOPFormat, CPTypeAxiom, true, "axiom"},
+        {"lop query", "?- p, q.", LOPFormat, CPTypeNegConjecture, true, "negated_conjecture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clause* cl = Parse(c.input, c.format);
+        EXPECT_EQ(ClauseQueryTPTPType(cl), c.type);
+        EXPECT_EQ((cl->properties & ClauseInput) != 0, c.input_mark);
+        EXPECT_TRUE(cl->properties & ClauseInitial);
+        std::string printed = Tstp(cl);
+        EXPECT_NE(printed.find(std::string(",") + c.role + ","), std::string::npos) << printed;
+        ClauseFree(cl);
+    }
+}
+
+TEST_F(ClauseTest, ParsedOriginAndLiterals) {
+    Clause* c = Parse("\n  cnf(c1, axiom, (p(a) | ~ q(X))).", TSTPFormat);
+    ASSERT_NE(c->info, nullptr);
+    EXPECT_STREQ(c->info->name, "c1");
+    EXPECT_EQ(c->info->line, 2);
+    EXPECT_EQ(c->info->column, 3);
+    EXPECT_EQ(Tstp(c), "cnf(" + Name(c) + ",axiom,(p(a)|~q(X1))).");
+    ClauseFree(c);
+    // A LOP rule: the tail literals are negated and appended to the head.
+    Clause* rule = Parse("e; g <- h, k.", LOPFormat);
+    EXPECT_EQ(rule->pos_lit_no, 2);
+    EXPECT_EQ(rule->neg_lit_no, 2);
+    OutputFormat = LOPFormat;
+    EXPECT_EQ(Capture([&](FILE* out) { ClausePrint(out, rule, true); }), "e; g <- h, k.");
+    EXPECT_EQ(Capture([&](FILE* out) { ClausePrintRule(out, rule, true); }), "e <- ~g, h, k.");
+    EXPECT_EQ(Capture([&](FILE* out) { ClausePrintList(out, rule, true); }), "e; g; ~h; ~k <-.");
+    EXPECT_EQ(Capture([&](FILE* out) { ClausePCLPrint(out, rule, true); }), "[++e,++g,--h,--k]");
+    EXPECT_EQ(OutputFormat, LOPFormat);
+    OutputFormat = TPTPFormat;
+    EXPECT_EQ(Capture([&](FILE* out) { ClausePrint(out, rule, true); }),
+              "input_clause(" + Name(rule) + ",axiom,[++e,++g,--h,--k]).");
+    ClauseFree(rule);
+}
+
+TEST_F(ClauseTest, ClausesRestartVariableNumbering) {
+    Clause* a = Parse("cnf(a, axiom, (p(X, Y))).", TSTPFormat);
+    Clause* b = Parse("cnf(b, axiom, (p(Y, Z))).", TSTPFormat);
+    // Names are forgotten and numbering restarts before each clause: p(Y, Z) is p(X1, X2)
+    // again, the very cell of the first clause.
+    EXPECT_EQ(b->literals->lterm, a->literals->lterm);
+    EXPECT_EQ(b->literals->lterm->args[0]->f_code, -1);
+    ClauseFree(a);
+    ClauseFree(b);
+}
+
+TEST_F(ClauseTest, StatementErrors) {
+    struct Case {
+        const char* name;
+        const char* input;
+        int format;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tstp no brackets", "cnf(a, axiom, p | q).", TSTPFormat, "Opening bracket ('(')"},
+        {"tstp unknown role", "cnf(a, axiom_like, (p)).", TSTPFormat, "Identifier (derived)"},
+        {"tstp single-quoted name", "cnf('a', axiom, (p)).", TSTPFormat, "expected, but"},
+        {"tstp missing fullstop", "cnf(a, axiom, (p))", TSTPFormat, "Fullstop ('.')"},
+        {"tstp info not a list", "cnf(a, axiom, (p), s, (x)).", TSTPFormat,
+         "Opening square brace ('[')"},
+        {"tptp keyword", "cnf(a, axiom, (p)).", TPTPFormat, "Identifier (input_clause)"},
+        {"lop fact with two literals", "a; b.", LOPFormat,
+         "Procedural fact cannot have more than one literal"},
+        {"lop rule without tail", "a :- .", LOPFormat,
+         "Procedural rule or query needs at least one tail literal (Hey! I did not make this  "
+         "syntax! -RbR)"},
+        {"lop rule with two heads", "a; b :- c.", LOPFormat,
+         "Procedural rule cannot have more than one head literal"},
+        {"lop query with head", "a ?- b.", LOPFormat, "Query should consist only of tail literals"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildResult r = RunChild([&] { ClauseFree(Parse(c.input, c.format)); });
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(ClauseTest, SourceInfoText) {
+    ClauseInfo* anon = ClauseInfoAlloc(nullptr, nullptr, 3, 7);
+    EXPECT_EQ(Capture([&](FILE* out) { ClauseSourceInfoPrint(out, anon, "file", "'"); }),
+              "file(unknown, at_line_3_column_7)");
+    ClauseInfo* named = ClauseInfoAlloc("ax1", "p.p", 1, 1);
+    EXPECT_EQ(Capture([&](FILE* out) { ClauseSourceInfoPrint(out, named, "initial", "\""); }),
+              "initial(\"p.p\", ax1)");
+    ClauseInfo* none = ClauseInfoAlloc(nullptr, nullptr, -1, 0);
+    EXPECT_EQ(Capture([&](FILE* out) { ClauseSourceInfoPrint(out, none, "file", "'"); }),
+              "file(unknown, unknown)");
+    ClauseInfoFree(anon);
+    ClauseInfoFree(named);
+    ClauseInfoFree(none);
+    ClauseInfoFree(nullptr);
+}
+
+TEST_F(ClauseTest, LopClauseStart) {
+    const struct {
+        const char* input;
+        bool starts;
+    } cases[] = {{"p.", true}, {"~p.", true}, {"?- p.", true}, {"<- p.", true},
+                 {"? - p.", false}, {"(p).", false}, {"*3:p.", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        Scanner* in = Scan(c.input, LOPFormat);
+        EXPECT_EQ(ClauseStartsMaybe(in), c.starts);
+        DestroyScanner(in);
+    }
+}
+
+TEST_F(ClauseTest, LiteralListParseReadsNothingWhereNoListStarts) {
+    Scanner* in = Scan("[p]", TPTPFormat);
+    EXPECT_EQ(EqnListParse(in, bank, TokComma), nullptr);
+    EXPECT_TRUE(TestInpTok(in, TokOpenBracket));
+    DestroyScanner(in);
+}
+
+}  // namespace
+}  // namespace clause_test
