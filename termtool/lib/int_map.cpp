@@ -237,7 +237,7 @@ IntMapIter* IntMapIterAlloc(IntMap* map, long lower, long upper) {
     iter->map = map;
     iter->low = lower;
     iter->high = upper < map->top_key ? upper : map->top_key;
-    iter->index = lower;
+    iter->index = lower > 0 ? lower : 0;  // keys are non-negative
     iter->stack = nullptr;
     if (map->rep == IMSingle) {
         iter->index = 0;
@@ -265,7 +265,7 @@ void* IntMapIterStep(IntMapIter* iter, long* key) {
             long last = iter->high < array->length ? iter->high : array->length - 1;
             while (iter->index <= last) {
                 long i = iter->index++;
-                if (i >= 0 && array->entries[i].p_val != nullptr) {
+                if (array->entries[i].p_val != nullptr) {
                     *key = i;
                     return array->entries[i].p_val;
                 }

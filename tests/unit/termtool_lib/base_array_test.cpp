@@ -291,7 +291,7 @@ TEST(BaseIntMap, IteratorRangesInEveryRepresentation) {
             IntMapAssign(map, k, V(k));
         }
         ASSERT_EQ(map->rep, c.rep);
-        for (long low : {0L, 2L, 5L, 51L}) {
+        for (long low : {LONG_MIN, 0L, 2L, 5L, 51L}) {
             for (long high : {0L, 5L, 300L, LONG_MAX}) {
                 std::vector<long> expected;
                 for (long k : c.keys) {
