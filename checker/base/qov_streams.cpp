@@ -43,7 +43,21 @@ void QovStream::CloseFile() {
 
 QovOutStream::QovOutStream(const std::string& name) { Init(name); }
 
-QovOutStream::~QovOutStream() { Done(); }
+QovOutStream::~QovOutStream() {
+    // A stream still open here (the module-level writer at process exit) is flushed without
+    // raising: a run-time error inside the exit path could not end the process cleanly.
+    if (m_fd < 0) return;
+    const char* p = m_buffer.get();
+    size_t left = static_cast<size_t>(m_count);
+    while (left > 0) {
+        ssize_t n = ::write(m_fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    CloseFile();
+}
 
 void QovOutStream::Init(const std::string& name) {
     Done();

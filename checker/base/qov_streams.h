@@ -66,7 +66,8 @@ public:
     /// Init: creates the file (existing content is lost); a failure ends the run with the I/O
     /// run-time error of the system's error.
     explicit QovOutStream(const std::string& name);
-    /// Done: writes the buffered bytes and closes the file.
+    /// Writes the buffered bytes and closes the file, as Done does, but a failed write is not
+    /// raised from here (use Done to have it reported).
     ~QovOutStream() override;
 
     /// Creates the file; a stream still open is first closed as Done closes it.

@@ -306,6 +306,15 @@ TEST_F(QovStreamsTest, FilesThatCannotBeOpenedEndWithTheirIOError) {
     ExpectFatal([&] { QovInStream in(missing); }, 2, "1002");
     std::string noDir = Path("nodir/out.par");
     ExpectFatal([&] { QovOutStream out(noDir); }, 3, "1003");
+    // A write that fails (the device is full) is a disk write error.
+    ExpectFatal(
+        [] {
+            QovOutStream out("/dev/full");
+            out.PutString("data");
+            out.Done();
+        },
+        101,
+        "1101");
 }
 
 }  // namespace
