@@ -8,12 +8,12 @@
 
 namespace checker::base {
 
-const Rational RZero{"0", "1"};
-const Rational ROne{"1", "1"};
-const RComplex CZero{{"0", "1"}, {"0", "1"}};
-const RComplex COne{{"1", "1"}, {"0", "1"}};
-const RComplex CMinusOne{{"-1", "1"}, {"0", "1"}};
-const RComplex CImUnit{{"0", "1"}, {"1", "1"}};
+constinit const Rational RZero{"0", "1"};
+constinit const Rational ROne{"1", "1"};
+constinit const RComplex CZero{{"0", "1"}, {"0", "1"}};
+constinit const RComplex COne{{"1", "1"}, {"0", "1"}};
+constinit const RComplex CMinusOne{{"-1", "1"}, {"0", "1"}};
+constinit const RComplex CImUnit{{"0", "1"}, {"1", "1"}};
 
 namespace {
 
@@ -82,8 +82,7 @@ u128 Abs128(i128 v) { return v < 0 ? -static_cast<u128>(v) : static_cast<u128>(v
 void SetReduced(i128 num, i128 den, Rational& r) {
     u128 g = Gcd128(Abs128(num), Abs128(den));
     if (g == 0) {
-        r.numerator = "1";
-        r.denominator = "1";
+        r = ROne;
         return;
     }
     if (g != 1) {

@@ -34,7 +34,7 @@ const Requirement FunctorRequirements[kFunctorRequirementCount] = {
 
 Requirement ConstrReqTable[kConstrReqTableSize] = {};
 
-OutRQInfObj gBexWriter;
+constinit OutRQInfObj gBexWriter;
 
 void BuildConstrReqTable() {
     for (Requirement& r : ConstrReqTable) r = rqNone;
