@@ -40,6 +40,7 @@ void BM_NumTreeStoreFind(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 2 * n);
 }
+
 BENCHMARK(BM_NumTreeStoreFind)->Range(1 << 10, 1 << 18);
 
 void BM_StrTreeStoreFind(benchmark::State& state) {
@@ -61,6 +62,7 @@ void BM_StrTreeStoreFind(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 2 * n);
 }
+
 BENCHMARK(BM_StrTreeStoreFind)->Range(1 << 10, 1 << 16);
 
 void BM_IntMapAssignGet(benchmark::State& state) {
@@ -78,7 +80,12 @@ void BM_IntMapAssignGet(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 2 * n);
 }
-BENCHMARK(BM_IntMapAssignGet)->Args({1 << 12, 1})->Args({1 << 16, 1})->Args({1 << 12, 1000})->Args({1 << 16, 1000});
+
+BENCHMARK(BM_IntMapAssignGet)
+    ->Args({1 << 12, 1})
+    ->Args({1 << 16, 1})
+    ->Args({1 << 12, 1000})
+    ->Args({1 << 16, 1000});
 
 void BM_PStackPushPop(benchmark::State& state) {
     const long n = state.range(0);
@@ -96,6 +103,7 @@ void BM_PStackPushPop(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 2 * n);
 }
+
 BENCHMARK(BM_PStackPushPop)->Range(1 << 6, 1 << 20);
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace termtool::lib {
 
 namespace {
 
-std::size_t bytesOf(long length) { return static_cast<std::size_t>(length) * sizeof(double); }
+std::size_t bytesOf(long length) {
+    return static_cast<std::size_t>(length) * sizeof(double);
+}
 
 double* allocEntries(long length) {
     auto* entries = static_cast<double*>(SizeClassAlloc(bytesOf(length)));
@@ -75,9 +77,8 @@ double DDArraySelectPart(DDArray* array, long n, double part) {
         double pivot = (a[lo] + a[mid] + a[hi]) / 3.0;
         // Keep the pivot within the three values so that rounding cannot put every entry of
         // the range on one side (which would stop the range from shrinking).
-        pivot = std::clamp(pivot,
-                           std::min({a[lo], a[mid], a[hi]}),
-                           std::max({a[lo], a[mid], a[hi]}));
+        pivot =
+            std::clamp(pivot, std::min({a[lo], a[mid], a[hi]}), std::max({a[lo], a[mid], a[hi]}));
         // Three-way partition: [lo, lt) < pivot, [lt, i) == pivot, (gt, hi] > pivot.
         long lt = lo;
         long i = lo;

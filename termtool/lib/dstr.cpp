@@ -19,8 +19,8 @@ void reserveForText(DStr* str, long extra) {
     if (str->len + extra >= str->capacity) {
         bool was_new = str->string == nullptr;
         long new_capacity = str->capacity + ((str->len + extra - str->capacity) / 64) * 64 + 64;
-        str->string = static_cast<char*>(
-            SecureRealloc(str->string, static_cast<std::size_t>(new_capacity)));
+        str->string =
+            static_cast<char*>(SecureRealloc(str->string, static_cast<std::size_t>(new_capacity)));
         str->capacity = new_capacity;
         if (was_new) {
             str->string[str->len] = '\0';
@@ -111,9 +111,13 @@ char DStrDeleteLastChar(DStr* str) {
     return c;
 }
 
-const char* DStrView(const DStr* str) { return str->string != nullptr ? str->string : NullStr; }
+const char* DStrView(const DStr* str) {
+    return str->string != nullptr ? str->string : NullStr;
+}
 
-char* DStrCopy(const DStr* str) { return SecureStrdup(DStrView(str)); }
+char* DStrCopy(const DStr* str) {
+    return SecureStrdup(DStrView(str));
+}
 
 char* DStrCopyCore(const DStr* str) {
     if (str->len < 2) {

@@ -19,7 +19,9 @@ struct DStr {
 DStr* DStrAlloc();
 
 /// One more holder; each holder calls DStrFree once.
-inline void DStrAddRef(DStr* str) { str->refs++; }
+inline void DStrAddRef(DStr* str) {
+    str->refs++;
+}
 
 /// Drops one holder; the last one releases the buffer and the record. Null is ignored.
 void DStrFree(DStr* str);
@@ -55,7 +57,9 @@ char* DStrCopyCore(const DStr* str);
 char* DStrSet(DStr* str, const char* text);
 
 /// Number of characters.
-inline long DStrLen(const DStr* str) { return str->len; }
+inline long DStrLen(const DStr* str) {
+    return str->len;
+}
 
 /// Empties the contents, keeping the buffer.
 void DStrReset(DStr* str);

@@ -21,9 +21,9 @@ int MemIsLow = 0;
 
 namespace {
 
-char* prog_name_copy = nullptr;   // owned copy behind ProgName once InitError ran
-char* reserve_memory = nullptr;   // the error reserve
-long page_size_cache = 0;         // 0: not yet known
+char* prog_name_copy = nullptr;  // owned copy behind ProgName once InitError ran
+char* reserve_memory = nullptr;  // the error reserve
+long page_size_cache = 0;        // 0: not yet known
 
 }  // namespace
 
@@ -73,7 +73,9 @@ void SysError(const char* message, int status) {
     std::exit(status);
 }
 
-void Warning(const char* message) { std::fprintf(stderr, "%s: Warning: %s\n", ProgName, message); }
+void Warning(const char* message) {
+    std::fprintf(stderr, "%s: Warning: %s\n", ProgName, message);
+}
 
 void PrintRusage(FILE* out) {
     struct rusage usage;
@@ -90,11 +92,11 @@ void PrintRusage(FILE* out) {
                  "# System time              : %.3f s\n",
                  static_cast<double>(usage.ru_stime.tv_sec) +
                      static_cast<double>(usage.ru_stime.tv_usec) / 1000000.0);
-    std::fprintf(out,
-                 "# Total time               : %.3f s\n",
-                 static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) /
-                         1000000.0);
+    std::fprintf(
+        out,
+        "# Total time               : %.3f s\n",
+        static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000000.0);
     std::fprintf(out, "# Maximum resident set size: %ld pages\n", usage.ru_maxrss);
 }
 

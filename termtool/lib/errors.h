@@ -11,13 +11,13 @@ namespace termtool::lib {
 
 /// Exit statuses of the term tool (its complete set).
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitOutOfMemory = 1;           ///< also: the error reserve cannot be taken
-inline constexpr int kExitSyntaxError = 2;           ///< syntax error in the input
-inline constexpr int kExitUsageError = 3;            ///< bad command-line option or argument
-inline constexpr int kExitFileError = 4;             ///< file cannot be opened/closed/removed
-inline constexpr int kExitSysError = 5;              ///< a system call failed
-inline constexpr int kExitInputFormatError = 7;      ///< formula input in the LOP format
-inline constexpr int kExitIncludeSelectionError = 8; ///< include selection names missing items
+inline constexpr int kExitOutOfMemory = 1;            ///< also: the error reserve cannot be taken
+inline constexpr int kExitSyntaxError = 2;            ///< syntax error in the input
+inline constexpr int kExitUsageError = 3;             ///< bad command-line option or argument
+inline constexpr int kExitFileError = 4;              ///< file cannot be opened/closed/removed
+inline constexpr int kExitSysError = 5;               ///< a system call failed
+inline constexpr int kExitInputFormatError = 7;       ///< formula input in the LOP format
+inline constexpr int kExitIncludeSelectionError = 8;  ///< include selection names missing items
 
 /// Size of the error reserve taken by InitError and released before any error message.
 inline constexpr std::size_t kErrorReserveSize = 131072;

@@ -15,7 +15,9 @@ char* TPTP_dir = nullptr;
 
 namespace {
 
-bool isStdinName(const char* name) { return name == nullptr || std::strcmp(name, "-") == 0; }
+bool isStdinName(const char* name) {
+    return name == nullptr || std::strcmp(name, "-") == 0;
+}
 
 void verboseMessage(const char* what, const char* name) {
     std::fprintf(stderr, "%s: %s%s\n", ProgName, what, name);
@@ -142,6 +144,8 @@ const char* FileFindBaseName(const char* name) {
     return slash != nullptr ? slash + 1 : name;
 }
 
-char* FileNameBaseName(const char* name) { return SecureStrdup(FileFindBaseName(name)); }
+char* FileNameBaseName(const char* name) {
+    return SecureStrdup(FileFindBaseName(name));
+}
 
 }  // namespace termtool::lib

@@ -9,7 +9,9 @@ namespace termtool::lib {
 
 namespace {
 
-std::size_t bytesOf(long length) { return static_cast<std::size_t>(length) * sizeof(long); }
+std::size_t bytesOf(long length) {
+    return static_cast<std::size_t>(length) * sizeof(long);
+}
 
 }  // namespace
 

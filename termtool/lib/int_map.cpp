@@ -92,8 +92,7 @@ void* IntMapGetVal(IntMap* map, long key) {
         case IMSingle:
             return key == map->top_key ? map->store.value : nullptr;
         case IMArray:
-            return key < map->store.array->length ? map->store.array->entries[key].p_val
-                                                  : nullptr;
+            return key < map->store.array->length ? map->store.array->entries[key].p_val : nullptr;
         case IMTree: {
             NumTreeCell* cell = NumTreeFind(map->store.tree, key);
             return cell != nullptr ? cell->val1.p_val : nullptr;
@@ -175,7 +174,9 @@ void** IntMapGetRef(IntMap* map, long key) {
     }
 }
 
-void IntMapAssign(IntMap* map, long key, void* value) { *IntMapGetRef(map, key) = value; }
+void IntMapAssign(IntMap* map, long key, void* value) {
+    *IntMapGetRef(map, key) = value;
+}
 
 void* IntMapDelKey(IntMap* map, long key) {
     switch (map->rep) {

@@ -22,6 +22,7 @@ struct IntMap {
     int rep;           ///< IntMapType
     long entry_count;  ///< slots referenced while empty (array) or tree cells; density rules only
     long top_key;      ///< largest key handed out (the single entry's key in IMSingle)
+
     union {
         void* value;        ///< IMSingle
         PDArray* array;     ///< IMArray
@@ -33,8 +34,8 @@ struct IntMap {
 struct IntMapIter {
     IntMap* map;
     long low;
-    long high;    ///< min(requested upper key, top_key at creation)
-    long index;   ///< IMArray: next index; IMSingle: 1 once done
+    long high;      ///< min(requested upper key, top_key at creation)
+    long index;     ///< IMArray: next index; IMSingle: 1 once done
     PStack* stack;  ///< IMTree: traversal stack
 };
 

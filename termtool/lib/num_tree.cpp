@@ -11,14 +11,19 @@ namespace termtool::lib {
 namespace {
 
 auto byKey(long key) {
-    return [key](const NumTreeCell* cell) { return key < cell->key ? -1 : (key > cell->key ? 1 : 0); };
+    return
+        [key](const NumTreeCell* cell) { return key < cell->key ? -1 : (key > cell->key ? 1 : 0); };
 }
 
 }  // namespace
 
-NumTreeCell* NumTreeCellAllocEmpty() { return SizeClassNew<NumTreeCell>(); }
+NumTreeCell* NumTreeCellAllocEmpty() {
+    return SizeClassNew<NumTreeCell>();
+}
 
-void NumTreeCellFree(NumTreeCell* cell) { SizeClassDelete(cell); }
+void NumTreeCellFree(NumTreeCell* cell) {
+    SizeClassDelete(cell);
+}
 
 NumTreeCell* NumTreeInsert(NumTreeCell*& root, NumTreeCell* cell) {
     return splay::insert(root, cell, byKey(cell->key));
@@ -36,7 +41,9 @@ bool NumTreeStore(NumTreeCell*& root, long key, IntOrP val1, IntOrP val2) {
     return true;
 }
 
-NumTreeCell* NumTreeFind(NumTreeCell*& root, long key) { return splay::find(root, byKey(key)); }
+NumTreeCell* NumTreeFind(NumTreeCell*& root, long key) {
+    return splay::find(root, byKey(key));
+}
 
 NumTreeCell* NumTreeExtractEntry(NumTreeCell*& root, long key) {
     return splay::extractEntry(root, byKey(key));
@@ -51,7 +58,9 @@ bool NumTreeDeleteEntry(NumTreeCell*& root, long key) {
     return true;
 }
 
-void NumTreeFree(NumTreeCell* root) { splay::walk(root, NumTreeCellFree); }
+void NumTreeFree(NumTreeCell* root) {
+    splay::walk(root, NumTreeCellFree);
+}
 
 NumTreeCell* NumTreeMaxNode(NumTreeCell* root) {
     if (root == nullptr) {
@@ -63,9 +72,13 @@ NumTreeCell* NumTreeMaxNode(NumTreeCell* root) {
     return root;
 }
 
-long NumTreeNodes(NumTreeCell* root) { return splay::nodes(root); }
+long NumTreeNodes(NumTreeCell* root) {
+    return splay::nodes(root);
+}
 
-PStack* NumTreeTraverseInit(NumTreeCell* root) { return splay::traverseInit(root); }
+PStack* NumTreeTraverseInit(NumTreeCell* root) {
+    return splay::traverseInit(root);
+}
 
 PStack* NumTreeLimitedTraverseInit(NumTreeCell* root, long limit) {
     PStack* stack = PStackNew();
@@ -84,7 +97,9 @@ PStack* NumTreeLimitedTraverseInit(NumTreeCell* root, long limit) {
     return stack;
 }
 
-NumTreeCell* NumTreeTraverseNext(PStack* state) { return splay::traverseNext<NumTreeCell>(state); }
+NumTreeCell* NumTreeTraverseNext(PStack* state) {
+    return splay::traverseNext<NumTreeCell>(state);
+}
 
 long NumTreeDebugPrint(FILE* out, NumTreeCell* root, bool keys_only) {
     // Pre-order walk with explicit (cell, level) pairs; an empty son of a printed cell is "[]".
@@ -106,10 +121,16 @@ long NumTreeDebugPrint(FILE* out, NumTreeCell* root, bool keys_only) {
         size++;
         std::fprintf(out, "%s%ld\n", indent.c_str(), cell->key);
         if (!keys_only) {
-            std::fprintf(out, "%s Val1: %ld  Val2: %ld\n", indent.c_str(), cell->val1.i_val,
+            std::fprintf(out,
+                         "%s Val1: %ld  Val2: %ld\n",
+                         indent.c_str(),
+                         cell->val1.i_val,
                          cell->val2.i_val);
-            std::fprintf(out, "%s lson: %p  rson: %p\n", indent.c_str(),
-                         static_cast<void*>(cell->lson), static_cast<void*>(cell->rson));
+            std::fprintf(out,
+                         "%s lson: %p  rson: %p\n",
+                         indent.c_str(),
+                         static_cast<void*>(cell->lson),
+                         static_cast<void*>(cell->rson));
         }
         if (cell->lson != nullptr || cell->rson != nullptr) {
             PStackPushP(stack, cell->rson);

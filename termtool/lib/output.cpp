@@ -37,9 +37,10 @@ FILE* OutOpen(const char* name) {
 void OutClose(FILE* out) {
     std::fflush(out);
     if (std::ferror(out) != 0) {
-        Error("Output stream to be closed reports error (probably broken pipe, file system full "
-              "or quota exceeded)",
-              kExitFileError);
+        Error(
+            "Output stream to be closed reports error (probably broken pipe, file system full "
+            "or quota exceeded)",
+            kExitFileError);
     }
     if (Verbose != 0) {
         std::fprintf(stderr, "%s: %s", ProgName, "Closing output\n");

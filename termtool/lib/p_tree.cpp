@@ -22,9 +22,13 @@ int PCmpFun(const void* a, const void* b) {
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-PTreeCell* PTreeCellAllocEmpty() { return SizeClassNew<PTreeCell>(); }
+PTreeCell* PTreeCellAllocEmpty() {
+    return SizeClassNew<PTreeCell>();
+}
 
-void PTreeCellFree(PTreeCell* cell) { SizeClassDelete(cell); }
+void PTreeCellFree(PTreeCell* cell) {
+    SizeClassDelete(cell);
+}
 
 PTreeCell* PTreeInsert(PTreeCell*& root, PTreeCell* cell) {
     return splay::insert(root, cell, byKey(cell->key));
@@ -40,7 +44,9 @@ bool PTreeStore(PTreeCell*& root, void* key) {
     return true;
 }
 
-PTreeCell* PTreeFind(PTreeCell*& root, const void* key) { return splay::find(root, byKey(key)); }
+PTreeCell* PTreeFind(PTreeCell*& root, const void* key) {
+    return splay::find(root, byKey(key));
+}
 
 PTreeCell* PTreeFindBinary(PTreeCell* root, const void* key) {
     return splay::findBinary(root, byKey(key));
@@ -76,7 +82,9 @@ bool PTreeDeleteEntry(PTreeCell*& root, const void* key) {
     return true;
 }
 
-void PTreeFree(PTreeCell* root) { splay::walk(root, PTreeCellFree); }
+void PTreeFree(PTreeCell* root) {
+    splay::walk(root, PTreeCellFree);
+}
 
 bool PTreeMerge(PTreeCell*& root, PTreeCell*& other) {
     bool any_new = false;
@@ -95,7 +103,9 @@ void PTreeInsertTree(PTreeCell*& root, PTreeCell* other) {
     splay::walk(other, [&root](PTreeCell* cell) { PTreeStore(root, cell->key); });
 }
 
-long PTreeNodes(PTreeCell* root) { return splay::nodes(root); }
+long PTreeNodes(PTreeCell* root) {
+    return splay::nodes(root);
+}
 
 long PTreeDebugPrint(FILE* out, PTreeCell* root) {
     long count = 0;
@@ -171,8 +181,12 @@ PTreeCell* PTreeCopy(PTreeCell* root) {
     return copy;
 }
 
-PStack* PTreeTraverseInit(PTreeCell* root) { return splay::traverseInit(root); }
+PStack* PTreeTraverseInit(PTreeCell* root) {
+    return splay::traverseInit(root);
+}
 
-PTreeCell* PTreeTraverseNext(PStack* state) { return splay::traverseNext<PTreeCell>(state); }
+PTreeCell* PTreeTraverseNext(PStack* state) {
+    return splay::traverseNext<PTreeCell>(state);
+}
 
 }  // namespace termtool::lib

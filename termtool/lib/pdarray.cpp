@@ -9,7 +9,9 @@ namespace termtool::lib {
 
 namespace {
 
-std::size_t bytesOf(long length) { return static_cast<std::size_t>(length) * sizeof(IntOrP); }
+std::size_t bytesOf(long length) {
+    return static_cast<std::size_t>(length) * sizeof(IntOrP);
+}
 
 IntOrP* allocEntries(long length) {
     auto* entries = static_cast<IntOrP*>(SizeClassAlloc(bytesOf(length)));
@@ -28,9 +30,13 @@ PDArray* allocArray(long size, long grow, int holds_longs) {
 
 }  // namespace
 
-PDArray* PDArrayAlloc(long size, long grow) { return allocArray(size, grow, 0); }
+PDArray* PDArrayAlloc(long size, long grow) {
+    return allocArray(size, grow, 0);
+}
 
-PDArray* PDIntArrayAlloc(long size, long grow) { return allocArray(size, grow, 1); }
+PDArray* PDIntArrayAlloc(long size, long grow) {
+    return allocArray(size, grow, 1);
+}
 
 void PDArrayFree(PDArray* array) {
     if (array == nullptr) {

@@ -42,7 +42,9 @@ inline IntOrP* PDArrayElementRef(PDArray* array, long index) {
 }
 
 /// Entry `index`, growing the array when needed (a position never written reads 0).
-inline IntOrP PDArrayGet(PDArray* array, long index) { return *PDArrayElementRef(array, index); }
+inline IntOrP PDArrayGet(PDArray* array, long index) {
+    return *PDArrayElementRef(array, index);
+}
 
 /// Sets entry `index`, growing the array when needed.
 inline void PDArraySet(PDArray* array, long index, IntOrP value) {
@@ -66,7 +68,9 @@ inline void PDArrayAssignInt(PDArray* array, long index, long value) {
 }
 
 /// Number of entries.
-inline long PDArraySize(const PDArray* array) { return array->length; }
+inline long PDArraySize(const PDArray* array) {
+    return array->length;
+}
 
 /// Sets entry `index` to 0 when it is below the size (no growth).
 void PDArrayElementDeleteP(PDArray* array, long index);

@@ -9,7 +9,9 @@ namespace termtool::lib {
 
 namespace {
 
-std::size_t bytesOf(long slots) { return static_cast<std::size_t>(slots) * sizeof(IntOrP); }
+std::size_t bytesOf(long slots) {
+    return static_cast<std::size_t>(slots) * sizeof(IntOrP);
+}
 
 }  // namespace
 

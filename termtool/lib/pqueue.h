@@ -45,7 +45,9 @@ inline void PQueueStoreInt(PQueue* queue, long entry) {
     PQueueStore(queue, e);
 }
 
-inline bool PQueueIsEmpty(const PQueue* queue) { return queue->in_pos == queue->out_pos; }
+inline bool PQueueIsEmpty(const PQueue* queue) {
+    return queue->in_pos == queue->out_pos;
+}
 
 /// Number of entries.
 inline long PQueueCardinality(const PQueue* queue) {
@@ -59,9 +61,13 @@ inline IntOrP PQueueTakeFirst(PQueue* queue) {
     return entry;
 }
 
-inline void* PQueueTakeFirstP(PQueue* queue) { return PQueueTakeFirst(queue).p_val; }
+inline void* PQueueTakeFirstP(PQueue* queue) {
+    return PQueueTakeFirst(queue).p_val;
+}
 
-inline long PQueueTakeFirstInt(PQueue* queue) { return PQueueTakeFirst(queue).i_val; }
+inline long PQueueTakeFirstInt(PQueue* queue) {
+    return PQueueTakeFirst(queue).i_val;
+}
 
 /// Removes and returns the newest entry; the queue must not be empty.
 inline IntOrP PQueueTakeLast(PQueue* queue) {
@@ -69,8 +75,12 @@ inline IntOrP PQueueTakeLast(PQueue* queue) {
     return queue->items[queue->in_pos];
 }
 
-inline void* PQueueTakeLastP(PQueue* queue) { return PQueueTakeLast(queue).p_val; }
+inline void* PQueueTakeLastP(PQueue* queue) {
+    return PQueueTakeLast(queue).p_val;
+}
 
-inline long PQueueTakeLastInt(PQueue* queue) { return PQueueTakeLast(queue).i_val; }
+inline long PQueueTakeLastInt(PQueue* queue) {
+    return PQueueTakeLast(queue).i_val;
+}
 
 }  // namespace termtool::lib

@@ -58,35 +58,61 @@ inline void PStackPushInt(PStack* stack, long entry) {
 }
 
 /// Removes and returns the top entry; the stack must not be empty.
-inline IntOrP PStackPop(PStack* stack) { return stack->items[--stack->depth]; }
+inline IntOrP PStackPop(PStack* stack) {
+    return stack->items[--stack->depth];
+}
 
-inline void* PStackPopP(PStack* stack) { return PStackPop(stack).p_val; }
+inline void* PStackPopP(PStack* stack) {
+    return PStackPop(stack).p_val;
+}
 
-inline long PStackPopInt(PStack* stack) { return PStackPop(stack).i_val; }
+inline long PStackPopInt(PStack* stack) {
+    return PStackPop(stack).i_val;
+}
 
 /// The top entry; the stack must not be empty.
-inline IntOrP PStackTop(const PStack* stack) { return stack->items[stack->depth - 1]; }
+inline IntOrP PStackTop(const PStack* stack) {
+    return stack->items[stack->depth - 1];
+}
 
-inline void* PStackTopP(const PStack* stack) { return PStackTop(stack).p_val; }
+inline void* PStackTopP(const PStack* stack) {
+    return PStackTop(stack).p_val;
+}
 
-inline long PStackTopInt(const PStack* stack) { return PStackTop(stack).i_val; }
+inline long PStackTopInt(const PStack* stack) {
+    return PStackTop(stack).i_val;
+}
 
-inline bool PStackIsEmpty(const PStack* stack) { return stack->depth == 0; }
+inline bool PStackIsEmpty(const PStack* stack) {
+    return stack->depth == 0;
+}
 
-inline long PStackDepth(const PStack* stack) { return stack->depth; }
+inline long PStackDepth(const PStack* stack) {
+    return stack->depth;
+}
 
 /// Entry `i` (0 is the bottom); 0 <= i < depth.
-inline IntOrP PStackAt(const PStack* stack, long i) { return stack->items[i]; }
+inline IntOrP PStackAt(const PStack* stack, long i) {
+    return stack->items[i];
+}
 
-inline void* PStackElementP(const PStack* stack, long i) { return stack->items[i].p_val; }
+inline void* PStackElementP(const PStack* stack, long i) {
+    return stack->items[i].p_val;
+}
 
-inline long PStackElementInt(const PStack* stack, long i) { return stack->items[i].i_val; }
+inline long PStackElementInt(const PStack* stack, long i) {
+    return stack->items[i].i_val;
+}
 
 /// Removes every entry (keeps the array).
-inline void PStackClear(PStack* stack) { stack->depth = 0; }
+inline void PStackClear(PStack* stack) {
+    stack->depth = 0;
+}
 
 /// Drops the top entry; the stack must not be empty.
-inline void PStackDiscard(PStack* stack) { stack->depth--; }
+inline void PStackDiscard(PStack* stack) {
+    stack->depth--;
+}
 
 /// Sorts the entries in place with qsort and `compare` (which receives IntOrP pointers).
 void PStackSort(PStack* stack, PStackCmpFun compare);

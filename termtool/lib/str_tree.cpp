@@ -17,7 +17,9 @@ auto byKey(const char* key) {
 
 }  // namespace
 
-StrTreeCell* StrTreeCellAllocEmpty() { return SizeClassNew<StrTreeCell>(); }
+StrTreeCell* StrTreeCellAllocEmpty() {
+    return SizeClassNew<StrTreeCell>();
+}
 
 void StrTreeCellFree(StrTreeCell* cell) {
     if (cell != nullptr) {
@@ -63,7 +65,9 @@ void StrTreeFree(StrTreeCell* root) {
     splay::walk(root, [](StrTreeCell* cell) { StrTreeCellFree(cell); });
 }
 
-PStack* StrTreeTraverseInit(StrTreeCell* root) { return splay::traverseInit(root); }
+PStack* StrTreeTraverseInit(StrTreeCell* root) {
+    return splay::traverseInit(root);
+}
 
 StrTreeCell* StrTreeTraverseNext(PStack* state) {
     return splay::traverseNext<StrTreeCell>(state);

@@ -17,7 +17,9 @@ const StreamType StreamTypeOptionString = "Parsing a user given option argument"
 
 namespace {
 
-bool isStdinName(const char* name) { return name == nullptr || std::strcmp(name, "-") == 0; }
+bool isStdinName(const char* name) {
+    return name == nullptr || std::strcmp(name, "-") == 0;
+}
 
 // The next character of the source, or -1 once its end was met (then it is not read again).
 int readChar(Stream* stream) {

@@ -50,19 +50,27 @@ void DestroyStream(Stream* stream);
 int StreamNextChar(Stream* stream);
 
 /// The current character (-1 at the end).
-inline int StreamCurrChar(const Stream* stream) { return stream->ring[stream->ring_pos]; }
+inline int StreamCurrChar(const Stream* stream) {
+    return stream->ring[stream->ring_pos];
+}
 
 /// The character `k` positions ahead (0 <= k < 64; 0 is the current one).
 inline int StreamLookChar(const Stream* stream, int k) {
     return stream->ring[(stream->ring_pos + k) % kMaxLookahead];
 }
 
-inline long StreamCurrLine(const Stream* stream) { return stream->line; }
+inline long StreamCurrLine(const Stream* stream) {
+    return stream->line;
+}
 
-inline long StreamCurrColumn(const Stream* stream) { return stream->column; }
+inline long StreamCurrColumn(const Stream* stream) {
+    return stream->column;
+}
 
 /// The file name or the text of the stream.
-inline const char* StreamName(const Stream* stream) { return DStrView(stream->source); }
+inline const char* StreamName(const Stream* stream) {
+    return DStrView(stream->source);
+}
 
 /// CreateStream, and on success push the new stream onto the stack whose top is `top`
 /// (the new stream's below := top; it becomes the top). Null when it cannot be opened.

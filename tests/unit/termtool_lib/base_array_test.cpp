@@ -31,7 +31,9 @@ std::string captured(const std::function<void(FILE*)>& print) {
     return s;
 }
 
-void* V(long k) { return reinterpret_cast<void*>(0x1000 + 16 * k); }
+void* V(long k) {
+    return reinterpret_cast<void*>(0x1000 + 16 * k);
+}
 
 TEST(BaseArray, PDArrayGrowthOnAccess) {
     struct Case {
@@ -40,13 +42,14 @@ TEST(BaseArray, PDArrayGrowthOnAccess) {
         long index;
         long new_size;
     };
+
     const Case cases[] = {
-        {4, 0, 10, 16},   // doubling until above the index
-        {4, 3, 10, 12},   // smallest multiple of the step above the index
-        {4, 3, 11, 12},   //
-        {4, 3, 12, 15},   //
-        {0, 0, 0, 1},     // an empty doubling array still grows
-        {8, 8, 7, 8},     // a valid index: no growth
+        {4, 0, 10, 16},  // doubling until above the index
+        {4, 3, 10, 12},  // smallest multiple of the step above the index
+        {4, 3, 11, 12},  //
+        {4, 3, 12, 15},  //
+        {0, 0, 0, 1},    // an empty doubling array still grows
+        {8, 8, 7, 8},    // a valid index: no growth
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.size) + "/" + std::to_string(c.grow) + "/" +
@@ -137,6 +140,7 @@ TEST(BaseArray, DDArraySelectPartTable) {
         std::string ranks;
         double expected;
     };
+
     const std::vector<Case> cases = {
         {{4, 1, 3, 2}, 0.5, "Rank1,2: 1, 2\n", 2.5},   // mean of ranks 1 and 2
         {{5, 1, 4, 2, 3}, 0.5, "Rank1,2: 2, 2\n", 3},  // odd count: the median
@@ -235,10 +239,11 @@ TEST(BaseIntMap, SingleEntryConversions) {
         long second_key;
         int rep;
     };
+
     const Case cases[] = {
-        {9, IMTree},   // 9 > 7: the tree
-        {5, IMArray},  // both keys up to 7: the array
-        {3, IMSingle}, // the same key: still one entry
+        {9, IMTree},    // 9 > 7: the tree
+        {5, IMArray},   // both keys up to 7: the array
+        {3, IMSingle},  // the same key: still one entry
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.second_key);
@@ -279,6 +284,7 @@ TEST(BaseIntMap, IteratorRangesInEveryRepresentation) {
         std::vector<long> keys;
         int rep;
     };
+
     const std::vector<Case> cases = {
         {"single", {5}, IMSingle},
         {"array", {0, 2, 3, 5, 7}, IMArray},

@@ -20,6 +20,7 @@ TEST(BaseDStr, CapacityTable) {
         std::vector<std::string> appends;  // texts appended in order
         long capacity;
     };
+
     const Case cases[] = {
         {"63 chars", {std::string(63, 'a')}, 64},
         {"64 chars", {std::string(64, 'a')}, 128},  // the terminator needs a byte
@@ -197,6 +198,7 @@ TEST(BaseStack, PQueueKeepsOrderWhenGrowingFull) {
         long pre_taken;  // entries stored and taken first, so the ring wraps
         long count;      // entries then stored without taking any
     };
+
     const Case cases[] = {
         {"128 in a row", 0, 128},  // doubles on the 128th store
         {"wrapped", 100, 128},     // full while wrapped: out_pos moves up by the old size

@@ -19,7 +19,9 @@ namespace {
 
 using testing::runInChild;
 
-std::string sysLine(int errnum) { return std::string("ondrik: ") + std::strerror(errnum) + "\n"; }
+std::string sysLine(int errnum) {
+    return std::string("ondrik: ") + std::strerror(errnum) + "\n";
+}
 
 TEST(BaseErrors, FatalMessagesHaveExactBytesAndStatus) {
     struct Case {
@@ -28,6 +30,7 @@ TEST(BaseErrors, FatalMessagesHaveExactBytesAndStatus) {
         int status;
         std::string err;
     };
+
     const std::vector<Case> cases = {
         // Error: one line "prog: message", the given status.
         {"error", [] { Error("Out of Memory", kExitOutOfMemory); }, 1, "ondrik: Out of Memory\n"},
@@ -194,6 +197,7 @@ TEST(BaseErrors, CheckLetterStringTable) {
         const char* letters;
         bool expected;
     };
+
     const Case cases[] = {
         {"", "", true},        // empty text is true whatever the letters
         {"", "abc", true},     //

@@ -57,6 +57,7 @@ TEST_F(BaseMemoryCache, OnlySizesFrom8To1031AreCached) {
         std::size_t size;
         bool cached;
     };
+
     const Case cases[] = {
         {7, false},     // under the smallest class: to the system
         {8, true},      // first list
@@ -89,6 +90,7 @@ TEST_F(BaseMemoryCache, RecordsComeBackThroughTheirList) {
         long a;
         void* b;
     };
+
     Rec* r = SizeClassNew<Rec>();
     EXPECT_EQ(r->a, 0);
     EXPECT_EQ(r->b, nullptr);
@@ -112,6 +114,7 @@ TEST(BaseMemory, SecureFunctions) {
         std::size_t n;
         const char* expected;
     };
+
     const Case cases[] = {{"abc", 2, "ab"}, {"abc", 3, "abc"}, {"abc", 5, "abc"}, {"", 4, ""}};
     for (const Case& c : cases) {
         char* copy = SecureStrndup(c.text, c.n);
@@ -155,6 +158,7 @@ TEST(BaseMemory, PersistentFailureEndsWithStatus1) {
         bool realloc_path;
         const char* out_prefix;
     };
+
     const Case cases[] = {
         {"malloc",
          false,

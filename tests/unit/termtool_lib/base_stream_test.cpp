@@ -1,7 +1,6 @@
 // Input streams (characters, positions, look-ahead, stacking), output files, the TPTP
 // directory, whole-file operations and file names.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -65,8 +64,14 @@ TEST(BaseStream, TextStreamCharactersAndPositions) {
     const char text[] = "ab\ncd\0x";  // the zero character ends the text
     Stream* s = CreateStream(StreamTypeUserString, text, true);
     std::vector<Pos> expected = {
-        {'a', 1, 1}, {'b', 1, 2}, {'\n', 1, 3}, {'c', 2, 1}, {'d', 2, 2}, {-1, 2, 3},
-        {-1, 2, 4},  {-1, 2, 5},  // -1 again and again after the end
+        {'a', 1, 1},
+        {'b', 1, 2},
+        {'\n', 1, 3},
+        {'c', 2, 1},
+        {'d', 2, 2},
+        {-1, 2, 3},
+        {-1, 2, 4},
+        {-1, 2, 5},  // -1 again and again after the end
     };
     EXPECT_EQ(readAll(s, 2), expected);
     EXPECT_EQ(s->at_end, 1);
@@ -136,17 +141,23 @@ TEST(BaseStream, StandardInputStreams) {
 
 TEST(BaseStream, VerboseMessagesOfFileStreams) {
     TempFile file("x");
+
     struct Case {
         int verbose;
         const char* name;
         bool fail;
         std::string err;
     };
+
     const std::string f = file.path();
     const std::vector<Case> cases = {
-        {1, file.path(), true,
+        {1,
+         file.path(),
+         true,
          "ondrik: Input file is " + f + "\nondrik: Opened " + f + "\nondrik: Closing " + f + "\n"},
-        {2, file.path(), true,
+        {2,
+         file.path(),
+         true,
          "ondrik: Trying file " + f + "\nondrik: Input file is " + f + "\nondrik: Opened " + f +
              "\nondrik: Closing " + f + "\n"},
         // Opened without fail: no "Input file is".
@@ -154,7 +165,9 @@ TEST(BaseStream, VerboseMessagesOfFileStreams) {
         // A missing file without fail is silent, except "Trying file" at level 2.
         {1, "/nonexistent_ttbase/g", false, ""},
         {2, "/nonexistent_ttbase/g", false, "ondrik: Trying file /nonexistent_ttbase/g\n"},
-        {1, nullptr, true,
+        {1,
+         nullptr,
+         true,
          "ondrik: Input is coming from <stdin>\nondrik: Opened <stdin>\nondrik: Closing "
          "<stdin>\n"},
     };
@@ -192,6 +205,7 @@ TEST(BaseStream, FileNameTable) {
         const char* dir;
         const char* base;
     };
+
     const Case cases[] = {
         {"a/b/c", "a/b/", "c"},  // two slashes: up to the last one
         {"abc", "", "abc"},      // no slash: empty directory, the whole name
@@ -217,6 +231,7 @@ TEST(BaseStream, TptpDirectoryFromTheEnvironment) {
         const char* value;  // none: unset
         const char* dir;    // none: TPTP_dir stays none
     };
+
     const Case cases[] = {
         {"/opt/tptp", "/opt/tptp/"},   // a final "/" is appended
         {"/opt/tptp/", "/opt/tptp/"},  // already there: unchanged

@@ -209,7 +209,9 @@ TEST(BaseTree, PTreeAgreesWithStdSet) {
 // Keys 1..7 of a fixed array, as pointers.
 char slots[8];
 
-void* P(int i) { return &slots[i]; }
+void* P(int i) {
+    return &slots[i];
+}
 
 std::set<void*> keysOf(PTreeCell* tree) {
     std::set<void*> keys;
