@@ -82,6 +82,9 @@ void ProofStateInitWatchlist(ProofState* state, const char* source, int format) 
     if (source == nullptr) {
         return;
     }
+    if (state->watchlist) {
+        ClauseSetFree(state->watchlist);  // a second call replaces the list
+    }
     state->watchlist = ClauseSetAlloc();
     if (source == UseInlinedWatchList) {
         std::vector<Clause*> found;

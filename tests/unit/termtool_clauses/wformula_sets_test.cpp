@@ -1,0 +1,218 @@
+// Wrapped formulas (statement parsers, roles, printers) and the rings of formula and clause
+// sets.
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "clause_test_util.h"
+#include "termtool/clauses/clause_set.h"
+#include "termtool/clauses/formula_set.h"
+#include "termtool/clauses/wformula.h"
+
+namespace clause_test {
+namespace {
+
+class WFormulaTest : public ProofStateTest {
+protected:
+    WFormula* Parse(const std::string& text, int format = TSTPFormat) {
+        Scanner* in = Scan(text, format);
+        WFormula* f = WFormulaParse(in, bank);
+        EXPECT_TRUE(TestInpTok(in, TokEnd)) << text;
+        DestroyScanner(in);
+        return f;
+    }
+
+    static long Number(const WFormula* f) {
+        return static_cast<long>(static_cast<uint64_t>(f->ident) -
+                                 static_cast<uint64_t>(INT64_MIN));
+    }
+};
+
+TEST_F(WFormulaTest, FofRolesAndInputMark) {
+    struct Case {
+        const char* name;
+        const char* input;
+        uint32_t type;
+        bool input_mark;
+        const char* tstp_role;
+        const char* tptp_role;
+    };
+    const Case cases[] = {
+        {"axiom", "fof(ax, axiom, p).", CPTypeAxiom, true, "axiom", "axiom"},
+        {"definition", "fof(ax, definition, p).", CPTypeAxiom, true, "axiom", "axiom"},
+        {"axiom derived", "fof(ax, axiom-derived, p).", CPTypeAxiom, false, "plain", "axiom"},
+        {"derived", "fof(ax, derived, p).", CPTypeAxiom, false, "plain", "axiom"},
+        {"unknown", "fof(u, unknown, p).", CPTypeUnknown, true, "plain", "unknown"},
+        {"plain", "fof(u, plain, p).", CPTypeUnknown, true, "plain", "unknown"},
+        {"conjecture", "fof(c, conjecture, p).", CPTypeConjecture, true, "conjecture",
+         "conjecture"},
+        {"assumption", "fof(c, assumption, p).", CPTypeNegConjecture, true,
+         "negated_conjecture", "conjecture"},
+        {"lemma", "fof(l, lemma, p).", CPTypeLemma, true, "lemma", "unknown"},
+        {"source and useful info", "fof(s, hypothesis, p, file('a.p', s), [x, y(z)]).",
+         CPTypeHypothesis, true, "hypothesis", "hypothesis"},
+        {"source only", "fof(1, axiom, p, inference(r, [status(thm)], [a, b])).", CPTypeAxiom,
+         true, "axiom", "axiom"},
+    };
+    OutputFormat = TSTPFormat;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WFormula* f = Parse(c.input);
+        EXPECT_EQ(WFormulaQueryType(f), c.type);
+        EXPECT_EQ((f->properties & ClauseInput) != 0, c.input_mark);
+        EXPECT_TRUE(f->properties & ClauseInitial);
+        EXPECT_EQ(Capture([&](FILE* out) { WFormulaTSTPPrint(out, f, true, true); }),
+                  "fof(i_0_" + std::to_string(Number(f)) + ", " + c.tstp_role + ", (p) ).");
+        EXPECT_EQ(Capture([&](FILE* out) { WFormulaTPTPPrint(out, f, true); }),
+                  "input_formula(fi_" + std::to_string(Number(f)) + "," + c.tptp_role + ",p).");
+        WFormulaFree(f);
+    }
+}
+
+TEST_F(WFormulaTest, NameAndOriginAreKept) {
+    WFormula* f = Parse("  fof(\"ax 4\", axiom, q(a)).");
+    ASSERT_NE(f->info, nullptr);
+    EXPECT_STREQ(f->info->name, "\"ax 4\"");
+    EXPECT_EQ(f->info->line, 1);
+    EXPECT_EQ(f->info->column, 3);
+    EXPECT_EQ(f->terms, bank);
+    WFormula* g = Parse("fof(b, axiom, q(b)).");
+    EXPECT_EQ(g->ident, f->ident + 1);
+    // An incomplete TSTP print leaves the statement open for a source.
+    OutputFormat = TSTPFormat;
+    EXPECT_EQ(Capture([&](FILE* out) { WFormulaPrint(out, g, true); }),
+              "fof(i_0_" + std::to_string(Number(g)) + ", axiom, (q(b)) ).");
+    EXPECT_EQ(Capture([&](FILE* out) { WFormulaTSTPPrint(out, g, true, false); }),
+              "fof(i_0_" + std::to_string(Number(g)) + ", axiom, (q(b)) ");
+    WFormulaFree(f);
+    WFormulaFree(g);
+}
+
+TEST_F(WFormulaTest, TptpStatements) {
+    WFormula* lemma = Parse("input_formula(l, lemma, p).", TPTPFormat);
+    EXPECT_EQ(WFormulaQueryType(lemma), CPTypeAxiom);
+    WFormula* conj = Parse("input_formula(c, conjecture, p | q).", TPTPFormat);
+    EXPECT_EQ(WFormulaQueryType(conj), CPTypeConjecture);
+    EXPECT_TRUE(conj->properties & ClauseInput);
+    WFormulaFree(lemma);
+    WFormulaFree(conj);
+}
+
+TEST_F(WFormulaTest, StatementErrors) {
+    struct Case {
+        const char* name;
+        const char* input;
+        int format;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"lop", "p.", LOPFormat, 7, "ondrik: LOP currently does not support full FOF!\n"},
+        {"input_formula in tstp", "input_formula(a, axiom, p).", TSTPFormat, 2,
+         "Identifier (fof) expected, but Identifier not terminating in a number"
+         "('input_formula') read "},
+        {"theorem role", "fof(a, theorem, p).", TSTPFormat, 2, "Identifier (derived) expected"},
+        {"single-quoted name", "fof('a', axiom, p).", TSTPFormat, 2, "expected, but"},
+        {"second implication", "fof(a, axiom, p => q => r).", TSTPFormat, 2,
+         "Closing bracket (')') expected, but Implication/LRArrow ('=>') read "},
+        {"useful info not a list", "fof(a, axiom, p, s, (x)).", TSTPFormat, 2,
+         "Opening square brace ('[') expected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildResult r = RunChild([&] { WFormulaFree(Parse(c.input, c.format)); });
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+/// Names of the members of a formula set, in order.
+std::vector<std::string> Names(const FormulaSet* set) {
+    std::vector<std::string> names;
+    for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
+        names.push_back(f->info->name);
+    }
+    return names;
+}
+
+TEST_F(WFormulaTest, FormulaSetRing) {
+    FormulaSet* a = FormulaSetAlloc();
+    FormulaSet* b = FormulaSetAlloc();
+    EXPECT_EQ(FormulaSetExtractFirst(a), nullptr);
+    FormulaSetInsert(a, Parse("fof(a1, axiom, p)."));
+    FormulaSetInsert(a, Parse("fof(a2, axiom, p)."));
+    FormulaSetInsert(b, Parse("fof(b1, axiom, p)."));
+    FormulaSetInsert(b, Parse("fof(b2, axiom, p)."));
+    EXPECT_EQ(FormulaSetInsertSet(a, b), 2);
+    EXPECT_EQ(Names(a), (std::vector<std::string>{"a1", "a2", "b1", "b2"}));
+    EXPECT_EQ(a->members, 4);
+    EXPECT_EQ(b->members, 0);
+    EXPECT_TRUE(FormulaSetEmpty(b));
+    WFormula* second = a->anchor->succ->succ;
+    FormulaSetDeleteEntry(second);
+    EXPECT_EQ(Names(a), (std::vector<std::string>{"a1", "b1", "b2"}));
+    WFormula* first = FormulaSetExtractFirst(a);
+    EXPECT_EQ(first->set, nullptr);
+    EXPECT_EQ(first->succ, nullptr);
+    FormulaSetInsert(b, first);
+    EXPECT_EQ(first->set, b);
+    FormulaSetFreeFormulas(a);
+    EXPECT_EQ(a->members, 0);
+    FormulaSetInsert(a, Parse("fof(again, axiom, p)."));
+    EXPECT_EQ(Names(a), (std::vector<std::string>{"again"}));
+    FormulaSetFree(a);
+    FormulaSetFree(b);
+}
+
+TEST_F(WFormulaTest, ClauseSetRingAndCounts) {
+    ClauseSet* a = ClauseSetAlloc();
+    ClauseSet* b = ClauseSetAlloc();
+    EXPECT_EQ(ClauseSetExtractFirst(a), nullptr);
+    auto parse = [&](const char* text) {
+        Scanner* in = Scan(text);
+        Clause* c = ClauseParse(in, bank);
+        DestroyScanner(in);
+        return c;
+    };
+    Clause* c1 = parse("cnf(c1, axiom, (p | q)).");
+    Clause* c2 = parse("cnf(c2, axiom, (~p)).");
+    ClauseSetInsert(a, c1);
+    ClauseSetInsert(a, c2);
+    EXPECT_EQ(a->members, 2);
+    EXPECT_EQ(a->literal_count, 3);
+    EXPECT_EQ(c1->set, a);
+    ClauseSetInsert(b, parse("cnf(c3, axiom, (r | s | t))."));
+    EXPECT_EQ(ClauseSetInsertSet(a, b), 1);
+    EXPECT_EQ(a->literal_count, 6);
+    EXPECT_EQ(b->literal_count, 0);
+    EXPECT_EQ(a->anchor->pred->info->name, std::string("c3"));
+    EXPECT_EQ(ClauseSetExtractEntry(c2), c2);
+    EXPECT_EQ(c2->set, nullptr);
+    EXPECT_EQ(a->members, 2);
+    EXPECT_EQ(a->literal_count, 5);
+    ClauseFree(c2);
+    ClauseSetSetProp(a, 0x8000);
+    EXPECT_TRUE(c1->properties & 0x8000);
+    ClauseSetDelProp(a, 0x8000);
+    EXPECT_FALSE(c1->properties & 0x8000);
+    ClauseSetDeleteEntry(c1);
+    EXPECT_EQ(a->members, 1);
+    OutputFormat = TSTPFormat;
+    std::string printed = Capture([&](FILE* out) { ClauseSetPrint(out, a, true); });
+    EXPECT_NE(printed.find(",axiom,(r|s|t)).\n"), std::string::npos) << printed;
+    ClauseSetFree(a);
+    ClauseSetFree(b);
+}
+
+TEST_F(WFormulaTest, ClauseSetParseListReadsLopClauses) {
+    Scanner* in = Scan("p; q <- r. ?- s. t.", LOPFormat);
+    ClauseSet* set = ClauseSetAlloc();
+    EXPECT_EQ(ClauseSetParseList(in, set, bank), 3);
+    EXPECT_EQ(set->members, 3);
+    EXPECT_TRUE(TestInpTok(in, TokEnd));
+    DestroyScanner(in);
+    ClauseSetFree(set);
+}
+
+}  // namespace
+}  // namespace clause_test
