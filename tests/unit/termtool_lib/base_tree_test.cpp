@@ -42,7 +42,11 @@ TEST(BaseTree, StrTreeAgreesWithStdMap) {
     std::mt19937 rng(12345);
     std::map<std::string, long> model;
     StrTreeCell* tree = nullptr;
-    auto keyOf = [&rng] { return "k" + std::to_string(rng() % 3000); };
+    auto keyOf = [&rng] {
+        char key[16];
+        std::snprintf(key, sizeof key, "k%u", static_cast<unsigned>(rng() % 3000));
+        return std::string(key);
+    };
     for (int i = 0; i < kRandomOps; i++) {
         std::string key = keyOf();
         switch (rng() % 4) {
