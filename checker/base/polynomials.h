@@ -80,6 +80,8 @@ public:
     /// is empty (then it becomes the zero polynomial), and a non-zero m replaces the zero
     /// polynomial's monomial or takes its place in order.
     void Insert(MObject* m) override;
+    /// Insert: a polynomial always takes the monomial over and merges it.
+    void InsertOrFree(MObject* m) override { Insert(m); }
 
     /// The monomial at position i (0 is the leading one).
     MonomialObj* MonomialAt(int32_t i) const { return static_cast<MonomialObj*>(At(i)); }

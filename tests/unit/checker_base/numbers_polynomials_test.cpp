@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "checker/base/decimal_ints.h"
 #include "checker/base/polynomials.h"
 #include "checker/base/requirements.h"
 
@@ -42,9 +43,8 @@ std::unique_ptr<PolynomialObj> P(const std::string& text) {
         }
         bool imaginary = i < text.size() && text[i] == 'i';
         if (imaginary) ++i;
-        if (num.empty()) num = "1";
-        if (neg) num = "-" + num;
-        Rational q{num, den};
+        if (num.empty()) num = std::string(1, '1');
+        Rational q{neg ? IntSub("0", num) : num, den};
         RComplex c = imaginary ? RComplex{RZero, q} : RComplex{q, RZero};
         auto* m = new MonomialObj(c);
         while (i < text.size() && text[i] == 'x') {
@@ -75,13 +75,21 @@ std::string Text(const PolynomialObj& p) {
         bool neg = !num.empty() && num[0] == '-';
         if (neg) num.erase(0, 1);
         s += k == 0 ? (neg ? "-" : "") : (neg ? " - " : " + ");
-        std::string mag = num + (part.denominator == "1" ? "" : "/" + part.denominator);
+        std::string mag = num;
+        if (part.denominator != "1") {
+            mag += '/';
+            mag += part.denominator;
+        }
         bool imaginary = m.coefficient.im.numerator != "0";
         std::string coef = imaginary ? (mag == "1" ? "i" : mag + "i") : mag;
         if (coef != "1" || m.IsConstant()) s += coef;
         for (int32_t v = 0; v < m.exponents.count; ++v) {
-            s += "x" + std::to_string(m.exponents.items[v].x);
-            if (m.exponents.items[v].y != 1) s += "^" + std::to_string(m.exponents.items[v].y);
+            s += 'x';
+            s += std::to_string(m.exponents.items[v].x);
+            if (m.exponents.items[v].y != 1) {
+                s += '^';
+                s += std::to_string(m.exponents.items[v].y);
+            }
         }
     }
     return s;
