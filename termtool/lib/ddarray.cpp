@@ -39,7 +39,16 @@ void DDArrayFree(DDArray* array) {
 }
 
 void DDArayEnlarge(DDArray* array, long index) {
-    long new_length = array->step * (index / array->step + 1);
+    long new_length;
+    if (array->step > 0) {
+        new_length = array->step * (index / array->step + 1);
+    } else {
+        // A step that is not positive cannot enlarge the array by steps: double instead.
+        new_length = array->length > 0 ? array->length : 1;
+        while (new_length <= index) {
+            new_length *= 2;
+        }
+    }
     double* entries = allocEntries(new_length);
     std::memcpy(entries, array->entries, bytesOf(array->length));
     SizeClassFree(array->entries, bytesOf(array->length));

@@ -6,7 +6,7 @@
 
 namespace termtool::lib {
 
-/// Array record. Invariant: step > 0; entries has `length` entries.
+/// Array record. Invariant: entries has `length` entries; step should be positive.
 struct DDArray {
     long length;
     long step;
@@ -19,7 +19,8 @@ DDArray* DDArrayAlloc(long size, long grow);
 /// Releases the array; null is ignored.
 void DDArrayFree(DDArray* array);
 
-/// Makes `index` valid: new size step * (index / step + 1), new entries 0.0.
+/// Makes `index` valid: new size step * (index / step + 1), new entries 0.0 (a step that is
+/// not positive doubles the size instead of dividing by zero).
 void DDArayEnlarge(DDArray* array, long index);
 
 /// Reference to entry `index`, growing when needed; valid until the array grows.

@@ -131,6 +131,12 @@ TEST(BaseArray, DDArrayGrowthSumsAndPrint) {
     EXPECT_EQ(text, expected);
     DDArrayFree(a);
     DDArrayFree(b);
+
+    DDArray* zero_step = DDArrayAlloc(0, 0);  // must not divide by zero when it grows
+    DDArrayAssign(zero_step, 5, 1.0);
+    EXPECT_EQ(zero_step->length, 8);
+    EXPECT_EQ(DDArrayElement(zero_step, 5), 1.0);
+    DDArrayFree(zero_step);
 }
 
 TEST(BaseArray, DDArraySelectPartTable) {
