@@ -34,7 +34,7 @@ TEST_F(ClauseTest, AllocPutsPositiveLiteralsFirstInInputOrder) {
     Clause* c = Parse("cnf(x, axiom, (~p | q | ~r | s)).", TSTPFormat);
     EXPECT_EQ(c->pos_lit_no, 2);
     EXPECT_EQ(c->neg_lit_no, 2);
-    EXPECT_EQ(Tstp(c), "cnf(" + Name(c) + ",axiom,(q|s|~p|~r)).");
+    EXPECT_EQ(Tstp(c), Str("cnf(", Name(c), ",axiom,(q|s|~p|~r))."));
     ClauseFree(c);
 }
 
@@ -46,7 +46,7 @@ TEST_F(ClauseTest, IdentitiesCountUpAndPrintAsNames) {
     EXPECT_EQ(Capture([](FILE* out) { ClausePrintName(out, INT64_MIN + 2); }), "i_0_2");
     EXPECT_EQ(Capture([](FILE* out) { ClausePrintName(out, 7); }), "c_0_7");
     // A clause without literals, of unknown type.
-    EXPECT_EQ(Tstp(a), "cnf(" + Name(a) + ",plain,($false)).");
+    EXPECT_EQ(Tstp(a), Str("cnf(", Name(a), ",plain,($false))."));
     ClauseFree(a);
     ClauseFree(b);
 }
@@ -89,7 +89,7 @@ TEST_F(ClauseTest, StatementRolesAndInputMark) {
         EXPECT_EQ((cl->properties & ClauseInput) != 0, c.input_mark);
         EXPECT_TRUE(cl->properties & ClauseInitial);
         std::string printed = Tstp(cl);
-        EXPECT_NE(printed.find(std::string(",") + c.role + ","), std::string::npos) << printed;
+        EXPECT_NE(printed.find(Str(",", c.role, ",")), std::string::npos) << printed;
         ClauseFree(cl);
     }
 }
@@ -100,7 +100,7 @@ TEST_F(ClauseTest, ParsedOriginAndLiterals) {
     EXPECT_STREQ(c->info->name, "c1");
     EXPECT_EQ(c->info->line, 2);
     EXPECT_EQ(c->info->column, 3);
-    EXPECT_EQ(Tstp(c), "cnf(" + Name(c) + ",axiom,(p(a)|~q(X1))).");
+    EXPECT_EQ(Tstp(c), Str("cnf(", Name(c), ",axiom,(p(a)|~q(X1)))."));
     ClauseFree(c);
     // A LOP rule: the tail literals are negated and appended to the head.
     Clause* rule = Parse("e; g <- h, k.", LOPFormat);
@@ -114,7 +114,7 @@ TEST_F(ClauseTest, ParsedOriginAndLiterals) {
     EXPECT_EQ(OutputFormat, LOPFormat);
     OutputFormat = TPTPFormat;
     EXPECT_EQ(Capture([&](FILE* out) { ClausePrint(out, rule, true); }),
-              "input_clause(" + Name(rule) + ",axiom,[++e,++g,--h,--k]).");
+              Str("input_clause(", Name(rule), ",axiom,[++e,++g,--h,--k])."));
     ClauseFree(rule);
 }
 

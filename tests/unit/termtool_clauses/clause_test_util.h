@@ -40,6 +40,15 @@ inline std::string ReadWhole(const std::string& path) {
     return buffer.str();
 }
 
+/// Concatenation of texts and numbers (avoids chains of operator+, which GCC 12 warns about
+/// falsely under -O3).
+template <class... Parts>
+std::string Str(const Parts&... parts) {
+    std::ostringstream out;
+    (out << ... << parts);
+    return out.str();
+}
+
 /// A fresh scratch directory (removed by the caller's ScratchDir destructor).
 struct ScratchDir {
     std::filesystem::path path;

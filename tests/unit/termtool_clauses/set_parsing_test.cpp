@@ -89,8 +89,8 @@ TEST_F(SetParsingTest, MissingSelectedNamesAreListedInByteOrder) {
     EXPECT_EQ(r.status, 8);
     std::string a = (dir.path / "a.p").string();
     std::string b = (dir.path / "b.p").string();
-    EXPECT_EQ(r.err, "ondrik: " + a + ":2:(Column 3): \"include\" statement cannot find the "
-                     "following requested clauses/formulae in " + b + ": g, h\n");
+    EXPECT_EQ(r.err, Str("ondrik: ", a, ":2:(Column 3): \"include\" statement cannot find the ",
+                         "following requested clauses/formulae in ", b, ": g, h\n"));
 }
 
 TEST_F(SetParsingTest, IncludeCyclesAreSyntaxErrors) {
@@ -101,8 +101,8 @@ TEST_F(SetParsingTest, IncludeCyclesAreSyntaxErrors) {
     ChildResult r = RunChild([&] { Read("a.p"); });
     EXPECT_EQ(r.status, 2);
     std::string b = (dir.path / "b.p").string();
-    EXPECT_EQ(r.err, "ondrik: " + b + ":2:(Column 1): Include cycle: " +
-                         (dir.path / "sub/../a.p").string() + " is already being read\n");
+    EXPECT_EQ(r.err, Str("ondrik: ", b, ":2:(Column 1): Include cycle: ",
+                         (dir.path / "sub/../a.p").string(), " is already being read\n"));
 }
 
 TEST_F(SetParsingTest, RepeatedButNotNestedIncludesAreFine) {
@@ -114,10 +114,9 @@ TEST_F(SetParsingTest, RepeatedButNotNestedIncludesAreFine) {
 
 TEST_F(SetParsingTest, IncludeDepthIsBounded) {
     for (int i = 0; i <= kMaxIncludeDepth; i++) {
-        dir.write("f" + std::to_string(i) + ".p",
-                  "include('f" + std::to_string(i + 1) + ".p').\n");
+        dir.write(Str("f", i, ".p"), Str("include('f", i + 1, ".p').\n"));
     }
-    dir.write("f" + std::to_string(kMaxIncludeDepth + 1) + ".p", "fof(end, axiom, p).\n");
+    dir.write(Str("f", kMaxIncludeDepth + 1, ".p"), "fof(end, axiom, p).\n");
     ChildResult r = RunChild([&] { Read("f0.p"); });
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("nested deeper than 64 levels"), std::string::npos) << r.err;
@@ -129,8 +128,8 @@ TEST_F(SetParsingTest, IncludedFileMustEndAfterItsStatements) {
     ChildResult r = RunChild([&] { Read("a.p"); });
     EXPECT_EQ(r.status, 2);
     std::string b = (dir.path / "b.p").string();
-    EXPECT_EQ(r.err, "ondrik: " + b + ":2:(Column 1):(just read 'stray'): No token (probably "
-                     "EOF) expected, but Identifier not terminating in a number read \n");
+    EXPECT_EQ(r.err, Str("ondrik: ", b, ":2:(Column 1):(just read 'stray'): No token (probably ",
+                         "EOF) expected, but Identifier not terminating in a number read \n"));
 }
 
 TEST_F(SetParsingTest, LopFormatReadsClausesOnly) {

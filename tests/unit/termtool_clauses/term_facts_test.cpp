@@ -128,7 +128,7 @@ TEST_F(TermFactsTest, SharedDagIsUnmarkedWithoutWalkingEveryPath) {
     // unmarking must follow the marks, not every path.
     std::string text = "*1:a";
     for (int i = 2; i <= 61; i++) {
-        text = "*" + std::to_string(i) + ":f(" + text + ",*" + std::to_string(i - 1) + ")";
+        text = Str("*", i, ":f(", text, ",*", i - 1, ")");
     }
     Scanner* in = Scan(text);
     TermCell* t = TBTermParse(in, bank);

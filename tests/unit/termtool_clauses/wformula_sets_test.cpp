@@ -62,9 +62,9 @@ TEST_F(WFormulaTest, FofRolesAndInputMark) {
         EXPECT_EQ((f->properties & ClauseInput) != 0, c.input_mark);
         EXPECT_TRUE(f->properties & ClauseInitial);
         EXPECT_EQ(Capture([&](FILE* out) { WFormulaTSTPPrint(out, f, true, true); }),
-                  "fof(i_0_" + std::to_string(Number(f)) + ", " + c.tstp_role + ", (p) ).");
+                  Str("fof(i_0_", Number(f), ", ", c.tstp_role, ", (p) )."));
         EXPECT_EQ(Capture([&](FILE* out) { WFormulaTPTPPrint(out, f, true); }),
-                  "input_formula(fi_" + std::to_string(Number(f)) + "," + c.tptp_role + ",p).");
+                  Str("input_formula(fi_", Number(f), ",", c.tptp_role, ",p)."));
         WFormulaFree(f);
     }
 }
@@ -81,9 +81,9 @@ TEST_F(WFormulaTest, NameAndOriginAreKept) {
     // An incomplete TSTP print leaves the statement open for a source.
     OutputFormat = TSTPFormat;
     EXPECT_EQ(Capture([&](FILE* out) { WFormulaPrint(out, g, true); }),
-              "fof(i_0_" + std::to_string(Number(g)) + ", axiom, (q(b)) ).");
+              Str("fof(i_0_", Number(g), ", axiom, (q(b)) )."));
     EXPECT_EQ(Capture([&](FILE* out) { WFormulaTSTPPrint(out, g, true, false); }),
-              "fof(i_0_" + std::to_string(Number(g)) + ", axiom, (q(b)) ");
+              Str("fof(i_0_", Number(g), ", axiom, (q(b)) "));
     WFormulaFree(f);
     WFormulaFree(g);
 }
