@@ -384,6 +384,45 @@ TEST_F(NumbersPolynomials, GroebnerMachinery) {
     EXPECT_EQ(Texts(I), "0 | x1");
 }
 
+TEST_F(NumbersPolynomials, LimitedCompletionGivesUpWithoutLosingGenerators) {
+    // Seven leads x1^i x2^(7-i) that divide none of the others and pairwise share x1: 21
+    // pending S-polynomials at once, above the limit of 20.
+    Collection G(0, 4);
+    for (int i = 1; i <= 7; ++i) {
+        std::string t = "x1^" + std::to_string(i);
+        if (i < 7) t += "x2^" + std::to_string(7 - i);
+        t += " + x3";
+        Add(G, t.c_str());
+    }
+    EXPECT_EQ(GroebnerBasisLimited(G), 21);
+    EXPECT_TRUE(GroebnerGaveUp);
+    EXPECT_EQ(G.count, 28);  // the pending S-polynomials stay with the generators
+    GroebnerGaveUp = false;
+}
+
+TEST_F(NumbersPolynomials, CopiesAreDeepAndSortable) {
+    auto p = P("x1 + 2");
+    std::unique_ptr<PolynomialObj> c(p->CopyObject());
+    c->Insert(new MonomialObj(COne, 1));
+    EXPECT_EQ(Text(*p), "x1 + 2");
+    EXPECT_EQ(Text(*c), "2x1 + 2");
+    PolynomialObj moved(std::move(*c));
+    EXPECT_EQ(Text(moved), "2x1 + 2");
+    EXPECT_EQ(c->count, 0);
+
+    MSortedCollection sorted(0, 4, ComparePolynomialsProc);
+    sorted.Insert(P("x2").release());
+    sorted.Insert(P("x1 - 1").release());
+    sorted.Insert(P("x1 - 2").release());
+    sorted.Insert(P("5").release());
+    EXPECT_EQ(Texts(sorted), "x1 - 2 | x1 - 1 | x2 | 5");
+    MSortedCollection bySize(0, 4, ComparePolynomialsBySizeProc);
+    bySize.Insert(P("x1 + x2").release());
+    bySize.Insert(P("x1^2").release());
+    bySize.Insert(P("x2").release());
+    EXPECT_EQ(Texts(bySize), "x2 | x1^2 | x1 + x2");
+}
+
 TEST_F(NumbersPolynomials, VariableOrder) {
     Collection G(0, 4);
     Add(G, "x7x3 + x5");
