@@ -17,7 +17,8 @@ using namespace checker::base;
 
 std::string RandomDigits(std::mt19937_64& rng, size_t n) {
     std::string s(n, '0');
-    for (char& c : s) c = static_cast<char>('0' + rng() % 10);
+    for (char& c : s)
+        c = static_cast<char>('0' + rng() % 10);
     s[0] = static_cast<char>('1' + rng() % 9);
     return s;
 }
@@ -26,39 +27,49 @@ void BM_Mul1000Digits(benchmark::State& state) {
     std::mt19937_64 rng(1);
     std::string a = RandomDigits(rng, 1000);
     std::string b = RandomDigits(rng, 1000);
-    for (auto _ : state) benchmark::DoNotOptimize(IntMul(a, b));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IntMul(a, b));
 }
+
 BENCHMARK(BM_Mul1000Digits);
 
 void BM_Div2000By1000Digits(benchmark::State& state) {
     std::mt19937_64 rng(2);
     std::string a = RandomDigits(rng, 2000);
     std::string b = RandomDigits(rng, 1000);
-    for (auto _ : state) benchmark::DoNotOptimize(IntDiv(a, b));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IntDiv(a, b));
 }
+
 BENCHMARK(BM_Div2000By1000Digits);
 
 void BM_Div1000By10Digits(benchmark::State& state) {
     std::mt19937_64 rng(3);
     std::string a = RandomDigits(rng, 1000);
     std::string b = RandomDigits(rng, 10);
-    for (auto _ : state) benchmark::DoNotOptimize(IntDiv(a, b));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IntDiv(a, b));
 }
+
 BENCHMARK(BM_Div1000By10Digits);
 
 void BM_Gcd1000Digits(benchmark::State& state) {
     std::mt19937_64 rng(4);
     std::string a = RandomDigits(rng, 1000);
     std::string b = RandomDigits(rng, 1000);
-    for (auto _ : state) benchmark::DoNotOptimize(IntGCD(a, b));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IntGCD(a, b));
 }
+
 BENCHMARK(BM_Gcd1000Digits);
 
 void BM_SmallIntAdd(benchmark::State& state) {
     std::string a = "123456";
     std::string b = "-98765";
-    for (auto _ : state) benchmark::DoNotOptimize(IntAdd(a, b));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IntAdd(a, b));
 }
+
 BENCHMARK(BM_SmallIntAdd);
 
 void BM_SmallRationalAdd(benchmark::State& state) {
@@ -70,6 +81,7 @@ void BM_SmallRationalAdd(benchmark::State& state) {
         benchmark::DoNotOptimize(r);
     }
 }
+
 BENCHMARK(BM_SmallRationalAdd);
 
 void BM_RComplexMul(benchmark::State& state) {
@@ -82,6 +94,7 @@ void BM_RComplexMul(benchmark::State& state) {
         benchmark::DoNotOptimize(r);
     }
 }
+
 BENCHMARK(BM_RComplexMul);
 
 /// Sums 10,000 polynomials of a few monomials each (variables 1 to 20, small coefficients)
@@ -111,9 +124,11 @@ void BM_Sum10000SmallPolynomials(benchmark::State& state) {
         benchmark::DoNotOptimize(sum->count);
         delete sum;
     }
-    for (PolynomialObj* t : terms) delete t;
+    for (PolynomialObj* t : terms)
+        delete t;
     state.SetItemsProcessed(state.iterations() * 10000);
 }
+
 BENCHMARK(BM_Sum10000SmallPolynomials)->Unit(benchmark::kMillisecond);
 
 void BM_PolynomialProduct(benchmark::State& state) {
@@ -126,8 +141,10 @@ void BM_PolynomialProduct(benchmark::State& state) {
         p.Insert(new MonomialObj(c, v));
         q.Insert(new MonomialObj(c, 11 - v));
     }
-    for (auto _ : state) delete PolynomialProduct(p, q);
+    for (auto _ : state)
+        delete PolynomialProduct(p, q);
 }
+
 BENCHMARK(BM_PolynomialProduct);
 
 }  // namespace

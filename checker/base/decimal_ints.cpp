@@ -26,7 +26,8 @@ struct Num {
 
 std::string_view SkipZeros(std::string_view s) {
     size_t i = 0;
-    while (i < s.size() && s[i] == '0') ++i;
+    while (i < s.size() && s[i] == '0')
+        ++i;
     return s.substr(i);
 }
 
@@ -37,29 +38,36 @@ Num ParseInt(std::string_view s) {
         s.remove_prefix(1);
     }
     n.mag = SkipZeros(s);
-    if (n.mag.empty()) n.neg = false;
+    if (n.mag.empty())
+        n.neg = false;
     return n;
 }
 
 /// The magnitude of an unsigned operand: a sign is ignored.
 std::string_view ParseNat(std::string_view s) {
-    if (!s.empty() && s[0] == '-') s.remove_prefix(1);
+    if (!s.empty() && s[0] == '-')
+        s.remove_prefix(1);
     return SkipZeros(s);
 }
 
-inline uint32_t DigitValue(char c) { return static_cast<uint32_t>(static_cast<unsigned char>(c) - '0'); }
+inline uint32_t DigitValue(char c) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(c) - '0');
+}
 
 /// The value of at most 19 digits.
 uint64_t ToU64(std::string_view d) {
     uint64_t v = 0;
-    for (char c : d) v = v * 10 + DigitValue(c);
+    for (char c : d)
+        v = v * 10 + DigitValue(c);
     return v;
 }
 
 /// Three-way order of two magnitudes without leading zeros.
 int CompareMag(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    if (a.empty()) return 0;
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    if (a.empty())
+        return 0;
     int c = std::memcmp(a.data(), b.data(), a.size());
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
@@ -74,7 +82,8 @@ void AppendU64(std::string& out, uint64_t v) {
     } while (v != 0);
     size_t at = out.size();
     out.resize(at + static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) out[at + static_cast<size_t>(i)] = buf[n - 1 - i];
+    for (int i = 0; i < n; ++i)
+        out[at + static_cast<size_t>(i)] = buf[n - 1 - i];
 }
 
 void AppendU128(std::string& out, u128 v) {
@@ -97,24 +106,28 @@ void AppendU128(std::string& out, u128 v) {
 
 std::string SignedText(bool neg, uint64_t mag) {
     std::string r;
-    if (neg && mag != 0) r.push_back('-');
+    if (neg && mag != 0)
+        r.push_back('-');
     AppendU64(r, mag);
     return r;
 }
 
 std::string SignedText128(bool neg, u128 mag) {
     std::string r;
-    if (neg && mag != 0) r.push_back('-');
+    if (neg && mag != 0)
+        r.push_back('-');
     AppendU128(r, mag);
     return r;
 }
 
 /// A normalised magnitude text with a sign (copied once).
 std::string SignedView(bool neg, std::string_view mag) {
-    if (mag.empty()) return "0";
+    if (mag.empty())
+        return "0";
     std::string r;
     r.reserve(mag.size() + (neg ? 1 : 0));
-    if (neg) r.push_back('-');
+    if (neg)
+        r.push_back('-');
     r.append(mag);
     return r;
 }
@@ -128,22 +141,27 @@ void ToLimbs(std::string_view d, Limbs& out) {
     while (end > 0) {
         size_t start = end >= kBaseDigits ? end - kBaseDigits : 0;
         uint32_t v = 0;
-        for (size_t i = start; i < end; ++i) v = v * 10 + DigitValue(d[i]);
+        for (size_t i = start; i < end; ++i)
+            v = v * 10 + DigitValue(d[i]);
         out.push_back(v);
         end = start;
     }
 }
 
 void Trim(Limbs& a) {
-    while (!a.empty() && a.back() == 0) a.pop_back();
+    while (!a.empty() && a.back() == 0)
+        a.pop_back();
 }
 
 std::string LimbsText(bool neg, const Limbs& a) {
     size_t n = a.size();
-    while (n > 0 && a[n - 1] == 0) --n;
-    if (n == 0) return "0";
+    while (n > 0 && a[n - 1] == 0)
+        --n;
+    if (n == 0)
+        return "0";
     std::string r;
-    if (neg) r.push_back('-');
+    if (neg)
+        r.push_back('-');
     AppendU64(r, a[n - 1]);
     size_t at = r.size();
     r.resize(at + (n - 1) * kBaseDigits);
@@ -191,7 +209,8 @@ void MulLimbs(const Limbs& a, const Limbs& b, Limbs& r) {
     r.assign(a.size() + b.size(), 0);
     for (size_t i = 0; i < a.size(); ++i) {
         uint64_t ai = a[i];
-        if (ai == 0) continue;
+        if (ai == 0)
+            continue;
         uint64_t carry = 0;
         for (size_t j = 0; j < b.size(); ++j) {
             uint64_t t = r[i + j] + ai * b[j] + carry;
@@ -245,7 +264,8 @@ void DivModLimbs(const Limbs& u, const Limbs& v, Limbs& q, Limbs& rem) {
         }
         Trim(q);
         rem.clear();
-        if (r != 0) rem.push_back(static_cast<uint32_t>(r));
+        if (r != 0)
+            rem.push_back(static_cast<uint32_t>(r));
         return;
     }
     // Knuth, algorithm D: scale so that the divisor's top limb is at least kBase / 2.
@@ -266,7 +286,8 @@ void DivModLimbs(const Limbs& u, const Limbs& v, Limbs& q, Limbs& rem) {
         while (qhat >= kBase || qhat * vNext > rhat * kBase + un[j + n - 2]) {
             --qhat;
             rhat += vTop;
-            if (rhat >= kBase) break;
+            if (rhat >= kBase)
+                break;
         }
         int64_t borrow = 0;
         uint64_t carry = 0;
@@ -309,7 +330,8 @@ void DivModLimbs(const Limbs& u, const Limbs& v, Limbs& q, Limbs& rem) {
 // ---- magnitudes ----
 
 std::string MagAdd(bool neg, std::string_view a, std::string_view b) {
-    if (a.size() <= 18 && b.size() <= 18) return SignedText(neg, ToU64(a) + ToU64(b));
+    if (a.size() <= 18 && b.size() <= 18)
+        return SignedText(neg, ToU64(a) + ToU64(b));
     Limbs la, lb, r;
     ToLimbs(a, la);
     ToLimbs(b, lb);
@@ -319,7 +341,8 @@ std::string MagAdd(bool neg, std::string_view a, std::string_view b) {
 
 /// neg applied to |a - b| when a >= b (the caller orders them).
 std::string MagSubOrdered(bool neg, std::string_view a, std::string_view b) {
-    if (a.size() <= 19) return SignedText(neg, ToU64(a) - ToU64(b));
+    if (a.size() <= 19)
+        return SignedText(neg, ToU64(a) - ToU64(b));
     Limbs la, lb, r;
     ToLimbs(a, la);
     ToLimbs(b, lb);
@@ -330,14 +353,18 @@ std::string MagSubOrdered(bool neg, std::string_view a, std::string_view b) {
 /// |a - b|, negated when `negIfALess` and a < b, or `negIfAGreater` and a > b.
 std::string MagDiff(std::string_view a, std::string_view b, bool negIfALess, bool negIfAGreater) {
     int c = CompareMag(a, b);
-    if (c == 0) return "0";
-    if (c < 0) return MagSubOrdered(negIfALess, b, a);
+    if (c == 0)
+        return "0";
+    if (c < 0)
+        return MagSubOrdered(negIfALess, b, a);
     return MagSubOrdered(negIfAGreater, a, b);
 }
 
 std::string MagMul(bool neg, std::string_view a, std::string_view b) {
-    if (a.empty() || b.empty()) return "0";
-    if (a.size() + b.size() <= 19) return SignedText(neg, ToU64(a) * ToU64(b));
+    if (a.empty() || b.empty())
+        return "0";
+    if (a.size() + b.size() <= 19)
+        return SignedText(neg, ToU64(a) * ToU64(b));
     if (a.size() <= 19 && b.size() <= 19) {
         return SignedText128(neg, static_cast<u128>(ToU64(a)) * ToU64(b));
     }
@@ -357,20 +384,27 @@ void MagDivMod(std::string_view a, std::string_view b, Limbs& q, Limbs& r) {
 }
 
 std::string MagDiv(bool neg, std::string_view a, std::string_view b) {
-    if (b.empty()) return a.empty() ? SignedText(neg, 1) : "0";
+    if (b.empty())
+        return a.empty() ? SignedText(neg, 1) : "0";
     int c = CompareMag(a, b);
-    if (c < 0) return "0";
-    if (c == 0) return SignedText(neg, 1);
-    if (a.size() <= 19) return SignedText(neg, ToU64(a) / ToU64(b));
+    if (c < 0)
+        return "0";
+    if (c == 0)
+        return SignedText(neg, 1);
+    if (a.size() <= 19)
+        return SignedText(neg, ToU64(a) / ToU64(b));
     Limbs q, r;
     MagDivMod(a, b, q, r);
     return LimbsText(neg, q);
 }
 
 std::string MagMod(std::string_view a, std::string_view b) {
-    if (b.empty()) return SignedView(false, a);
-    if (CompareMag(a, b) < 0) return SignedView(false, a);
-    if (a.size() <= 19) return SignedText(false, ToU64(a) % ToU64(b));
+    if (b.empty())
+        return SignedView(false, a);
+    if (CompareMag(a, b) < 0)
+        return SignedView(false, a);
+    if (a.size() <= 19)
+        return SignedText(false, ToU64(a) % ToU64(b));
     Limbs q, r;
     MagDivMod(a, b, q, r);
     return LimbsText(false, r);
@@ -388,23 +422,28 @@ uint64_t GcdU64(uint64_t a, uint64_t b) {
 }  // namespace
 
 std::string StripZeros(std::string_view s) {
-    if (s.empty() || s == "0" || s[0] == '-') return std::string(s);
+    if (s.empty() || s == "0" || s[0] == '-')
+        return std::string(s);
     std::string_view t = SkipZeros(s);
-    if (t.empty()) return "0";
+    if (t.empty())
+        return "0";
     return std::string(t);
 }
 
 void NormalizeIntPair(std::string& a, std::string& b) {
     for (std::string* s : {&a, &b}) {
-        if (s->empty()) continue;
+        if (s->empty())
+            continue;
         Num n = ParseInt(*s);
-        if (n.mag.size() + (n.neg ? 1 : 0) == s->size() && !n.mag.empty()) continue;
+        if (n.mag.size() + (n.neg ? 1 : 0) == s->size() && !n.mag.empty())
+            continue;
         *s = SignedView(n.neg, n.mag);
     }
 }
 
 std::string AbsIntStr(std::string_view s) {
-    if (!s.empty() && s[0] == '-') s.remove_prefix(1);
+    if (!s.empty() && s[0] == '-')
+        s.remove_prefix(1);
     return std::string(s);
 }
 
@@ -415,18 +454,27 @@ bool NatLessOrEqual(std::string_view a, std::string_view b) {
 int CompareIntStr(std::string_view a, std::string_view b) {
     Num x = ParseInt(a);
     Num y = ParseInt(b);
-    if (x.neg != y.neg) return x.neg ? -1 : 1;
+    if (x.neg != y.neg)
+        return x.neg ? -1 : 1;
     int c = CompareMag(x.mag, y.mag);
     return x.neg ? -c : c;
 }
 
-bool IntLessOrEqual(std::string_view a, std::string_view b) { return CompareIntStr(a, b) <= 0; }
+bool IntLessOrEqual(std::string_view a, std::string_view b) {
+    return CompareIntStr(a, b) <= 0;
+}
 
-bool IntLess(std::string_view a, std::string_view b) { return CompareIntStr(a, b) < 0; }
+bool IntLess(std::string_view a, std::string_view b) {
+    return CompareIntStr(a, b) < 0;
+}
 
-bool IntGreater(std::string_view a, std::string_view b) { return CompareIntStr(a, b) > 0; }
+bool IntGreater(std::string_view a, std::string_view b) {
+    return CompareIntStr(a, b) > 0;
+}
 
-bool IntGreaterOrEqual(std::string_view a, std::string_view b) { return CompareIntStr(a, b) >= 0; }
+bool IntGreaterOrEqual(std::string_view a, std::string_view b) {
+    return CompareIntStr(a, b) >= 0;
+}
 
 std::string NatAdd(std::string_view a, std::string_view b) {
     return MagAdd(false, ParseNat(a), ParseNat(b));
@@ -438,8 +486,10 @@ std::string NatSub(std::string_view a, std::string_view b) {
 
 std::string NatMulDigit(std::string_view a, uint32_t d) {
     std::string_view m = ParseNat(a);
-    if (m.empty() || d == 0) return "0";
-    if (m.size() <= 9) return SignedText(false, ToU64(m) * d);
+    if (m.empty() || d == 0)
+        return "0";
+    if (m.size() <= 9)
+        return SignedText(false, ToU64(m) * d);
     Limbs la, r;
     ToLimbs(m, la);
     MulSmall(la, d, r);
@@ -454,10 +504,13 @@ std::string NatQuotientDigit(std::string_view a, std::string_view b) {
     std::string_view x = ParseNat(a);
     std::string_view y = ParseNat(b);
     int c = CompareMag(x, y);
-    if (c < 0) return "0";
-    if (y.empty()) return "9";
+    if (c < 0)
+        return "0";
+    if (y.empty())
+        return "9";
     // a >= b, so a has at most one digit more than b unless the quotient exceeds 9 anyway.
-    if (x.size() > y.size() + 1) return "9";
+    if (x.size() > y.size() + 1)
+        return "9";
     std::string q = MagDiv(false, x, y);
     return q.size() > 1 ? "9" : q;
 }
@@ -469,16 +522,20 @@ std::string NatDiv(std::string_view a, std::string_view b) {
 std::string IntMod(std::string_view a, std::string_view b) {
     Num x = ParseInt(a);
     Num y = ParseInt(b);
-    if (CompareIntStr(a, b) < 0) return SignedView(x.neg, x.mag);
+    if (CompareIntStr(a, b) < 0)
+        return SignedView(x.neg, x.mag);
     return MagMod(x.mag, y.mag);
 }
 
 std::string IntGCD(std::string_view a, std::string_view b) {
     std::string_view x = ParseInt(a).mag;
     std::string_view y = ParseInt(b).mag;
-    if (x.empty()) return SignedView(false, y);
-    if (y.empty()) return SignedView(false, x);
-    if (x.size() <= 19 && y.size() <= 19) return SignedText(false, GcdU64(ToU64(x), ToU64(y)));
+    if (x.empty())
+        return SignedView(false, y);
+    if (y.empty())
+        return SignedView(false, x);
+    if (x.size() <= 19 && y.size() <= 19)
+        return SignedText(false, GcdU64(ToU64(x), ToU64(y)));
     Limbs u, v, q, r;
     ToLimbs(x, u);
     ToLimbs(y, v);
@@ -486,7 +543,8 @@ std::string IntGCD(std::string_view a, std::string_view b) {
         if (u.size() <= 2 && v.size() <= 2) {
             auto word = [](const Limbs& l) {
                 uint64_t w = 0;
-                for (size_t i = l.size(); i-- > 0;) w = w * kBase + l[i];
+                for (size_t i = l.size(); i-- > 0;)
+                    w = w * kBase + l[i];
                 return w;
             };
             return SignedText(false, GcdU64(word(u), word(v)));
@@ -501,7 +559,8 @@ std::string IntGCD(std::string_view a, std::string_view b) {
 std::string IntAdd(std::string_view a, std::string_view b) {
     Num x = ParseInt(a);
     Num y = ParseInt(b);
-    if (x.neg == y.neg) return MagAdd(x.neg, x.mag, y.mag);
+    if (x.neg == y.neg)
+        return MagAdd(x.neg, x.mag, y.mag);
     // Exactly one is negative: the sign of the larger magnitude wins.
     return MagDiff(x.mag, y.mag, y.neg, x.neg);
 }
@@ -509,7 +568,8 @@ std::string IntAdd(std::string_view a, std::string_view b) {
 std::string IntSub(std::string_view a, std::string_view b) {
     Num x = ParseInt(a);
     Num y = ParseInt(b);
-    if (x.neg != y.neg) return MagAdd(x.neg, x.mag, y.mag);
+    if (x.neg != y.neg)
+        return MagAdd(x.neg, x.mag, y.mag);
     // Same sign: |a| - |b| carries a's sign, reversed when |b| is larger.
     return MagDiff(x.mag, y.mag, !x.neg, x.neg);
 }

@@ -16,9 +16,13 @@ namespace {
 /// Internal assertion: a negative exponent in a monomial quotient.
 constexpr int kNegativeExponent = 4328;
 
-bool IsZeroCoef(const RComplex& c) { return c.re.numerator == "0" && c.im.numerator == "0"; }
+bool IsZeroCoef(const RComplex& c) {
+    return c.re.numerator == "0" && c.im.numerator == "0";
+}
 
-bool IsOneCoef(const RComplex& c) { return RComplexEq(c, COne); }
+bool IsOneCoef(const RComplex& c) {
+    return RComplexEq(c, COne);
+}
 
 }  // namespace
 
@@ -44,7 +48,8 @@ int32_t MonomialObj::ExponentOf(int32_t v) const {
 
 int32_t MonomialObj::Degree() const {
     int32_t d = 0;
-    for (int32_t i = 0; i < exponents.count; ++i) d += exponents.items[i].y;
+    for (int32_t i = 0; i < exponents.count; ++i)
+        d += exponents.items[i].y;
     return d;
 }
 
@@ -54,9 +59,12 @@ int CompareMonomials(const MonomialObj& a, const MonomialObj& b) {
     int32_t na = a.exponents.count;
     int32_t nb = b.exponents.count;
     for (int32_t i = 0; i < na; ++i) {
-        if (i >= nb) return -1;
-        if (ea[i].x != eb[i].x) return ea[i].x < eb[i].x ? -1 : 1;
-        if (ea[i].y != eb[i].y) return ea[i].y > eb[i].y ? -1 : 1;
+        if (i >= nb)
+            return -1;
+        if (ea[i].x != eb[i].x)
+            return ea[i].x < eb[i].x ? -1 : 1;
+        if (ea[i].y != eb[i].y)
+            return ea[i].y > eb[i].y ? -1 : 1;
     }
     return -CompareInt(na, nb);
 }
@@ -66,25 +74,30 @@ int MonomialOrder(MObject* a, MObject* b) {
 }
 
 int CompareMonomialsDegLex(const MonomialObj& a, const MonomialObj& b) {
-    if (int c = CompareInt(b.Degree(), a.Degree())) return c;
+    if (int c = CompareInt(b.Degree(), a.Degree()))
+        return c;
     return CompareMonomials(a, b);
 }
 
 int CompareMonomialsDegRevLex(const MonomialObj& a, const MonomialObj& b) {
-    if (int c = CompareInt(b.Degree(), a.Degree())) return c;
+    if (int c = CompareInt(b.Degree(), a.Degree()))
+        return c;
     int32_t i = a.exponents.count - 1;
     int32_t j = b.exponents.count - 1;
     for (; i >= 0 && j >= 0; --i, --j) {
         const IntPair& x = a.exponents.items[i];
         const IntPair& y = b.exponents.items[j];
-        if (x.x != y.x) return x.x > y.x ? -1 : 1;
-        if (x.y != y.y) return x.y < y.y ? -1 : 1;
+        if (x.x != y.x)
+            return x.x > y.x ? -1 : 1;
+        if (x.y != y.y)
+            return x.y < y.y ? -1 : 1;
     }
     return CompareInt(a.exponents.count, b.exponents.count);
 }
 
 int CompareMonomialsDegree(const MonomialObj& a, const MonomialObj& b) {
-    if (int c = CompareInt(a.Degree(), b.Degree())) return c;
+    if (int c = CompareInt(a.Degree(), b.Degree()))
+        return c;
     return a.exponents.CompareWith(b.exponents);
 }
 
@@ -92,7 +105,9 @@ int CompareMonomialsDegree(const MonomialObj& a, const MonomialObj& b) {
 
 PolynomialObj::PolynomialObj() : MSortedCollection(0, 4, MonomialOrder) {}
 
-PolynomialObj::PolynomialObj(const RComplex& c) : PolynomialObj() { Insert(new MonomialObj(c)); }
+PolynomialObj::PolynomialObj(const RComplex& c) : PolynomialObj() {
+    Insert(new MonomialObj(c));
+}
 
 PolynomialObj::PolynomialObj(const RComplex& c, int32_t v) : PolynomialObj() {
     Insert(new MonomialObj(c, v));
@@ -100,7 +115,8 @@ PolynomialObj::PolynomialObj(const RComplex& c, int32_t v) : PolynomialObj() {
 
 PolynomialObj::PolynomialObj(const PolynomialObj& other) : PolynomialObj() {
     SetLimit(other.count);
-    for (int32_t i = 0; i < other.count; ++i) AtInsert(count, other.MonomialAt(i)->CopyObject());
+    for (int32_t i = 0; i < other.count; ++i)
+        AtInsert(count, other.MonomialAt(i)->CopyObject());
 }
 
 PolynomialObj::PolynomialObj(PolynomialObj&& other) noexcept
@@ -172,7 +188,9 @@ void PolynomialObj::Insert(MObject* item) {
     AtInsert(pos, m);
 }
 
-bool PolynomialObj::IsConstant() const { return count == 1 && MonomialAt(0)->IsConstant(); }
+bool PolynomialObj::IsConstant() const {
+    return count == 1 && MonomialAt(0)->IsConstant();
+}
 
 bool PolynomialObj::IsZero() const {
     return IsConstant() && IsZeroCoef(MonomialAt(0)->coefficient);
@@ -183,20 +201,25 @@ bool PolynomialObj::IsConstValue(const RComplex& c) const {
 }
 
 void PolynomialObj::GetConstant(RComplex& c) const {
-    if (count > 0 && MonomialAt(0)->IsConstant()) c = MonomialAt(0)->coefficient;
+    if (count > 0 && MonomialAt(0)->IsConstant())
+        c = MonomialAt(0)->coefficient;
 }
 
 int32_t PolynomialObj::LinearVariable() const {
-    if (count != 1) return 0;
+    if (count != 1)
+        return 0;
     const NatFunc& e = MonomialAt(0)->exponents;
     return e.count == 1 && e.items[0].y == 1 ? e.items[0].x : 0;
 }
 
-int32_t PolynomialObj::AsVariable() const { return count == 1 ? MonomialAt(0)->AsVariable() : 0; }
+int32_t PolynomialObj::AsVariable() const {
+    return count == 1 ? MonomialAt(0)->AsVariable() : 0;
+}
 
 bool PolynomialObj::HasVariable(int32_t v) const {
     for (int32_t i = 0; i < count; ++i) {
-        if (MonomialAt(i)->exponents.HasElem(v)) return true;
+        if (MonomialAt(i)->exponents.HasElem(v))
+            return true;
     }
     return false;
 }
@@ -205,21 +228,26 @@ bool PolynomialAvoidsVariables(const PolynomialObj& p, const NatSet& vars) {
     for (int32_t i = 0; i < p.count; ++i) {
         const NatFunc& e = p.MonomialAt(i)->exponents;
         for (int32_t k = 0; k < e.count; ++k) {
-            if (vars.HasElem(e.items[k].x)) return false;
+            if (vars.HasElem(e.items[k].x))
+                return false;
         }
     }
     return true;
 }
 
 int ComparePolynomials(const PolynomialObj& p, const PolynomialObj& q) {
-    if (q.count == 0) return 1;
-    if (p.count == 0) return -1;
+    if (q.count == 0)
+        return 1;
+    if (p.count == 0)
+        return -1;
     int32_t n = p.count < q.count ? p.count : q.count;
     for (int32_t i = 0; i < n; ++i) {
         const MonomialObj& a = *p.MonomialAt(i);
         const MonomialObj& b = *q.MonomialAt(i);
-        if (int c = CompareMonomials(a, b)) return c;
-        if (int c = CompareRComplex(a.coefficient, b.coefficient)) return c;
+        if (int c = CompareMonomials(a, b))
+            return c;
+        if (int c = CompareRComplex(a.coefficient, b.coefficient))
+            return c;
     }
     return CompareInt(p.count, q.count);
 }
@@ -229,12 +257,15 @@ int ComparePolynomialsProc(MObject* p, MObject* q) {
 }
 
 int ComparePolynomialsBySize(const PolynomialObj& p, const PolynomialObj& q) {
-    if (int c = CompareInt(p.count, q.count)) return c;
+    if (int c = CompareInt(p.count, q.count))
+        return c;
     for (int32_t i = 0; i < p.count; ++i) {
         const MonomialObj& a = *p.MonomialAt(i);
         const MonomialObj& b = *q.MonomialAt(i);
-        if (int c = CompareMonomialsDegree(a, b)) return c;
-        if (int c = CompareRComplex(a.coefficient, b.coefficient)) return c;
+        if (int c = CompareMonomialsDegree(a, b))
+            return c;
+        if (int c = CompareRComplex(a.coefficient, b.coefficient))
+            return c;
     }
     return 0;
 }
@@ -259,7 +290,8 @@ void AppendInOrder(PolynomialObj& r, MonomialObj* m) {
 }
 
 void EnsureNotEmpty(PolynomialObj& r) {
-    if (r.count == 0) r.AtInsert(0, new MonomialObj(CZero));
+    if (r.count == 0)
+        r.AtInsert(0, new MonomialObj(CZero));
 }
 
 /// The merge of p and q's sorted monomials: p + q, or p - q when subtract.
@@ -268,7 +300,8 @@ PolynomialObj* Merge(const PolynomialObj& p, const PolynomialObj& q, bool subtra
     r->SetLimit(p.count + q.count);
     auto copyOfQ = [&](const MonomialObj& b) {
         auto* m = new MonomialObj(b);
-        if (subtract) RComplexNeg(b.coefficient, m->coefficient);
+        if (subtract)
+            RComplexNeg(b.coefficient, m->coefficient);
         return m;
     };
     int32_t i = 0;
@@ -299,8 +332,10 @@ PolynomialObj* Merge(const PolynomialObj& p, const PolynomialObj& q, bool subtra
             ++j;
         }
     }
-    for (; i < p.count; ++i) AppendInOrder(*r, new MonomialObj(*p.MonomialAt(i)));
-    for (; j < q.count; ++j) AppendInOrder(*r, copyOfQ(*q.MonomialAt(j)));
+    for (; i < p.count; ++i)
+        AppendInOrder(*r, new MonomialObj(*p.MonomialAt(i)));
+    for (; j < q.count; ++j)
+        AppendInOrder(*r, copyOfQ(*q.MonomialAt(j)));
     EnsureNotEmpty(*r);
     return r;
 }
@@ -316,7 +351,8 @@ PolynomialObj* PolynomialDifference(const PolynomialObj& p, const PolynomialObj&
 }
 
 PolynomialObj* PolynomialProduct(const PolynomialObj& p, const PolynomialObj& q) {
-    if (p.IsZero() || q.IsZero()) return new PolynomialObj(CZero);
+    if (p.IsZero() || q.IsZero())
+        return new PolynomialObj(CZero);
     auto* r = new PolynomialObj();
     for (int32_t i = 0; i < p.count; ++i) {
         const MonomialObj& a = *p.MonomialAt(i);
@@ -333,9 +369,11 @@ PolynomialObj* PolynomialProduct(const PolynomialObj& p, const PolynomialObj& q)
 }
 
 PolynomialObj* PolynomialScale(const RComplex& c, const PolynomialObj& p) {
-    if (IsZeroCoef(c)) return new PolynomialObj(c);
+    if (IsZeroCoef(c))
+        return new PolynomialObj(c);
     auto* r = new PolynomialObj(p);
-    if (IsOneCoef(c)) return r;
+    if (IsOneCoef(c))
+        return r;
     for (int32_t i = 0; i < r->count; ++i) {
         RComplex& k = r->MonomialAt(i)->coefficient;
         RComplexMul(c, k, k);
@@ -344,8 +382,10 @@ PolynomialObj* PolynomialScale(const RComplex& c, const PolynomialObj& p) {
 }
 
 PolynomialObj* MonomialTimesPolynomial(const MonomialObj& m, const PolynomialObj& p) {
-    if (IsZeroCoef(m.coefficient) || p.IsZero()) return new PolynomialObj(CZero);
-    if (m.IsConstant()) return PolynomialScale(m.coefficient, p);
+    if (IsZeroCoef(m.coefficient) || p.IsZero())
+        return new PolynomialObj(CZero);
+    if (m.IsConstant())
+        return PolynomialScale(m.coefficient, p);
     auto* r = new PolynomialObj(p);
     for (int32_t i = 0; i < r->count; ++i) {
         MonomialObj& k = *r->MonomialAt(i);
@@ -356,7 +396,8 @@ PolynomialObj* MonomialTimesPolynomial(const MonomialObj& m, const PolynomialObj
 }
 
 PolynomialObj* PolynomialPower(const PolynomialObj& p, int32_t n) {
-    if (n <= 0) return new PolynomialObj(COne);
+    if (n <= 0)
+        return new PolynomialObj(COne);
     auto* r = new PolynomialObj(p);
     for (int32_t i = 1; i < n; ++i) {
         PolynomialObj* t = PolynomialProduct(*r, p);
@@ -367,14 +408,16 @@ PolynomialObj* PolynomialPower(const PolynomialObj& p, int32_t n) {
 }
 
 MonomialObj* MonomialQuotient(const MonomialObj& a, const MonomialObj& b) {
-    if (!a.exponents.Majorizes(b.exponents) || IsZeroCoef(b.coefficient)) return nullptr;
+    if (!a.exponents.Majorizes(b.exponents) || IsZeroCoef(b.coefficient))
+        return nullptr;
     auto* q = new MonomialObj(CZero);
     RComplexDiv(a.coefficient, b.coefficient, q->coefficient);
     for (int32_t i = 0; i < a.exponents.count; ++i) {
         const IntPair& e = a.exponents.items[i];
         int32_t d = e.y - b.ExponentOf(e.x);
         InternalAssert(kNegativeExponent, d >= 0);
-        if (d > 0) q->exponents.Insert(IntPair{e.x, d});
+        if (d > 0)
+            q->exponents.Insert(IntPair{e.x, d});
     }
     return q;
 }
@@ -386,7 +429,8 @@ void SubstituteVariable(PolynomialObj& p, int32_t v, const PolynomialObj& q) {
         return;
     }
     std::vector<MonomialObj*> work(static_cast<size_t>(p.count));
-    for (int32_t i = 0; i < p.count; ++i) work[static_cast<size_t>(i)] = p.MonomialAt(i);
+    for (int32_t i = 0; i < p.count; ++i)
+        work[static_cast<size_t>(i)] = p.MonomialAt(i);
     p.DeleteAll();
     const bool qZero = q.IsZero();
     for (MonomialObj* m : work) {
@@ -400,7 +444,8 @@ void SubstituteVariable(PolynomialObj& p, int32_t v, const PolynomialObj& q) {
             PolynomialObj* power = PolynomialPower(q, e);
             PolynomialObj* t = MonomialTimesPolynomial(*m, *power);
             delete power;
-            for (int32_t i = 0; i < t->count; ++i) p.Insert(t->items[i]);
+            for (int32_t i = 0; i < t->count; ++i)
+                p.Insert(t->items[i]);
             t->DeleteAll();
             delete t;
         }
@@ -413,11 +458,14 @@ void SubstituteVariable(PolynomialObj& p, int32_t v, const PolynomialObj& q) {
 
 namespace {
 
-PolynomialObj* PolyAt(const MList& list, int32_t i) { return static_cast<PolynomialObj*>(list.At(i)); }
+PolynomialObj* PolyAt(const MList& list, int32_t i) {
+    return static_cast<PolynomialObj*>(list.At(i));
+}
 
 /// The first variable of the first monomial; 0 for a constant leading monomial.
 int32_t LeadingVariable(const PolynomialObj& p) {
-    if (p.count == 0) return 0;
+    if (p.count == 0)
+        return 0;
     const NatFunc& e = p.MonomialAt(0)->exponents;
     return e.count > 0 ? e.items[0].x : 0;
 }
@@ -431,7 +479,8 @@ bool SameLeadingMonomial(const PolynomialObj& p, const PolynomialObj& q) {
 /// (or 0, which has no inverse).
 void MakeMonic(PolynomialObj*& p) {
     const RComplex& lc = p->MonomialAt(0)->coefficient;
-    if (IsOneCoef(lc) || IsZeroCoef(lc)) return;
+    if (IsOneCoef(lc) || IsZeroCoef(lc))
+        return;
     RComplex inv;
     RComplexInv(lc, inv);
     PolynomialObj* s = PolynomialScale(inv, *p);
@@ -456,7 +505,8 @@ void InsertSorted(MCollection& list, PolynomialObj* p) {
 
 /// Moves every item of from to the end of to, in order.
 void MoveItems(MCollection& from, MCollection& to) {
-    for (int32_t i = 0; i < from.count; ++i) to.AtInsert(to.count, from.items[i]);
+    for (int32_t i = 0; i < from.count; ++i)
+        to.AtInsert(to.count, from.items[i]);
     from.DeleteAll();
 }
 
@@ -471,9 +521,11 @@ void SolveLinearPolynomials(MCollection& L, bool& contradiction) {
         monic[static_cast<size_t>(i)] = p;
         L.items[i] = p;
     }
-    if (L.count <= 1) return;
+    if (L.count <= 1)
+        return;
     L.DeleteAll();
-    for (PolynomialObj* p : monic) InsertSorted(L, p);
+    for (PolynomialObj* p : monic)
+        InsertSorted(L, p);
 
     // 2. Elimination: the first polynomial of each leading variable goes into R, the others
     // are replaced by their difference with it.
@@ -491,7 +543,8 @@ void SolveLinearPolynomials(MCollection& L, bool& contradiction) {
             if (d->IsConstant()) {
                 bool zero = d->IsZero();
                 delete d;
-                if (zero) continue;
+                if (zero)
+                    continue;
                 contradiction = true;
                 InsertSorted(L, p);
                 MoveItems(R, L);
@@ -517,7 +570,8 @@ void SolveLinearPolynomials(MCollection& L, bool& contradiction) {
                     break;
                 }
             }
-            if (m == nullptr || m->IsConstant() || m->exponents.items[0].x != v) continue;
+            if (m == nullptr || m->IsConstant() || m->exponents.items[0].x != v)
+                continue;
             PolynomialObj* n;
             if (IsOneCoef(m->coefficient)) {
                 n = PolynomialDifference(*rj, rk);
@@ -537,9 +591,11 @@ void SolveLinearPolynomials(MCollection& L, bool& contradiction) {
 
 PolynomialObj* ReduceByLinear(PolynomialObj* p, const MCollection& L) {
     for (int32_t i = 0; i < L.count; ++i) {
-        if (p->IsConstant()) return p;
+        if (p->IsConstant())
+            return p;
         const PolynomialObj& q = *PolyAt(L, i);
-        if (LeadingVariable(q) != LeadingVariable(*p)) continue;
+        if (LeadingVariable(q) != LeadingVariable(*p))
+            continue;
         const RComplex& lc = p->MonomialAt(0)->coefficient;
         PolynomialObj* n;
         if (IsOneCoef(lc)) {

@@ -31,8 +31,10 @@ public:
 
     /// No variables.
     bool IsConstant() const { return exponents.count == 0; }
+
     /// Exactly one variable (with any exponent).
     bool HasOneVariable() const { return exponents.count == 1; }
+
     /// v when the monomial is 1 * v^1, else 0.
     int32_t AsVariable() const;
     /// The exponent of v, 0 when v does not occur.
@@ -80,6 +82,7 @@ public:
     /// is empty (then it becomes the zero polynomial), and a non-zero m replaces the zero
     /// polynomial's monomial or takes its place in order.
     void Insert(MObject* m) override;
+
     /// Insert: a polynomial always takes the monomial over and merges it.
     void InsertOrFree(MObject* m) override { Insert(m); }
 
@@ -116,6 +119,7 @@ int ComparePolynomialsProc(MObject* p, MObject* q);
 int ComparePolynomialsBySize(const PolynomialObj& p, const PolynomialObj& q);
 /// ComparePolynomialsBySize on two PolynomialObj items.
 int ComparePolynomialsBySizeProc(MObject* p, MObject* q);
+
 /// The same order under its other name.
 inline int ComparePolynomialsDegree(const PolynomialObj& p, const PolynomialObj& q) {
     return ComparePolynomialsBySize(p, q);

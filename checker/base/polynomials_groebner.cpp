@@ -18,12 +18,18 @@ constexpr int kNoQuotient = 4235;
 /// The most S-polynomials GroebnerBasisLimited lets wait.
 constexpr size_t kPendingLimit = 20;
 
-PolynomialObj* PolyAt(const MList& list, int32_t i) { return static_cast<PolynomialObj*>(list.At(i)); }
+PolynomialObj* PolyAt(const MList& list, int32_t i) {
+    return static_cast<PolynomialObj*>(list.At(i));
+}
 
 /// Zero, or still without monomials.
-bool IsNull(const PolynomialObj& p) { return p.count == 0 || p.IsZero(); }
+bool IsNull(const PolynomialObj& p) {
+    return p.count == 0 || p.IsZero();
+}
 
-const MonomialObj& Lead(const PolynomialObj& p) { return *p.MonomialAt(0); }
+const MonomialObj& Lead(const PolynomialObj& p) {
+    return *p.MonomialAt(0);
+}
 
 /// The leading monomials share no variable: their lcm is their product.
 bool LeadsCoprime(const PolynomialObj& p, const PolynomialObj& q) {
@@ -40,15 +46,20 @@ struct Divisors {
     int32_t skip = -1;
 };
 
-Divisors AllOf(const MList& G) { return Divisors{G.items, G.count}; }
+Divisors AllOf(const MList& G) {
+    return Divisors{G.items, G.count};
+}
 
 /// The first divisor whose leading monomial divides m, or null.
 const PolynomialObj* FindDivisor(const MonomialObj& m, const Divisors& G) {
     for (int32_t i = 0; i < G.count; ++i) {
-        if (i == G.skip) continue;
+        if (i == G.skip)
+            continue;
         const auto* g = static_cast<const PolynomialObj*>(G.items[i]);
-        if (IsNull(*g)) continue;
-        if (m.exponents.Majorizes(Lead(*g).exponents)) return g;
+        if (IsNull(*g))
+            continue;
+        if (m.exponents.Majorizes(Lead(*g).exponents))
+            return g;
     }
     return nullptr;
 }
@@ -78,14 +89,16 @@ PolynomialObj* NormalForm(const PolynomialObj& p, const Divisors& G) {
         rem->Insert(m);
     }
     delete cur;
-    if (rem->count == 0) rem->Insert(new MonomialObj(CZero));
+    if (rem->count == 0)
+        rem->Insert(new MonomialObj(CZero));
     return rem;
 }
 
 }  // namespace
 
 PolynomialObj* SPolynomial(const PolynomialObj& p, const PolynomialObj& q) {
-    if (IsNull(p) || IsNull(q)) return new PolynomialObj(CZero);
+    if (IsNull(p) || IsNull(q))
+        return new PolynomialObj(CZero);
     MonomialObj l(COne);
     NatFunc lcm = NatFunc::InitMaxUnion(Lead(p).exponents, Lead(q).exponents);
     l.exponents.AddValues(lcm);
@@ -110,10 +123,12 @@ PolynomialObj* ReduceLeadingMonomial(const PolynomialObj& p, const MList& G) {
     auto* cur = new PolynomialObj(p);
     while (!IsNull(*cur)) {
         const PolynomialObj* g = FindDivisor(Lead(*cur), AllOf(G));
-        if (g == nullptr) break;
+        if (g == nullptr)
+            break;
         cur = ReduceLead(cur, *g);
     }
-    if (cur->count == 0) cur->Insert(new MonomialObj(CZero));
+    if (cur->count == 0)
+        cur->Insert(new MonomialObj(CZero));
     return cur;
 }
 
@@ -141,14 +156,16 @@ void GroebnerBasis(MCollection& G) {
     InterreducePolynomials(G);
     IntRel pairs(0);
     for (int32_t i = 0; i < G.count; ++i) {
-        for (int32_t j = i + 1; j < G.count; ++j) pairs.InsertPair(i, j);
+        for (int32_t j = i + 1; j < G.count; ++j)
+            pairs.InsertPair(i, j);
     }
     while (pairs.count > 0) {
         IntPair pr = pairs.items[0];
         pairs.AtDelete(0);
         const PolynomialObj& gi = *PolyAt(G, pr.x);
         const PolynomialObj& gj = *PolyAt(G, pr.y);
-        if (IsNull(gi) || IsNull(gj) || LeadsCoprime(gi, gj)) continue;
+        if (IsNull(gi) || IsNull(gj) || LeadsCoprime(gi, gj))
+            continue;
         PolynomialObj* s = SPolynomial(gi, gj);
         PolynomialObj* nf = PolynomialNormalForm(*s, G);
         delete s;
@@ -157,7 +174,8 @@ void GroebnerBasis(MCollection& G) {
             continue;
         }
         int32_t n = G.count;
-        for (int32_t i = 0; i < n; ++i) pairs.InsertPair(i, n);
+        for (int32_t i = 0; i < n; ++i)
+            pairs.InsertPair(i, n);
         G.AtInsert(n, nf);
     }
 }
@@ -169,11 +187,13 @@ int32_t GroebnerBasisLimited(MCollection& G) {
     auto addPairsWith = [&](const PolynomialObj& p, int32_t upTo) {
         for (int32_t i = 0; i < upTo; ++i) {
             const PolynomialObj& g = *PolyAt(G, i);
-            if (&g == &p || IsNull(g) || IsNull(p) || LeadsCoprime(g, p)) continue;
+            if (&g == &p || IsNull(g) || IsNull(p) || LeadsCoprime(g, p))
+                continue;
             work.push_back(SPolynomial(g, p));
         }
     };
-    for (int32_t j = 1; j < G.count; ++j) addPairsWith(*PolyAt(G, j), j);
+    for (int32_t j = 1; j < G.count; ++j)
+        addPairsWith(*PolyAt(G, j), j);
     size_t next = 0;
     while (next < work.size()) {
         if (work.size() - next >= kPendingLimit) {
@@ -204,7 +224,8 @@ int32_t GroebnerBasisLimited(MCollection& G) {
     }
     // What is still pending stays in G, which so keeps generating the same ideal.
     int32_t left = static_cast<int32_t>(work.size() - next);
-    for (size_t i = next; i < work.size(); ++i) G.AtInsert(G.count, work[i]);
+    for (size_t i = next; i < work.size(); ++i)
+        G.AtInsert(G.count, work[i]);
     return left;
 }
 
@@ -216,7 +237,8 @@ bool IsGroebnerBasis(const MList& G) {
             bool zero = IsNull(*nf);
             delete s;
             delete nf;
-            if (!zero) return false;
+            if (!zero)
+                return false;
         }
     }
     return true;
@@ -231,10 +253,12 @@ void BuildVariableOrder(const MList& G, int32_t& count, NatFunc& order) {
         const PolynomialObj& p = *PolyAt(G, i);
         for (int32_t k = 0; k < p.count; ++k) {
             const NatFunc& e = p.MonomialAt(k)->exponents;
-            if (e.count == 1 && e.items[0].y == 1) alone.InsertElem(e.items[0].x);
+            if (e.count == 1 && e.items[0].y == 1)
+                alone.InsertElem(e.items[0].x);
             for (int32_t v = 0; v < e.count; ++v) {
                 int32_t x = e.items[v].x;
-                if (e.count >= 2) shared.InsertElem(x);
+                if (e.count >= 2)
+                    shared.InsertElem(x);
                 if (!seen.HasElem(x)) {
                     seen.InsertElem(x);
                     firstSeen.Insert(x);
@@ -246,11 +270,13 @@ void BuildVariableOrder(const MList& G, int32_t& count, NatFunc& order) {
     int32_t n = 0;
     for (int32_t i = 0; i < alone.count; ++i) {
         int32_t x = alone.items[i].x;
-        if (!shared.HasElem(x)) order.Assign(x, ++n);
+        if (!shared.HasElem(x))
+            order.Assign(x, ++n);
     }
     for (int32_t i = 0; i < firstSeen.count; ++i) {
         int32_t x = firstSeen.items[i];
-        if (!order.HasElem(x)) order.Assign(x, ++n);
+        if (!order.HasElem(x))
+            order.Assign(x, ++n);
     }
     count = n;
 }
@@ -269,7 +295,8 @@ void RenumberVariables(MCollection& G, const NatFunc& order) {
             }
             n->Insert(r);
         }
-        if (n->count == 0) n->Insert(new MonomialObj(CZero));
+        if (n->count == 0)
+            n->Insert(new MonomialObj(CZero));
         G.AtPut(i, n);
         delete p;
     }

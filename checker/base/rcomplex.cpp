@@ -23,18 +23,21 @@ __extension__ typedef unsigned __int128 u128;
 /// The value of a text of at most 18 characters (so |v| < 10^18); false for longer or empty
 /// texts and for texts that are not integers.
 bool SmallValue(const std::string& s, int64_t& v) {
-    if (s.empty() || s.size() > 18) return false;
+    if (s.empty() || s.size() > 18)
+        return false;
     size_t i = 0;
     bool neg = false;
     if (s[0] == '-') {
         neg = true;
         i = 1;
-        if (s.size() == 1) return false;
+        if (s.size() == 1)
+            return false;
     }
     int64_t m = 0;
     for (; i < s.size(); ++i) {
         char c = s[i];
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
         m = m * 10 + (c - '0');
     }
     v = neg ? -m : m;
@@ -52,8 +55,10 @@ std::string I128Text(i128 v) {
     } while (m != 0);
     std::string s;
     s.reserve(static_cast<size_t>(n) + (neg ? 1 : 0));
-    if (neg) s.push_back('-');
-    while (n > 0) s.push_back(buf[--n]);
+    if (neg)
+        s.push_back('-');
+    while (n > 0)
+        s.push_back(buf[--n]);
     return s;
 }
 
@@ -76,7 +81,9 @@ u128 Gcd128(u128 a, u128 b) {
     return a;
 }
 
-u128 Abs128(i128 v) { return v < 0 ? -static_cast<u128>(v) : static_cast<u128>(v); }
+u128 Abs128(i128 v) {
+    return v < 0 ? -static_cast<u128>(v) : static_cast<u128>(v);
+}
 
 /// num/den reduced by their gcd, as RationalNormalize does it; 0/0 becomes 1/1 as 0 div 0 is 1.
 void SetReduced(i128 num, i128 den, Rational& r) {
@@ -129,7 +136,9 @@ void AddSigned(const Rational& x, const Rational& y, bool subtract, Rational& r)
 
 }  // namespace
 
-bool RationalIsUndefined(const Rational& r) { return r.numerator.empty() && r.denominator.empty(); }
+bool RationalIsUndefined(const Rational& r) {
+    return r.numerator.empty() && r.denominator.empty();
+}
 
 bool RComplexIsUndefined(const RComplex& c) {
     return RationalIsUndefined(c.re) || RationalIsUndefined(c.im);
@@ -141,9 +150,13 @@ void RationalNormalize(Rational& r) {
     r.denominator = IntDiv(r.denominator, g);
 }
 
-void RationalAdd(const Rational& x, const Rational& y, Rational& r) { AddSigned(x, y, false, r); }
+void RationalAdd(const Rational& x, const Rational& y, Rational& r) {
+    AddSigned(x, y, false, r);
+}
 
-void RationalSub(const Rational& x, const Rational& y, Rational& r) { AddSigned(x, y, true, r); }
+void RationalSub(const Rational& x, const Rational& y, Rational& r) {
+    AddSigned(x, y, true, r);
+}
 
 void RationalNeg(const Rational& x, Rational& r) {
     if (RationalIsUndefined(x)) {
@@ -216,12 +229,14 @@ bool RComplexEq(const RComplex& a, const RComplex& b) {
 }
 
 bool RComplexLE(const RComplex& a, const RComplex& b) {
-    if (a.im.numerator != "0" || b.im.numerator != "0") return false;
+    if (a.im.numerator != "0" || b.im.numerator != "0")
+        return false;
     return RationalLE(a.re, b.re);
 }
 
 bool RComplexLess(const RComplex& a, const RComplex& b) {
-    if (a.im.numerator != "0" || b.im.numerator != "0") return false;
+    if (a.im.numerator != "0" || b.im.numerator != "0")
+        return false;
     return RationalLess(a.re, b.re);
 }
 
@@ -277,7 +292,8 @@ void RComplexMul(const RComplex& a, const RComplex& b, RComplex& r) {
 
 void RComplexDiv(const RComplex& a, const RComplex& c, RComplex& r) {
     Rational d;
-    if (!RComplexIsUndefined(a) && !RComplexIsUndefined(c)) RComplexNormSquare(c, d);
+    if (!RComplexIsUndefined(a) && !RComplexIsUndefined(c))
+        RComplexNormSquare(c, d);
     if (RationalIsUndefined(d) || d.numerator == "0") {
         r = RComplex{};
         return;
@@ -296,7 +312,9 @@ void RComplexDiv(const RComplex& a, const RComplex& c, RComplex& r) {
     r = std::move(t);
 }
 
-void RComplexInv(const RComplex& c, RComplex& r) { RComplexDiv(COne, c, r); }
+void RComplexInv(const RComplex& c, RComplex& r) {
+    RComplexDiv(COne, c, r);
+}
 
 void RComplexNormSquare(const RComplex& c, Rational& r) {
     Rational p, q;
@@ -306,9 +324,12 @@ void RComplexNormSquare(const RComplex& c, Rational& r) {
 }
 
 int CompareRComplex(const RComplex& a, const RComplex& b) {
-    if (int c = CompareIntStr(a.re.numerator, b.re.numerator)) return c;
-    if (int c = CompareIntStr(a.re.denominator, b.re.denominator)) return c;
-    if (int c = CompareIntStr(a.im.numerator, b.im.numerator)) return c;
+    if (int c = CompareIntStr(a.re.numerator, b.re.numerator))
+        return c;
+    if (int c = CompareIntStr(a.re.denominator, b.re.denominator))
+        return c;
+    if (int c = CompareIntStr(a.im.numerator, b.im.numerator))
+        return c;
     return CompareIntStr(a.im.denominator, b.im.denominator);
 }
 

@@ -11,25 +11,33 @@
 namespace checker::base {
 
 const char* const RequirementNames[kRequirementCount] = {
-    "rqNone",        "rqAny",         "rqEqualsTo",
-    "rqBelongsTo",   "rqEmpty",       "rqEmptySet",
-    "rqElement",     "rqPowerSet",    "rqInclusion",
-    "rqSubDomElem",  "rqRealDom",     "rqNatDom",
-    "rqRealAdd",     "rqRealMult",    "rqLessOrEqual",
-    "rqSucc",        "rqUnion",       "rqIntersection",
-    "rqSubtraction", "rqSymmetricDifference", "rqMeets",
-    "rqRealNeg",     "rqRealInv",     "rqRealDiff",
-    "rqRealDiv",     "rqReal",        "rqPositive",
-    "rqNegative",    "rqNatural",     "rqImaginaryUnit",
-    "rqComplex",     "rqOmega",
+    "rqNone",     "rqAny",      "rqEqualsTo",     "rqBelongsTo",   "rqEmpty",
+    "rqEmptySet", "rqElement",  "rqPowerSet",     "rqInclusion",   "rqSubDomElem",
+    "rqRealDom",  "rqNatDom",   "rqRealAdd",      "rqRealMult",    "rqLessOrEqual",
+    "rqSucc",     "rqUnion",    "rqIntersection", "rqSubtraction", "rqSymmetricDifference",
+    "rqMeets",    "rqRealNeg",  "rqRealInv",      "rqRealDiff",    "rqRealDiv",
+    "rqReal",     "rqPositive", "rqNegative",     "rqNatural",     "rqImaginaryUnit",
+    "rqComplex",  "rqOmega",
 };
 
 int32_t ReqValue[kRequirementCount] = {0, 1};
 
 const Requirement FunctorRequirements[kFunctorRequirementCount] = {
-    rqEmptySet,    rqPowerSet,           rqRealAdd, rqRealMult, rqSucc,
-    rqUnion,       rqIntersection,       rqSubtraction, rqSymmetricDifference, rqRealNeg,
-    rqRealInv,     rqRealDiff,           rqRealDiv, rqImaginaryUnit, rqOmega,
+    rqEmptySet,
+    rqPowerSet,
+    rqRealAdd,
+    rqRealMult,
+    rqSucc,
+    rqUnion,
+    rqIntersection,
+    rqSubtraction,
+    rqSymmetricDifference,
+    rqRealNeg,
+    rqRealInv,
+    rqRealDiff,
+    rqRealDiv,
+    rqImaginaryUnit,
+    rqOmega,
 };
 
 Requirement ConstrReqTable[kConstrReqTableSize] = {};
@@ -37,28 +45,36 @@ Requirement ConstrReqTable[kConstrReqTableSize] = {};
 constinit OutRQInfObj gBexWriter;
 
 void BuildConstrReqTable() {
-    for (Requirement& r : ConstrReqTable) r = rqNone;
+    for (Requirement& r : ConstrReqTable)
+        r = rqNone;
     for (Requirement req : FunctorRequirements) {
         int32_t nr = ReqValue[req];
-        if (nr < 0) continue;
-        if (nr >= kConstrReqTableSize) InternalError(kReqValueRangeError);
+        if (nr < 0)
+            continue;
+        if (nr >= kConstrReqTableSize)
+            InternalError(kReqValueRangeError);
         ConstrReqTable[nr] = req;
     }
 }
 
 void InitReqInfo() {
-    for (int32_t& v : ReqValue) v = 0;
+    for (int32_t& v : ReqValue)
+        v = 0;
     ReqValue[rqAny] = 1;
-    for (Requirement& r : ConstrReqTable) r = rqNone;
+    for (Requirement& r : ConstrReqTable)
+        r = rqNone;
 }
 
 void DoneReqInfo() {
-    if (gBexWriter.IsOpen()) gBexWriter.Done();
+    if (gBexWriter.IsOpen())
+        gBexWriter.Done();
 }
 
 OutRQInfObj::~OutRQInfObj() = default;
 
-int32_t OutRQInfObj::ConstrNr(ConstructorsKind, int32_t nr) { return nr; }
+int32_t OutRQInfObj::ConstrNr(ConstructorsKind, int32_t nr) {
+    return nr;
+}
 
 void OutRQInfObj::WritePosition(Position pos) {
     WriteIntAttr(atLine, pos.Line);
@@ -77,7 +93,8 @@ constexpr int kBadRequirement = 7700;
 
 /// ReqValue of a requirement; a value outside the enumeration is refused.
 int32_t ValueOf(Requirement req) {
-    if (req >= kRequirementCount) RefuseRequirement();
+    if (req >= kRequirementCount)
+        RefuseRequirement();
     return ReqValue[req];
 }
 
@@ -125,7 +142,8 @@ void WritePolynomial(OutRQInfObj& w, const PolynomialObj& p) {
 void WriteRecordStart(OutRQInfObj& w, Requirement req, ConstructorsKind kind, bool flag) {
     w.WriteElemStart(elPolyEval);
     w.WritePosition(CurPos);
-    if (!flag) w.WriteAttr(atValue, "false");
+    if (!flag)
+        w.WriteAttr(atValue, "false");
     w.WriteAttrsEnd();
     w.WriteElemStart(elRequirement);
     w.WriteAttr(atReqname, RequirementNames[req]);
@@ -144,7 +162,9 @@ bool IsUnaryFunctorRequirement(Requirement req) {
     return req == rqSucc || req == rqRealNeg || req == rqRealInv;
 }
 
-bool IsPredicateRequirement(Requirement req) { return req == rqEqualsTo || req == rqLessOrEqual; }
+bool IsPredicateRequirement(Requirement req) {
+    return req == rqEqualsTo || req == rqLessOrEqual;
+}
 
 }  // namespace
 
@@ -159,12 +179,10 @@ void WriteReqEvalNoFlag(OutRQInfObj& writer,
     WriteReqEvalTwo(writer, req, a, result, false);
 }
 
-void WriteReqEvalTwo(OutRQInfObj& writer,
-                     Requirement req,
-                     const RComplex& x,
-                     const RComplex& y,
-                     bool flag) {
-    if (ValueOf(req) < 1) return;
+void WriteReqEvalTwo(
+    OutRQInfObj& writer, Requirement req, const RComplex& x, const RComplex& y, bool flag) {
+    if (ValueOf(req) < 1)
+        return;
     ConstructorsKind kind = coMode;
     if (IsUnaryFunctorRequirement(req)) {
         kind = coFunctor;
@@ -173,21 +191,22 @@ void WriteReqEvalTwo(OutRQInfObj& writer,
     } else {
         RefuseRequirement();
     }
-    if (!writer.IsOpen()) return;
+    if (!writer.IsOpen())
+        return;
     WriteRecordStart(writer, req, kind, flag);
     WriteNumber(writer, x);
     WriteNumber(writer, y);
     writer.WriteElemEnd(elPolyEval);
 }
 
-void WriteReqEvalThree(OutRQInfObj& writer,
-                       Requirement req,
-                       const RComplex& x,
-                       const RComplex& y,
-                       const RComplex& z) {
-    if (ValueOf(req) < 1) return;
-    if (!IsThreeValueRequirement(req)) RefuseRequirement();
-    if (!writer.IsOpen()) return;
+void WriteReqEvalThree(
+    OutRQInfObj& writer, Requirement req, const RComplex& x, const RComplex& y, const RComplex& z) {
+    if (ValueOf(req) < 1)
+        return;
+    if (!IsThreeValueRequirement(req))
+        RefuseRequirement();
+    if (!writer.IsOpen())
+        return;
     WriteRecordStart(writer, req, coFunctor, true);
     WriteNumber(writer, x);
     WriteNumber(writer, y);
@@ -196,15 +215,18 @@ void WriteReqEvalThree(OutRQInfObj& writer,
 }
 
 void WriteReqEvalOne(OutRQInfObj& writer, Requirement req, const RComplex& x) {
-    if (ValueOf(req) < 1 || !writer.IsOpen()) return;
+    if (ValueOf(req) < 1 || !writer.IsOpen())
+        return;
     WriteRecordStart(writer, req, coFunctor, true);
     WriteNumber(writer, x);
     writer.WriteElemEnd(elPolyEval);
 }
 
 void WriteReqEvalPoly(OutRQInfObj& writer, Requirement req, const PolynomialObj& p) {
-    if (!IsUnaryFunctorRequirement(req)) RefuseRequirement();
-    if (!writer.IsOpen()) return;
+    if (!IsUnaryFunctorRequirement(req))
+        RefuseRequirement();
+    if (!writer.IsOpen())
+        return;
     WriteRecordStart(writer, req, coFunctor, true);
     WritePolynomial(writer, p);
     writer.WriteElemEnd(elPolyEval);
@@ -222,7 +244,8 @@ void WriteReqEvalPolyPair(OutRQInfObj& writer,
     } else {
         RefuseRequirement();
     }
-    if (!writer.IsOpen()) return;
+    if (!writer.IsOpen())
+        return;
     WriteRecordStart(writer, req, kind, true);
     WritePolynomial(writer, p);
     WritePolynomial(writer, q);

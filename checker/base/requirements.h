@@ -115,17 +115,11 @@ void WriteReqEvalNoFlag(OutRQInfObj& writer,
                         const RComplex& result);
 /// Two values; req is rqSucc, rqRealNeg or rqRealInv (a functor) or rqEqualsTo or
 /// rqLessOrEqual (a predicate).
-void WriteReqEvalTwo(OutRQInfObj& writer,
-                     Requirement req,
-                     const RComplex& x,
-                     const RComplex& y,
-                     bool flag);
+void WriteReqEvalTwo(
+    OutRQInfObj& writer, Requirement req, const RComplex& x, const RComplex& y, bool flag);
 /// Three values; req is rqRealAdd, rqRealMult, rqRealDiff or rqRealDiv.
-void WriteReqEvalThree(OutRQInfObj& writer,
-                       Requirement req,
-                       const RComplex& x,
-                       const RComplex& y,
-                       const RComplex& z);
+void WriteReqEvalThree(
+    OutRQInfObj& writer, Requirement req, const RComplex& x, const RComplex& y, const RComplex& z);
 /// One value of a functor requirement.
 void WriteReqEvalOne(OutRQInfObj& writer, Requirement req, const RComplex& x);
 /// One polynomial; req is rqSucc, rqRealNeg or rqRealInv.

@@ -82,9 +82,16 @@ TEST(NumbersDecimalInts, StripAndNormalize) {
         const char* in;
         const char* out;
     };
+
     // Only a true negative zero becomes "0"; zeros after the sign go too.
-    const Case cases[] = {{"-0", "0"},   {"-000", "0"}, {"-05", "-5"}, {"-0050", "-50"},
-                          {"007", "7"},  {"0", "0"},    {"", ""},      {"-12", "-12"},
+    const Case cases[] = {{"-0", "0"},
+                          {"-000", "0"},
+                          {"-05", "-5"},
+                          {"-0050", "-50"},
+                          {"007", "7"},
+                          {"0", "0"},
+                          {"", ""},
+                          {"-12", "-12"},
                           {"000", "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
@@ -117,7 +124,9 @@ TEST(NumbersDecimalInts, Order) {
     EXPECT_EQ(NatMulDigit("999999999999", 4000000000u), "3999999999996000000000");
 }
 
-std::string Dec(int64_t v) { return std::to_string(v); }
+std::string Dec(int64_t v) {
+    return std::to_string(v);
+}
 
 std::string Dec128(i128 v) {
     bool neg = v < 0;
@@ -134,9 +143,11 @@ std::string Dec128(i128 v) {
 int64_t RandomValue(std::mt19937_64& rng, bool allowNegative) {
     int digits = static_cast<int>(rng() % 19);
     int64_t bound = 1;
-    for (int i = 0; i < digits; ++i) bound *= 10;
+    for (int i = 0; i < digits; ++i)
+        bound *= 10;
     int64_t v = static_cast<int64_t>(rng() % static_cast<uint64_t>(bound));
-    if (allowNegative && rng() % 2) v = -v;
+    if (allowNegative && rng() % 2)
+        v = -v;
     return v;
 }
 
@@ -186,7 +197,8 @@ std::string RandomDigits(std::mt19937_64& rng, size_t n) {
             s.push_back(c);
         }
     }
-    if (s[0] == '0') s[0] = '1';
+    if (s[0] == '0')
+        s[0] = '1';
     return s;
 }
 
@@ -201,7 +213,8 @@ std::string ReferenceProduct(const std::string& a, const std::string& b) {
         d[k] %= 10;
     }
     std::string s;
-    for (int x : d) s.push_back(static_cast<char>('0' + x));
+    for (int x : d)
+        s.push_back(static_cast<char>('0' + x));
     size_t nz = s.find_first_not_of('0');
     return nz == std::string::npos ? "0" : s.substr(nz);
 }

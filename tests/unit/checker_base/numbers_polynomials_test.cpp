@@ -20,11 +20,13 @@ std::unique_ptr<PolynomialObj> P(const std::string& text) {
     auto p = std::make_unique<PolynomialObj>();
     size_t i = 0;
     auto skip = [&] {
-        while (i < text.size() && text[i] == ' ') ++i;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
     };
     auto number = [&] {
         std::string d;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) d += text[i++];
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            d += text[i++];
         return d;
     };
     skip();
@@ -42,8 +44,10 @@ std::unique_ptr<PolynomialObj> P(const std::string& text) {
             den = number();
         }
         bool imaginary = i < text.size() && text[i] == 'i';
-        if (imaginary) ++i;
-        if (num.empty()) num = std::string(1, '1');
+        if (imaginary)
+            ++i;
+        if (num.empty())
+            num = std::string(1, '1');
         Rational q{neg ? IntSub("0", num) : num, den};
         RComplex c = imaginary ? RComplex{RZero, q} : RComplex{q, RZero};
         auto* m = new MonomialObj(c);
@@ -60,7 +64,8 @@ std::unique_ptr<PolynomialObj> P(const std::string& text) {
         p->Insert(m);
         skip();
     }
-    if (p->count == 0) p->Insert(new MonomialObj(CZero));
+    if (p->count == 0)
+        p->Insert(new MonomialObj(CZero));
     return p;
 }
 
@@ -69,11 +74,12 @@ std::string Text(const PolynomialObj& p) {
     std::string s;
     for (int32_t k = 0; k < p.count; ++k) {
         const MonomialObj& m = *p.MonomialAt(k);
-        const Rational& part = m.coefficient.im.numerator == "0" ? m.coefficient.re
-                                                                 : m.coefficient.im;
+        const Rational& part =
+            m.coefficient.im.numerator == "0" ? m.coefficient.re : m.coefficient.im;
         std::string num = part.numerator;
         bool neg = !num.empty() && num[0] == '-';
-        if (neg) num.erase(0, 1);
+        if (neg)
+            num.erase(0, 1);
         s += k == 0 ? (neg ? "-" : "") : (neg ? " - " : " + ");
         std::string mag = num;
         if (part.denominator != "1") {
@@ -82,7 +88,8 @@ std::string Text(const PolynomialObj& p) {
         }
         bool imaginary = m.coefficient.im.numerator != "0";
         std::string coef = imaginary ? (mag == "1" ? "i" : mag + "i") : mag;
-        if (coef != "1" || m.IsConstant()) s += coef;
+        if (coef != "1" || m.IsConstant())
+            s += coef;
         for (int32_t v = 0; v < m.exponents.count; ++v) {
             s += 'x';
             s += std::to_string(m.exponents.items[v].x);
@@ -110,12 +117,13 @@ TEST_F(NumbersPolynomials, MonomialOrder) {
         const char* first;
         const char* second;
     };
+
     // Each row: the first comes before the second (pure lex, variable 1 weighs most).
     const Case cases[] = {
-        {"x1", "x2^2"},     // the smaller variable number first
-        {"x1^2", "x1x2"},   // a higher exponent first
-        {"x1x2", "x1"},     // the monomial that goes on comes first
-        {"x3", "5"},        // any variable before a constant
+        {"x1", "x2^2"},    // the smaller variable number first
+        {"x1^2", "x1x2"},  // a higher exponent first
+        {"x1x2", "x1"},    // the monomial that goes on comes first
+        {"x3", "5"},       // any variable before a constant
         {"x1x3", "x2"},
         {"x2^2x3", "x2^2"},
     };
@@ -157,6 +165,7 @@ TEST_F(NumbersPolynomials, SumAndDifference) {
         const char* sum;
         const char* difference;
     };
+
     const Case cases[] = {
         {"x1", "0", "x1", "x1"},  // exactly one monomial, no stray zero
         {"0", "x1", "x1", "-x1"},
@@ -259,12 +268,15 @@ TEST_F(NumbersPolynomials, SubstituteVariable) {
 
 using Collection = MCollection;
 
-void Add(Collection& list, const char* text) { list.Insert(P(text).release()); }
+void Add(Collection& list, const char* text) {
+    list.Insert(P(text).release());
+}
 
 std::string Texts(const Collection& list) {
     std::string s;
     for (int32_t i = 0; i < list.count; ++i) {
-        if (i) s += " | ";
+        if (i)
+            s += " | ";
         s += Text(*static_cast<PolynomialObj*>(list.At(i)));
     }
     return s;
@@ -277,6 +289,7 @@ TEST_F(NumbersPolynomials, SolveLinearPolynomials) {
         bool contradiction;
         const char* solved;  // checked only without contradiction
     };
+
     const Case cases[] = {
         {"monic and back-substituted", {"2x1 + 2x2", "x2 - 1"}, false, "x1 + 1 | x2 - 1"},
         {"inconsistent", {"x1 - 1", "x1 - 2"}, true, ""},
@@ -292,7 +305,8 @@ TEST_F(NumbersPolynomials, SolveLinearPolynomials) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Collection L(0, 4);
-        for (const char* t : c.system) Add(L, t);
+        for (const char* t : c.system)
+            Add(L, t);
         bool contradiction = false;
         SolveLinearPolynomials(L, contradiction);
         EXPECT_EQ(contradiction, c.contradiction);
@@ -390,7 +404,8 @@ TEST_F(NumbersPolynomials, LimitedCompletionGivesUpWithoutLosingGenerators) {
     Collection G(0, 4);
     for (int i = 1; i <= 7; ++i) {
         std::string t = "x1^" + std::to_string(i);
-        if (i < 7) t += "x2^" + std::to_string(7 - i);
+        if (i < 7)
+            t += "x2^" + std::to_string(7 - i);
         t += " + x3";
         Add(G, t.c_str());
     }

@@ -8,9 +8,13 @@
 namespace checker::base {
 namespace {
 
-Rational Q(const char* n, const char* d) { return Rational{n, d}; }
+Rational Q(const char* n, const char* d) {
+    return Rational{n, d};
+}
 
-RComplex C(Rational re, Rational im = Q("0", "1")) { return RComplex{std::move(re), std::move(im)}; }
+RComplex C(Rational re, Rational im = Q("0", "1")) {
+    return RComplex{std::move(re), std::move(im)};
+}
 
 using RationalOp = void (*)(const Rational&, const Rational&, Rational&);
 
@@ -20,6 +24,7 @@ TEST(NumbersRational, Arithmetic) {
         RationalOp op;
         Rational x, y, expected;
     };
+
     const Case cases[] = {
         {"add reduces", RationalAdd, Q("1", "2"), Q("1", "3"), Q("5", "6")},
         {"sub to zero is 0/1", RationalSub, Q("1", "2"), Q("1", "2"), Q("0", "1")},
@@ -104,6 +109,7 @@ TEST(NumbersRComplex, CompareOrdersPartByPart) {
 class NumbersRComplexOps : public ::testing::Test {
 protected:
     void SetUp() override { InitReqInfo(); }
+
     void TearDown() override { InitReqInfo(); }
 };
 

@@ -18,9 +18,13 @@
 namespace checker::base {
 namespace {
 
-Rational Q(const char* n, const char* d) { return Rational{n, d}; }
+Rational Q(const char* n, const char* d) {
+    return Rational{n, d};
+}
 
-RComplex C(Rational re, Rational im = Q("0", "1")) { return RComplex{std::move(re), std::move(im)}; }
+RComplex C(Rational re, Rational im = Q("0", "1")) {
+    return RComplex{std::move(re), std::move(im)};
+}
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\"?>\n";
 
@@ -38,7 +42,8 @@ protected:
     }
 
     void TearDown() override {
-        if (gBexWriter.IsOpen()) gBexWriter.Done();
+        if (gBexWriter.IsOpen())
+            gBexWriter.Done();
         std::remove(m_path.c_str());
         InitReqInfo();
         CurPos = Position{};
@@ -208,17 +213,18 @@ TEST(NumbersReqTable, BuildConstrReqTable) {
     InitReqInfo();
     ReqValue[rqRealAdd] = 17;
     ReqValue[rqRealMult] = 1500;
-    ReqValue[rqRealNeg] = -4;      // skipped
-    ReqValue[rqBelongsTo] = 23;    // not a functor requirement
-    ReqValue[rqEmptySet] = 0;      // entry 0, which no functor uses
-    ReqValue[rqPowerSet] = 0;      // later requirements win entry 0
+    ReqValue[rqRealNeg] = -4;    // skipped
+    ReqValue[rqBelongsTo] = 23;  // not a functor requirement
+    ReqValue[rqEmptySet] = 0;    // entry 0, which no functor uses
+    ReqValue[rqPowerSet] = 0;    // later requirements win entry 0
     BuildConstrReqTable();
     EXPECT_EQ(ConstrReqTable[17], rqRealAdd);
     EXPECT_EQ(ConstrReqTable[1500], rqRealMult);
     EXPECT_EQ(ConstrReqTable[23], rqNone);
     EXPECT_EQ(ConstrReqTable[0], rqOmega);  // every absent functor requirement is 0
     int set = 0;
-    for (Requirement r : ConstrReqTable) set += r != rqNone;
+    for (Requirement r : ConstrReqTable)
+        set += r != rqNone;
     EXPECT_EQ(set, 3);
     // A rebuild starts from rqNone.
     ReqValue[rqRealAdd] = 18;
