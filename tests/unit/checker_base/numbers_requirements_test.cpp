@@ -11,6 +11,7 @@
 #include <string>
 
 #include "checker/base/errors.h"
+#include "checker/base/exit_handler.h"
 #include "checker/base/polynomials.h"
 #include "checker/base/rcomplex.h"
 #include "checker/base/requirements.h"
@@ -234,41 +235,50 @@ TEST(NumbersReqTable, BuildConstrReqTable) {
     InitReqInfo();
 }
 
+/// In the child: an exit procedure that shows the internal error number on stderr.
+void ShowInternalErrorNr() {
+    ExitProcedure = [] { std::fprintf(stderr, "internal error %d\n", InternalErrorNr); };
+}
+
 TEST(NumbersReqTableDeathTest, ValueAbove1500IsAnInternalError) {
     EXPECT_EXIT(
         {
+            ShowInternalErrorNr();
             InitReqInfo();
             ReqValue[rqOmega] = 1501;
             BuildConstrReqTable();
         },
         ::testing::ExitedWithCode(99),
-        "");
+        "internal error 7701");
 }
 
 TEST(NumbersReqTableDeathTest, RefusedRequirementIsAssertion7700) {
     EXPECT_EXIT(
         {
+            ShowInternalErrorNr();
             InitReqInfo();
             ReqValue[rqRealAdd] = 3;
             WriteReqEvalTwo(gBexWriter, rqRealAdd, COne, COne, true);
         },
         ::testing::ExitedWithCode(98),
-        "");
+        "internal error 7700");
     EXPECT_EXIT(
         {
+            ShowInternalErrorNr();
             InitReqInfo();
             ReqValue[rqSucc] = 3;
             WriteReqEvalThree(gBexWriter, rqSucc, COne, COne, COne);
         },
         ::testing::ExitedWithCode(98),
-        "");
+        "internal error 7700");
     EXPECT_EXIT(
         {
+            ShowInternalErrorNr();
             PolynomialObj p(COne);
             WriteReqEvalPoly(gBexWriter, rqRealAdd, p);
         },
         ::testing::ExitedWithCode(98),
-        "");
+        "internal error 7700");
 }
 
 TEST(NumbersReqTable, AbsentRequirementIsCheckedBeforeTheKind) {
