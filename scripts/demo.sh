@@ -28,4 +28,14 @@ cp -r "$root/examples/verifier" "$work/verifier"
 echo
 
 # --- ondrik --------------------------------------------------------------------------------
-# (the term tool's demo goes here)
+echo "== ondrik: the shared terms of examples/ondrik/problem.p (it includes Axioms/GRP_small.ax)"
+cp -r "$root/examples/ondrik" "$work/ondrik"
+(
+    cd "$work/ondrik" || exit 1
+    echo "\$ ondrik problem.p"
+    "$build/termtool/ondrik" problem.p
+    echo "(exit code $?)"
+    echo "\$ ondrik -o facts.txt problem.p missing.p"
+    "$build/termtool/ondrik" -o facts.txt problem.p missing.p
+    echo "(exit code $?; facts.txt holds the $(wc -l <facts.txt) facts written before the error)"
+)

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Speed and memory of ondrik on the largest real TPTP/TSTP files (the fof axiom sets of
+# 600-850 KB and the 3.9 MB TSTP solution) and on a generated 50 MB problem: for each file the
+# best of five wall-clock times of ondrik (facts written to /dev/null), its input throughput,
+# its peak resident memory, and the best of five times of cat on the same file.
+# Goals: well under 0.1 s per real file, at least 50 MB/s on the generated file.
+# Usage: bench/ondrik_bench.sh [ondrik binary] [TPTP data folder]
+# Defaults: build/release/termtool/ondrik and ../shared/tptp, both relative to the repository.
+# Needs only bash (with /proc); GNU time is used for the peak memory when it is installed.
+set -u
+export LC_ALL=C
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bin=${1:-$root/build/release/termtool/ondrik}
+data=${2:-$root/../shared/tptp}
+if [ ! -x "$bin" ]; then
+    echo "no ondrik binary at $bin (build it first, or pass its path)" >&2
+    exit 2
+fi
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/ondrik-bench.XXXXXX")
+trap 'exec 3>&- 2>/dev/null; rm -rf "$tmp"' EXIT
+TIMEFORMAT=%3R
+
+# Best of five wall-clock seconds of a command line (output discarded).
+best_time() {
+    local best="" t i
+    for i in 1 2 3 4 5; do
+        t=$({ time "$@" >/dev/null 2>&1; } 2>&1)
+        if [ -z "$best" ] || [ "$(awk -v a="$t" -v b="$best" 'BEGIN { print (a < b) }')" = 1 ]; then
+            best=$t
+        fi
+    done
+    printf '%s' "$best"
+}
+
+# Peak resident memory of ondrik on a file, in KB.
+peak_kb() {
+    local file=$1
+    if [ -x /usr/bin/time ] && /usr/bin/time -f %M true >/dev/null 2>&1; then
+        /usr/bin/time -f %M "$bin" "$file" 2>&1 >/dev/null | tail -1
+        return
+    fi
+    # Shell only: feed the file through a FIFO that stays open, so that the process waits at
+    # the end of its input with everything read and its high-water mark in /proc.
+    local fifo=$tmp/fifo pid hwm
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    "$bin" <"$fifo" >/dev/null 2>&1 &
+    pid=$!
+    exec 3>"$fifo"
+    while IFS= read -r line || [ -n "$line" ]; do printf '%s\n' "$line"; done <"$file" >&3
+    read -r -t 1 <>"$fifo" 2>/dev/null || true
+    hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+    exec 3>&-
+    wait "$pid" 2>/dev/null
+    printf '%s' "${hwm:-?}"
+}
+
+# A generated problem of about 50 MB: fof formulas over 500 predicate and function symbols.
+generate() {
+    awk 'BEGIN {
+        n = 0; size = 0
+        while (size < 50 * 1024 * 1024) {
+            i = n % 500; j = (n * 7) % 500; k = (n * 13) % 500
+            line = sprintf("fof(ax_%d, axiom, ! [X, Y] : (p%d(f%d(X, c%d), Y) | ~ q%d(g%d(Y, c%d)) | X = h%d(c%d, Y))).", n, i, j, k, j, k, i, i, j)
+            print line
+            size += length(line) + 1
+            n++
+        }
+    }' >"$tmp/generated.p"
+}
+
+files=(
+    "$data/Axioms/GEO010+1.ax"
+    "$data/Axioms/CSR004+0.ax"
+    "$data/Axioms/PUZ006+0.ax"
+    "$data/Axioms/CSR003+3.ax"
+    "$data/Solutions/ALG/ALG022+1/Metis---2.3.THM-CRf.s"
+)
+generate
+files+=("$tmp/generated.p")
+
+printf '%-28s %10s %10s %10s %10s %10s %6s\n' file "size KB" "ondrik s" "MB/s" "peak KB" "cat s" exit
+for f in "${files[@]}"; do
+    if [ ! -f "$f" ]; then
+        printf '%-28s (missing)\n' "$(basename "$f")"
+        continue
+    fi
+    size=$(wc -c <"$f")
+    TPTP=$data "$bin" "$f" >/dev/null 2>&1
+    rc=$?
+    t=$(TPTP=$data best_time "$bin" "$f")
+    c=$(best_time cat "$f")
+    m=$(peak_kb "$f")
+    mbs=$(awk -v s="$size" -v t="$t" 'BEGIN { if (t > 0) printf "%.1f", s / 1048576 / t; else print "inf" }')
+    printf '%-28s %10d %10s %10s %10s %10s %6s\n' "$(basename "$f")" $((size / 1024)) "$t" "$mbs" \
+        "$m" "$c" "$rc"
+done
