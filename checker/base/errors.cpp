@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
+#include <cstdio>
 
 #include "checker/base/console.h"
 #include "checker/base/exit_handler.h"
@@ -74,15 +74,8 @@ void ErrorAtCurPos(int code) { ReportError(CurPos, code); }
 bool TryWriteErrorLine(Position pos, int code) {
     if (gErrorsFd < 0 || !gErrorsUsable) return false;
     char buf[48];
-    char* p = buf;
-    char* end = buf + sizeof buf;
-    p = std::to_chars(p, end, pos.Line).ptr;
-    *p++ = ' ';
-    p = std::to_chars(p, end, pos.Col).ptr;
-    *p++ = ' ';
-    p = std::to_chars(p, end, code).ptr;
-    *p++ = '\n';
-    if (WriteAll(gErrorsFd, buf, static_cast<size_t>(p - buf))) return true;
+    int n = std::snprintf(buf, sizeof buf, "%d %d %d\n", pos.Line, pos.Col, code);
+    if (WriteAll(gErrorsFd, buf, static_cast<size_t>(n))) return true;
     gErrorsUsable = false;
     return false;
 }
