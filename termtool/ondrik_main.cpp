@@ -3,6 +3,7 @@
 // fact for every formula read so far.
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,10 +25,13 @@ namespace {
 enum OptionCode { OPT_NOOPT = 0, OPT_HELP = 1, OPT_VERBOSE = 2, OPT_OUTPUT = 3 };
 
 const OptCell opts[] = {
-    {OPT_HELP, 'h', "help", NoArg, nullptr,
+    {OPT_HELP,
+     'h',
+     "help",
+     NoArg,
+     nullptr,
      "Print a short description of program usage and options."},
-    {OPT_VERBOSE, 'v', "verbose", OptArg, "1",
-     "Verbose comments on the progress of the program."},
+    {OPT_VERBOSE, 'v', "verbose", OptArg, "1", "Verbose comments on the progress of the program."},
     {OPT_OUTPUT, 'o', "output-file", ReqArg, nullptr, "Redirect output into the named file."},
     {OPT_NOOPT, 0, nullptr, NoArg, nullptr, nullptr},
 };
@@ -94,8 +98,7 @@ void checkOutputIsNoInput(const CLState* state) {
             clash = sameFile(out, (std::string(TPTP_dir) + name).c_str());
         }
         if (clash) {
-            Error(ErrStrPrintf("Output file %s is also an input file", outname),
-                  kExitUsageError);
+            Error(ErrStrPrintf("Output file %s is also an input file", outname), kExitUsageError);
         }
     }
 }
@@ -103,6 +106,9 @@ void checkOutputIsNoInput(const CLState* state) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A closed pipe on the output is a write error that OutClose reports (status 4), not a
+    // signal that ends the process silently.
+    std::signal(SIGPIPE, SIG_IGN);
     InitIO(argv[0]);
     CLState* state = process_options(argc, argv);
     FormulaTermEncoding = 1;
@@ -115,8 +121,11 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < state->count; i++) {
         Scanner* in = CreateScanner(StreamTypeFile, state->args[i], true, nullptr);
         ScannerSetFormat(in, TSTPFormat);
-        FormulaAndClauseSetParse(in, proof_state->input_clauses, proof_state->input_formulas,
-                                 proof_state->terms, nullptr);
+        FormulaAndClauseSetParse(in,
+                                 proof_state->input_clauses,
+                                 proof_state->input_formulas,
+                                 proof_state->terms,
+                                 nullptr);
         FormulaSet* set = proof_state->input_formulas;
         for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
             fprintf(GlobalOut, "terms(%s,[", f->info && f->info->name ? f->info->name : "");

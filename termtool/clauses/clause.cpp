@@ -29,7 +29,9 @@ constexpr const char* kTSTPClauseRoles =
     "axiom|definition|knowledge|assumption|hypothesis|conjecture|negated_conjecture|lemma|"
     "unknown|plain|theorem|watchlist";
 
-char* copyOrNull(const char* text) { return text ? SecureStrdup(text) : nullptr; }
+char* copyOrNull(const char* text) {
+    return text ? SecureStrdup(text) : nullptr;
+}
 
 /// Reads the clause name; its literal becomes the name of `info`.
 void parseName(Scanner* in, ClauseInfo* info, TokenType kinds) {
@@ -159,8 +161,12 @@ const char* tstpRoleWord(const Clause* clause) {
 }
 
 /// Prints the literals of one sign (`positive`) with `separator`, negated when asked.
-void printSigned(FILE* out, const Clause* clause, bool positive, const char* separator,
-                 bool negated, bool fullterms) {
+void printSigned(FILE* out,
+                 const Clause* clause,
+                 bool positive,
+                 const char* separator,
+                 bool negated,
+                 bool fullterms) {
     bool first = true;
     for (const Eqn* e = clause->literals; e; e = e->next) {
         if (EqnIsPositive(e) != positive) {
@@ -194,7 +200,9 @@ void ClauseInfoFree(ClauseInfo* info) {
     SizeClassDelete(info);
 }
 
-void ClauseSourceInfoPrint(FILE* out, const ClauseInfo* info, const char* inference,
+void ClauseSourceInfoPrint(FILE* out,
+                           const ClauseInfo* info,
+                           const char* inference,
                            const char* quote) {
     fprintf(out, "%s(", inference);
     if (info->source) {
@@ -206,7 +214,9 @@ void ClauseSourceInfoPrint(FILE* out, const ClauseInfo* info, const char* infere
     if (info->name) {
         fputs(info->name, out);
     } else if (info->line >= 0) {
-        fprintf(out, "at_line_%ld_column_%ld", static_cast<long>(info->line),
+        fprintf(out,
+                "at_line_%ld_column_%ld",
+                static_cast<long>(info->line),
                 static_cast<long>(info->column));
     } else {
         fputs("unknown", out);
@@ -214,7 +224,9 @@ void ClauseSourceInfoPrint(FILE* out, const ClauseInfo* info, const char* infere
     putc(')', out);
 }
 
-Clause* EmptyClauseAlloc() { return SizeClassNew<Clause>(); }
+Clause* EmptyClauseAlloc() {
+    return SizeClassNew<Clause>();
+}
 
 Clause* ClauseAlloc(Eqn* literals) {
     Clause* clause = EmptyClauseAlloc();
@@ -266,8 +278,8 @@ Clause* ClauseParse(Scanner* in, TermBank* bank) {
         VarBankClearExtNamesNoReset(bank->vars);
     }
     Token* tok = AktToken(in);
-    ClauseInfo* info = ClauseInfoAlloc(nullptr, tok->source ? DStrView(tok->source) : nullptr,
-                                       tok->line, tok->column);
+    ClauseInfo* info = ClauseInfoAlloc(
+        nullptr, tok->source ? DStrView(tok->source) : nullptr, tok->line, tok->column);
     Eqn* list = nullptr;
     uint32_t props = 0;
     switch (ScannerGetFormat(in)) {
@@ -341,7 +353,8 @@ void TSTPSkipSource(Scanner* in) {
 
 void ClausePrintName(FILE* out, int64_t ident) {
     if (ident < 0) {
-        fprintf(out, "i_0_%lu",
+        fprintf(out,
+                "i_0_%lu",
                 static_cast<unsigned long>(static_cast<uint64_t>(ident) -
                                            static_cast<uint64_t>(INT64_MIN)));
     } else {

@@ -71,7 +71,9 @@ ClauseInfo* ClauseInfoAlloc(const char* name, const char* source, int64_t line, 
 /// Frees the strings and the record; none is ignored.
 void ClauseInfoFree(ClauseInfo* info);
 /// Prints `inference`(source, name) with the source quoted by `quote`.
-void ClauseSourceInfoPrint(FILE* out, const ClauseInfo* info, const char* inference,
+void ClauseSourceInfoPrint(FILE* out,
+                           const ClauseInfo* info,
+                           const char* inference,
                            const char* quote);
 
 /// Takes over `literals`, puts the positive ones first, counts them, gives a new identity.

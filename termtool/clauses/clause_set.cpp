@@ -65,7 +65,9 @@ Clause* ClauseSetExtractFirst(ClauseSet* set) {
     return ClauseSetExtractEntry(set->anchor->succ);
 }
 
-void ClauseSetDeleteEntry(Clause* clause) { ClauseFree(ClauseSetExtractEntry(clause)); }
+void ClauseSetDeleteEntry(Clause* clause) {
+    ClauseFree(ClauseSetExtractEntry(clause));
+}
 
 long ClauseSetInsertSet(ClauseSet* to, ClauseSet* from) {
     long moved = 0;

@@ -11,6 +11,16 @@ namespace termtool::clauses {
 
 struct PDTree;
 
+/// Reference to one side of one literal of a clause (the entry record of the demodulator
+/// index): side 1 is the left side, 2 the right; `pos` is a position inside that side, or
+/// none for the whole side. Whoever receives one frees it.
+struct ClauseSideRef {
+    Clause* clause;
+    Eqn* literal;
+    int side;
+    void* pos;
+};
+
 /// A set of clauses. `anchor` is the sentinel: anchor->succ is the first member, anchor->pred
 /// the last; in an empty set both are the anchor. `eval_trees` is reserved for the evaluation
 /// index (no clause of this system carries evaluations yet).
@@ -50,7 +60,9 @@ void ClauseSetTSTPPrint(FILE* out, const ClauseSet* set, bool fullterms);
 /// Reads clauses while one may start at the current token (LOP); returns how many.
 long ClauseSetParseList(Scanner* in, ClauseSet* set, TermBank* bank);
 
-inline bool ClauseSetEmpty(const ClauseSet* set) { return set->anchor->succ == set->anchor; }
+inline bool ClauseSetEmpty(const ClauseSet* set) {
+    return set->anchor->succ == set->anchor;
+}
 
 }  // namespace termtool::clauses
 

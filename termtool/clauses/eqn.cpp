@@ -27,11 +27,10 @@ bool isEncodingSymbol(const Signature* sig, long f) {
     if (f <= kSigFalseCode) {
         return false;
     }
-    return f == sig->eqn_code || f == sig->neqn_code || f == sig->qex_code ||
-           f == sig->qall_code || f == sig->not_code || f == sig->and_code ||
-           f == sig->or_code || f == sig->impl_code || f == sig->equiv_code ||
-           f == sig->nand_code || f == sig->nor_code || f == sig->bimpl_code ||
-           f == sig->xor_code;
+    return f == sig->eqn_code || f == sig->neqn_code || f == sig->qex_code || f == sig->qall_code ||
+           f == sig->not_code || f == sig->and_code || f == sig->or_code || f == sig->impl_code ||
+           f == sig->equiv_code || f == sig->nand_code || f == sig->nor_code ||
+           f == sig->bimpl_code || f == sig->xor_code;
 }
 
 /// The symbols that encode formulas ($eqn, $not, $qall, ...) may not occur in input terms:
@@ -159,7 +158,9 @@ Eqn* EqnAlloc(TermCell* lterm, TermCell* rterm, TermBank* bank, bool positive) {
     return eqn;
 }
 
-void EqnFree(Eqn* eqn) { SizeClassDelete(eqn); }
+void EqnFree(Eqn* eqn) {
+    SizeClassDelete(eqn);
+}
 
 Eqn* EqnParse(Scanner* in, TermBank* bank) {
     bool positive = true;
@@ -216,11 +217,8 @@ TermCell* EqnTBTermParse(Scanner* in, TermBank* bank) {
     return t;
 }
 
-TermCell* EqnTermsTBTermEncode(TermBank* bank,
-                               TermCell* lterm,
-                               TermCell* rterm,
-                               bool positive,
-                               bool reversed) {
+TermCell* EqnTermsTBTermEncode(
+    TermBank* bank, TermCell* lterm, TermCell* rterm, bool positive, bool reversed) {
     Signature* sig = bank->sig;
     long code;
     if (positive) {

@@ -57,11 +57,8 @@ Eqn* EqnFOFParse(Scanner* in, TermBank* bank);
 /// Reads as EqnParse and returns the literal's term encoding; no literal is kept.
 TermCell* EqnTBTermParse(Scanner* in, TermBank* bank);
 /// Shared term $eqn(l,r) (positive) or $neqn(l,r); (r,l) when `reversed`.
-TermCell* EqnTermsTBTermEncode(TermBank* bank,
-                               TermCell* lterm,
-                               TermCell* rterm,
-                               bool positive,
-                               bool reversed);
+TermCell* EqnTermsTBTermEncode(
+    TermBank* bank, TermCell* lterm, TermCell* rterm, bool positive, bool reversed);
 /// The literal encoded by `term` (a $eqn/$neqn cell); a new literal owned by the caller.
 Eqn* EqnTBTermDecode(TermBank* bank, TermCell* term);
 
@@ -77,11 +74,17 @@ void EqnSwapSidesSimple(Eqn* eqn);
 /// Exchanges the sides and forgets the orientation.
 void EqnSwapSides(Eqn* eqn);
 
-inline bool EqnIsPositive(const Eqn* eqn) { return (eqn->properties & EqnPositive) != 0; }
+inline bool EqnIsPositive(const Eqn* eqn) {
+    return (eqn->properties & EqnPositive) != 0;
+}
 
-inline bool EqnIsNegative(const Eqn* eqn) { return (eqn->properties & EqnPositive) == 0; }
+inline bool EqnIsNegative(const Eqn* eqn) {
+    return (eqn->properties & EqnPositive) == 0;
+}
 
-inline bool EqnIsEquational(const Eqn* eqn) { return (eqn->properties & EqnEquational) != 0; }
+inline bool EqnIsEquational(const Eqn* eqn) {
+    return (eqn->properties & EqnEquational) != 0;
+}
 
 }  // namespace termtool::clauses
 

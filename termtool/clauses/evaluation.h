@@ -1,5 +1,6 @@
-// Clause evaluations. No part of this system creates evaluations yet; clause release and set
-// extraction go through EvalsFree, which accepts none.
+// Clause evaluations: a record of n (priority, heuristic value) entries, each with the links of
+// its place in the evaluation tree of its index. No part of this system creates evaluations
+// yet; clause release goes through EvalsFree, which accepts none.
 #pragma once
 
 #include <cstdint>
@@ -7,18 +8,29 @@
 namespace termtool::clauses {
 
 struct Clause;
+struct Evals;
 
-/// One evaluation record of `eval_no` entries (entries not built yet).
+/// Entry i of an Evals record, with its links in the tree of evaluation index i.
+struct EvalEntry {
+    int64_t priority;
+    float heuristic;
+    Evals* left;
+    Evals* right;
+};
+
+/// Header of an evaluation record; `eval_no` entries follow it in the same block.
 struct Evals {
     int eval_no;
     uint64_t date;
     Clause* owner;
+    EvalEntry entries[1];
 };
 
-/// Creation stamp source of Evals records.
+/// Creation stamp source of Evals records (starts at 0).
 extern uint64_t EvaluationCounter;
 
-/// A record for `n` evaluations; its date is the current EvaluationCounter, which grows by 1.
+/// A record for `n` >= 1 evaluations, entries zeroed; its date is the current
+/// EvaluationCounter, which grows by 1. Owner and entries are the caller's to fill.
 Evals* EvalsAlloc(int n);
 /// Releases the record; none is ignored.
 void EvalsFree(Evals* evals);

@@ -64,7 +64,9 @@ WFormula* FormulaSetExtractFirst(FormulaSet* set) {
     return FormulaSetExtractEntry(set->anchor->succ);
 }
 
-void FormulaSetDeleteEntry(WFormula* form) { WFormulaFree(FormulaSetExtractEntry(form)); }
+void FormulaSetDeleteEntry(WFormula* form) {
+    WFormulaFree(FormulaSetExtractEntry(form));
+}
 
 void FormulaSetGCMarkCells(FormulaSet* set) {
     for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {

@@ -34,6 +34,8 @@ void FormulaSetGCMarkCells(FormulaSet* set);
 /// Every member printed as by WFormulaPrint, each followed by a line feed.
 void FormulaSetPrint(FILE* out, const FormulaSet* set, bool fullterms);
 
-inline bool FormulaSetEmpty(const FormulaSet* set) { return set->anchor->succ == set->anchor; }
+inline bool FormulaSetEmpty(const FormulaSet* set) {
+    return set->anchor->succ == set->anchor;
+}
 
 }  // namespace termtool::clauses

@@ -2,59 +2,67 @@
 #include "termtool/clauses/pd_tree.h"
 
 #include <climits>
-#include <vector>
 
+#include "termtool/clauses/clause_set.h"
+#include "termtool/lib/int_map.h"
 #include "termtool/lib/memory.h"
+#include "termtool/lib/p_tree.h"
+#include "termtool/lib/pdarray.h"
+#include "termtool/lib/pstack.h"
 
 namespace termtool::clauses {
 
 using namespace termtool::lib;
 
-/// A node: children by symbol code and by variable number, with the bounds of everything
-/// entered below it. Children are owned by their parent.
-struct PDTNode {
-    std::vector<std::pair<long, PDTNode*>> symbol_children;
-    std::vector<PDTNode*> variable_children;
-    int64_t max_var = 0;
-    int64_t min_weight = INT64_MAX;
-    uint64_t max_date = 0;
-    PDTNode* parent = nullptr;
-    int64_t ref_count = 0;
-};
-
-namespace {
-
-PDTNode* nodeAlloc() { return new PDTNode(); }
-
-/// Frees a node and everything below it without recursion.
-void nodeFree(PDTNode* root) {
-    std::vector<PDTNode*> work{root};
-    while (!work.empty()) {
-        PDTNode* node = work.back();
-        work.pop_back();
-        for (auto& child : node->symbol_children) {
-            work.push_back(child.second);
-        }
-        for (PDTNode* child : node->variable_children) {
-            if (child) {
-                work.push_back(child);
-            }
-        }
-        delete node;
-    }
+PDTNode* PDTNodeAlloc() {
+    auto* node = SizeClassNew<PDTNode>();
+    node->symbol_children = IntMapAlloc();
+    node->variable_children = PDArrayAlloc(4, 4);
+    node->min_weight = INT64_MAX;
+    return node;
 }
 
-}  // namespace
+void PDTNodeFree(PDTNode* root) {
+    // Without recursion: nodes wait on a stack until they are freed.
+    PStack* work = PStackNew();
+    PStackPushP(work, root);
+    while (!PStackIsEmpty(work)) {
+        auto* node = static_cast<PDTNode*>(PStackPopP(work));
+        IntMapIter* iter = IntMapIterAlloc(node->symbol_children, 0, LONG_MAX);
+        long key = 0;
+        while (void* child = IntMapIterStep(iter, &key)) {
+            PStackPushP(work, child);
+        }
+        IntMapIterFree(iter);
+        for (long i = 1; i <= node->max_var; i++) {
+            if (void* child = PDArrayElementP(node->variable_children, i)) {
+                PStackPushP(work, child);
+            }
+        }
+        while (node->entries) {
+            auto* ref = static_cast<ClauseSideRef*>(PTreeExtractRootKey(node->entries));
+            SizeClassDelete(ref);
+        }
+        IntMapFree(node->symbol_children);
+        PDArrayFree(node->variable_children);
+        SizeClassDelete(node);
+    }
+    PStackRelease(work);
+}
 
 PDTree* PDTreeAlloc() {
     auto* tree = SizeClassNew<PDTree>();
-    tree->root = nodeAlloc();
+    tree->root = PDTNodeAlloc();
+    tree->term_stack = PStackNew();
+    tree->term_proc = PStackNew();
     tree->weight_budget = INT64_MAX;
     return tree;
 }
 
 void PDTreeFree(PDTree* tree) {
-    nodeFree(tree->root);
+    PDTNodeFree(tree->root);
+    PStackRelease(tree->term_stack);
+    PStackRelease(tree->term_proc);
     SizeClassDelete(tree);
 }
 

@@ -121,7 +121,9 @@ void ProofStateGCMarkTerms(ProofState* state) {
     ClauseSetGCMarkTerms(state->definitions->def_clauses);
 }
 
-long ProofStateGCSweepTerms(ProofState* state) { return TBGCSweep(state->proof_terms); }
+long ProofStateGCSweepTerms(ProofState* state) {
+    return TBGCSweep(state->proof_terms);
+}
 
 void ProofStateResetClauseSets(ProofState* state, bool collect) {
     ClauseSetFreeClauses(state->input_clauses);
@@ -142,7 +144,8 @@ void ProofStateResetClauseSets(ProofState* state, bool collect) {
 }
 
 void ProofStateStatisticsPrint(FILE* out, const ProofState* state) {
-    fprintf(out, "# Initial clauses in saturation        : %ld\n",
+    fprintf(out,
+            "# Initial clauses in saturation        : %ld\n",
             static_cast<long>(state->input_clauses->members));
     fprintf(out, "# Processed clauses                    : %ld\n", state->n_processed);
     fprintf(out, "# ...of these trivial                  : %ld\n", state->n_processed_trivial);
@@ -152,15 +155,14 @@ void ProofStateStatisticsPrint(FILE* out, const ProofState* state) {
     fprintf(out, "# Clauses deleted for lack of memory   : %ld\n", state->n_deleted_low_memory);
     fprintf(out, "# Backward-subsumed                    : %ld\n", state->n_backward_subsumed);
     fprintf(out, "# Backward-rewritten                   : %ld\n", state->n_backward_rewritten);
-    fprintf(out, "# Generated clauses                    : %ld\n",
+    fprintf(out,
+            "# Generated clauses                    : %ld\n",
             state->n_generated - state->n_backward_rewritten);
-    fprintf(out, "# ...of the previous two non-trivial   : %ld\n",
-            state->n_generated_nontrivial);
+    fprintf(out, "# ...of the previous two non-trivial   : %ld\n", state->n_generated_nontrivial);
     fprintf(out, "# Contextual simplify-reflections      : %ld\n", state->n_contextual_sr);
     fprintf(out, "# Paramodulations                      : %ld\n", state->n_paramodulations);
     fprintf(out, "# Factorizations                       : %ld\n", state->n_factorizations);
-    fprintf(out, "# Equation resolutions                 : %ld\n",
-            state->n_equation_resolutions);
+    fprintf(out, "# Equation resolutions                 : %ld\n", state->n_equation_resolutions);
     long pr = static_cast<long>(state->pos_rules->members);
     long pe = static_cast<long>(state->pos_equations->members);
     long nu = static_cast<long>(state->neg_units->members);
@@ -171,22 +173,32 @@ void ProofStateStatisticsPrint(FILE* out, const ProofState* state) {
             "#    Positive unorientable unit clauses: %ld\n"
             "#    Negative unit clauses             : %ld\n"
             "#    Non-unit-clauses                  : %ld\n",
-            pr + pe + nu + nn, pr, pe, nu, nn);
-    fprintf(out, "# Current number of unprocessed clauses: %ld\n",
+            pr + pe + nu + nn,
+            pr,
+            pe,
+            nu,
+            nn);
+    fprintf(out,
+            "# Current number of unprocessed clauses: %ld\n",
             static_cast<long>(state->unprocessed->members));
-    fprintf(out, "# ...number of literals in the above   : %ld\n",
+    fprintf(out,
+            "# ...number of literals in the above   : %ld\n",
             static_cast<long>(state->unprocessed->literal_count));
     if (TBPrintDetails) {
-        fprintf(out, "# Total literals in generated clauses  : %ld\n",
+        fprintf(out,
+                "# Total literals in generated clauses  : %ld\n",
                 state->n_generated_literals - state->n_backward_rewritten_literals);
-        fprintf(out, "# Shared term nodes                    : %ld\n",
-                TBTermNodes(state->proof_terms));
+        fprintf(
+            out, "# Shared term nodes                    : %ld\n", TBTermNodes(state->proof_terms));
         fprintf(out, "# ...corresponding unshared nodes      : %ld\n", 0L);
-        fprintf(out, "# Shared rewrite steps                 : %lu\n",
+        fprintf(out,
+                "# Shared rewrite steps                 : %lu\n",
                 state->proof_terms->rewrite_steps);
-        fprintf(out, "# Match attempts with oriented units   : %lu\n",
+        fprintf(out,
+                "# Match attempts with oriented units   : %lu\n",
                 static_cast<unsigned long>(state->pos_rules->demod_index->search_count));
-        fprintf(out, "# Match attempts with unoriented units : %lu\n",
+        fprintf(out,
+                "# Match attempts with unoriented units : %lu\n",
                 static_cast<unsigned long>(state->pos_equations->demod_index->search_count));
     }
 }

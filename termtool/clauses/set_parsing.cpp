@@ -46,8 +46,10 @@ void checkInclude(Scanner* inc) {
     const char* origin = inc->include_origin ? inc->include_origin : "";
     const char* name = inc->streams ? StreamName(inc->streams) : "";
     if (open_chain.size() >= static_cast<size_t>(kMaxIncludeDepth)) {
-        Error(ErrStrPrintf("%s Include statement for %s nested deeper than %d levels", origin,
-                           name, kMaxIncludeDepth),
+        Error(ErrStrPrintf("%s Include statement for %s nested deeper than %d levels",
+                           origin,
+                           name,
+                           kMaxIncludeDepth),
               kExitSyntaxError);
     }
     FileId id;
@@ -64,7 +66,9 @@ void checkInclude(Scanner* inc) {
 
 /// Keeps only the members named in the selection and ends with status 8 when a selected name
 /// was not found.
-void applySelection(Scanner* in, ClauseSet* clauses, FormulaSet* formulas,
+void applySelection(Scanner* in,
+                    ClauseSet* clauses,
+                    FormulaSet* formulas,
                     StrTreeCell*& selection) {
     for (WFormula* f = formulas->anchor->succ; f != formulas->anchor;) {
         WFormula* next = f->succ;

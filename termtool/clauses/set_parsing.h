@@ -5,7 +5,6 @@
 
 #include "termtool/clauses/clause_set.h"
 #include "termtool/clauses/formula_set.h"
-
 #include "termtool/lib/str_tree.h"
 
 namespace termtool::clauses {

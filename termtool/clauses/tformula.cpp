@@ -20,7 +20,9 @@ using namespace termtool::lib;
 
 namespace {
 
-bool isQuantor(const Signature* sig, long f) { return f == sig->qex_code || f == sig->qall_code; }
+bool isQuantor(const Signature* sig, long f) {
+    return f == sig->qex_code || f == sig->qall_code;
+}
 
 bool isLiteral(const Signature* sig, const TermCell* t) {
     return t->f_code > 0 && SigIsPredicate(sig, t->f_code);
@@ -28,26 +30,42 @@ bool isLiteral(const Signature* sig, const TermCell* t) {
 
 /// Symbol of a binary operator token, 0 for any other token.
 long binaryOpCode(const Signature* sig, TokenType tok) {
-    if (tok == TokBar) return sig->or_code;
-    if (tok == TokAmpersand) return sig->and_code;
-    if (tok == TokImplies) return sig->impl_code;
-    if (tok == TokImpliedBy) return sig->bimpl_code;
-    if (tok == TokEquiv) return sig->equiv_code;
-    if (tok == TokXor) return sig->xor_code;
-    if (tok == TokNand) return sig->nand_code;
-    if (tok == TokNor) return sig->nor_code;
+    if (tok == TokBar)
+        return sig->or_code;
+    if (tok == TokAmpersand)
+        return sig->and_code;
+    if (tok == TokImplies)
+        return sig->impl_code;
+    if (tok == TokImpliedBy)
+        return sig->bimpl_code;
+    if (tok == TokEquiv)
+        return sig->equiv_code;
+    if (tok == TokXor)
+        return sig->xor_code;
+    if (tok == TokNand)
+        return sig->nand_code;
+    if (tok == TokNor)
+        return sig->nor_code;
     return 0;
 }
 
 const char* binaryOpText(const Signature* sig, long f) {
-    if (f == sig->or_code) return "|";
-    if (f == sig->and_code) return "&";
-    if (f == sig->impl_code) return "=>";
-    if (f == sig->bimpl_code) return "<=";
-    if (f == sig->equiv_code) return "<=>";
-    if (f == sig->xor_code) return "<~>";
-    if (f == sig->nand_code) return "~&";
-    if (f == sig->nor_code) return "~|";
+    if (f == sig->or_code)
+        return "|";
+    if (f == sig->and_code)
+        return "&";
+    if (f == sig->impl_code)
+        return "=>";
+    if (f == sig->bimpl_code)
+        return "<=";
+    if (f == sig->equiv_code)
+        return "<=>";
+    if (f == sig->xor_code)
+        return "<~>";
+    if (f == sig->nand_code)
+        return "~&";
+    if (f == sig->nor_code)
+        return "~|";
     return "XXX";
 }
 
@@ -57,8 +75,7 @@ constexpr TokenType kBinaryOps =
 /// An atom of a formula: read as a literal and encoded; the literal itself is not kept.
 TFormula* parseAtom(Scanner* in, TermBank* bank) {
     Eqn* eqn = EqnFOFParse(in, bank);
-    TFormula* t =
-        EqnTermsTBTermEncode(bank, eqn->lterm, eqn->rterm, EqnIsPositive(eqn), false);
+    TFormula* t = EqnTermsTBTermEncode(bank, eqn->lterm, eqn->rterm, EqnIsPositive(eqn), false);
     EqnFree(eqn);
     return t;
 }
@@ -99,13 +116,13 @@ long parseQuantorHead(Scanner* in, TermBank* bank, std::vector<TermCell*>& vars)
 
 /// A pending construction of the parsers.
 enum class FrameKind {
-    kNeg,       // apply $not to the next result
-    kQuant,     // bind vars[first .. first+count) around the next result
-    kParen,     // a bracketed formula: ")" follows it
-    kStart,     // TSTP: the first operand of a formula was not read yet
-    kChain,     // TSTP: associative chain of `op` with `left` so far
-    kBinary,    // TSTP: non-associative `op` with `left`
-    kRight,     // TPTP: right-nested `op` with `left`
+    kNeg,     // apply $not to the next result
+    kQuant,   // bind vars[first .. first+count) around the next result
+    kParen,   // a bracketed formula: ")" follows it
+    kStart,   // TSTP: the first operand of a formula was not read yet
+    kChain,   // TSTP: associative chain of `op` with `left` so far
+    kBinary,  // TSTP: non-associative `op` with `left`
+    kRight,   // TPTP: right-nested `op` with `left`
 };
 
 struct Frame {
@@ -117,8 +134,7 @@ struct Frame {
 };
 
 /// Wraps `body` in the quantifiers of a kQuant frame (first variable outermost).
-TFormula* applyQuant(TermBank* bank, const Frame& f, std::vector<TermCell*>& vars,
-                     TFormula* body) {
+TFormula* applyQuant(TermBank* bank, const Frame& f, std::vector<TermCell*>& vars, TFormula* body) {
     for (size_t i = f.first + f.count; i > f.first; i--) {
         body = TFormulaQuantorAlloc(bank, f.op, vars[i - 1], body);
     }
@@ -128,7 +144,9 @@ TFormula* applyQuant(TermBank* bank, const Frame& f, std::vector<TermCell*>& var
 
 /// Reads the prefix operators and quantifiers of a unitary/elementary formula, pushing their
 /// frames, up to an opening bracket (pushes kParen and returns null) or an atom (returns it).
-TFormula* parsePrefix(Scanner* in, TermBank* bank, std::vector<Frame>& stack,
+TFormula* parsePrefix(Scanner* in,
+                      TermBank* bank,
+                      std::vector<Frame>& stack,
                       std::vector<TermCell*>& vars) {
     for (;;) {
         if (TestInpTok(in, TokTilde)) {
@@ -182,10 +200,28 @@ TFormula* TFormulaQuantorAlloc(TermBank* bank, long quantor, TermCell* var, TFor
     return TFormulaFCodeAlloc(bank, quantor, var, body);
 }
 
+namespace {
+
+/// Work stacks of the parsers, kept between calls so that reading a formula allocates nothing
+/// once they have grown (the parsers never run nested).
+std::vector<Frame>& parserFrames() {
+    static std::vector<Frame> frames;
+    frames.clear();
+    return frames;
+}
+
+std::vector<TermCell*>& parserVars() {
+    static std::vector<TermCell*> vars;
+    vars.clear();
+    return vars;
+}
+
+}  // namespace
+
 TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
     const Signature* sig = bank->sig;
-    std::vector<Frame> stack;
-    std::vector<TermCell*> vars;
+    std::vector<Frame>& stack = parserFrames();
+    std::vector<TermCell*>& vars = parserVars();
     stack.push_back(Frame{FrameKind::kStart, 0, nullptr, 0, 0});
     TFormula* result = nullptr;
     for (;;) {
@@ -265,8 +301,8 @@ TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
 
 TFormula* TFormulaTPTPParse(Scanner* in, TermBank* bank) {
     const Signature* sig = bank->sig;
-    std::vector<Frame> stack;
-    std::vector<TermCell*> vars;
+    std::vector<Frame>& stack = parserFrames();
+    std::vector<TermCell*>& vars = parserVars();
     for (;;) {
         TFormula* result = parsePrefix(in, bank, stack, vars);
         if (result == nullptr) {
@@ -308,11 +344,13 @@ TFormula* TFormulaTPTPParse(Scanner* in, TermBank* bank) {
 
 void TFormulaTPTPPrint(FILE* out, TermBank* bank, TFormula* form, bool fullterms, bool pcl) {
     Signature* sig = bank->sig;
+
     // Work items: a formula to print, or (with a null formula) a text to write.
     struct Item {
         TFormula* form;
         const char* text;
     };
+
     std::vector<Item> work{{form, nullptr}};
     while (!work.empty()) {
         Item item = work.back();
@@ -372,12 +410,14 @@ bool TFormulaVarIsFree(TermBank* bank, TFormula* form, TermCell* var) {
 
 void TFormulaCollectFreeVars(TermBank* bank, TFormula* form, PTreeCell*& vars) {
     const Signature* sig = bank->sig;
+
     // Restore items (form null) put back the saved mark of a bound variable after its body.
     struct Item {
         TFormula* form;
         TermCell* var;
         bool saved;
     };
+
     std::vector<Item> work{{form, nullptr, false}};
     while (!work.empty()) {
         Item item = work.back();
@@ -407,16 +447,16 @@ void TFormulaCollectFreeVars(TermBank* bank, TFormula* form, PTreeCell*& vars) {
 }
 
 TFormula* TFormulaAddQuantor(TermBank* bank, TFormula* form, bool universal, TermCell* var) {
-    return TFormulaQuantorAlloc(bank, universal ? bank->sig->qall_code : bank->sig->qex_code,
-                                var, form);
+    return TFormulaQuantorAlloc(
+        bank, universal ? bank->sig->qall_code : bank->sig->qex_code, var, form);
 }
 
 TFormula* TFormulaAddQuantors(TermBank* bank, TFormula* form, bool universal, PTreeCell* vars) {
     PStack* stack = PStackNew();
     PTreeToPStack(stack, vars);
     for (long i = 0; i < PStackDepth(stack); i++) {
-        form = TFormulaAddQuantor(bank, form, universal,
-                                  static_cast<TermCell*>(PStackElementP(stack, i)));
+        form = TFormulaAddQuantor(
+            bank, form, universal, static_cast<TermCell*>(PStackElementP(stack, i)));
     }
     PStackRelease(stack);
     return form;

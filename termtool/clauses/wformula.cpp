@@ -26,8 +26,8 @@ constexpr const char* kFOFRoles =
 
 ClauseInfo* infoAtCurrentToken(Scanner* in) {
     Token* tok = AktToken(in);
-    return ClauseInfoAlloc(nullptr, tok->source ? DStrView(tok->source) : nullptr, tok->line,
-                           tok->column);
+    return ClauseInfoAlloc(
+        nullptr, tok->source ? DStrView(tok->source) : nullptr, tok->line, tok->column);
 }
 
 /// Reads the statement name: an identifier, a double-quoted string or an integer; its literal
@@ -54,7 +54,9 @@ void printFormulaBody(FILE* out, const WFormula* form, bool fullterms) {
 
 }  // namespace
 
-WFormula* DefaultWFormulaAlloc() { return SizeClassNew<WFormula>(); }
+WFormula* DefaultWFormulaAlloc() {
+    return SizeClassNew<WFormula>();
+}
 
 WFormula* WFormulaAlloc(TermBank* terms, Formula* formula) {
     WFormula* form = DefaultWFormulaAlloc();
@@ -178,8 +180,11 @@ void WFormulaTPTPPrint(FILE* out, const WFormula* form, bool fullterms) {
         default:
             break;
     }
-    fprintf(out, "input_formula(f%c_%ld,%s,", form->ident < 0 ? 'i' : 'e',
-            static_cast<long>(printedIdent(form->ident)), role);
+    fprintf(out,
+            "input_formula(f%c_%ld,%s,",
+            form->ident < 0 ? 'i' : 'e',
+            static_cast<long>(printedIdent(form->ident)),
+            role);
     printFormulaBody(out, form, fullterms);
     fputs(").", out);
 }
@@ -205,8 +210,11 @@ void WFormulaTSTPPrint(FILE* out, const WFormula* form, bool fullterms, bool com
         default:
             break;
     }
-    fprintf(out, "fof(%c_0_%ld, %s, (", form->ident < 0 ? 'i' : 'c',
-            static_cast<long>(printedIdent(form->ident)), role);
+    fprintf(out,
+            "fof(%c_0_%ld, %s, (",
+            form->ident < 0 ? 'i' : 'c',
+            static_cast<long>(printedIdent(form->ident)),
+            role);
     printFormulaBody(out, form, fullterms);
     fputs(") ", out);
     if (complete) {

@@ -1,10 +1,11 @@
 // Clauses: creation order and counts, the statement parsers of the three syntaxes with their
 // roles and errors, role words, source skipping, origin texts and the printers.
+#include "termtool/clauses/clause.h"
+
 #include <climits>
 #include <string>
 
 #include "clause_test_util.h"
-#include "termtool/clauses/clause.h"
 #include "termtool/clauses/clause_set.h"
 #include "termtool/clauses/eqn_list.h"
 
@@ -60,25 +61,54 @@ TEST_F(ClauseTest, StatementRolesAndInputMark) {
         bool input_mark;
         const char* role;  // TSTP role word printed back
     };
+
     const Case cases[] = {
         {"tstp axiom", "cnf(c1, axiom, (p | q)).", TSTPFormat, CPTypeAxiom, true, "axiom"},
-        {"tstp axiom derived", "cnf(c1, axiom-derived, (p)).", TSTPFormat, CPTypeAxiom, false,
+        {"tstp axiom derived",
+         "cnf(c1, axiom-derived, (p)).",
+         TSTPFormat,
+         CPTypeAxiom,
+         false,
          "plain"},
         {"tstp derived", "cnf(c1, derived, (p)).", TSTPFormat, CPTypeAxiom, false, "plain"},
         {"tstp theorem", "cnf(c1, theorem, (p)).", TSTPFormat, CPTypeUnknown, true, "plain"},
-        {"tstp assumption", "cnf(c1, assumption, (p)).", TSTPFormat, CPTypeNegConjecture, true,
+        {"tstp assumption",
+         "cnf(c1, assumption, (p)).",
+         TSTPFormat,
+         CPTypeNegConjecture,
+         true,
          "negated_conjecture"},
-        {"tstp conjecture kept", "cnf(c1, conjecture, (p)).", TSTPFormat, CPTypeConjecture, true,
+        {"tstp conjecture kept",
+         "cnf(c1, conjecture, (p)).",
+         TSTPFormat,
+         CPTypeConjecture,
+         true,
          "conjecture"},
-        {"tstp with source and info", "cnf(7, lemma, (p), inference(r, [s], [c1]), [x]).",
-         TSTPFormat, CPTypeLemma, true, "lemma"},
-        {"tstp source name only", "cnf(\"c 2\", hypothesis, (p), c_0_1).", TSTPFormat,
-         CPTypeHypothesis, true, "hypothesis"},
+        {"tstp with source and info",
+         "cnf(7, lemma, (p), inference(r, [s], [c1]), [x]).",
+         TSTPFormat,
+         CPTypeLemma,
+         true,
+         "lemma"},
+        {"tstp source name only",
+         "cnf(\"c 2\", hypothesis, (p), c_0_1).",
+         TSTPFormat,
+         CPTypeHypothesis,
+         true,
+         "hypothesis"},
         // TPTP: a conjecture becomes a negated conjecture.
-        {"tptp conjecture", "input_clause(c, conjecture, [--p]).", TPTPFormat,
-         CPTypeNegConjecture, true, "negated_conjecture"},
-        {"tptp watchlist", "input_clause(c, watchlist, [++p]).", TPTPFormat, CPTypeWatchClause,
-         true, "plain"},
+        {"tptp conjecture",
+         "input_clause(c, conjecture, [--p]).",
+         TPTPFormat,
+         CPTypeNegConjecture,
+         true,
+         "negated_conjecture"},
+        {"tptp watchlist",
+         "input_clause(c, watchlist, [++p]).",
+         TPTPFormat,
+         CPTypeWatchClause,
+         true,
+         "plain"},
         {"lop fact", "p.", LOPFormat, CPTypeAxiom, true, "axiom"},
         {"lop query", "?- p, q.", LOPFormat, CPTypeNegConjecture, true, "negated_conjecture"},
     };
@@ -136,20 +166,29 @@ TEST_F(ClauseTest, StatementErrors) {
         int format;
         const char* message;
     };
+
     const Case cases[] = {
         {"tstp no brackets", "cnf(a, axiom, p | q).", TSTPFormat, "Opening bracket ('(')"},
         {"tstp unknown role", "cnf(a, axiom_like, (p)).", TSTPFormat, "Identifier (derived)"},
         {"tstp single-quoted name", "cnf('a', axiom, (p)).", TSTPFormat, "expected, but"},
         {"tstp missing fullstop", "cnf(a, axiom, (p))", TSTPFormat, "Fullstop ('.')"},
-        {"tstp info not a list", "cnf(a, axiom, (p), s, (x)).", TSTPFormat,
+        {"tstp info not a list",
+         "cnf(a, axiom, (p), s, (x)).",
+         TSTPFormat,
          "Opening square brace ('[')"},
         {"tptp keyword", "cnf(a, axiom, (p)).", TPTPFormat, "Identifier (input_clause)"},
-        {"lop fact with two literals", "a; b.", LOPFormat,
+        {"lop fact with two literals",
+         "a; b.",
+         LOPFormat,
          "Procedural fact cannot have more than one literal"},
-        {"lop rule without tail", "a :- .", LOPFormat,
+        {"lop rule without tail",
+         "a :- .",
+         LOPFormat,
          "Procedural rule or query needs at least one tail literal (Hey! I did not make this  "
          "syntax! -RbR)"},
-        {"lop rule with two heads", "a; b :- c.", LOPFormat,
+        {"lop rule with two heads",
+         "a; b :- c.",
+         LOPFormat,
          "Procedural rule cannot have more than one head literal"},
         {"lop query with head", "a ?- b.", LOPFormat, "Query should consist only of tail literals"},
     };
@@ -181,8 +220,14 @@ TEST_F(ClauseTest, LopClauseStart) {
     const struct {
         const char* input;
         bool starts;
-    } cases[] = {{"p.", true}, {"~p.", true}, {"?- p.", true}, {"<- p.", true},
-                 {"? - p.", false}, {"(p).", false}, {"*3:p.", true}};
+    } cases[] = {{"p.", true},
+                 {"~p.", true},
+                 {"?- p.", true},
+                 {"<- p.", true},
+                 {"? - p.", false},
+                 {"(p).", false},
+                 {"*3:p.", true}};
+
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         Scanner* in = Scan(c.input, LOPFormat);

@@ -148,8 +148,8 @@ protected:
     /// The term-encoded formula of `text` in TSTP (or TPTP) syntax.
     TFormula* Formula(const std::string& text, int format = TSTPFormat) {
         Scanner* in = Scan(text, format);
-        TFormula* f = format == TPTPFormat ? TFormulaTPTPParse(in, bank)
-                                           : TFormulaTSTPParse(in, bank);
+        TFormula* f =
+            format == TPTPFormat ? TFormulaTPTPParse(in, bank) : TFormulaTSTPParse(in, bank);
         DestroyScanner(in);
         return f;
     }

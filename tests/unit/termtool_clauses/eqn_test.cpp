@@ -1,9 +1,10 @@
 // Literals: reading in the three syntaxes ($false handling, signs, symbol kinds), encoding and
 // decoding as terms, and the printers.
+#include "termtool/clauses/eqn.h"
+
 #include <string>
 
 #include "clause_test_util.h"
-#include "termtool/clauses/eqn.h"
 #include "termtool/lib/signature.h"
 
 namespace clause_test {
@@ -33,13 +34,19 @@ TEST_F(EqnTest, ReadingGivesSignSidesAndKind) {
         bool equational;
         const char* printed;  // TSTP form
     };
+
     const Case cases[] = {
         {"tptp positive", "++p(a)", TPTPFormat, false, true, false, "p(a)"},
         {"tptp negative", "--p(a)", TPTPFormat, false, false, false, "~p(a)"},
         {"tptp equal", "++equal(f(a), b)", TPTPFormat, false, true, true, "f(a)=b"},
         // $false reads as $true with the sign flipped, on each side separately.
         {"tptp equal false right", "++equal(c, $false)", TPTPFormat, false, false, false, "~c"},
-        {"tptp equal false both", "++equal($false, $false)", TPTPFormat, false, true, false,
+        {"tptp equal false both",
+         "++equal($false, $false)",
+         TPTPFormat,
+         false,
+         true,
+         false,
          "$true"},
         {"tstp false atom", "$false", TSTPFormat, false, false, false, "$false"},
         {"tstp negated false", "~$false", TSTPFormat, false, true, false, "$true"},
@@ -92,17 +99,30 @@ TEST_F(EqnTest, ReadingErrors) {
         int format;
         const char* message;
     };
+
     const Case cases[] = {
         {"tptp mixed sign", "", "+-p(a)", TPTPFormat, "Plus sign ('+') expected"},
-        {"tptp spaced sign", "", "+ +p(a)", TPTPFormat,
+        {"tptp spaced sign",
+         "",
+         "+ +p(a)",
+         TPTPFormat,
          "White space (spaces, tabs, newlines...) or Comment read"},
-        {"prefix variable", "", "++X", TPTPFormat,
+        {"prefix variable",
+         "",
+         "++X",
+         TPTPFormat,
          "Individual variable used at predicate position"},
         {"infix variable", "", "X", TSTPFormat, "Equal Predicate/Sign ('=') or Negated Equal"},
-        {"predicate on the right", "p(a)", "b = p(a)", TSTPFormat,
+        {"predicate on the right",
+         "p(a)",
+         "b = p(a)",
+         TSTPFormat,
          "Predicate symbol used as function symbol in preceding atom"},
         {"function as atom", "p(f(a))", "f(a)", TSTPFormat, "expected, but"},
-        {"encoding symbol", "", "p($xor(a, b))", TSTPFormat,
+        {"encoding symbol",
+         "",
+         "p($xor(a, b))",
+         TSTPFormat,
          "Symbol $xor of the internal formula encoding used in input"},
     };
     for (const Case& c : cases) {

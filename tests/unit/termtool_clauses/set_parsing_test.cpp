@@ -1,10 +1,11 @@
 // Reading problem files: statement order with includes, include selections (also of clauses),
 // the missing-name message, include cycles and depth, and the end check of included files.
+#include "termtool/clauses/set_parsing.h"
+
 #include <string>
 #include <vector>
 
 #include "clause_test_util.h"
-#include "termtool/clauses/set_parsing.h"
 
 namespace clause_test {
 namespace {
@@ -18,8 +19,8 @@ protected:
     long Read(const std::string& name, TokenType* rest = nullptr) {
         Scanner* in = CreateScanner(StreamTypeFile, (dir.path / name).c_str(), true, nullptr);
         ScannerSetFormat(in, TSTPFormat);
-        long n = FormulaAndClauseSetParse(in, state->input_clauses, state->input_formulas, bank,
-                                          nullptr);
+        long n = FormulaAndClauseSetParse(
+            in, state->input_clauses, state->input_formulas, bank, nullptr);
         if (rest) {
             *rest = AktTokenType(in);
         }
@@ -89,8 +90,13 @@ TEST_F(SetParsingTest, MissingSelectedNamesAreListedInByteOrder) {
     EXPECT_EQ(r.status, 8);
     std::string a = (dir.path / "a.p").string();
     std::string b = (dir.path / "b.p").string();
-    EXPECT_EQ(r.err, Str("ondrik: ", a, ":2:(Column 3): \"include\" statement cannot find the ",
-                         "following requested clauses/formulae in ", b, ": g, h\n"));
+    EXPECT_EQ(r.err,
+              Str("ondrik: ",
+                  a,
+                  ":2:(Column 3): \"include\" statement cannot find the ",
+                  "following requested clauses/formulae in ",
+                  b,
+                  ": g, h\n"));
 }
 
 TEST_F(SetParsingTest, IncludeCyclesAreSyntaxErrors) {
@@ -101,8 +107,12 @@ TEST_F(SetParsingTest, IncludeCyclesAreSyntaxErrors) {
     ChildResult r = RunChild([&] { Read("a.p"); });
     EXPECT_EQ(r.status, 2);
     std::string b = (dir.path / "b.p").string();
-    EXPECT_EQ(r.err, Str("ondrik: ", b, ":2:(Column 1): Include cycle: ",
-                         (dir.path / "sub/../a.p").string(), " is already being read\n"));
+    EXPECT_EQ(r.err,
+              Str("ondrik: ",
+                  b,
+                  ":2:(Column 1): Include cycle: ",
+                  (dir.path / "sub/../a.p").string(),
+                  " is already being read\n"));
 }
 
 TEST_F(SetParsingTest, RepeatedButNotNestedIncludesAreFine) {
@@ -128,16 +138,19 @@ TEST_F(SetParsingTest, IncludedFileMustEndAfterItsStatements) {
     ChildResult r = RunChild([&] { Read("a.p"); });
     EXPECT_EQ(r.status, 2);
     std::string b = (dir.path / "b.p").string();
-    EXPECT_EQ(r.err, Str("ondrik: ", b, ":2:(Column 1):(just read 'stray'): No token (probably ",
-                         "EOF) expected, but Identifier not terminating in a number read \n"));
+    EXPECT_EQ(r.err,
+              Str("ondrik: ",
+                  b,
+                  ":2:(Column 1):(just read 'stray'): No token (probably ",
+                  "EOF) expected, but Identifier not terminating in a number read \n"));
 }
 
 TEST_F(SetParsingTest, LopFormatReadsClausesOnly) {
     dir.write("a.lop", "p; q <- r.\ns.\n");
     Scanner* in = CreateScanner(StreamTypeFile, (dir.path / "a.lop").c_str(), true, nullptr);
-    EXPECT_EQ(FormulaAndClauseSetParse(in, state->input_clauses, state->input_formulas, bank,
-                                       nullptr),
-              2);
+    EXPECT_EQ(
+        FormulaAndClauseSetParse(in, state->input_clauses, state->input_formulas, bank, nullptr),
+        2);
     DestroyScanner(in);
     EXPECT_EQ(state->input_clauses->members, 2);
 }

@@ -1,10 +1,11 @@
 // The list elements of one terms fact (pre-order, each shared cell once, connectives,
 // quantifiers, $true and atom encodings left out) and the clearing of the listing marks.
+#include "termtool/clauses/term_facts.h"
+
 #include <string>
 #include <vector>
 
 #include "clause_test_util.h"
-#include "termtool/clauses/term_facts.h"
 #include "termtool/clauses/tformula.h"
 
 namespace clause_test {
@@ -49,28 +50,36 @@ TEST_F(TermFactsTest, ListsSubtermsInPreOrderWithQuotedNamesAndTerms) {
         const char* formula;
         const char* expected;
     };
+
     // Variables of each row are numbered from 1 (a fresh proof state per test, formulas never
     // reset the bank), so rows that use variables are kept to one per test below.
     const Case cases[] = {
         // The atom encoding $eqn(p(...), $true) and $true itself are left out.
-        {"plain atom", "p(f(b), a)",
+        {"plain atom",
+         "p(f(b), a)",
          "\"p\", \"p(f(b),a)\", \"f\", \"f(b)\", \"b\", \"b\", \"a\", \"a\""},
         // An equation cell is listed with its symbol name and the whole encoded equation.
-        {"equation", "f(b) = a",
+        {"equation",
+         "f(b) = a",
          "\"$eqn\", \"$eqn(f(b),a)\", \"f\", \"f(b)\", \"b\", \"b\", \"a\", \"a\""},
-        {"negative equation", "g(c) != c",
+        {"negative equation",
+         "g(c) != c",
          "\"$neqn\", \"$neqn(g(c),c)\", \"g\", \"g(c)\", \"c\", \"c\""},
         // Connectives are skipped but their operands are walked, left to right.
-        {"connectives", "(q(a) & ~ r) | (s => q(a))",
+        {"connectives",
+         "(q(a) & ~ r) | (s => q(a))",
          "\"q\", \"q(a)\", \"a\", \"a\", \"r\", \"r\", \"s\", \"s\""},
         // A subterm shared by several parents is listed once per fact.
-        {"shared subterm", "p(f(a), f(a))",
+        {"shared subterm",
+         "p(f(a), f(a))",
          "\"p\", \"p(f(a),f(a))\", \"f\", \"f(a)\", \"a\", \"a\""},
         // Only skipped cells: an empty list and result 0.
         {"only $true", "$true", ""},
         {"negated true", "~ $true", ""},
         // Names with printf directives and quotes are written unchanged.
-        {"odd names", "'%s%d'(\"q\\x\")", "\"'%s%d'\", \"'%s%d'(\"q\\x\")\", \"\"q\\x\"\", \"\"q\\x\"\""},
+        {"odd names",
+         "'%s%d'(\"q\\x\")",
+         "\"'%s%d'\", \"'%s%d'(\"q\\x\")\", \"\"q\\x\"\", \"\"q\\x\"\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,11 +1,12 @@
 // Term-encoded formulas: the TSTP and TPTP grammars (nesting, where each stops), the printer,
 // free variables, closure, definitions and clause encoding.
+#include "termtool/clauses/tformula.h"
+
 #include <string>
 
 #include "clause_test_util.h"
 #include "termtool/clauses/clause.h"
 #include "termtool/clauses/eqn_list.h"
-#include "termtool/clauses/tformula.h"
 
 namespace clause_test {
 namespace {
@@ -27,6 +28,7 @@ protected:
 
 TEST_F(TFormulaTest, GrammarsNestAndStopAsSpecified) {
     OutputFormat = TSTPFormat;
+
     struct Case {
         const char* name;
         const char* input;
@@ -34,6 +36,7 @@ TEST_F(TFormulaTest, GrammarsNestAndStopAsSpecified) {
         const char* printed;
         TokenType stop;
     };
+
     const Case cases[] = {
         // TSTP chains are left-nested.
         {"tstp or chain", "p | q | r", TSTPFormat, "((p|q)|r)", TokEnd},
@@ -42,19 +45,24 @@ TEST_F(TFormulaTest, GrammarsNestAndStopAsSpecified) {
         {"tstp implication stops", "p => q => r", TSTPFormat, "(p=>q)", TokImplies},
         // A different operator after a chain is left for the caller.
         {"tstp mixed stops", "p | q & r", TSTPFormat, "(p|q)", TokAmpersand},
-        {"tstp quantifier list", "! [X, Y] : k(X, Y)", TSTPFormat, "![X1]:![X2]:k(X1,X2)",
-         TokEnd},
+        {"tstp quantifier list", "! [X, Y] : k(X, Y)", TSTPFormat, "![X1]:![X2]:k(X1,X2)", TokEnd},
         // The quantifier body is unitary: the disjunction is outside it.
         {"tstp quantifier scope", "! [Z] : h(Z) | t", TSTPFormat, "(![X3]:h(X3)|t)", TokEnd},
         {"tstp negation", "~ ~ p", TSTPFormat, "~(~(p))", TokEnd},
-        {"tstp brackets", "((p) <=> (q <~> (r ~& (s ~| t))))", TSTPFormat,
-         "(p<=>(q<~>(r~&(s~|t))))", TokEnd},
+        {"tstp brackets",
+         "((p) <=> (q <~> (r ~& (s ~| t))))",
+         TSTPFormat,
+         "(p<=>(q<~>(r~&(s~|t))))",
+         TokEnd},
         {"tstp reverse implication", "p <= q", TSTPFormat, "(p<=q)", TokEnd},
         // TPTP: right-nested, all operators of equal strength.
         {"tptp right nesting", "p => q => r", TPTPFormat, "(p=>(q=>r))", TokEnd},
         {"tptp equal strength", "p | q & r", TPTPFormat, "(p|(q&r))", TokEnd},
-        {"tptp elementary quantifier body", "! [W] : m(W) | q", TPTPFormat,
-         "(![X4]:m(X4)|q)", TokEnd},
+        {"tptp elementary quantifier body",
+         "! [W] : m(W) | q",
+         TPTPFormat,
+         "(![X4]:m(X4)|q)",
+         TokEnd},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,8 +121,7 @@ TEST_F(TFormulaTest, FreeVariables) {
     OutputFormat = TSTPFormat;
     TFormula* closed = TFormulaClosure(bank, Formula("p(X) | ? [Y] : r(X, Y)"), true);
     EXPECT_EQ(Print(closed), "![X1]:(p(X1)|?[X2]:r(X1,X2))");
-    EXPECT_EQ(TFormulaClosure(bank, Formula("? [Y] : r(a, Y)"), false),
-              Formula("? [Y] : r(a, Y)"));
+    EXPECT_EQ(TFormulaClosure(bank, Formula("? [Y] : r(a, Y)"), false), Formula("? [Y] : r(a, Y)"));
 }
 
 TEST_F(TFormulaTest, DefinitionsByPolarity) {

@@ -37,6 +37,7 @@ TEST_F(WFormulaTest, FofRolesAndInputMark) {
         const char* tstp_role;
         const char* tptp_role;
     };
+
     const Case cases[] = {
         {"axiom", "fof(ax, axiom, p).", CPTypeAxiom, true, "axiom", "axiom"},
         {"definition", "fof(ax, definition, p).", CPTypeAxiom, true, "axiom", "axiom"},
@@ -44,15 +45,31 @@ TEST_F(WFormulaTest, FofRolesAndInputMark) {
         {"derived", "fof(ax, derived, p).", CPTypeAxiom, false, "plain", "axiom"},
         {"unknown", "fof(u, unknown, p).", CPTypeUnknown, true, "plain", "unknown"},
         {"plain", "fof(u, plain, p).", CPTypeUnknown, true, "plain", "unknown"},
-        {"conjecture", "fof(c, conjecture, p).", CPTypeConjecture, true, "conjecture",
+        {"conjecture",
+         "fof(c, conjecture, p).",
+         CPTypeConjecture,
+         true,
+         "conjecture",
          "conjecture"},
-        {"assumption", "fof(c, assumption, p).", CPTypeNegConjecture, true,
-         "negated_conjecture", "conjecture"},
+        {"assumption",
+         "fof(c, assumption, p).",
+         CPTypeNegConjecture,
+         true,
+         "negated_conjecture",
+         "conjecture"},
         {"lemma", "fof(l, lemma, p).", CPTypeLemma, true, "lemma", "unknown"},
-        {"source and useful info", "fof(s, hypothesis, p, file('a.p', s), [x, y(z)]).",
-         CPTypeHypothesis, true, "hypothesis", "hypothesis"},
-        {"source only", "fof(1, axiom, p, inference(r, [status(thm)], [a, b])).", CPTypeAxiom,
-         true, "axiom", "axiom"},
+        {"source and useful info",
+         "fof(s, hypothesis, p, file('a.p', s), [x, y(z)]).",
+         CPTypeHypothesis,
+         true,
+         "hypothesis",
+         "hypothesis"},
+        {"source only",
+         "fof(1, axiom, p, inference(r, [status(thm)], [a, b])).",
+         CPTypeAxiom,
+         true,
+         "axiom",
+         "axiom"},
     };
     OutputFormat = TSTPFormat;
     for (const Case& c : cases) {
@@ -106,16 +123,26 @@ TEST_F(WFormulaTest, StatementErrors) {
         int status;
         const char* message;
     };
+
     const Case cases[] = {
         {"lop", "p.", LOPFormat, 7, "ondrik: LOP currently does not support full FOF!\n"},
-        {"input_formula in tstp", "input_formula(a, axiom, p).", TSTPFormat, 2,
+        {"input_formula in tstp",
+         "input_formula(a, axiom, p).",
+         TSTPFormat,
+         2,
          "Identifier (fof) expected, but Identifier not terminating in a number"
          "('input_formula') read "},
         {"theorem role", "fof(a, theorem, p).", TSTPFormat, 2, "Identifier (derived) expected"},
         {"single-quoted name", "fof('a', axiom, p).", TSTPFormat, 2, "expected, but"},
-        {"second implication", "fof(a, axiom, p => q => r).", TSTPFormat, 2,
+        {"second implication",
+         "fof(a, axiom, p => q => r).",
+         TSTPFormat,
+         2,
          "Closing bracket (')') expected, but Implication/LRArrow ('=>') read "},
-        {"useful info not a list", "fof(a, axiom, p, s, (x)).", TSTPFormat, 2,
+        {"useful info not a list",
+         "fof(a, axiom, p, s, (x)).",
+         TSTPFormat,
+         2,
          "Opening square brace ('[') expected"},
     };
     for (const Case& c : cases) {
