@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -240,7 +241,61 @@ int TermStructEqualDerefHardVars(TermCell* a, TermCell* b, long follow_a, long f
     return equalWalk(a, follow_a, b, follow_b, true);
 }
 
+namespace {
+
+// Standard weights of the cells met by one comparison. Shared cells carry theirs; the weights of
+// an unshared term are computed for all its cells in one post-order pass when the first of them
+// is asked for, so that comparing deep unshared terms stays linear.
+class WeightCache {
+public:
+    long get(TermCell* t) {
+        if (TermCellQueryProp(t, TermShared) || TermIsVar(t)) {
+            return t->weight;
+        }
+        auto it = m_weights.find(t);
+        if (it != m_weights.end()) {
+            return it->second;
+        }
+        fill(t);
+        return m_weights.at(t);
+    }
+
+private:
+    void fill(TermCell* root) {
+        struct PostItem {
+            TermCell* cell;
+            long next_arg;
+        };
+        std::vector<PostItem> stack{{root, 0}};
+        while (!stack.empty()) {
+            PostItem& item = stack.back();
+            TermCell* t = item.cell;
+            if (item.next_arg < t->arity) {
+                TermCell* arg = t->args[item.next_arg++];
+                if (!TermCellQueryProp(arg, TermShared) && !TermIsVar(arg) &&
+                    m_weights.find(arg) == m_weights.end()) {
+                    stack.push_back({arg, 0});
+                }
+                continue;
+            }
+            long weight = 2;
+            for (long i = 0; i < t->arity; ++i) {
+                TermCell* arg = t->args[i];
+                weight += TermCellQueryProp(arg, TermShared) || TermIsVar(arg) ? arg->weight
+                                                                                 : m_weights[arg];
+            }
+            m_weights[t] = weight;
+            stack.pop_back();
+        }
+    }
+
+    std::unordered_map<const TermCell*, long> m_weights;
+};
+
+}  // namespace
+
 long TermStructWeightCompare(TermCell* a, TermCell* b) {
+    WeightCache weights;
     std::vector<PairItem> stack{{a, b}};
     while (!stack.empty()) {
         PairItem item = stack.back();
@@ -256,7 +311,7 @@ long TermStructWeightCompare(TermCell* a, TermCell* b) {
         if (y->f_code == kSigTrueCode) {
             return 1;
         }
-        long diff = standardWeight(x) - standardWeight(y);
+        long diff = weights.get(x) - weights.get(y);
         if (diff != 0) {
             return diff;
         }

@@ -1,0 +1,184 @@
+// Term trees and the term cell store: uniqueness of tops, the property mask, extraction, the
+// in-order walk, counters and the garbage sweep.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "termtool/lib/term_cell_store.h"
+#include "termtool/lib/term_tree.h"
+#include "termtool/lib/terms.h"
+
+namespace termtool::lib {
+namespace {
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_store = new TermCellStore;
+        TermCellStoreInit(m_store);
+        m_a = Const(10);
+        m_b = Const(11);
+    }
+
+    void TearDown() override {
+        TermCellStoreExit(m_store);
+        delete m_store;
+        for (TermCell* t : m_loose) {
+            TermTopFree(t);
+        }
+    }
+
+    TermCell* Const(long code) {
+        TermCell* c = TermConstCellAlloc(code);
+        EXPECT_EQ(TermCellStoreInsert(m_store, c, 0), nullptr);
+        return c;
+    }
+
+    TermCell* Top(long code, TermCell* arg) {
+        TermCell* t = TermTopAlloc(code, 1);
+        t->args[0] = arg;
+        return t;
+    }
+
+    TermCellStore* m_store = nullptr;
+    TermCell* m_a = nullptr;
+    TermCell* m_b = nullptr;
+    std::vector<TermCell*> m_loose;  // cells that did not enter the store
+};
+
+TEST_F(StoreTest, EqualTopsAreStoredOnce) {
+    TermCell* fa = Top(20, m_a);
+    TermCell* fb = Top(20, m_b);
+    EXPECT_EQ(TermCellStoreInsert(m_store, fa, 0), nullptr);
+    EXPECT_EQ(TermCellStoreInsert(m_store, fb, 0), nullptr);
+    EXPECT_EQ(m_store->cell_count, 4);
+    EXPECT_EQ(m_store->arg_count, 2);
+    TermCell* fa2 = Top(20, m_a);
+    m_loose.push_back(fa2);
+    EXPECT_EQ(TermCellStoreInsert(m_store, fa2, 0), fa);
+    EXPECT_EQ(m_store->cell_count, 4);
+    EXPECT_EQ(m_store->arg_count, 2);
+    EXPECT_EQ(TermCellStoreFind(m_store, fa2, 0), fa);
+    EXPECT_EQ(TermCellStoreCountNodes(m_store), 4);
+}
+
+TEST_F(StoreTest, MaskedPropertiesKeepTwinsApart) {
+    TermCell* plain = Top(20, m_a);
+    TermCell* restricted = Top(20, m_a);
+    restricted->properties = TermRestricted;
+    EXPECT_EQ(TermCellStoreInsert(m_store, plain, TermRestricted), nullptr);
+    EXPECT_EQ(TermCellStoreInsert(m_store, restricted, TermRestricted), nullptr);
+    EXPECT_EQ(TermCellStoreFind(m_store, restricted, TermRestricted), restricted);
+    EXPECT_EQ(TermCellStoreFind(m_store, plain, TermRestricted), plain);
+    TermCell* probe = Top(20, m_a);
+    probe->properties = TermRestricted;
+    m_loose.push_back(probe);
+    EXPECT_EQ(TermCellStoreInsert(m_store, probe, 0), plain);  // without the mask one top
+}
+
+TEST_F(StoreTest, ExtractAndDeleteKeepTheCounters) {
+    TermCell* key = Top(20, m_a);
+    m_loose.push_back(key);
+    EXPECT_EQ(TermCellStoreExtract(m_store, key, 0), nullptr);  // absent
+    TermCell* fa = Top(20, m_a);
+    TermCellStoreInsert(m_store, fa, 0);
+    EXPECT_EQ(TermCellStoreExtract(m_store, key, 0), fa);
+    EXPECT_EQ(fa->left, nullptr);
+    EXPECT_EQ(fa->right, nullptr);
+    EXPECT_EQ(m_store->cell_count, 2);
+    EXPECT_EQ(m_store->arg_count, 0);
+    m_loose.push_back(fa);
+    EXPECT_EQ(TermCellStoreDelete(m_store, m_a, 0), 1);
+    EXPECT_EQ(TermCellStoreDelete(m_store, key, 0), 0);
+    EXPECT_EQ(m_store->cell_count, 1);
+    EXPECT_EQ(TermCellStoreCountNodes(m_store), 1);
+}
+
+TEST(TermTreeOrder, InOrderWalkIsAscendingAfterAnyInsertionOrder) {
+    std::vector<TermCell*> cells;
+    for (long code = 1; code <= 200; ++code) {
+        cells.push_back(TermConstCellAlloc(code));
+    }
+    std::mt19937 rng(7);
+    std::shuffle(cells.begin(), cells.end(), rng);
+    TermTree tree = nullptr;
+    for (TermCell* c : cells) {
+        ASSERT_EQ(TermTreeInsert(&tree, c, 0), nullptr);
+    }
+    // Finds and extractions reshape the tree; the order must survive.
+    for (long i = 0; i < 50; ++i) {
+        TermCell* key = cells[static_cast<std::size_t>(i * 3)];
+        ASSERT_EQ(TermTreeFind(&tree, key, 0), key);
+    }
+    for (long i = 0; i < 20; ++i) {
+        TermCell* c = cells[static_cast<std::size_t>(i)];
+        ASSERT_EQ(TermTreeExtract(&tree, c, 0), c);
+        ASSERT_EQ(TermTreeFind(&tree, c, 0), nullptr);
+        TermTopFree(c);
+    }
+    EXPECT_EQ(TermTreeNodes(tree), 180);
+    TermTreeIterator* iter = TermTreeTraverseInit(tree);
+    long last = 0;
+    long seen = 0;
+    while (TermCell* c = TermTreeTraverseNext(iter)) {
+        EXPECT_GT(c->f_code, last);
+        last = c->f_code;
+        ++seen;
+    }
+    TermTreeTraverseExit(iter);
+    EXPECT_EQ(seen, 180);
+    TermTreeSetProp(tree, TermScratch);
+    TermCell* probe = TermConstCellAlloc(150);
+    TermCell* found = TermTreeFind(&tree, probe, 0);
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(TermCellQueryProp(found, TermScratch));
+    TermTreeDelProp(tree, TermScratch);
+    EXPECT_FALSE(TermCellQueryProp(found, TermScratch));
+    EXPECT_EQ(TermTreeDelete(&tree, probe, 0), 1);
+    EXPECT_EQ(TermTreeDelete(&tree, probe, 0), 0);
+    TermTopFree(probe);
+    TermTreeFree(&tree);
+    EXPECT_EQ(tree, nullptr);
+}
+
+TEST_F(StoreTest, SweepDeletesExactlyTheCellsWithTheStateBit) {
+    EXPECT_EQ(TermCellStoreGCSweep(m_store, TermGCMark, 0), 0);  // no cell carries 0x8000
+    EXPECT_EQ(m_store->cell_count, 2);
+    TermCell* fa = Top(20, m_a);
+    TermCellStoreInsert(m_store, fa, 0);
+    TermCellSetProp(fa, TermGCMark);
+    TermCellSetProp(m_b, TermGCMark);
+    EXPECT_EQ(TermCellStoreGCSweep(m_store, TermGCMark, 0), 2);
+    EXPECT_EQ(m_store->cell_count, 1);
+    EXPECT_EQ(m_store->arg_count, 0);
+    EXPECT_EQ(TermCellStoreFind(m_store, m_a, 0), m_a);
+    EXPECT_EQ(TermCellStoreGCSweep(m_store, 0, 0), 1);
+    EXPECT_EQ(TermCellStoreCountNodes(m_store), 0);
+}
+
+TEST_F(StoreTest, BucketsDependOnCodeAndFirstTwoArgumentsOnly) {
+    EXPECT_EQ(TermCellStoreHash(m_a), 10);
+    TermCell* f3 = TermTopAlloc(30, 3);
+    f3->args[0] = m_a;
+    f3->args[1] = m_b;
+    f3->args[2] = m_a;
+    long h = TermCellStoreHash(f3);
+    f3->args[2] = m_b;
+    EXPECT_EQ(TermCellStoreHash(f3), h);
+    auto addr = [](TermCell* t) { return static_cast<long>(reinterpret_cast<std::uintptr_t>(t)); };
+    EXPECT_EQ(h, ((addr(m_a) >> 3) ^ (addr(m_b) >> 4) ^ 30) & 0x7fff);
+    m_loose.push_back(f3);
+    {
+        FILE* out = std::tmpfile();
+        TermCellStorePrintDistrib(out, m_store);
+        long size = std::ftell(out);
+        std::fclose(out);
+        // "# Hash %4d: %6ld\n" per bucket; numbers from 10000 on take a fifth digit.
+        EXPECT_EQ(size, 32768L * 20 + (32768L - 10000));
+    }
+}
+
+}  // namespace
+}  // namespace termtool::lib
