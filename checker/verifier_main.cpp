@@ -19,4 +19,6 @@ namespace {
 
 }  // namespace
 
-int main(int argc, char** argv) { VerifierMain(argc, argv); }
+int main(int argc, char** argv) {
+    VerifierMain(argc, argv);
+}

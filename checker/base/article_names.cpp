@@ -20,8 +20,10 @@ namespace {
 int NonOptionParam(int n) {
     for (int i = 1; i <= ParamCount(); ++i) {
         std::string p = ParamStr(i);
-        if (!p.empty() && p[0] == '-') continue;
-        if (--n == 0) return i;
+        if (!p.empty() && p[0] == '-')
+            continue;
+        if (--n == 0)
+            return i;
     }
     return 0;
 }
@@ -47,7 +49,8 @@ void DoneArticleNames() {
 void GetArticleNameWithExt(const std::string& defaultExt) {
     InitArticleNames();
     int i = NonOptionParam(1);
-    if (i == 0) return;
+    if (i == 0)
+        return;
     std::string param = ParamStr(i);
     ArticleExt = ExtractExt(param);
     if (!ArticleExt.empty()) {
@@ -65,20 +68,25 @@ void GetArticleNameWithExt(const std::string& defaultExt) {
     EnvName = ArticleName;
 }
 
-void GetArticleName() { GetArticleNameWithExt(".qov"); }
+void GetArticleName() {
+    GetArticleNameWithExt(".qov");
+}
 
 void GetEnvironName() {
-    if (ArticleName.empty()) GetArticleName();
+    if (ArticleName.empty())
+        GetArticleName();
     EnvName = ArticleName;
     int i = NonOptionParam(2);
-    if (i != 0) EnvName = ParamStr(i);
+    if (i != 0)
+        EnvName = ParamStr(i);
 }
 
 bool IsArticleFileName(const std::string& s) {
     for (char c : s) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  c == '_';
-        if (!ok) return false;
+        bool ok =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok)
+            return false;
     }
     return true;
 }

@@ -26,16 +26,21 @@ char gLastChar = '\n';
 int gConsoleIsTerminal = -1;
 
 void Put(const char* data, size_t size) {
-    if (size == 0) return;
+    if (size == 0)
+        return;
     std::fwrite(data, 1, size, stdout);
     gLastChar = data[size - 1];
 }
 
-void Put(const std::string& text) { Put(text.data(), text.size()); }
+void Put(const std::string& text) {
+    Put(text.data(), text.size());
+}
 
 void FlushIfTerminal() {
-    if (gConsoleIsTerminal < 0) gConsoleIsTerminal = ::isatty(STDOUT_FILENO) ? 1 : 0;
-    if (gConsoleIsTerminal) std::fflush(stdout);
+    if (gConsoleIsTerminal < 0)
+        gConsoleIsTerminal = ::isatty(STDOUT_FILENO) ? 1 : 0;
+    if (gConsoleIsTerminal)
+        std::fflush(stdout);
 }
 
 /// Writes " [", the line in 4 positions, " *" and the count when errors > 0, "]" into buf
@@ -43,7 +48,8 @@ void FlushIfTerminal() {
 size_t FormatCounts(char* buf, size_t size, const char* prefix, int32_t line, int32_t errors) {
     int n = errors > 0 ? std::snprintf(buf, size, "%s [%4d *%d]", prefix, line, errors)
                        : std::snprintf(buf, size, "%s [%4d]", prefix, line);
-    if (n < 0) return 0;
+    if (n < 0)
+        return 0;
     return static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1;
 }
 
@@ -67,9 +73,13 @@ std::string QovarVersionText() {
     return buf;
 }
 
-std::string PlatformText() { return "Linux/C++20"; }
+std::string PlatformText() {
+    return "Linux/C++20";
+}
 
-void NoProgress(int32_t, int32_t) { CheckUserBreak(); }
+void NoProgress(int32_t, int32_t) {
+    CheckUserBreak();
+}
 
 void ShowProgress(int32_t line, int32_t errors) {
     CheckUserBreak();
@@ -80,7 +90,8 @@ void ShowProgress(int32_t line, int32_t errors) {
         Put(buf, FormatCounts(buf, sizeof buf, prefix, line, errors));
         FlushIfTerminal();
     }
-    if (FinalRefresh) Put(buf, FormatCounts(buf, sizeof buf, "", line, errors));
+    if (FinalRefresh)
+        Put(buf, FormatCounts(buf, sizeof buf, "", line, errors));
 }
 
 void InitConsole() {
@@ -96,9 +107,13 @@ void DoneConsole() {
     PassName = std::string();
 }
 
-void WriteText(const std::string& text) { Put(text); }
+void WriteText(const std::string& text) {
+    Put(text);
+}
 
-void NewLine() { Put("\n", 1); }
+void NewLine() {
+    Put("\n", 1);
+}
 
 void WriteTextOnNewLine(const std::string& text) {
     NewLine();
@@ -111,11 +126,14 @@ void WriteLine(const std::string& text) {
 }
 
 void EndConsoleLine() {
-    if (gLastChar != '\n') NewLine();
+    if (gLastChar != '\n')
+        NewLine();
     std::fflush(stdout);
 }
 
-void Beep() { Put("\a\a\a", 3); }
+void Beep() {
+    Put("\a\a\a", 3);
+}
 
 void ShowBanner(const std::string& programName) {
     WriteLine(programName + ", " + QovarVersionText() + " (" + PlatformText() + ")");
@@ -128,7 +146,9 @@ void ShowParamError() {
     Halt(2);
 }
 
-void ShowProcessing(const std::string& name) { WriteLine("Processing: " + name); }
+void ShowProcessing(const std::string& name) {
+    WriteLine("Processing: " + name);
+}
 
 void DrawPass(const std::string& name) {
     PassName = name;
@@ -148,11 +168,14 @@ void ShowMessage(const std::string& first, const std::string& second) {
     NewLine();
     size_t width = first.size() > second.size() ? first.size() : second.size();
     Put(Padded(first, width));
-    if (!second.empty()) Put(Padded(second, width));
+    if (!second.empty())
+        Put(Padded(second, width));
     std::fflush(stdout);
 }
 
-void ShowInternalError() { ShowMessage("Internal Error", ""); }
+void ShowInternalError() {
+    ShowMessage("Internal Error", "");
+}
 
 std::string IoErrorText(int ioCode) {
     switch (ioCode) {
@@ -183,10 +206,10 @@ void ShowCannotOpen(const std::string& name, int ioCode) {
 }
 
 void ShowErrorCount(int32_t n) {
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
     NewLine();
-    Put(n == 1 ? std::string("**** 1 error detected")
-               : "**** " + IntToStr(n) + " errors detected");
+    Put(n == 1 ? std::string("**** 1 error detected") : "**** " + IntToStr(n) + " errors detected");
 }
 
 }  // namespace checker::base

@@ -33,9 +33,11 @@ std::string gErrorsFileName;
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
-            if (n == 0) errno = EIO;
+            if (n == 0)
+                errno = EIO;
             return false;
         }
         data += n;
@@ -54,7 +56,8 @@ void StartErrorsFile(int fd, const std::string& fileName) {
     gErrorsFileName = fileName;
     ErrorCount = 0;
     CurPos = Position{1, 1};
-    if (ErrorHook == nullptr) ErrorHook = WriteErrorLine;
+    if (ErrorHook == nullptr)
+        ErrorHook = WriteErrorLine;
 }
 
 }  // namespace
@@ -62,28 +65,36 @@ void StartErrorsFile(int fd, const std::string& fileName) {
 void ReportError(Position pos, int code) {
     CheckUserBreak();
     ++ErrorCount;
-    if (ErrorHook != nullptr) ErrorHook(pos, code);
+    if (ErrorHook != nullptr)
+        ErrorHook(pos, code);
     if (StopOnFirstError) {
         ShowMessage("Stopped on first error", "");
         Halt(1);
     }
 }
 
-void ErrorAtCurPos(int code) { ReportError(CurPos, code); }
+void ErrorAtCurPos(int code) {
+    ReportError(CurPos, code);
+}
 
 bool TryWriteErrorLine(Position pos, int code) {
-    if (gErrorsFd < 0 || !gErrorsUsable) return false;
+    if (gErrorsFd < 0 || !gErrorsUsable)
+        return false;
     char buf[48];
     int n = std::snprintf(buf, sizeof buf, "%d %d %d\n", pos.Line, pos.Col, code);
-    if (WriteAll(gErrorsFd, buf, static_cast<size_t>(n))) return true;
+    if (WriteAll(gErrorsFd, buf, static_cast<size_t>(n)))
+        return true;
     gErrorsUsable = false;
     return false;
 }
 
 void WriteErrorLine(Position pos, int code) {
-    if (gErrorsFd < 0) InternalError(2001);
-    if (!gErrorsUsable) return;
-    if (!TryWriteErrorLine(pos, code)) IoFailure(errno, gErrorsFileName, true);
+    if (gErrorsFd < 0)
+        InternalError(2001);
+    if (!gErrorsUsable)
+        return;
+    if (!TryWriteErrorLine(pos, code))
+        IoFailure(errno, gErrorsFileName, true);
 }
 
 void OpenErrors(const std::string& name) {
@@ -101,28 +112,36 @@ void AppendErrors(const std::string& name) {
     CloseErrors();
     std::string fileName = ErrorsFileNameOf(name);
     int fd = ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd >= 0) StartErrorsFile(fd, fileName);
+    if (fd < 0)
+        fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        StartErrorsFile(fd, fileName);
 }
 
 void DeleteErrors() {
-    if (gErrorsFd < 0) return;
+    if (gErrorsFd < 0)
+        return;
     std::string fileName = gErrorsFileName;
     CloseErrors();
     ::unlink(fileName.c_str());
 }
 
 void CloseErrors() {
-    if (gErrorsFd < 0) return;
+    if (gErrorsFd < 0)
+        return;
     int fd = gErrorsFd;
     gErrorsFd = -1;
     gErrorsUsable = false;
     ::close(fd);
 }
 
-bool ErrorsFileOpen() { return gErrorsFd >= 0; }
+bool ErrorsFileOpen() {
+    return gErrorsFd >= 0;
+}
 
-const std::string& ErrorsFileName() { return gErrorsFileName; }
+const std::string& ErrorsFileName() {
+    return gErrorsFileName;
+}
 
 void OverflowError(int nr) {
     InternalErrorNr = static_cast<uint16_t>(nr);
@@ -148,6 +167,8 @@ void InitErrors() {
     CurPos = Position{1, 1};
 }
 
-void DoneErrors() { CloseErrors(); }
+void DoneErrors() {
+    CloseErrors();
+}
 
 }  // namespace checker::base

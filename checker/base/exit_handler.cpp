@@ -38,8 +38,10 @@ const ExitBox kInternalBox{"Internal Error", ""};
 
 /// The errors-file number and the box of an exit code (codes 2 and above).
 int ErrorNumberOf(int code) {
-    if (code >= 97 && code <= 99) return InternalErrorNr;
-    if (code == 255) return 1255;
+    if (code >= 97 && code <= 99)
+        return InternalErrorNr;
+    if (code == 255)
+        return 1255;
     bool plain = (code >= 7 && code <= 11) || (code >= 13 && code <= 96) ||
                  (code >= 107 && code <= 149) || (code >= 163 && code <= 199) ||
                  (code >= 205 && code <= 207);
@@ -96,8 +98,10 @@ ExitBox BoxOf(int code) {
                 return kInternalBox;
         }
     }
-    if (code >= 150 && code <= 162) return {"I/O error", "Critical disk error"};
-    if (ErrorNumberOf(code) == code && OverflowFlag) return {"Qovar parameter overflow error", ""};
+    if (code >= 150 && code <= 162)
+        return {"I/O error", "Critical disk error"};
+    if (ErrorNumberOf(code) == code && OverflowFlag)
+        return {"Qovar parameter overflow error", ""};
     return kInternalBox;
 }
 
@@ -122,7 +126,9 @@ void Halt(int code) {
     std::exit(ExitCode);
 }
 
-void RunError(int code) { Halt(code > 255 ? 255 : code); }
+void RunError(int code) {
+    Halt(code > 255 ? 255 : code);
+}
 
 extern "C" void UserBreakHandler(int signal) {
     if (signal == SIGINT || signal == SIGQUIT || signal == SIGTERM) {
@@ -133,15 +139,19 @@ extern "C" void UserBreakHandler(int signal) {
 
 void InstallSignalHandlers() {
     struct sigaction action {};
+
     action.sa_handler = UserBreakHandler;
     sigemptyset(&action.sa_mask);
     // Restart interrupted system calls: the break is raised at a safe point, and a read or
     // write cut short by the signal must not turn into an I/O error.
     action.sa_flags = SA_RESTART;
-    for (int sig : kBreakSignals) sigaction(sig, &action, nullptr);
+    for (int sig : kBreakSignals)
+        sigaction(sig, &action, nullptr);
 }
 
-bool UserBreakPending() { return gBreakPending != 0; }
+bool UserBreakPending() {
+    return gBreakPending != 0;
+}
 
 void CheckUserBreak() {
     if (gBreakPending) {
@@ -155,9 +165,13 @@ void InitExitHandling() {
     InstallSignalHandlers();
 }
 
-void InstallExitHandler() { ExitProcedure = ExitHandler; }
+void InstallExitHandler() {
+    ExitProcedure = ExitHandler;
+}
 
-void ExitHandler() { RunErrorExitProc(ExitCode); }
+void ExitHandler() {
+    RunErrorExitProc(ExitCode);
+}
 
 void RunErrorExitProc(int code) {
     errno = 0;
@@ -166,7 +180,8 @@ void RunErrorExitProc(int code) {
         ++ErrorCount;
         TryWriteErrorLine(CurPos, ErrorNumberOf(code));
         ExitBox box = BoxOf(code);
-        if (!box.First.empty()) ShowMessage(box.First, box.Second);
+        if (!box.First.empty())
+            ShowMessage(box.First, box.Second);
     }
     CloseErrors();
     ExitProcedure = gSavedExitProcedure;
@@ -177,8 +192,11 @@ int IoErrorCode(int err, const std::string& path, bool writing) {
     switch (err) {
         case ENOENT: {
             std::string dir = ExtractPath(path);
+
             struct stat st {};
-            if (!dir.empty() && (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) return 3;
+
+            if (!dir.empty() && (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+                return 3;
             return 2;
         }
         case ENOTDIR:

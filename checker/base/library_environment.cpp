@@ -31,22 +31,28 @@ std::string FindProgramDir() {
 
 std::string LibDirFrom(const std::string& qovfiles, const std::string& programDir) {
     std::string dir = qovfiles.empty() ? programDir : qovfiles;
-    if (dir.empty() || dir.back() != '/') dir += '/';
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
     return dir;
 }
 
 int ReadQaxNumber(const std::string& text) {
     size_t begin = 0;
-    while (begin < text.size() && text[begin] == ' ') ++begin;
+    while (begin < text.size() && text[begin] == ' ')
+        ++begin;
     size_t end = text.size();
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\r')) --end;
-    if (begin == end) return 0;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\r'))
+        --end;
+    if (begin == end)
+        return 0;
     int value = 0;
     const char* first = text.data() + begin;
     const char* last = text.data() + end;
-    if (*first == '+') ++first;
+    if (*first == '+')
+        ++first;
     auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last) return 0;
+    if (ec != std::errc() || ptr != last)
+        return 0;
     return value;
 }
 
@@ -57,6 +63,7 @@ QaxVersion ParseQaxIni(const std::string& text) {
     } kKeys[] = {{"QovarReleaseNbr=", &QaxVersion::Release},
                  {"QovarVersionNbr=", &QaxVersion::Version},
                  {"QovarVariantNbr=", &QaxVersion::Variant}};
+
     QaxVersion v;
     std::istringstream in(text);
     std::string line;
@@ -77,13 +84,15 @@ void CheckQaxVersion() {
     std::ifstream in(iniName, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
-    if (in.bad()) IoFailure(errno, iniName, false);
+    if (in.bad())
+        IoFailure(errno, iniName, false);
     QaxVersion v = ParseQaxIni(content.str());
-    if (v.Release == kQovarReleaseNbr && v.Version == kQovarVersionNbr) return;
+    if (v.Release == kQovarReleaseNbr && v.Version == kQovarVersionNbr)
+        return;
     ShowMessage("Qovar System ver. " + IntToStr(kQovarReleaseNbr) + "." +
                     IntToStr(kQovarVersionNbr) + "." + IntToStr(kQovarVariantNbr) +
-                    " is incompatible with the QAX version imported (" + IntToStr(v.Release) +
-                    "." + IntToStr(v.Version) + "." + IntToStr(v.Variant) + ")",
+                    " is incompatible with the QAX version imported (" + IntToStr(v.Release) + "." +
+                    IntToStr(v.Version) + "." + IntToStr(v.Variant) + ")",
                 "Please check " + iniName);
     Halt(1);
 }

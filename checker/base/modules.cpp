@@ -77,7 +77,8 @@ void InitModules(int argc, const char* const* argv) {
 void DoneModules() {
     while (gStarted > 0) {
         const Module& m = kModules[--gStarted];
-        if (m.Done != nullptr) m.Done();
+        if (m.Done != nullptr)
+            m.Done();
     }
 }
 

@@ -26,7 +26,8 @@ void ClearOptions() {
 void ReadOptions() {
     for (int i = 1; i <= ParamCount(); ++i) {
         std::string param = ParamStr(i);
-        if (param.empty() || param[0] != '-') continue;
+        if (param.empty() || param[0] != '-')
+            continue;
         for (size_t k = 1; k < param.size(); ++k) {
             switch (param[k]) {
                 case 'a':

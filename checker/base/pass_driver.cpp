@@ -19,7 +19,9 @@ namespace {
 ExitProc gRunSavedExitProcedure = nullptr;
 
 /// What an empty pass does: one refresh of its progress line.
-void RefreshProgress() { ProgressHook(CurPos.Line, ErrorCount); }
+void RefreshProgress() {
+    ProgressHook(CurPos.Line, ErrorCount);
+}
 
 void RunEntry(void (*entry)()) {
     if (entry != nullptr) {
@@ -36,17 +38,22 @@ void RunCheckerPass(CheckInferenceProc callback) {
         RefreshProgress();
         return;
     }
-    if (Passes.SetCheckInferenceProc != nullptr) Passes.SetCheckInferenceProc(callback);
-    if (Passes.CreateTopBlock != nullptr) Passes.CreateTopBlock();
-    if (Passes.PrepareCheckerPass != nullptr) Passes.PrepareCheckerPass();
-    if (Passes.RunPreparation != nullptr) Passes.RunPreparation();
+    if (Passes.SetCheckInferenceProc != nullptr)
+        Passes.SetCheckInferenceProc(callback);
+    if (Passes.CreateTopBlock != nullptr)
+        Passes.CreateTopBlock();
+    if (Passes.PrepareCheckerPass != nullptr)
+        Passes.PrepareCheckerPass();
+    if (Passes.RunPreparation != nullptr)
+        Passes.RunPreparation();
 }
 
 }  // namespace
 
 void InitRun(const std::string& programName) {
     ShowBanner(programName);
-    if (ParamCount() == 0) ShowParamError();
+    if (ParamCount() == 0)
+        ShowParamError();
     GetArticleName();
     GetEnvironName();
     ShowProcessing(ArticleName + ArticleExt);
@@ -68,7 +75,8 @@ void StartPass(const std::string& name) {
 void EndPass() {
     CheckUserBreak();
     FinalRefresh = true;
-    if (QuietMode) ProgressHook(CurPos.Line, ErrorCount);
+    if (QuietMode)
+        ProgressHook(CurPos.Line, ErrorCount);
     FinalRefresh = false;
     WriteText("  " + ElapsedTimeText(PassStart));
 }
@@ -85,7 +93,8 @@ void ReportAndRefresh(Position pos, int code) {
 
 void FinishRun() {
     ExitProcedure = gRunSavedExitProcedure;
-    if (!StopOnFirstError) ProgressHook(CurPos.Line, ErrorCount);
+    if (!StopOnFirstError)
+        ProgressHook(CurPos.Line, ErrorCount);
     ErrorHook = WriteErrorLine;
     ShowTimeLine(ElapsedTimeText(ProgramStart));
 }

@@ -23,14 +23,18 @@ int32_t CurrentTimeMark() {
            static_cast<int32_t>(ts.tv_nsec / 10000000);
 }
 
-void MarkTime(int32_t& mark) { mark = CurrentTimeMark(); }
+void MarkTime(int32_t& mark) {
+    mark = CurrentTimeMark();
+}
 
 int32_t ElapsedHundredths(int32_t now, int32_t mark) {
     int32_t t = now - mark;
     return t < 0 ? t + kHundredthsPerDay : t;
 }
 
-int32_t ElapsedHundredths(int32_t mark) { return ElapsedHundredths(CurrentTimeMark(), mark); }
+int32_t ElapsedHundredths(int32_t mark) {
+    return ElapsedHundredths(CurrentTimeMark(), mark);
+}
 
 std::string HundredthsText(int32_t hundredths) {
     int32_t seconds = (hundredths + 50) / 100;
@@ -46,6 +50,8 @@ std::string HundredthsText(int32_t hundredths) {
     return buf;
 }
 
-std::string ElapsedTimeText(int32_t mark) { return HundredthsText(ElapsedHundredths(mark)); }
+std::string ElapsedTimeText(int32_t mark) {
+    return HundredthsText(ElapsedHundredths(mark));
+}
 
 }  // namespace checker::base

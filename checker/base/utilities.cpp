@@ -18,22 +18,27 @@ namespace checker::base {
 
 std::string TrimLeft(const std::string& s) {
     size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
     return s.substr(i);
 }
 
 std::string TrimRight(const std::string& s) {
     size_t n = s.size();
-    while (n > 0 && s[n - 1] == ' ') --n;
+    while (n > 0 && s[n - 1] == ' ')
+        --n;
     return s.substr(0, n);
 }
 
-std::string TrimSpaces(const std::string& s) { return TrimLeft(TrimRight(s)); }
+std::string TrimSpaces(const std::string& s) {
+    return TrimLeft(TrimRight(s));
+}
 
 std::string UpperCase(const std::string& s) {
     std::string r = s;
     for (char& c : r) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     }
     return r;
 }
@@ -41,14 +46,19 @@ std::string UpperCase(const std::string& s) {
 std::string LowerCase(const std::string& s) {
     std::string r = s;
     for (char& c : r) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return r;
 }
 
-std::string IntToStr(int32_t n) { return std::to_string(n); }
+std::string IntToStr(int32_t n) {
+    return std::to_string(n);
+}
 
-void PadToWidth(std::string& s, size_t width) { s.resize(width, ' '); }
+void PadToWidth(std::string& s, size_t width) {
+    s.resize(width, ' ');
+}
 
 FileNameParts SplitFileName(const std::string& name) {
     size_t sep = name.find_last_of("/\\:");
@@ -57,15 +67,22 @@ FileNameParts SplitFileName(const std::string& name) {
     parts.Dir = name.substr(0, nameStart);
     parts.Name = name.substr(nameStart);
     size_t dot = parts.Name.rfind('.');
-    if (dot != std::string::npos) parts.Ext = parts.Name.substr(dot);
+    if (dot != std::string::npos)
+        parts.Ext = parts.Name.substr(dot);
     return parts;
 }
 
-std::string ExtractPath(const std::string& name) { return SplitFileName(name).Dir; }
+std::string ExtractPath(const std::string& name) {
+    return SplitFileName(name).Dir;
+}
 
-std::string ExtractBareName(const std::string& name) { return SplitFileName(name).Name; }
+std::string ExtractBareName(const std::string& name) {
+    return SplitFileName(name).Name;
+}
 
-std::string ExtractExt(const std::string& name) { return SplitFileName(name).Ext; }
+std::string ExtractExt(const std::string& name) {
+    return SplitFileName(name).Ext;
+}
 
 std::string ChangeFileExt(const std::string& name, const std::string& ext) {
     std::string oldExt = ExtractExt(name);
@@ -74,19 +91,25 @@ std::string ChangeFileExt(const std::string& name, const std::string& ext) {
 
 bool FileExists(const std::string& name) {
     struct stat st {};
+
     return !name.empty() && ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool DeleteFile(const std::string& name) { return ::unlink(name.c_str()) == 0; }
+bool DeleteFile(const std::string& name) {
+    return ::unlink(name.c_str()) == 0;
+}
 
 int32_t FileAge(const std::string& name) {
     struct stat st {};
-    if (::stat(name.c_str(), &st) != 0) return -1;
+
+    if (::stat(name.c_str(), &st) != 0)
+        return -1;
     return static_cast<int32_t>(st.st_mtime);
 }
 
 bool RenameFileOver(const std::string& oldName, const std::string& newName) {
-    if (FileExists(newName)) ::unlink(newName.c_str());
+    if (FileExists(newName))
+        ::unlink(newName.c_str());
     return ::rename(oldName.c_str(), newName.c_str()) == 0;
 }
 
@@ -105,16 +128,19 @@ void CheckFileCanOpen(const std::string& name) {
     if (fd >= 0) {
         // A directory opens read-only on Linux but cannot be read as a file.
         struct stat st {};
+
         bool isDir = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
         ::close(fd);
-        if (!isDir) return;
+        if (!isDir)
+            return;
         err = EISDIR;
     }
     ShowCannotOpen(name, IoErrorCode(err, name, false));
 }
 
 std::string FileArgWithExt(int i, const std::string& defaultExt) {
-    if (i > ParamCount()) return std::string();
+    if (i > ParamCount())
+        return std::string();
     std::string param = ParamStr(i);
     return ExtractExt(param).empty() ? param + defaultExt : param;
 }

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "checker/base/constructor_kinds.h"
 #include "checker/base/console.h"
+#include "checker/base/constructor_kinds.h"
 #include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
 #include "checker/base/modules.h"
@@ -44,7 +44,8 @@ std::vector<int> Numbers(const std::string& text) {
     while (std::getline(in, part, ':')) {
         std::istringstream parts(part);
         std::string n;
-        while (std::getline(parts, n, ',')) numbers.push_back(std::atoi(n.c_str()));
+        while (std::getline(parts, n, ','))
+            numbers.push_back(std::atoi(n.c_str()));
     }
     return numbers;
 }
@@ -68,7 +69,8 @@ void RunAction(const std::string& action) {
         ProgressHook(CurPos.Line, ErrorCount);
     } else if (verb == "count") {
         int counter = 0;
-        for (int i = 0; i < n[1]; ++i) IncIndexChecked(counter, static_cast<IndexSort>(n[0]));
+        for (int i = 0; i < n[1]; ++i)
+            IncIndexChecked(counter, static_cast<IndexSort>(n[0]));
     } else if (verb == "internal") {
         InternalError(n[0]);
     } else if (verb == "assert") {
@@ -90,7 +92,8 @@ void RunActions(const char* variable) {
     const char* value = std::getenv(variable);
     std::istringstream in(value != nullptr ? value : "");
     std::string action;
-    while (in >> action) RunAction(action);
+    while (in >> action)
+        RunAction(action);
 }
 
 // The Checker pass's state as the fake pass keeps it.
@@ -100,13 +103,18 @@ checker::checker::PrepBlockObj* gFakeTopBlock = nullptr;
 int gCheckerStep = 0;
 
 void Step(int expected) {
-    if (gCheckerStep != expected) InternalError(9001);
+    if (gCheckerStep != expected)
+        InternalError(9001);
     gCheckerStep = expected + 1;
 }
 
-void FakeParser() { RunActions("QOV_FAKE_PARSER"); }
+void FakeParser() {
+    RunActions("QOV_FAKE_PARSER");
+}
 
-void FakeAnalyzer() { RunActions("QOV_FAKE_ANALYZER"); }
+void FakeAnalyzer() {
+    RunActions("QOV_FAKE_ANALYZER");
+}
 
 void FakeSetCheckInferenceProc(CheckInferenceProc callback) {
     Step(0);
@@ -118,7 +126,9 @@ void FakeCreateTopBlock() {
     gFakeTopBlock = reinterpret_cast<checker::checker::PrepBlockObj*>(&gTopBlockStorage);
 }
 
-void FakePrepareCheckerPass() { Step(2); }
+void FakePrepareCheckerPass() {
+    Step(2);
+}
 
 void FakeRunPreparation() {
     Step(3);
@@ -137,17 +147,21 @@ void FakeRunPreparation() {
 
 /// The per-inference callback: reports the pending codes in ascending order, each once.
 void FakeCheckInferenceCallback(checker::checker::PrepBlockObj* block) {
-    if (block != gFakeTopBlock) InternalError(9002);
+    if (block != gFakeTopBlock)
+        InternalError(9002);
     std::set<int> codes(gInferenceCodes.begin(), gInferenceCodes.end());
-    for (int code : codes) ErrorAtCurPos(code);
+    for (int code : codes)
+        ErrorAtCurPos(code);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     InitModules(argc, argv);
-    if (std::getenv("QOV_FAKE_PARSER") != nullptr) Passes.RunParser = FakeParser;
-    if (std::getenv("QOV_FAKE_ANALYZER") != nullptr) Passes.RunAnalyzer = FakeAnalyzer;
+    if (std::getenv("QOV_FAKE_PARSER") != nullptr)
+        Passes.RunParser = FakeParser;
+    if (std::getenv("QOV_FAKE_ANALYZER") != nullptr)
+        Passes.RunAnalyzer = FakeAnalyzer;
     if (std::getenv("QOV_FAKE_CHECKER") != nullptr) {
         Passes.SetCheckInferenceProc = FakeSetCheckInferenceProc;
         Passes.CreateTopBlock = FakeCreateTopBlock;

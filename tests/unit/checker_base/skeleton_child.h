@@ -23,17 +23,19 @@ public:
     /// Forks; the child changes into a new temporary directory, runs `setup` (files to lay out)
     /// then `body` with standard output going to a file, and exits with 200 when `body`
     /// returns. Exit code -1 means the child did not exit normally.
-    explicit ChildRun(const std::function<void()>& body,
-                      const std::function<void()>& setup = [] {}) {
+    explicit ChildRun(
+        const std::function<void()>& body, const std::function<void()>& setup = [] {}) {
         char dirTemplate[] = "/tmp/qov-child.XXXXXX";
         m_dir = ::mkdtemp(dirTemplate);
         std::fflush(stdout);
         pid_t pid = ::fork();
         if (pid == 0) {
-            if (::chdir(m_dir.c_str()) != 0) ::_exit(201);
+            if (::chdir(m_dir.c_str()) != 0)
+                ::_exit(201);
             setup();
             int fd = ::open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) ::_exit(202);
+            if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0)
+                ::_exit(202);
             ::close(fd);
             body();
             std::fflush(stdout);
@@ -53,16 +55,20 @@ public:
     ChildRun& operator=(const ChildRun&) = delete;
 
     int ExitCode() const { return m_exitCode; }
+
     /// The console text of the child.
     std::string Out() const { return File("stdout.txt"); }
+
     /// The content of a file of the child's directory; "<absent>" when it does not exist.
     std::string File(const std::string& name) const {
         std::ifstream in(m_dir + "/" + name, std::ios::binary);
-        if (!in) return "<absent>";
+        if (!in)
+            return "<absent>";
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
     }
+
     const std::string& Dir() const { return m_dir; }
 
 private:

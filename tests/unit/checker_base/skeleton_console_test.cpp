@@ -20,6 +20,7 @@ TEST(ElapsedTimeText, RoundsToTheSecondAndFormats) {
         int32_t hundredths;
         const char* text;
     };
+
     const Case cases[] = {
         {0, " 0:00"},
         {49, " 0:00"},        // below half a second rounds down
@@ -42,6 +43,7 @@ TEST(ElapsedHundredths, WrapsAtMidnight) {
     struct Case {
         int32_t now, mark, elapsed;
     };
+
     const Case cases[] = {
         {100, 50, 50},
         {0, 0, 0},
@@ -68,6 +70,7 @@ TEST(ReadOptions, LettersAnywhereGroupedOrSpread) {
         std::vector<std::string> args;
         const char* flags;  // a c l p q s as set, "-" for clear
     };
+
     const Case cases[] = {
         {{}, "------"},
         {{"abc"}, "------"},
@@ -76,9 +79,9 @@ TEST(ReadOptions, LettersAnywhereGroupedOrSpread) {
         {{"-a", "abc", "def", "-s"}, "a----s"},
         {{"-acplqs"}, "aclpqs"},
         {{"-p", "-p"}, "---p--"},
-        {{"", "-l"}, "--l---"},            // an empty parameter is no option
-        {{"x-q"}, "------"},               // only a leading "-" starts options
-        {{"-Q", "-A"}, "------"},          // upper case is not an option letter
+        {{"", "-l"}, "--l---"},    // an empty parameter is no option
+        {{"x-q"}, "------"},       // only a leading "-" starts options
+        {{"-Q", "-A"}, "------"},  // upper case is not an option letter
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv{"verifier"};
@@ -144,6 +147,7 @@ TEST(Console, CannotOpenBoxes) {
         int code;
         const char* out;
     };
+
     const Case cases[] = {
         {2, "\a\a\a\n**** File not found     ****\n**** Can't open ' x.y ' ****\n"},
         {3, "\a\a\a\n**** Path not found     ****\n**** Can't open ' x.y ' ****\n"},

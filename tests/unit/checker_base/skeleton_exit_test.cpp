@@ -179,12 +179,12 @@ TEST(InternalAssert, TrueConditionReturns) {
 
 struct ExitCase {
     const char* name;
-    int code;              // the run-time error raised
-    int nr;                // InternalErrorNr before it
-    bool overflow;         // OverflowFlag before it
-    int exitCode;          // process exit code
-    const char* line;      // errors-file content
-    const char* first;     // box; empty: no box
+    int code;           // the run-time error raised
+    int nr;             // InternalErrorNr before it
+    bool overflow;      // OverflowFlag before it
+    int exitCode;       // process exit code
+    const char* line;   // errors-file content
+    const char* first;  // box; empty: no box
     const char* second;
 };
 
@@ -224,16 +224,15 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"ReadError", 100, 0, false, 100, "1 1 1100\n", "I/O error", "Disk read error"},
         ExitCase{"WriteError", 101, 0, false, 101, "1 1 1101\n", "I/O error", "Disk write error"},
         ExitCase{"Code104", 104, 0, false, 104, "1 1 1104\n", "Internal Error", ""},
-        ExitCase{"Critical150", 150, 0, false, 150, "1 1 1150\n", "I/O error",
-                 "Critical disk error"},
-        ExitCase{"Critical162", 162, 0, false, 162, "1 1 1162\n", "I/O error",
-                 "Critical disk error"},
+        ExitCase{
+            "Critical150", 150, 0, false, 150, "1 1 1150\n", "I/O error", "Critical disk error"},
+        ExitCase{
+            "Critical162", 162, 0, false, 162, "1 1 1162\n", "I/O error", "Critical disk error"},
         ExitCase{"Code200", 200, 0, false, 200, "1 1 1200\n", "Internal Error", ""},
         ExitCase{"Stack", 202, 0, false, 202, "1 1 1202\n", "Stack overflow error", ""},
         ExitCase{"Heap203", 203, 0, false, 203, "1 1 1203\n", "Heap overflow error", ""},
         ExitCase{"Heap204", 204, 0, false, 204, "1 1 1204\n", "Heap overflow error", ""},
-        ExitCase{"Overlay", 208, 0, false, 208, "1 1 1208\n", "Overlay manager not installed",
-                 ""},
+        ExitCase{"Overlay", 208, 0, false, 208, "1 1 1208\n", "Overlay manager not installed", ""},
         ExitCase{"OverlayRead", 209, 0, false, 209, "1 1 1209\n", "Overlay file read error", ""},
         ExitCase{"Abstract", 211, 0, false, 211, "1 1 1211\n", "Internal Error", ""},
         ExitCase{"Index", 213, 0, false, 213, "1 1 1213\n", "Collection Index out of range", ""},
@@ -247,14 +246,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"Plain7", 7, 0, false, 7, "1 1 7\n", "Internal Error", ""},
         ExitCase{"Plain96", 96, 0, true, 96, "1 1 96\n", "Qovar parameter overflow error", ""},
         ExitCase{"Plain107", 107, 0, false, 107, "1 1 107\n", "Internal Error", ""},
-        ExitCase{"Plain149", 149, 0, true, 149, "1 1 149\n", "Qovar parameter overflow error",
-                 ""},
+        ExitCase{"Plain149", 149, 0, true, 149, "1 1 149\n", "Qovar parameter overflow error", ""},
         ExitCase{"Plain163", 163, 0, false, 163, "1 1 163\n", "Internal Error", ""},
-        ExitCase{"Plain199", 199, 0, true, 199, "1 1 199\n", "Qovar parameter overflow error",
-                 ""},
+        ExitCase{"Plain199", 199, 0, true, 199, "1 1 199\n", "Qovar parameter overflow error", ""},
         ExitCase{"Plain205", 205, 0, false, 205, "1 1 205\n", "Internal Error", ""},
-        ExitCase{"Plain207", 207, 0, true, 207, "1 1 207\n", "Qovar parameter overflow error",
-                 ""},
+        ExitCase{"Plain207", 207, 0, true, 207, "1 1 207\n", "Qovar parameter overflow error", ""},
         ExitCase{"Normal", 0, 0, false, 0, "", "", ""},
         ExitCase{"Errors", 1, 0, false, 1, "", "", ""}),
     [](const ::testing::TestParamInfo<ExitCase>& row) { return row.param.name; });
@@ -317,7 +313,8 @@ TEST(UserBreak, SignalsAreRaisedAtTheNextSafePoint) {
             InstallTestRunContext("abc");
             CurPos = Position{4, 2};
             std::raise(sig);
-            if (!UserBreakPending() || !Interrupted) std::exit(10);
+            if (!UserBreakPending() || !Interrupted)
+                std::exit(10);
             std::fputs("still running;", stdout);
             ErrorAtCurPos(33);  // safe point: the break comes before this error's line
         });

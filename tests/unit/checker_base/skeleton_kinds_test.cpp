@@ -22,6 +22,7 @@ TEST(NotationKinds, LettersCodesAndConstructorKinds) {
         IndexSort patterns;
         int pattLimit;
     };
+
     const Case cases[] = {
         {noMode, 'M', 239, coMode, ModePattIndex, 200},
         {noStructMode, 'L', 236, coStructMode, StructPattIndex, 40},
@@ -67,22 +68,28 @@ TEST(ConstructorKinds, OutsideTheTablesIsAnInternalError) {
         void (*call)();
         int nr;
     };
+
     const Case cases[] = {
         {"letter of constructor kind 7",
-         [] { ConstrKindToLetter(static_cast<ConstructorsKind>(7)); }, 2205},
+         [] { ConstrKindToLetter(static_cast<ConstructorsKind>(7)); },
+         2205},
         {"letter of notation kind 8",
-         [] { NotationKindToLetter(static_cast<NotationKind>(8)); }, 2205},
+         [] { NotationKindToLetter(static_cast<NotationKind>(8)); },
+         2205},
         {"constructor kind of X", [] { LetterToConstrKind('X'); }, 2206},
         {"constructor kind of m", [] { LetterToConstrKind('m'); }, 2206},
         {"notation kind of X", [] { LetterToNotationKind('X'); }, 2094},
         {"code of notation kind 8",
-         [] { NotationKindToTokenCode(static_cast<NotationKind>(8)); }, 2205},
+         [] { NotationKindToTokenCode(static_cast<NotationKind>(8)); },
+         2205},
         {"code of constructor kind 7",
-         [] { ConstrKindToTokenCode(static_cast<ConstructorsKind>(7)); }, 2206},
+         [] { ConstrKindToTokenCode(static_cast<ConstructorsKind>(7)); },
+         2206},
         {"notation kind of code 1", [] { TokenCodeToNotationKind(1); }, 2094},
         {"constructor kind of the forgetful functor", [] { TokenCodeToConstrKind(233); }, 2206},
         {"index of constructor kind 7",
-         [] { ConstrKindToIndex(static_cast<ConstructorsKind>(7)); }, 2206},
+         [] { ConstrKindToIndex(static_cast<ConstructorsKind>(7)); },
+         2206},
         {"pattern index of kind 8", [] { ConstrKindToPattIndex(8); }, 2205},
     };
     for (const Case& c : cases) {
@@ -99,9 +106,9 @@ TEST(ConstructorKinds, OutsideTheTablesIsAnInternalError) {
 
 // Every sort counts up to its limit; the next count is overflow 911 + the sort's position.
 TEST(IncIndexChecked, LimitsAndOverflowNumbers) {
-    const int limits[kIndexSortCount] = {20,  40,  800, 25,  22,  50,  90,   650, 90, 50,
+    const int limits[kIndexSortCount] = {20,  40,  800, 25,  22,  50,   90,   650, 90,  50,
                                          40,  400, 0,   300, 400, 1500, 1000, 200, 200, 500,
-                                         300, 40,  40,  100, 200, 0,   10,   3500};
+                                         300, 40,  40,  100, 200, 0,    10,   3500};
     for (int s = 0; s < kIndexSortCount; ++s) {
         IndexSort sort = static_cast<IndexSort>(s);
         SCOPED_TRACE(s);
@@ -109,7 +116,8 @@ TEST(IncIndexChecked, LimitsAndOverflowNumbers) {
         ChildRun run([sort] {
             InstallTestRunContext("abc");
             int counter = 0;
-            for (int i = 0; i < IndexLimit(sort); ++i) IncIndexChecked(counter, sort);
+            for (int i = 0; i < IndexLimit(sort); ++i)
+                IncIndexChecked(counter, sort);
             std::printf("%d;", counter);
             IncIndexChecked(counter, sort);
             std::exit(0);
@@ -117,7 +125,8 @@ TEST(IncIndexChecked, LimitsAndOverflowNumbers) {
         std::string nr = std::to_string(911 + s);
         EXPECT_EQ(run.ExitCode(), 97);
         EXPECT_EQ(run.File("abc.err"), "1 1 " + nr + "\n");
-        EXPECT_EQ(run.Out(), std::to_string(limits[s]) + ";" + Box("Qovar parameter overflow: " + nr));
+        EXPECT_EQ(run.Out(),
+                  std::to_string(limits[s]) + ";" + Box("Qovar parameter overflow: " + nr));
     }
     // The numbers named for the sorts the passes count most.
     EXPECT_EQ(911 + LabIndex, 913);

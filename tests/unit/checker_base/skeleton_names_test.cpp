@@ -33,10 +33,11 @@ TEST(SplitFileName, DirectoryNameAndExtension) {
         const char* file;
         const char* ext;
     };
+
     const Case cases[] = {
         {"abc", "", "abc", ""},
         {"dir/abc.txt", "dir/", "abc.txt", ".txt"},
-        {"x.y/z", "x.y/", "z", ""},  // a dot in the directory is no extension
+        {"x.y/z", "x.y/", "z", ""},          // a dot in the directory is no extension
         {"a.b.qov", "", "a.b.qov", ".qov"},  // the last dot counts
         {"a\\b.c", "a\\", "b.c", ".c"},
         {"c:abc.d", "c:", "abc.d", ".d"},
@@ -88,6 +89,7 @@ TEST(ArticleNames, FromTheCommandLine) {
         std::vector<std::string> args;
         const char *name, *ext, *bare, *id, *env;
     };
+
     const Case cases[] = {
         {{"abc"}, "abc", ".qov", "abc", "ABC", "abc"},
         {{"dir/abc.txt"}, "dir/abc", ".txt", "abc", "ABC", "dir/abc"},
@@ -135,12 +137,15 @@ TEST(CheckFileCanOpen, PresentMissingAndRefused) {
         int exitCode;
         std::string out;
     };
+
     std::string longName(300, 'a');
     const Case cases[] = {
         {"present", "here.qov", 200, ""},
         {"empty name", "", 1, Box("Can't open ' .qov '")},
         {"missing", "abc.qov", 1, Box("File not found", "Can't open ' abc.qov '")},
-        {"missing directory", "nodir/abc.qov", 1,
+        {"missing directory",
+         "nodir/abc.qov",
+         1,
          Box("Path not found", "Can't open ' nodir/abc.qov '")},
         {"a directory", "adir", 1, Box("Invalid file access", "Can't open ' adir '")},
         // Refused whole, never cut to 255 characters (which would name another file).
@@ -165,8 +170,8 @@ TEST(Files, ExistsAgeDeleteRename) {
         WriteFile("b.txt", "b");
         bool ok = FileExists("a.txt") && !FileExists("none") && !FileExists(".") &&
                   FileAge("a.txt") > 0 && FileAge("none") == -1 &&
-                  RenameFileOver("a.txt", "b.txt") && !FileExists("a.txt") &&
-                  DeleteFile("b.txt") && !FileExists("b.txt") && !DeleteFile("b.txt");
+                  RenameFileOver("a.txt", "b.txt") && !FileExists("a.txt") && DeleteFile("b.txt") &&
+                  !FileExists("b.txt") && !DeleteFile("b.txt");
         std::exit(ok ? 0 : 1);
     });
     EXPECT_EQ(run.ExitCode(), 0);
@@ -178,13 +183,14 @@ TEST(Files, ParameterWithDefaultExtensionAndEnvFileCheck) {
     EXPECT_EQ(FileArgWithExt(2, ".qov"), "d.x");
     EXPECT_EQ(FileArgWithExt(3, ".qov"), "");
     SetCommandLine(std::vector<std::string>{});
-    ChildRun run([] {
-        EnvName = "env";
-        CheckEnvFilePresent(".dct");
-        std::fputs("present;", stdout);
-        CheckEnvFilePresent(".frm");
-    },
-                 [] { WriteFile("env.dct", ""); });
+    ChildRun run(
+        [] {
+            EnvName = "env";
+            CheckEnvFilePresent(".dct");
+            std::fputs("present;", stdout);
+            CheckEnvFilePresent(".frm");
+        },
+        [] { WriteFile("env.dct", ""); });
     EXPECT_EQ(run.ExitCode(), 1);
     EXPECT_EQ(run.Out(), "present;" + Box("Can't open ' env.frm '"));
 }
@@ -202,7 +208,10 @@ TEST(ProgramDir, IsTheDirectoryOfTheResolvedExecutable) {
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.front(), '/');
     EXPECT_EQ(dir.back(), '/');
-    struct stat self {}, viaDir {};
+
+    struct stat self {
+    }, viaDir{};
+
     ASSERT_EQ(::stat("/proc/self/exe", &self), 0);
     ASSERT_EQ(::stat((dir + "checker_base_tests").c_str(), &viaDir), 0);
     EXPECT_EQ(self.st_ino, viaDir.st_ino);
@@ -213,12 +222,19 @@ TEST(QaxIni, NumbersAfterTheKeys) {
         const char* text;
         int value;
     };
+
     const Case cases[] = {
-        {"7", 7},      {"  7", 7},  // leading blanks allowed
-        {"7  ", 7},    {"7\r", 7},  // trailing blanks and a CR from another system
-        {"12 \r", 12}, {"-3", -3},  {"", 0},     {"x", 0},
+        {"7", 7},
+        {"  7", 7},  // leading blanks allowed
+        {"7  ", 7},
+        {"7\r", 7},  // trailing blanks and a CR from another system
+        {"12 \r", 12},
+        {"-3", -3},
+        {"", 0},
+        {"x", 0},
         {"7x", 0},  // not a number as a whole
-        {"7 8", 0},    {"99999999999", 0},
+        {"7 8", 0},
+        {"99999999999", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -245,6 +261,7 @@ TEST(CheckQaxVersion, PassesOrStopsWithTheTwoLineBox) {
         int exitCode;
         std::string out;
     };
+
     const Case cases[] = {
         {"matching", "QovarReleaseNbr=7\nQovarVersionNbr=8\nQovarVariantNbr=1\n", 200, ""},
         {"version 9",
@@ -252,7 +269,9 @@ TEST(CheckQaxVersion, PassesOrStopsWithTheTwoLineBox) {
          1,
          Box("Qovar System ver. 7.8.5 is incompatible with the QAX version imported (7.9.-1)",
              "Please check lib/qax.ini")},
-        {"empty", "", 1,
+        {"empty",
+         "",
+         1,
          Box("Qovar System ver. 7.8.5 is incompatible with the QAX version imported (-1.-1.-1)",
              "Please check lib/qax.ini")},
         {"missing", nullptr, 1, Box("File not found", "Can't open ' lib/qax.ini '")},
@@ -266,7 +285,8 @@ TEST(CheckQaxVersion, PassesOrStopsWithTheTwoLineBox) {
             },
             [&c] {
                 ::mkdir("lib", 0755);
-                if (c.ini != nullptr) WriteFile("lib/qax.ini", c.ini);
+                if (c.ini != nullptr)
+                    WriteFile("lib/qax.ini", c.ini);
             });
         EXPECT_EQ(run.ExitCode(), c.exitCode);
         EXPECT_EQ(run.Out(), c.out);
