@@ -10,6 +10,7 @@
 #include "termtool/lib/scanner.h"
 #include "termtool/lib/signature.h"
 #include "termtool/lib/term_bank.h"
+#include "termtool/lib/terms.h"
 #include "termtool/lib/var_bank.h"
 
 namespace termtool::clauses {
@@ -19,6 +20,18 @@ using namespace termtool::lib;
 const char* const UseInlinedWatchList = "Use inline watchlist type";
 
 namespace {
+
+/// Term nodes of the members of a set, counted as unshared trees (variables and symbols
+/// weigh 1 each).
+long unsharedTermNodes(const ClauseSet* set) {
+    long nodes = 0;
+    for (Clause* c = set->anchor->succ; c != set->anchor; c = c->succ) {
+        for (Eqn* e = c->literals; e; e = e->next) {
+            nodes += TermWeight(e->lterm, 1, 1) + TermWeight(e->rterm, 1, 1);
+        }
+    }
+    return nodes;
+}
 
 ClauseSet* indexedSet() {
     ClauseSet* set = ClauseSetAlloc();
@@ -190,7 +203,12 @@ void ProofStateStatisticsPrint(FILE* out, const ProofState* state) {
                 state->n_generated_literals - state->n_backward_rewritten_literals);
         fprintf(
             out, "# Shared term nodes                    : %ld\n", TBTermNodes(state->proof_terms));
-        fprintf(out, "# ...corresponding unshared nodes      : %ld\n", 0L);
+        long unshared = unsharedTermNodes(state->tmp_store);
+        for (const ClauseSet* set : {state->pos_rules, state->pos_equations, state->neg_units,
+                                     state->non_units, state->unprocessed}) {
+            unshared += unsharedTermNodes(set);
+        }
+        fprintf(out, "# ...corresponding unshared nodes      : %ld\n", unshared);
         fprintf(out,
                 "# Shared rewrite steps                 : %lu\n",
                 state->proof_terms->rewrite_steps);

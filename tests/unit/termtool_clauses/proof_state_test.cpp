@@ -133,3 +133,25 @@ TEST(ProofStateOptions, FreeSymbolsAndSuccessorNotation) {
 
 }  // namespace
 }  // namespace clause_test
+
+namespace clause_test {
+namespace {
+
+TEST_F(ProofStateFixture, DetailedStatisticsCountTermNodes) {
+    Scanner* in = Scan("cnf(u, axiom, (f(X, a) = b)). cnf(n, axiom, (p | ~q(c))).");
+    ClauseSetInsert(state->unprocessed, ClauseParse(in, bank));
+    ClauseSetInsert(state->non_units, ClauseParse(in, bank));
+    DestroyScanner(in);
+    TBPrintDetails = 1;
+    std::string text = Capture([&](FILE* out) { ProofStateStatisticsPrint(out, state); });
+    TBPrintDetails = 0;
+    // f(X,a) = b: 3 + 1 nodes; p | ~q(c): p and $true, q(c) and $true: 2 + 3.
+    EXPECT_NE(text.find("# ...corresponding unshared nodes      : 9\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("# Current number of unprocessed clauses: 1\n"
+                        "# ...number of literals in the above   : 1\n"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace clause_test
