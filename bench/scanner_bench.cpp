@@ -21,15 +21,15 @@ using namespace termtool::lib;
 /// The generated file, written once per process and removed at exit.
 const std::string& AxiomFile() {
     static const std::string path = [] {
-        std::string p =
-            (std::filesystem::temp_directory_path() / ("ttscan_bench_" + std::to_string(::getpid()) + ".p"))
-                .string();
+        std::string p = (std::filesystem::temp_directory_path() /
+                         ("ttscan_bench_" + std::to_string(::getpid()) + ".p"))
+                            .string();
         std::ofstream out(p, std::ios::binary);
         long written = 0;
         for (long i = 1; written < 8000000; i++) {
-            std::string f = "fof(ax_" + std::to_string(i) + ", axiom, ( ! [X,Y] : ( member(X, union_" +
-                            std::to_string(i % 97) + "(Y, empty_set)) <=> ( p_" +
-                            std::to_string(i % 13) +
+            std::string f = "fof(ax_" + std::to_string(i) +
+                            ", axiom, ( ! [X,Y] : ( member(X, union_" + std::to_string(i % 97) +
+                            "(Y, empty_set)) <=> ( p_" + std::to_string(i % 13) +
                             "(X) | ~ q(f(Y, 'quoted name', \"obj\"), 123456) ) ) )).\n% comment " +
                             std::to_string(i) + "\n";
             out << f;
@@ -85,8 +85,8 @@ void BM_ScanTokens(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() *
                             static_cast<long>(std::filesystem::file_size(path)));
-    state.counters["tokens"] = benchmark::Counter(static_cast<double>(tokens),
-                                                  benchmark::Counter::kIsRate);
+    state.counters["tokens"] =
+        benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_GetcFile)->Unit(benchmark::kMillisecond);

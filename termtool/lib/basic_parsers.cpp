@@ -19,7 +19,9 @@ bool LookDirect(Scanner* in, int k, TokenType kinds) {
     return TestTok(tok, kinds) && tok->skipped == 0;
 }
 
-void AppendCurrent(Scanner* in) { DStrAppendDStr(in->scratch, AktToken(in)->literal); }
+void AppendCurrent(Scanner* in) {
+    DStrAppendDStr(in->scratch, AktToken(in)->literal);
+}
 
 TokenType ClosingKind(TokenType open) {
     if (open == TokOpenParen) {
@@ -105,8 +107,8 @@ long DDArrayParse(Scanner* in, DDArray* array, bool brackets) {
 }
 
 char* ParseFilename(Scanner* in) {
-    constexpr TokenType kPartKinds = TokIdent | TokIdentNum | TokDQString | TokInteger |
-                                     TokHyphen | TokPlus | TokFullstop | TokSlash;
+    constexpr TokenType kPartKinds = TokIdent | TokIdentNum | TokDQString | TokInteger | TokHyphen |
+                                     TokPlus | TokFullstop | TokSlash;
     DStrReset(in->scratch);
     if (TestInpTok(in, kPartKinds)) {
         AppendCurrent(in);
@@ -119,7 +121,9 @@ char* ParseFilename(Scanner* in) {
     return DStrCopy(in->scratch);
 }
 
-char* ParsePlainFilename(Scanner* in) { return ParseFilename(in); }
+char* ParsePlainFilename(Scanner* in) {
+    return ParseFilename(in);
+}
 
 void ParseSkipParenthesizedExpr(Scanner* in) {
     CheckInpTok(in, OpenBracketToken);

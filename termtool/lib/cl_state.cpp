@@ -83,8 +83,8 @@ const OptCell* GetLongOpt(CLState* state, char** arg, const OptCell options[]) {
     }
     switch (option->arg_kind) {
         case OptArg:
-            *arg = eq != nullptr ? const_cast<char*>(eq + 1)
-                                 : const_cast<char*>(option->default_arg);
+            *arg =
+                eq != nullptr ? const_cast<char*>(eq + 1) : const_cast<char*>(option->default_arg);
             break;
         case ReqArg:
             if (eq == nullptr) {
@@ -147,7 +147,9 @@ const OptCell* GetShortOpt(CLState* state, char** arg, const OptCell options[]) 
     return option;
 }
 
-bool IsOption(const char* word) { return word[0] == '-' && word[1] != '\0'; }
+bool IsOption(const char* word) {
+    return word[0] == '-' && word[1] != '\0';
+}
 
 }  // namespace
 

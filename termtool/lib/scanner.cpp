@@ -62,15 +62,25 @@ const char* const kTokenDescriptions[kTokenKindCount] = {
 };
 
 /// Character classes of the C locale, without the locale lookup.
-inline bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool IsLetter(int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
-inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+inline bool IsDigit(int c) {
+    return c >= '0' && c <= '9';
+}
 
-inline bool IsIdChar(int c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+inline bool IsIdChar(int c) {
+    return IsLetter(c) || IsDigit(c) || c == '_';
+}
 
-inline bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool IsSpace(int c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
-inline bool IsPrintable(int c) { return c >= 32 && c <= 126; }
+inline bool IsPrintable(int c) {
+    return c >= 32 && c <= 126;
+}
 
 /// Appends `len` bytes (no zero among them) to `str`: copied in place while the buffer has
 /// room, through DStrAppendStr (which grows it) otherwise. Saves the length scan of a plain
@@ -506,7 +516,9 @@ const char* TokenKindDescription(int bit) {
     return kTokenDescriptions[bit];
 }
 
-Scanner* CreateScanner(StreamType type, const char* name, bool drop_comments,
+Scanner* CreateScanner(StreamType type,
+                       const char* name,
+                       bool drop_comments,
                        const char* base_dir) {
     auto* scanner = SizeClassNew<Scanner>();
     scanner->base_dir = DStrAlloc();
@@ -718,10 +730,8 @@ Scanner* ScannerParseInclude(Scanner* scanner, StrTreeCell** names) {
     NextToken(scanner);
     CheckInpTok(scanner, TokSQString);
     char* file_name = DStrCopyCore(AktToken(scanner)->literal);
-    Scanner* included = CreateScanner(StreamTypeFile,
-                                      file_name,
-                                      scanner->drop_comments != 0,
-                                      DStrView(scanner->base_dir));
+    Scanner* included = CreateScanner(
+        StreamTypeFile, file_name, scanner->drop_comments != 0, DStrView(scanner->base_dir));
     std::free(file_name);
     included->include_origin = origin;
     included->format = scanner->format;

@@ -97,23 +97,22 @@ inline constexpr int kTokenRingSize = 4;
 
 /// Tokenizer over a stack of streams. Owns its streams, its four tokens and its texts.
 struct Scanner {
-    Stream* streams;            ///< top of the stream stack (the innermost include)
-    DStr* base_dir;             ///< directory of the file read, ending in "/" or empty
-    int format;                 ///< LOPFormat, TPTPFormat or TSTPFormat; LOPFormat at creation
-    DStr* scratch;              ///< scratch text for messages and the basic parsers
-    int drop_comments;          ///< 1: skipped text is not kept in the tokens' `comment`
-    const char* include_words;  ///< "|"-separated words read as include statements, or null
+    Stream* streams;               ///< top of the stream stack (the innermost include)
+    DStr* base_dir;                ///< directory of the file read, ending in "/" or empty
+    int format;                    ///< LOPFormat, TPTPFormat or TSTPFormat; LOPFormat at creation
+    DStr* scratch;                 ///< scratch text for messages and the basic parsers
+    int drop_comments;             ///< 1: skipped text is not kept in the tokens' `comment`
+    const char* include_words;     ///< "|"-separated words read as include statements, or null
     Token tokens[kTokenRingSize];  ///< the ring
-    int cur_token;              ///< ring index of the current token
-    char* include_origin;       ///< position text of the include statement that opened it, or null
+    int cur_token;                 ///< ring index of the current token
+    char* include_origin;  ///< position text of the include statement that opened it, or null
 };
 
 /// Opens a scanner over a text (`type` a text stream type, `name` the text) or a file
 /// (`type` StreamTypeFile: "-" is standard input; a relative name is tried under `base_dir`,
 /// then under the TPTP directory). A file that cannot be opened ends with status 4. The ring is
 /// filled with four real tokens; the caller owns the scanner (DestroyScanner).
-Scanner* CreateScanner(StreamType type, const char* name, bool drop_comments,
-                       const char* base_dir);
+Scanner* CreateScanner(StreamType type, const char* name, bool drop_comments, const char* base_dir);
 
 /// Releases the tokens, closes the top stream and recycles the record.
 void DestroyScanner(Scanner* scanner);
@@ -122,10 +121,14 @@ void DestroyScanner(Scanner* scanner);
 int NextToken(Scanner* scanner);
 
 /// The current token.
-inline Token* AktToken(Scanner* scanner) { return &scanner->tokens[scanner->cur_token]; }
+inline Token* AktToken(Scanner* scanner) {
+    return &scanner->tokens[scanner->cur_token];
+}
 
 /// The kind of the current token.
-inline TokenType AktTokenType(Scanner* scanner) { return AktToken(scanner)->kind; }
+inline TokenType AktTokenType(Scanner* scanner) {
+    return AktToken(scanner)->kind;
+}
 
 /// The look-ahead token `k` (0 = current, 1 .. 3 ahead).
 inline Token* LookToken(Scanner* scanner, int k) {
@@ -133,7 +136,9 @@ inline Token* LookToken(Scanner* scanner, int k) {
 }
 
 /// True when the token's kind is in `kinds`.
-inline bool TestTok(const Token* token, TokenType kinds) { return (token->kind & kinds) != 0; }
+inline bool TestTok(const Token* token, TokenType kinds) {
+    return (token->kind & kinds) != 0;
+}
 
 /// True when the first `length` characters of `text` equal one whole element of the
 /// "|"-separated list `names`.
@@ -158,7 +163,9 @@ inline bool TestInpIdnum(Scanner* scanner, const char* names) {
 }
 
 /// True when nothing was skipped before the current token.
-inline bool TestInpNoSkip(Scanner* scanner) { return AktToken(scanner)->skipped == 0; }
+inline bool TestInpNoSkip(Scanner* scanner) {
+    return AktToken(scanner)->skipped == 0;
+}
 
 /// Nothing if the current token's kind is in `kinds`; otherwise the token error
 /// "<expected> expected, but <found> read " (status 2).
@@ -167,7 +174,8 @@ void CheckInpTok(Scanner* scanner, TokenType kinds);
 /// As CheckInpTok, but a token preceded by white space or a comment is an error as well.
 void CheckInpTokNoSkip(Scanner* scanner, TokenType kinds);
 
-/// Nothing if TestId(current, names); otherwise "Identifier (<names>) expected, but ..." (status 2).
+/// Nothing if TestId(current, names); otherwise "Identifier (<names>) expected, but ..." (status
+/// 2).
 void CheckInpId(Scanner* scanner, const char* names);
 
 /// CheckInpTok, then NextToken.
@@ -212,9 +220,13 @@ void PrintToken(FILE* out, const Token* token);
 /// list "[]" stores "** Not a legal name**" with both values 1. The caller owns the scanner.
 Scanner* ScannerParseInclude(Scanner* scanner, StrTreeCell** names);
 
-inline int ScannerGetFormat(const Scanner* scanner) { return scanner->format; }
+inline int ScannerGetFormat(const Scanner* scanner) {
+    return scanner->format;
+}
 
-inline void ScannerSetFormat(Scanner* scanner, int format) { scanner->format = format; }
+inline void ScannerSetFormat(Scanner* scanner, int format) {
+    scanner->format = format;
+}
 
 /// Directory of the file being read ("" or ending in "/").
 inline const char* ScannerGetDefaultDir(const Scanner* scanner) {

@@ -24,7 +24,8 @@ namespace {
 constexpr long kSigGrowth = 20;
 
 FuncCell* AllocCells(long count) {
-    return static_cast<FuncCell*>(SizeClassAlloc(static_cast<std::size_t>(count) * sizeof(FuncCell)));
+    return static_cast<FuncCell*>(
+        SizeClassAlloc(static_cast<std::size_t>(count) * sizeof(FuncCell)));
 }
 
 void FreeCells(FuncCell* cells, long count) {
@@ -193,7 +194,9 @@ int SigIsFunction(const Signature* sig, long code) {
     return SigQueryProp(sig, code, SymFunction) ? 1 : 0;
 }
 
-void SigSetSpecial(Signature* sig, long code, int flag) { SetOrClear(sig, code, SymSpecial, flag); }
+void SigSetSpecial(Signature* sig, long code, int flag) {
+    SetOrClear(sig, code, SymSpecial, flag);
+}
 
 int SigIsSpecial(const Signature* sig, long code) {
     return SigQueryProp(sig, code, SymSpecial) ? 1 : 0;
@@ -279,13 +282,21 @@ int FindArity(const Signature* sig, int predicates, bool want_max) {
 
 }  // namespace
 
-int SigFindMaxPredicateArity(const Signature* sig) { return FindArity(sig, 1, true); }
+int SigFindMaxPredicateArity(const Signature* sig) {
+    return FindArity(sig, 1, true);
+}
 
-int SigFindMinPredicateArity(const Signature* sig) { return FindArity(sig, 1, false); }
+int SigFindMinPredicateArity(const Signature* sig) {
+    return FindArity(sig, 1, false);
+}
 
-int SigFindMaxFunctionArity(const Signature* sig) { return FindArity(sig, 0, true); }
+int SigFindMaxFunctionArity(const Signature* sig) {
+    return FindArity(sig, 0, true);
+}
 
-int SigFindMinFunctionArity(const Signature* sig) { return FindArity(sig, 0, false); }
+int SigFindMinFunctionArity(const Signature* sig) {
+    return FindArity(sig, 0, false);
+}
 
 int SigCountAritySymbols(const Signature* sig, int arity, int predicates) {
     int count = 0;

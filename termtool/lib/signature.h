@@ -46,15 +46,15 @@ struct FuncCell {
 /// The symbol table. Valid codes are 1 .. symbol_count; slot 0 of `symbols` is never used.
 /// Codes 1 .. internal_count are the built-in (internal) symbols.
 struct Signature {
-    long capacity;              ///< FuncCell slots allocated (20 at creation, grows by 20)
-    long symbol_count;          ///< number of symbols
-    long internal_count;        ///< codes 1 .. internal_count are internal
-    FuncCell* symbols;          ///< indexed by code
-    StrTreeCell* name_index;    ///< name -> code (val1.i_val)
-    PStack* ac_axioms;          ///< identities of the AC axiom clauses (never filled here)
-    long eqn_code;              ///< $eqn (0 until SigInsertFOFCodes)
-    long neqn_code;             ///< $neqn
-    PDArray* or_n_codes;        ///< arity -> code of "$or<arity>", created on first use
+    long capacity;            ///< FuncCell slots allocated (20 at creation, grows by 20)
+    long symbol_count;        ///< number of symbols
+    long internal_count;      ///< codes 1 .. internal_count are internal
+    FuncCell* symbols;        ///< indexed by code
+    StrTreeCell* name_index;  ///< name -> code (val1.i_val)
+    PStack* ac_axioms;        ///< identities of the AC axiom clauses (never filled here)
+    long eqn_code;            ///< $eqn (0 until SigInsertFOFCodes)
+    long neqn_code;           ///< $neqn
+    PDArray* or_n_codes;      ///< arity -> code of "$or<arity>", created on first use
     long not_code;
     long qex_code;
     long qall_code;
@@ -66,12 +66,12 @@ struct Signature {
     long nor_code;
     long bimpl_code;
     long xor_code;
-    long int_zero_code;         ///< zero of the successor notation of integers, 0 if unused
-    long int_succ_code;         ///< successor of that notation, 0 if unused
-    long skolem_counter;        ///< behind the names "qsk<n>_<arity>"
-    long pred_counter;          ///< behind the names "qpred<n>_<arity>"
+    long int_zero_code;                ///< zero of the successor notation of integers, 0 if unused
+    long int_succ_code;                ///< successor of that notation, 0 if unused
+    long skolem_counter;               ///< behind the names "qsk<n>_<arity>"
+    long pred_counter;                 ///< behind the names "qpred<n>_<arity>"
     FunctionProperties distinct_mask;  ///< properties whose constants are pairwise distinct
-    bool alpha_ranks_valid;     ///< the alpha_rank fields match the current names
+    bool alpha_ranks_valid;            ///< the alpha_rank fields match the current names
 };
 
 /// When set, SigAlloc adds "$nil" and "$cons" and the term layer accepts lists (0; never set).
@@ -101,13 +101,19 @@ long SigInsertFOFOp(Signature* sig, const char* name, int arity);
 long SigFindFCode(Signature* sig, const char* name);
 
 /// Name of the symbol `code` (1 .. symbol_count).
-inline const char* SigFindName(const Signature* sig, long code) { return sig->symbols[code].name; }
+inline const char* SigFindName(const Signature* sig, long code) {
+    return sig->symbols[code].name;
+}
 
 /// Arity of the symbol `code`.
-inline int SigFindArity(const Signature* sig, long code) { return sig->symbols[code].arity; }
+inline int SigFindArity(const Signature* sig, long code) {
+    return sig->symbols[code].arity;
+}
 
 /// True when `code` is a built-in (internal) symbol.
-inline bool SigIsInternal(const Signature* sig, long code) { return code <= sig->internal_count; }
+inline bool SigIsInternal(const Signature* sig, long code) {
+    return code <= sig->internal_count;
+}
 
 inline bool SigQueryProp(const Signature* sig, long code, FunctionProperties props) {
     return (sig->symbols[code].properties & props) == props;

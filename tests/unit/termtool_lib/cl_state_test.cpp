@@ -1,5 +1,7 @@
 // Command-line walker tests: the option walk over argument vectors, its fatal messages
 // (status 3), the option-argument conversions and the help output.
+#include "termtool/lib/cl_state.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "scan_test_util.h"
-#include "termtool/lib/cl_state.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ TEST(ClState, OptionWalk) {
         Words options;
         Words rest;
     };
+
     const Case cases[] = {
         {"grouped letters return one option each", {"-ab"}, {"1", "2"}, {}},
         {"argument glued to its letter", {"x", "-ofile", "y"}, {"3=file"}, {"x", "y"}},
@@ -108,21 +110,36 @@ TEST(ClState, OptionErrors) {
         std::string out;  // options returned before the error
         std::string err;
     };
+
     const Case cases[] = {
-        {"aggregated option with argument", {"-ao", "x"}, "1\n",
+        {"aggregated option with argument",
+         {"-ao", "x"},
+         "1\n",
          "ondrik: -ao: POSIX forbids the aggregation of options which take arguments (but you "
          "probably only forgot the second hyphen for a long GNU-style option)\n"},
-        {"long required option without =", {"--output-file", "x"}, "",
+        {"long required option without =",
+         {"--output-file", "x"},
+         "",
          "ondrik: --output-file requires an argument!\n"},
-        {"long option without argument given one", {"--help=yes"}, "",
+        {"long option without argument given one",
+         {"--help=yes"},
+         "",
          "ondrik: --help=yes does not accept an argument!\n"},
-        {"unknown long option", {"--nope=1"}, "",
+        {"unknown long option",
+         {"--nope=1"},
+         "",
          "ondrik: Unknown Option: --nope=1 (Use -h for a list of valid options)\n"},
-        {"long name prefix does not match", {"--out=1"}, "",
+        {"long name prefix does not match",
+         {"--out=1"},
+         "",
          "ondrik: Unknown Option: --out=1 (Use -h for a list of valid options)\n"},
-        {"unknown letter after valid ones", {"-abz"}, "1\n2\n",
+        {"unknown letter after valid ones",
+         {"-abz"},
+         "1\n2\n",
          "ondrik: Unknown Option: -z (processing -abz) (Use -h for a list of valid options)\n"},
-        {"required argument missing at the end", {"x", "-o"}, "",
+        {"required argument missing at the end",
+         {"x", "-o"},
+         "",
          "ondrik: -o requires an argument\n"},
     };
     for (const Case& c : cases) {
@@ -172,7 +189,7 @@ TEST(ClState, InsertArgGrowsTheArray) {
 }
 
 TEST(ClState, ArgumentConversions) {
-    const OptCell& both = kOptions[2];      // -o / --output-file
+    const OptCell& both = kOptions[2];       // -o / --output-file
     const OptCell& long_only = kOptions[5];  // --long-only
     EXPECT_EQ(CLStateGetIntArg(&both, "42"), 42);
     EXPECT_EQ(CLStateGetIntArg(&both, "-7"), -7);
@@ -182,22 +199,28 @@ TEST(ClState, ArgumentConversions) {
     EXPECT_FALSE(CLStateGetBoolArg(&both, "false"));
 
     std::string range = std::string("ondrik: ") + std::strerror(ERANGE) + "\n";
+
     struct Case {
         const char* name;
         std::function<void()> call;
         std::string err;
     };
+
     const Case cases[] = {
-        {"integer with trailing letter", [&] { CLStateGetIntArg(&both, "12a"); },
+        {"integer with trailing letter",
+         [&] { CLStateGetIntArg(&both, "12a"); },
          "ondrik: -o or --output-file expects integer instead of '12a'\n"},
         {"integer out of range adds the system text",
          [&] { CLStateGetIntArg(&long_only, "99999999999999999999"); },
          "ondrik: --long-only expects integer instead of '99999999999999999999'\n" + range},
-        {"float with trailing text", [&] { CLStateGetFloatArg(&kOptions[0], "1.5x"); },
+        {"float with trailing text",
+         [&] { CLStateGetFloatArg(&kOptions[0], "1.5x"); },
          "ondrik: -a expects float instead of '1.5x'\n"},
-        {"float out of range", [&] { CLStateGetFloatArg(&both, "1e999"); },
+        {"float out of range",
+         [&] { CLStateGetFloatArg(&both, "1e999"); },
          "ondrik: -o or --output-file expects float instead of '1e999'\n" + range},
-        {"bool other than true/false", [&] { CLStateGetBoolArg(&both, "TRUE"); },
+        {"bool other than true/false",
+         [&] { CLStateGetBoolArg(&both, "TRUE"); },
          "ondrik: -o or --output-file expects 'true' or 'false' instead of 'TRUE'\n"},
     };
     for (const Case& c : cases) {
@@ -212,16 +235,23 @@ TEST(ClState, PrintOptionsGolden) {
     // 74 characters whose last is the blank that ends the line: nothing follows it.
     const std::string blank_at_end = std::string(73, 'a') + " ";
     const OptCell help[] = {
-        {1, 'h', "help", NoArg, nullptr,
-         "Print a short description of program usage and options."},
+        {1, 'h', "help", NoArg, nullptr, "Print a short description of program usage and options."},
         {2, 'v', "verbose", OptArg, "1", "Verbose comments on the progress of the program."},
         {3, 'o', "output-file", ReqArg, nullptr, "Redirect output into the named file."},
         {4, 0, "level", OptArg, "x", "Long only."},
-        {5, 's', nullptr, NoArg, nullptr,
+        {5,
+         's',
+         nullptr,
+         NoArg,
+         nullptr,
          "Split this description of exactly eighty characters at the last blank before 74!"},
         {6, 'n', nullptr, ReqArg, nullptr, "line one\nline two"},
         {7, 'e', nullptr, NoArg, nullptr, ""},
-        {8, 'w', nullptr, NoArg, nullptr,
+        {8,
+         'w',
+         nullptr,
+         NoArg,
+         nullptr,
          "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvxyz"},
         {9, 'x', nullptr, NoArg, nullptr, blank_at_end.c_str()},
         {0, 0, nullptr, NoArg, nullptr, nullptr},
@@ -234,39 +264,40 @@ TEST(ClState, PrintOptionsGolden) {
     std::string printed(buffer, size);
     std::free(buffer);
     EXPECT_EQ(printed,
-              std::string("   -h\n"
-                          "  --help\n"
-              "    Print a short description of program usage and options.\n"
-              "\n"
-              "   -v\n"
-              "  --verbose[=<arg>]\n"
-              "    Verbose comments on the progress of the program. The short form or the\n"
-              "    long form without the optional argument is equivalent to --verbose=1.\n"
-              "\n"
-              "   -o <arg>\n"
-              "  --output-file=<arg>\n"
-              "    Redirect output into the named file.\n"
-              "\n"
-              "  --level[=<arg>]\n"
-              "    Long only. The option without the optional argument is equivalent to\n"
-              "    --level=x.\n"
-              "\n"
-              "   -s\n"
-              "    Split this description of exactly eighty characters at the last blank\n"
-              "    before 74!\n"
-              "\n"
-              "   -n <arg>\n"
-              "    line one\n"
-              "    line two\n"
-              "\n"
-              "   -e\n"
-              "    \n"
-              "\n"
-              "   -w\n"
-              "    abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuv\n"
-              "    xyz\n"
-              "\n"
-              "   -x\n") +
+              std::string(
+                  "   -h\n"
+                  "  --help\n"
+                  "    Print a short description of program usage and options.\n"
+                  "\n"
+                  "   -v\n"
+                  "  --verbose[=<arg>]\n"
+                  "    Verbose comments on the progress of the program. The short form or the\n"
+                  "    long form without the optional argument is equivalent to --verbose=1.\n"
+                  "\n"
+                  "   -o <arg>\n"
+                  "  --output-file=<arg>\n"
+                  "    Redirect output into the named file.\n"
+                  "\n"
+                  "  --level[=<arg>]\n"
+                  "    Long only. The option without the optional argument is equivalent to\n"
+                  "    --level=x.\n"
+                  "\n"
+                  "   -s\n"
+                  "    Split this description of exactly eighty characters at the last blank\n"
+                  "    before 74!\n"
+                  "\n"
+                  "   -n <arg>\n"
+                  "    line one\n"
+                  "    line two\n"
+                  "\n"
+                  "   -e\n"
+                  "    \n"
+                  "\n"
+                  "   -w\n"
+                  "    abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuv\n"
+                  "    xyz\n"
+                  "\n"
+                  "   -x\n") +
                   "    " + std::string(73, 'a') + "\n\n");
 }
 

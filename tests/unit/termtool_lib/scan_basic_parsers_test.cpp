@@ -18,7 +18,9 @@ using scan_test::RunChild;
 using scan_test::StringPos;
 using scan_test::StringScanner;
 
-std::string Current(Scanner* in) { return DStrView(AktToken(in)->literal); }
+std::string Current(Scanner* in) {
+    return DStrView(AktToken(in)->literal);
+}
 
 TEST(BasicParsers, ParseInt) {
     struct Case {
@@ -26,6 +28,7 @@ TEST(BasicParsers, ParseInt) {
         long value;
         const char* next;
     };
+
     const Case cases[] = {
         {"42 x", 42, "x"},
         {"-0", 0, ""},
@@ -56,15 +59,16 @@ TEST(BasicParsers, ParseFloat) {
         double value;
         const char* next;  // literal of the token after the number
     };
+
     const Case cases[] = {
         {"-1.5e+3", -1500.0, ""},
-        {"1.5e3", 1.5, "e3"},        // an exponent needs its sign
-        {"+2 .5", 2.0, "."},         // a fraction must follow directly
-        {"2.", 2.0, "."},            // a full stop without digits ends a statement
+        {"1.5e3", 1.5, "e3"},  // an exponent needs its sign
+        {"+2 .5", 2.0, "."},   // a fraction must follow directly
+        {"2.", 2.0, "."},      // a full stop without digits ends a statement
         {"3,4", 3.0, ","},
         {"7E-2)", 0.07, ")"},
-        {"1 e+3", 1.0, "e"},         // a blank before the exponent ends the number
-        {"6e+", 6.0, "e"},           // an incomplete exponent is not read
+        {"1 e+3", 1.0, "e"},  // a blank before the exponent ends the number
+        {"6e+", 6.0, "e"},    // an incomplete exponent is not read
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -106,6 +110,7 @@ TEST(BasicParsers, ParseFilename) {
         const char* name;
         const char* next;
     };
+
     const Case cases[] = {
         {"  Axioms/SET001-0.ax rest", "Axioms/SET001-0.ax", "rest"},
         {"/abs/x+y.p", "/abs/x+y.p", ""},

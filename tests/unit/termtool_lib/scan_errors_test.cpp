@@ -26,26 +26,38 @@ struct ErrorCase {
 
 void Nothing(Scanner*) {}
 
-std::string SystemLine(int err) { return std::string("ondrik: ") + std::strerror(err) + "\n"; }
+std::string SystemLine(int err) {
+    return std::string("ondrik: ") + std::strerror(err) + "\n";
+}
 
 TEST(ScanErrors, MessagesAndStatus) {
     const ErrorCase cases[] = {
-        {"illegal character is its own literal", "a @", Nothing,
+        {"illegal character is its own literal",
+         "a @",
+         Nothing,
          StringPos("a @", 1, 3) + "(just read '@'): Illegal character\n"},
-        {"backslash outside strings is illegal", "\\", Nothing,
+        {"backslash outside strings is illegal",
+         "\\",
+         Nothing,
          StringPos("\\", 1, 1) + "(just read '\\'): Illegal character\n"},
         // For a bad character in a string, "just read" holds the string read before it.
-        {"tab in a string constant", "x 'ab\tc'", Nothing,
+        {"tab in a string constant",
+         "x 'ab\tc'",
+         Nothing,
          StringPos("x 'ab\tc'", 1, 3) +
              "(just read ''ab'): Non-printable character in string constant\n"},
-        {"string running into the end of input", "\"abc", Nothing,
+        {"string running into the end of input",
+         "\"abc",
+         Nothing,
          StringPos("\"abc", 1, 1) +
              "(just read '\"abc'): Non-printable character in string constant\n"},
-        {"integer out of the signed 64-bit range", "p(9223372036854775808)", Nothing,
+        {"integer out of the signed 64-bit range",
+         "p(9223372036854775808)",
+         Nothing,
          StringPos("p(9223372036854775808)", 1, 3) +
-             "(just read '9223372036854775808'): Cannot translate integer\n" +
-             SystemLine(ERANGE)},
-        {"token error names expected and found kinds with a trailing blank", "f x",
+             "(just read '9223372036854775808'): Cannot translate integer\n" + SystemLine(ERANGE)},
+        {"token error names expected and found kinds with a trailing blank",
+         "f x",
          [](Scanner* in) {
              NextToken(in);
              CheckInpTok(in, TokOpenParen | TokComma);
@@ -53,7 +65,8 @@ TEST(ScanErrors, MessagesAndStatus) {
          StringPos("f x", 1, 3) +
              "(just read 'x'): Opening bracket ('(') or Comma (',') expected, but Identifier "
              "not terminating in a number read \n"},
-        {"token after a blank where none may be skipped", "- 5",
+        {"token after a blank where none may be skipped",
+         "- 5",
          [](Scanner* in) {
              NextToken(in);
              CheckInpTokNoSkip(in, TokInteger);
@@ -61,28 +74,39 @@ TEST(ScanErrors, MessagesAndStatus) {
          StringPos("- 5", 1, 3) +
              "(just read '5'): Integer (sequence of digits) expected, but White space (spaces, "
              "tabs, newlines...) or Comment read \n"},
-        {"identifier error", "foo(", [](Scanner* in) { CheckInpId(in, "fof|cnf"); },
+        {"identifier error",
+         "foo(",
+         [](Scanner* in) { CheckInpId(in, "fof|cnf"); },
          StringPos("foo(", 1, 1) +
              "(just read 'foo'): Identifier (fof|cnf) expected, but Identifier not terminating "
              "in a number('foo') read \n"},
-        {"end of input expected", "a b", [](Scanner* in) { CheckInpTok(in, TokEnd); },
+        {"end of input expected",
+         "a b",
+         [](Scanner* in) { CheckInpTok(in, TokEnd); },
          StringPos("a b", 1, 1) +
              "(just read 'a'): No token (probably EOF) expected, but Identifier not terminating "
              "in a number read \n"},
-        {"unterminated block comment is reported at its start", "a\n /* never closed", Nothing,
+        {"unterminated block comment is reported at its start",
+         "a\n /* never closed",
+         Nothing,
          StringPos("a\n /* never closed", 2, 2) +
              "(just read '/*'): Comment terminator ('*/') expected, but No token (probably EOF) "
              "read \n"},
-        {"skipped expression ending with the input names the missing closer", "(a [b {c}",
+        {"skipped expression ending with the input names the missing closer",
+         "(a [b {c}",
          ParseSkipParenthesizedExpr,
          StringPos("(a [b {c}", 1, 10) +
              "(just read ''): Closing square brace (']') expected, but No token (probably EOF) "
              "read \n"},
-        {"skipped expression with a wrong closer", "(a]", ParseSkipParenthesizedExpr,
+        {"skipped expression with a wrong closer",
+         "(a]",
+         ParseSkipParenthesizedExpr,
          StringPos("(a]", 1, 3) +
              "(just read ']'): Closing bracket (')') expected, but Closing square brace (']') "
              "read \n"},
-        {"skipping needs an opening bracket", "a", ParseSkipParenthesizedExpr,
+        {"skipping needs an opening bracket",
+         "a",
+         ParseSkipParenthesizedExpr,
          StringPos("a", 1, 1) +
              "(just read 'a'): Opening bracket ('(') or Opening curly brace ('{') or Opening "
              "square brace ('[') expected, but Identifier not terminating in a number read \n"},
@@ -110,7 +134,8 @@ TEST(ScanErrors, FileStreamPositionIsTheFileName) {
         DestroyScanner(in);
     });
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "ondrik: " + path + ":2:(Column 10):(just read '^'): Illegal character\n");
+    EXPECT_EQ(result.err,
+              "ondrik: " + path + ":2:(Column 10):(just read '^'): Illegal character\n");
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ struct IncludeRead {
     std::string base_dir;       // directory of the included scanner
     std::string origin;         // its include_origin
     int format = -1;
-    std::string next_literal;   // token of the including file after the statement
+    std::string next_literal;  // token of the including file after the statement
     std::vector<SelectionEntry> names;
 };
 
@@ -90,11 +90,14 @@ TEST(ScanInclude, SelectionsAreStoredInTheNameTree) {
         const char* selection;  // text between the file name and ")."
         std::vector<SelectionEntry> expected;
     };
+
     const std::vector<Case> cases = {
         {"no selection", "", {}},
-        {"name list", ", [b, a12, \"q r\", 7]",
+        {"name list",
+         ", [b, a12, \"q r\", 7]",
          {{"\"q r\"", 0, 0}, {"7", 0, 0}, {"a12", 0, 0}, {"b", 0, 0}}},
-        {"empty list selects nothing and counts as found", ", []",
+        {"empty list selects nothing and counts as found",
+         ", []",
          {{"** Not a legal name**", 1, 1}}},
         {"single name without brackets", ", only", {{"only", 0, 0}}},
     };
@@ -153,8 +156,7 @@ TEST(ScanInclude, RelativeNamesResolveAgainstIncludingFileThenTptp) {
         Scanner* nested = ScannerParseInclude(in, &names);
         Scanner* deeper = ScannerParseInclude(nested, &names);
         EXPECT_STREQ(DStrView(AktToken(deeper)->literal), "from_deeper");
-        EXPECT_STREQ(DStrView(AktToken(deeper)->source),
-                     problems.Path("Axioms/deeper.ax").c_str());
+        EXPECT_STREQ(DStrView(AktToken(deeper)->source), problems.Path("Axioms/deeper.ax").c_str());
         EXPECT_EQ(names, nullptr);
         DestroyScanner(deeper);
         DestroyScanner(nested);
@@ -200,8 +202,9 @@ TEST(ScanInclude, FailuresEndWithTheirStatus) {
             ReadInclude(main);
         });
         EXPECT_EQ(result.status, 4);
-        EXPECT_EQ(result.err, "ondrik: Cannot open file " + problems.Path("Axioms/missing.ax") +
-                                  " for reading\n" + no_such);
+        EXPECT_EQ(result.err,
+                  "ondrik: Cannot open file " + problems.Path("Axioms/missing.ax") +
+                      " for reading\n" + no_such);
     }
     {
         // With one, the message names the path under the TPTP directory.
@@ -210,31 +213,39 @@ TEST(ScanInclude, FailuresEndWithTheirStatus) {
             ReadInclude(main);
         });
         EXPECT_EQ(result.status, 4);
-        EXPECT_EQ(result.err, "ondrik: Cannot open file " + tptp.Path("Axioms/missing.ax") +
-                                  " for reading\n" + no_such);
+        EXPECT_EQ(result.err,
+                  "ondrik: Cannot open file " + tptp.Path("Axioms/missing.ax") + " for reading\n" +
+                      no_such);
     }
     problems.WriteFile("Axioms/present.ax", "p.\n");
+
     struct Case {
         const char* name;
         const char* text;
         std::string message;
     };
+
     const Case cases[] = {
-        {"not an include statement", "fof(a).",
+        {"not an include statement",
+         "fof(a).",
          "(just read 'fof'): Identifier (include) expected, but Identifier not terminating in a "
          "number('fof') read "},
-        {"file name must be single-quoted", "include(\"Axioms/present.ax\").",
+        {"file name must be single-quoted",
+         "include(\"Axioms/present.ax\").",
          "(just read '\"Axioms/present.ax\"'): String enclosed in single quote ('') expected, "
          "but String enclosed in double quotes (\"\") read "},
-        {"selection needs names or a list", "include('Axioms/present.ax', $x).",
+        {"selection needs names or a list",
+         "include('Axioms/present.ax', $x).",
          "(just read '$x'): Identifier not terminating in a number or Identifier terminating in "
          "a number or String enclosed in double quotes (\"\") or Integer (sequence of digits) or "
          "Opening square brace ('[') expected, but Interpreted function/predicate name "
          "('$name') read "},
-        {"unclosed list", "include('Axioms/present.ax', [a b]).",
+        {"unclosed list",
+         "include('Axioms/present.ax', [a b]).",
          "(just read 'b'): Closing square brace (']') expected, but Identifier not terminating "
          "in a number read "},
-        {"missing full stop", "include('Axioms/present.ax') fof",
+        {"missing full stop",
+         "include('Axioms/present.ax') fof",
          "(just read 'fof'): Fullstop ('.') expected, but Identifier not terminating in a "
          "number read "},
     };

@@ -134,13 +134,15 @@ TEST(ScanTokens, EdgeCases) {
         const char* text;
         std::vector<Expected> tokens;
     };
+
     const Case cases[] = {
         {"empty input is TokEnd at 1:1", "", {{TokEnd, "", 0, 1, 1}}},
         {"identifier ending in a letter", "abc12x", {{TokIdent, "abc12x", 0, 1, 1}}},
         {"trailing digits too long for 64 bits saturate, still a name",
          "c_123456789012345678901",
          {{TokIdentNum, "c_123456789012345678901", UINT64_MAX, 1, 1}}},
-        {"largest 64-bit integer", "9223372036854775807",
+        {"largest 64-bit integer",
+         "9223372036854775807",
          {{TokInteger, "9223372036854775807", 9223372036854775807ull, 1, 1}}},
         {"backslash before a quote ends the string there",
          "'A \\'q",
@@ -218,11 +220,12 @@ TEST(ScanTokens, NameListsMatchWholeElementsOnly) {
         const char* names;
         bool match;
     };
+
     const Case cases[] = {
-        {"f", "fof|cnf", false},     // prefix of an element
-        {"of", "fof|cnf", false},    // inside an element
+        {"f", "fof|cnf", false},   // prefix of an element
+        {"of", "fof|cnf", false},  // inside an element
         {"fof", "fof|cnf", true},
-        {"cnf", "fof|cnf", true},    // last element
+        {"cnf", "fof|cnf", true},  // last element
         {"f", "fof|f", true},
         {"fofx", "fof|cnf", false},  // element is a prefix of the text
         {"", "a||b", true},          // an empty element matches the empty text
@@ -284,8 +287,8 @@ TEST(ScanTokens, PrintTokenAndPositionTexts) {
     std::string long_text(5000, 'a');
     Scanner* big = StringScanner(long_text.c_str());
     std::string pos = TokenPosRep(AktToken(big));
-    EXPECT_EQ(pos, "Parsing a user provided string: \"" + std::string(4092, 'a') +
-                       "...\":1:(Column 1):");
+    EXPECT_EQ(
+        pos, "Parsing a user provided string: \"" + std::string(4092, 'a') + "...\":1:(Column 1):");
     DestroyScanner(big);
 }
 

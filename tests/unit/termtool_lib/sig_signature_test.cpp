@@ -42,6 +42,7 @@ TEST(Signature, BuiltInSymbols) {
     SigInsertFOFCodes(sig);
     EXPECT_EQ(sig->symbol_count, 15);
     EXPECT_EQ(sig->internal_count, 15);
+
     struct Row {
         long code;
         const char* name;
@@ -49,6 +50,7 @@ TEST(Signature, BuiltInSymbols) {
         FunctionProperties props;
         long recorded;
     };
+
     const FunctionProperties op = SymSpecial | SymFOFOperator;
     const Row rows[] = {
         {3, "$eqn", 2, SymSpecial | SymPredicate, sig->eqn_code},
@@ -89,12 +91,8 @@ TEST(Signature, ArityClashLeavesTheSignatureUnchanged) {
         long f = SigInsertId(sig, "f", 2, false);
         long clash = SigInsertId(sig, "f", 1, true);
         long again = SigInsertId(sig, "f", 2, true);
-        std::printf("%ld %ld %ld %ld %d\n",
-                    f,
-                    clash,
-                    again,
-                    sig->symbol_count,
-                    SigIsSpecial(sig, f));
+        std::printf(
+            "%ld %ld %ld %ld %d\n", f, clash, again, sig->symbol_count, SigIsSpecial(sig, f));
         SigFree(sig);
     });
     EXPECT_EQ(result.status, 0);
@@ -136,7 +134,8 @@ TEST(Signature, GrowsBeforeCodeTwenty) {
     EXPECT_EQ(SigFindFCode(sig, "s3"), 3);
     EXPECT_STREQ(SigFindName(sig, 19), "s19");
     for (int i = 21; i <= 100; i++) {
-        EXPECT_EQ(SigInsertId(sig, std::string("t").append(std::to_string(i)).c_str(), 0, false), i);
+        EXPECT_EQ(SigInsertId(sig, std::string("t").append(std::to_string(i)).c_str(), 0, false),
+                  i);
     }
     EXPECT_EQ(sig->capacity, 120);
     EXPECT_STREQ(SigFindName(sig, 100), "t100");
@@ -266,12 +265,17 @@ TEST(Signature, DeclarationErrors) {
         bool known;  // SigParseKnownOperator instead of SigParse
         std::string err;
     };
+
     const Case cases[] = {
-        {"redeclared with another arity", "f : 2  f : 1", false,
+        {"redeclared with another arity",
+         "f : 2  f : 1",
+         false,
          "Problem: f 1 != 2\nondrik: " + StringPos("f : 2  f : 1", 1, 8) +
              " f declared with arity 1 but registered with arity 2\n"},
         {"unknown operator", "zz", true, "ondrik: " + StringPos("zz", 1, 1) + " zz undeclared!\n"},
-        {"arity must be an integer", "f : x", false,
+        {"arity must be an integer",
+         "f : x",
+         false,
          "ondrik: " + StringPos("f : x", 1, 5) +
              "(just read 'x'): Integer (sequence of digits) expected, but Identifier not "
              "terminating in a number read \n"},
