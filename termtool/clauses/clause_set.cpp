@@ -3,6 +3,7 @@
 
 #include "termtool/clauses/pd_tree.h"
 #include "termtool/lib/memory.h"
+#include "termtool/lib/pdarray.h"
 #include "termtool/lib/term_bank.h"
 
 namespace termtool::clauses {
@@ -15,6 +16,7 @@ ClauseSet* ClauseSetAlloc() {
     set->anchor->succ = set->anchor;
     set->anchor->pred = set->anchor;
     set->date = 1;
+    set->eval_trees = PDArrayAlloc(4, 4);
     return set;
 }
 
@@ -29,6 +31,7 @@ void ClauseSetFree(ClauseSet* set) {
     if (set->demod_index) {
         PDTreeFree(set->demod_index);
     }
+    PDArrayFree(set->eval_trees);
     ClauseFree(set->anchor);
     SizeClassDelete(set);
 }

@@ -7,6 +7,10 @@
 
 #include "termtool/clauses/clause.h"
 
+namespace termtool::lib {
+struct PDArray;
+}
+
 namespace termtool::clauses {
 
 struct PDTree;
@@ -21,16 +25,21 @@ struct ClauseSideRef {
     void* pos;
 };
 
+struct FVIAnchor;
+
 /// A set of clauses. `anchor` is the sentinel: anchor->succ is the first member, anchor->pred
-/// the last; in an empty set both are the anchor. `eval_trees` is reserved for the evaluation
-/// index (no clause of this system carries evaluations yet).
+/// the last; in an empty set both are the anchor. The indexes are owned: `demod_index` (none
+/// unless the owner asks for one), `fv_index` (none), and `eval_trees`, slot i the root of the
+/// evaluation tree of index i (no clause of this system carries evaluations yet, so the slots
+/// stay empty).
 struct ClauseSet {
     int64_t members;
     int64_t literal_count;
     Clause* anchor;
     uint64_t date;
     PDTree* demod_index;
-    void* fv_index;
+    FVIAnchor* fv_index;
+    termtool::lib::PDArray* eval_trees;
     int64_t eval_count;
 };
 
