@@ -1,0 +1,1 @@
+fof(b, axiom, p).
