@@ -654,23 +654,4 @@ TermCell* TermCheckConsistency(TermCell* term, long follow) {
     return cycle;
 }
 
-int TermTopCompare(const TermCell* a, const TermCell* b, TermProperties mask) {
-    if (a->f_code != b->f_code) {
-        return a->f_code < b->f_code ? -1 : 1;
-    }
-    for (long i = 0; i < a->arity; ++i) {
-        auto x = reinterpret_cast<std::uintptr_t>(a->args[i]);
-        auto y = reinterpret_cast<std::uintptr_t>(b->args[i]);
-        if (x != y) {
-            return x < y ? -1 : 1;
-        }
-    }
-    TermProperties pa = a->properties & mask;
-    TermProperties pb = b->properties & mask;
-    if (pa != pb) {
-        return pa < pb ? -1 : 1;
-    }
-    return 0;
-}
-
 }  // namespace termtool::lib

@@ -3,6 +3,7 @@
 // Every walk uses an explicit stack, so terms of any depth are safe.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "termtool/lib/term_cell.h"
@@ -146,7 +147,24 @@ long TermCollectPropVariables(TermCell* term, PTreeCell*& set, TermProperties bi
 TermCell* TermCheckConsistency(TermCell* term, long follow);
 
 /// Top order of the term cell store: codes, then argument identities (three-way address
-/// comparison), then the properties within `mask`.
-int TermTopCompare(const TermCell* a, const TermCell* b, TermProperties mask);
+/// comparison), then the properties within `mask`. Inline: it is the inner loop of every lookup.
+inline int TermTopCompare(const TermCell* a, const TermCell* b, TermProperties mask) {
+    if (a->f_code != b->f_code) {
+        return a->f_code < b->f_code ? -1 : 1;
+    }
+    for (long i = 0; i < a->arity; ++i) {
+        auto x = reinterpret_cast<std::uintptr_t>(a->args[i]);
+        auto y = reinterpret_cast<std::uintptr_t>(b->args[i]);
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    TermProperties pa = a->properties & mask;
+    TermProperties pb = b->properties & mask;
+    if (pa != pb) {
+        return pa < pb ? -1 : 1;
+    }
+    return 0;
+}
 
 }  // namespace termtool::lib
