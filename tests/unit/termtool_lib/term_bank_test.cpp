@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/unit/termtool_lib/term_test_util.h"
+#include "termtool/lib/memory.h"
 #include "termtool/lib/output.h"
 #include "termtool/lib/pstack.h"
 
@@ -316,7 +317,10 @@ std::string RandomTerm(unsigned& seed, int depth) {
     int k = static_cast<int>((seed >> 4) % 3);
     std::string s = std::string(fun[k]) + "(";
     for (int i = 0; i < arity[k]; ++i) {
-        s += (i > 0 ? "," : "") + RandomTerm(seed, depth - 1);
+        if (i > 0) {
+            s += ',';
+        }
+        s += RandomTerm(seed, depth - 1);
     }
     return s + ")";
 }
@@ -325,6 +329,7 @@ std::string RandomTerm(unsigned& seed, int depth) {
 // writes every address-independent output to standard output, the bucket statistics to
 // `distrib_path`, and ends with an undefined abbreviation (an error text on stderr).
 void AddressDriver(int padding, const std::string& distrib_path) {
+    MemFlushFreeList();  // cached blocks of earlier tests would give both runs the same cells
     std::vector<void*> noise;
     for (int i = 0; i < padding; ++i) {
         noise.push_back(std::malloc(static_cast<std::size_t>(24 + 40 * i)));
