@@ -244,8 +244,12 @@ private:
                 return rest;
             }
             case FrameKind::kAbbrev: {
-                if (frame.abbrev_props != 0) {
-                    TBRefSetProp(bank_, &value, static_cast<TermProperties>(frame.abbrev_props));
+                // Only the properties that tell cells of this bank apart are taken from the
+                // input: other bits (the collector's mark, the printer's mark, sharing) would
+                // corrupt the bank's bookkeeping.
+                auto props = static_cast<TermProperties>(frame.abbrev_props) & bank_->prop_mask;
+                if (props != 0) {
+                    TBRefSetProp(bank_, &value, props);
                 }
                 bank_->abbrev_index[frame.abbrev_no] = value;
                 frames_.pop_back();

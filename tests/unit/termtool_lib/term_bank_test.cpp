@@ -198,6 +198,21 @@ TEST_F(TermFixture, SweepClearsTheAbbreviations) {
     EXPECT_EQ(r.err, "ondrik: " + StringPos("*5", 1, 1) + "Abbreviation *5 undefined\n");
 }
 
+TEST_F(TermFixture, CompactPropertiesOutsideTheBankMaskAreIgnored) {
+    // 0x8000 is the collector's mark: taken from the input it would hide f(a) from the marking
+    // walk, and the sweep would free a below a surviving f(a).
+    TermCell* t = Shared("*5/32768:f(*3/1024:a)");
+    EXPECT_EQ(t->properties & (TermGCMark | TermPrinted | TermRestricted), 0u);
+    EXPECT_EQ(t->args[0]->properties & (TermGCMark | TermPrinted), 0u);
+    Capture log;
+    GlobalOut = log.file();
+    TBGCMarkTerm(m_bank, t);
+    EXPECT_EQ(TBGCSweep(m_bank), 0);
+    GlobalOut = stdout;
+    EXPECT_EQ(Print(t), "f(a)");
+    EXPECT_EQ(Compact(t), "*4:f(*3:a)");
+}
+
 TEST_F(TermFixture, AbbreviationNumbersNeedNoTableOfTheirSize) {
     TermCell* t = Shared("f(*99999999999:a,*99999999999)");
     EXPECT_EQ(Print(t), "f(a,a)");
