@@ -6,7 +6,8 @@
 # Goals: well under 0.1 s per real file, at least 50 MB/s on the generated file.
 # Usage: bench/ondrik_bench.sh [ondrik binary] [TPTP data folder]
 # Defaults: build/release/termtool/ondrik and ../shared/tptp, both relative to the repository.
-# Needs only bash (with /proc); GNU time is used for the peak memory when it is installed.
+# Needs only bash (with /proc) and the basic utilities (cat, awk, mkfifo, sleep); GNU time is
+# used for the peak memory when it is installed.
 set -u
 export LC_ALL=C
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -47,9 +48,18 @@ peak_kb() {
     "$bin" <"$fifo" >/dev/null 2>&1 &
     pid=$!
     exec 3>"$fifo"
-    while IFS= read -r line || [ -n "$line" ]; do printf '%s\n' "$line"; done <"$file" >&3
-    read -r -t 1 <>"$fifo" 2>/dev/null || true
-    hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+    cat "$file" >&3
+    # Wait until it sleeps on its input with an unchanged high-water mark (all is read).
+    local prev="" state i
+    for i in $(seq 1 1200); do
+        sleep 0.05
+        state=$(awk '/^State:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+        hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+        if [ "$state" = S ] && [ "$hwm" = "$prev" ]; then
+            break
+        fi
+        prev=$hwm
+    done
     exec 3>&-
     wait "$pid" 2>/dev/null
     printf '%s' "${hwm:-?}"
