@@ -1,0 +1,2 @@
+include('Axioms/y.ax').
+fof(top, conjecture, t(k)).
