@@ -109,6 +109,7 @@ void BM_TopInsertMillionRandomTerms(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
 BENCHMARK(BM_TopInsertMillionRandomTerms)
     ->Arg(4)
     ->Arg(8)
@@ -156,13 +157,14 @@ void BM_ParseMillionRandomTerms(benchmark::State& state) {
         }
         state.PauseTiming();
         reportCells(state, bank, cells, heap_before);
-        state.counters["MB/s"] = benchmark::Counter(static_cast<double>(text.size()) / 1e6,
-                                                    benchmark::Counter::kIsRate);
+        state.counters["MB/s"] =
+            benchmark::Counter(static_cast<double>(text.size()) / 1e6, benchmark::Counter::kIsRate);
         DestroyScanner(in);
         TBFree(bank);
         state.ResumeTiming();
     }
 }
+
 BENCHMARK(BM_ParseMillionRandomTerms)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -85,17 +85,14 @@ enum class InsertMode { kKeepPredPos, kNoProps, kRepl, kInstantiated };
 // Shared copy of `term`. The walk is post-order: a frame holds a new top whose argument slots
 // still reference source cells; each slot is replaced by its shared copy before the top itself
 // is inserted.
-TermCell* insertWalk(TermBank* bank,
-                     TermCell* term,
-                     long follow,
-                     InsertMode mode,
-                     TermCell* old,
-                     TermCell* repl) {
+TermCell* insertWalk(
+    TermBank* bank, TermCell* term, long follow, InsertMode mode, TermCell* old, TermCell* repl) {
     struct Frame {
         TermCell* top;
         long follow;
         long next_arg;
     };
+
     // Either the finished shared result (returned) or null after pushing a frame for `t`.
     std::vector<Frame> stack;
     auto resolve = [&](TermCell* t, long f) -> TermCell* {
@@ -238,7 +235,9 @@ long TBTermDelPropCount(TermCell* term, TermProperties bits) {
     return count;
 }
 
-int TBTermStructEqual(TermCell* a, TermCell* b) { return TermStructEqualNoDeref(a, b); }
+int TBTermStructEqual(TermCell* a, TermCell* b) {
+    return TermStructEqualNoDeref(a, b);
+}
 
 void TBGCMarkTerm(TermBank* bank, TermCell* term) {
     std::vector<TermCell*> stack{term};
@@ -287,6 +286,7 @@ void TBPrintTermCompact(std::FILE* out, TermBank* bank, TermCell* term) {
         TermCell* cell;
         char punct;
     };
+
     std::vector<Item> stack{{term, 0}};
     while (!stack.empty()) {
         Item item = stack.back();

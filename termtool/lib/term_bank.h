@@ -135,6 +135,8 @@ TermCell* TBTermParse(Scanner* in, TermBank* bank);
 long TBTermParseArgList(Scanner* in, TermCell*** args, TermBank* bank);
 
 /// Identity of shared terms of one bank.
-inline bool TBTermEqual(const TermCell* a, const TermCell* b) { return a == b; }
+inline bool TBTermEqual(const TermCell* a, const TermCell* b) {
+    return a == b;
+}
 
 }  // namespace termtool::lib

@@ -14,7 +14,8 @@ TermCell** TermArgArrayAlloc(long arity) {
     if (arity == 0) {
         return nullptr;
     }
-    return static_cast<TermCell**>(SizeClassAlloc(static_cast<std::size_t>(TermArgArraySize(arity))));
+    return static_cast<TermCell**>(
+        SizeClassAlloc(static_cast<std::size_t>(TermArgArraySize(arity))));
 }
 
 void TermArgArrayFree(TermCell** args, long arity) {

@@ -61,10 +61,14 @@ struct TermCell {
 };
 
 /// True for a variable cell (negative code).
-inline bool TermIsVar(const TermCell* t) { return t->f_code < 0; }
+inline bool TermIsVar(const TermCell* t) {
+    return t->f_code < 0;
+}
 
 /// True for a non-variable cell without arguments.
-inline bool TermIsConst(const TermCell* t) { return t->f_code > 0 && t->arity == 0; }
+inline bool TermIsConst(const TermCell* t) {
+    return t->f_code > 0 && t->arity == 0;
+}
 
 /// True when the cell has all of `bits`.
 inline bool TermCellQueryProp(const TermCell* t, TermProperties bits) {
@@ -76,9 +80,13 @@ inline bool TermCellIsAnyPropSet(const TermCell* t, TermProperties bits) {
     return (t->properties & bits) != 0;
 }
 
-inline void TermCellSetProp(TermCell* t, TermProperties bits) { t->properties |= bits; }
+inline void TermCellSetProp(TermCell* t, TermProperties bits) {
+    t->properties |= bits;
+}
 
-inline void TermCellDelProp(TermCell* t, TermProperties bits) { t->properties &= ~bits; }
+inline void TermCellDelProp(TermCell* t, TermProperties bits) {
+    t->properties &= ~bits;
+}
 
 /// The properties of the cell within `mask`.
 inline TermProperties TermCellGiveProps(const TermCell* t, TermProperties mask) {
@@ -98,7 +106,9 @@ inline TermCell* TermDeref(TermCell* t, long& follow) {
 }
 
 /// Size in bytes of the argument array of `arity` entries.
-inline long TermArgArraySize(long arity) { return arity * static_cast<long>(sizeof(TermCell*)); }
+inline long TermArgArraySize(long arity) {
+    return arity * static_cast<long>(sizeof(TermCell*));
+}
 
 /// Argument array of `arity` entries from the size classes (content undefined); null for 0.
 TermCell** TermArgArrayAlloc(long arity);

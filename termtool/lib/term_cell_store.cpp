@@ -8,7 +8,9 @@
 namespace termtool::lib {
 
 long TermCellStoreHash(const TermCell* cell) {
-    auto addr = [](const TermCell* t) { return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(t)); };
+    auto addr = [](const TermCell* t) {
+        return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(t));
+    };
     std::int64_t code = cell->f_code;
     std::int64_t hash;
     if (cell->arity == 0) {

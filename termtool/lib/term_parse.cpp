@@ -284,10 +284,16 @@ private:
             int registered = SigFindArity(sig_, SigFindFCode(sig_, name));
             if (bank_ != nullptr) {
                 ErrStrPrintf("%s%s used with arity %ld, but registered with arity %d",
-                             posText(pos), name, arity, registered);
+                             posText(pos),
+                             name,
+                             arity,
+                             registered);
             } else {
                 ErrStrPrintf("%s %s used with arity %ld but registered with arity %d",
-                             posText(pos), name, arity, registered);
+                             posText(pos),
+                             name,
+                             arity,
+                             registered);
             }
             Error(ErrStr, kExitSyntaxError);
         }

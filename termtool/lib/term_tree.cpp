@@ -192,6 +192,8 @@ TermCell* TermTreeTraverseNext(TermTreeIterator* iter) {
     return cell;
 }
 
-void TermTreeTraverseExit(TermTreeIterator* iter) { delete iter; }
+void TermTreeTraverseExit(TermTreeIterator* iter) {
+    delete iter;
+}
 
 }  // namespace termtool::lib

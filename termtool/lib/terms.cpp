@@ -28,7 +28,9 @@ long standardWeight(TermCell* t) {
     return TermCellQueryProp(t, TermShared) ? t->weight : TermWeight(t, 1, 2);
 }
 
-bool listsPrinted() { return SigSupportLists != 0 && TermPrintLists != 0; }
+bool listsPrinted() {
+    return SigSupportLists != 0 && TermPrintLists != 0;
+}
 
 }  // namespace
 
@@ -69,6 +71,7 @@ void TermPrint(std::FILE* out, TermCell* term, Signature* sig, long follow) {
         long follow;
         char punct;
     };
+
     std::vector<Item> stack{{term, follow, 0}};
     std::vector<TermCell*> elements;
     while (!stack.empty()) {
@@ -147,6 +150,7 @@ TermCell* copyTerm(TermCell* term, VarBank* vars, long follow) {
         TermCell** place;
         long follow;
     };
+
     auto copyTop = [vars](TermCell* t) -> TermCell* {
         if (TermIsVar(t)) {
             return vars != nullptr ? VarBankFCodeAssertAlloc(vars, t->f_code) : t;
@@ -223,11 +227,17 @@ TermCell* TermCopy(TermCell* term, VarBank* vars, long follow) {
     return copyTerm(term, vars, follow);
 }
 
-TermCell* TermCopyKeepVars(TermCell* term, long follow) { return copyTerm(term, nullptr, follow); }
+TermCell* TermCopyKeepVars(TermCell* term, long follow) {
+    return copyTerm(term, nullptr, follow);
+}
 
-int TermStructEqual(TermCell* a, TermCell* b) { return equalWalk(a, -1, b, -1, false); }
+int TermStructEqual(TermCell* a, TermCell* b) {
+    return equalWalk(a, -1, b, -1, false);
+}
 
-int TermStructEqualNoDeref(TermCell* a, TermCell* b) { return equalWalk(a, 0, b, 0, false); }
+int TermStructEqualNoDeref(TermCell* a, TermCell* b) {
+    return equalWalk(a, 0, b, 0, false);
+}
 
 int TermStructEqualNoDerefHardVars(TermCell* a, TermCell* b) {
     return equalWalk(a, 0, b, 0, true);
@@ -266,6 +276,7 @@ private:
             TermCell* cell;
             long next_arg;
         };
+
         std::vector<PostItem> stack{{root, 0}};
         while (!stack.empty()) {
             PostItem& item = stack.back();
@@ -282,7 +293,7 @@ private:
             for (long i = 0; i < t->arity; ++i) {
                 TermCell* arg = t->args[i];
                 weight += TermCellQueryProp(arg, TermShared) || TermIsVar(arg) ? arg->weight
-                                                                                 : m_weights[arg];
+                                                                               : m_weights[arg];
             }
             m_weights[t] = weight;
             stack.pop_back();
@@ -403,11 +414,8 @@ long TermWeight(TermCell* term, long vweight, long fweight) {
     return sum;
 }
 
-long TermFsumWeight(TermCell* term,
-                    long vweight,
-                    long limit,
-                    const long* fweights,
-                    long default_fweight) {
+long TermFsumWeight(
+    TermCell* term, long vweight, long limit, const long* fweights, long default_fweight) {
     long sum = 0;
     forEachCell(term, [&](TermCell* t) {
         if (TermIsVar(t)) {
@@ -456,6 +464,7 @@ long TermDepth(TermCell* term) {
         TermCell* cell;
         long depth;
     };
+
     long max = 0;
     std::vector<DepthItem> stack{{term, 1}};
     while (!stack.empty()) {
@@ -541,15 +550,13 @@ void TermAddSymbolDistributionLimited(TermCell* term, long* counts, long limit) 
     });
 }
 
-void TermAddSymbolFeaturesLimited(TermCell* term,
-                                  long depth,
-                                  long* counts,
-                                  long* depths,
-                                  long limit) {
+void TermAddSymbolFeaturesLimited(
+    TermCell* term, long depth, long* counts, long* depths, long limit) {
     struct DepthItem {
         TermCell* cell;
         long depth;
     };
+
     std::vector<DepthItem> stack{{term, depth}};
     while (!stack.empty()) {
         DepthItem item = stack.back();
@@ -574,6 +581,7 @@ void TermComputeFunctionRanks(TermCell* term, long* ranks, long* counter) {
         TermCell* cell;
         long next_arg;
     };
+
     if (TermIsVar(term)) {
         return;
     }
@@ -613,6 +621,7 @@ TermCell* TermCheckConsistency(TermCell* term, long follow) {
         long follow;
         bool leave;
     };
+
     std::fputs("TermCheckConsistency...\n", stdout);
     std::unordered_set<TermCell*> path;
     std::vector<Item> stack{{term, follow, false}};

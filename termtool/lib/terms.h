@@ -96,11 +96,8 @@ long TermWeight(TermCell* term, long vweight, long fweight);
 
 /// As `TermWeight`; a symbol of code below `limit` weighs `fweights[code]`, others
 /// `default_fweight`.
-long TermFsumWeight(TermCell* term,
-                    long vweight,
-                    long limit,
-                    const long* fweights,
-                    long default_fweight);
+long TermFsumWeight(
+    TermCell* term, long vweight, long limit, const long* fweights, long default_fweight);
 
 /// `fweight` per symbol, `first_vweight` for each variable's first occurrence (marked with
 /// `TermScratch`, which stays set) and `vweight` for later ones.
@@ -130,11 +127,8 @@ void TermAddSymbolDistributionLimited(TermCell* term, long* counts, long limit);
 
 /// For each non-variable cell at depth d (root at `depth`): entry e = code below `limit`, else 0;
 /// `counts[e]` += 1 and `depths[e]` raised to d.
-void TermAddSymbolFeaturesLimited(TermCell* term,
-                                  long depth,
-                                  long* counts,
-                                  long* depths,
-                                  long limit);
+void TermAddSymbolFeaturesLimited(
+    TermCell* term, long depth, long* counts, long* depths, long limit);
 
 /// Post-order over non-variable cells: a code with rank 0 gets `*counter`, which then grows.
 void TermComputeFunctionRanks(TermCell* term, long* ranks, long* counter);

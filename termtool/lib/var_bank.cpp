@@ -75,7 +75,9 @@ void VarBankClearExtNames(VarBank* bank) {
     bank->fresh_count = 0;
 }
 
-void VarBankClearExtNamesNoReset(VarBank* bank) { bank->ext_index.clear(); }
+void VarBankClearExtNamesNoReset(VarBank* bank) {
+    bank->ext_index.clear();
+}
 
 void VarBankVarsSetProp(VarBank* bank, TermProperties bits) {
     for (TermCell* var : bank->variables) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/termtool_lib/term_test_util.h"
 #include "termtool/lib/memory.h"
 #include "termtool/lib/output.h"
 #include "termtool/lib/pstack.h"
+#include "tests/unit/termtool_lib/term_test_util.h"
 
 namespace term_test {
 namespace {
@@ -48,7 +48,7 @@ TEST_F(TermFixture, SharingEntryNumbersWeightAndGround) {
     EXPECT_TRUE(TermCellQueryProp(t->args[1]->args[0], TermGround));
     EXPECT_FALSE(TermCellQueryProp(t->args[0], TermGround));
     EXPECT_TRUE(TermCellQueryProp(t, TermShared));
-    EXPECT_EQ(TermStructWeightCompare(t, Shared("k(Y,g(b))")), 0);  // cached weights
+    EXPECT_EQ(TermStructWeightCompare(t, Shared("k(Y,g(b))")), 0);      // cached weights
     EXPECT_EQ(TBTermNodes(m_bank), m_bank->term_store.cell_count + 2);  // X and Y
 }
 
@@ -138,8 +138,7 @@ TEST_F(TermFixture, BankPrintersUseEntryNumbers) {
     TermCell* t = Shared("f(g(a),X)");
     EXPECT_EQ(Compact(t), "*5:f(*4:g(*3:a),X1)");
     TBPrintBankInOrder(m_out.file(), m_bank);
-    EXPECT_EQ(m_out.take(),
-              "*1 : $true\n*2 : $false\n*3 : a\n*4 : g(*3)\n*5 : f(*4,*-1)\n");
+    EXPECT_EQ(m_out.take(), "*1 : $true\n*2 : $false\n*3 : a\n*4 : g(*3)\n*5 : f(*4,*-1)\n");
     TBPrintInternalInfo = 1;
     TBPrintBankInOrder(m_out.file(), m_bank);
     TBPrintInternalInfo = 0;
@@ -227,26 +226,41 @@ TEST(TermBankErrors, ReaderErrorsEndWithStatusTwo) {
         const char* text;
         std::string err;
     } cases[] = {
-        {"undefined abbreviation", "", "*7",
+        {"undefined abbreviation",
+         "",
+         "*7",
          "ondrik: " + StringPos("*7", 1, 1) + "Abbreviation *7 undefined\n"},
-        {"abbreviation defined twice", "", "f(*3:a,*3:b)",
+        {"abbreviation defined twice",
+         "",
+         "f(*3:a,*3:b)",
          "ondrik: " + StringPos("f(*3:a,*3:b)", 1, 8) + "Abbreviation *3 already defined\n"},
-        {"negative abbreviation", "", "*-3",
+        {"negative abbreviation",
+         "",
+         "*-3",
          "ondrik: " + StringPos("*-3", 1, 2) +
              "(just read '-'): Integer (sequence of digits) expected, but Hyphen ('-') read \n"},
-        {"arity clash", "", "g(f(a),f(b,c))",
+        {"arity clash",
+         "",
+         "g(f(a),f(b,c))",
          "Problem: f 2 != 1\nondrik: " + StringPos("g(f(a),f(b,c))", 1, 8) +
              "f used with arity 2, but registered with arity 1\n"},
-        {"predicate as argument", "q(a)", "p(q(a))",
+        {"predicate as argument",
+         "q(a)",
+         "p(q(a))",
          "ondrik: " + StringPos("p(q(a))", 1, 7) +
              "(just read ')'): Predicate used as function symbol in preceeding term\n"},
-        {"predicate as second argument", "q(a)", "p(b, q(a))",
+        {"predicate as second argument",
+         "q(a)",
+         "p(b, q(a))",
          "ondrik: " + StringPos("p(b, q(a))", 1, 10) +
              "(just read ')'): Predicate used as function symbol in preceeding term\n"},
-        {"number with arguments", "", "f(1(a))",
+        {"number with arguments",
+         "",
+         "f(1(a))",
          "ondrik: " + StringPos("f(1(a))", 1, 4) +
              "(just read '('): Number cannot have argument list (consider --free-numbers)\n"},
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ChildResult r = RunChild([&c] {

@@ -1,12 +1,13 @@
 // Term trees and the term cell store: uniqueness of tops, the property mask, extraction, the
 // in-order walk, counters and the garbage sweep.
+#include "termtool/lib/term_cell_store.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <vector>
 
-#include "termtool/lib/term_cell_store.h"
 #include "termtool/lib/term_tree.h"
 #include "termtool/lib/terms.h"
 

@@ -3,9 +3,9 @@
 
 #include <set>
 
-#include "tests/unit/termtool_lib/term_test_util.h"
 #include "termtool/lib/pstack.h"
 #include "termtool/lib/var_bank.h"
+#include "tests/unit/termtool_lib/term_test_util.h"
 
 namespace term_test {
 namespace {

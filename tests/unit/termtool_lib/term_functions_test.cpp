@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "tests/unit/termtool_lib/term_test_util.h"
 #include "termtool/lib/p_tree.h"
+#include "tests/unit/termtool_lib/term_test_util.h"
 
 namespace term_test {
 namespace {
@@ -26,14 +26,15 @@ TEST_F(TermFixture, NameKindsAndTheirSymbolProperties) {
         long arity;
         FunctionProperties props;  // bits expected on the symbol
     } cases[] = {
-        {"X(a)", "X", 1, 0},                       // upper-case name before "(" is a symbol
-        {"'a b'", "'a b'", 0, 0},                  // quotes are kept
-        {"\"obj\"", "\"obj\"", 0, SymObject},      // distinct object
-        {"$foo", "$foo", 0, SymInterpreted},       // interpreted name
-        {"42", "42", 0, SymInteger},               // number without successor notation
-        {"f()", "f", 0, 0},                        // "()" reads as a constant
+        {"X(a)", "X", 1, 0},                   // upper-case name before "(" is a symbol
+        {"'a b'", "'a b'", 0, 0},              // quotes are kept
+        {"\"obj\"", "\"obj\"", 0, SymObject},  // distinct object
+        {"$foo", "$foo", 0, SymInterpreted},   // interpreted name
+        {"42", "42", 0, SymInteger},           // number without successor notation
+        {"f()", "f", 0, 0},                    // "()" reads as a constant
         {"_x(b)", "_x", 1, 0},
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         TermCell* t = Unshared(c.text);
@@ -94,22 +95,27 @@ TEST(TermParseErrors, FatalPathsEndWithStatusTwoAndTheirMessage) {
         const char* text;
         std::string err;
     } cases[] = {
-        {"number with arguments", "42(a)",
+        {"number with arguments",
+         "42(a)",
          "ondrik: " + StringPos("42(a)", 1, 3) +
              "(just read '('): Number cannot have argument list (consider --free-numbers)\n"},
-        {"object with arguments", "\"o\"(a)",
+        {"object with arguments",
+         "\"o\"(a)",
          "ondrik: " + StringPos("\"o\"(a)", 1, 4) +
              "(just read '('): Object cannot have argument list (consider --free-objects)\n"},
         // The unshared reader keeps its own form of the arity clash: a blank after the position
         // and no comma.
-        {"arity clash", "g(f(a,b),f(c))",
+        {"arity clash",
+         "g(f(a,b),f(c))",
          "Problem: f 1 != 2\nondrik: " + StringPos("g(f(a,b),f(c))", 1, 10) +
              " f used with arity 1 but registered with arity 2\n"},
-        {"missing bracket", "f(a",
+        {"missing bracket",
+         "f(a",
          "ondrik: " + StringPos("f(a", 1, 4) +
              "(just read ''): Closing bracket (')') expected, but No token (probably EOF) "
              "read \n"},
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ChildResult r = RunChild([&c] {
@@ -275,7 +281,9 @@ TEST_F(TermFixture, TestsAndScans) {
     TermCellDelProp(v->args[0], 0x20000);
 }
 
-bool sameCell(TermCell* a, TermCell* b) { return a == b; }
+bool sameCell(TermCell* a, TermCell* b) {
+    return a == b;
+}
 
 TEST_F(TermFixture, SubtermTests) {
     TermCell* t = Unshared("f(X, g(a))");
