@@ -32,10 +32,11 @@ echo "== ondrik: the shared terms of examples/ondrik/problem.p (it includes Axio
 cp -r "$root/examples/ondrik" "$work/ondrik"
 (
     cd "$work/ondrik" || exit 1
+    PATH=$build/termtool:$PATH  # so that its messages name it "ondrik"
     echo "\$ ondrik problem.p"
-    "$build/termtool/ondrik" problem.p
+    ondrik problem.p
     echo "(exit code $?)"
     echo "\$ ondrik -o facts.txt problem.p missing.p"
-    "$build/termtool/ondrik" -o facts.txt problem.p missing.p
+    ondrik -o facts.txt problem.p missing.p
     echo "(exit code $?; facts.txt holds the $(wc -l <facts.txt) facts written before the error)"
 )
