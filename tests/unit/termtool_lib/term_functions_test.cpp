@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "termtool/lib/dstr.h"
 #include "termtool/lib/p_tree.h"
 #include "tests/unit/termtool_lib/term_test_util.h"
 
@@ -363,6 +364,73 @@ TEST_F(TermFixture, DeepUnsharedTermsAreReadPrintedCopiedAndFreedIteratively) {
     TermSetProp(t, 0, TermScratch);
     EXPECT_FALSE(TermCellQueryProp(copy->args[0], TermScratch));
     EXPECT_TRUE(TermSearchProp(copy, 0, TermScratch));  // reaches X, which both hold
+}
+
+}  // namespace
+}  // namespace term_test
+
+namespace term_test {
+namespace {
+
+// With list support the signature holds $nil (3) and $cons (4) and both readers build chains.
+TEST(TermLists, ListSyntaxReadsAsConsChainsAndPrintsBack) {
+    SigSupportLists = 1;
+    Signature* sig = SigAlloc();
+    VarBank* vars = VarBankAlloc();
+    TermBank* bank = TBAlloc(0, sig);
+    Capture out;
+
+    struct Case {
+        const char* text;
+        const char* printed;
+        long depth;
+    } cases[] = {
+        {"[]", "[]", 1},
+        {"[a]", "[a]", 2},
+        {"f([a,X],[[b]])", "f([a,X1],[[b]])", 4},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Scanner* in = CreateScanner(StreamTypeUserString, c.text, true, nullptr);
+        TermCell* t = TermParse(in, sig, vars);
+        DestroyScanner(in);
+        TermPrint(out.file(), t, sig, 0);
+        EXPECT_EQ(out.take(), c.printed);
+        TermPrintLists = 0;
+        TermPrint(out.file(), t, sig, 0);
+        TermPrintLists = 1;
+        std::string raw = out.take();
+        EXPECT_NE(raw.find("$nil"), std::string::npos);  // the chain itself
+        in = CreateScanner(StreamTypeUserString, c.text, true, nullptr);
+        TermCell* s = TBTermParse(in, bank);
+        DestroyScanner(in);
+        EXPECT_EQ(TBInsert(bank, t, 0), s);  // both readers build the same chain
+        EXPECT_EQ(TermDepth(s), c.depth);
+        TermFree(t);
+    }
+    TBFree(bank);
+    VarBankFree(vars);
+    SigFree(sig);
+    SigSupportLists = 0;
+}
+
+TEST_F(TermFixture, ArgumentListsAndOperatorsOnTheirOwn) {
+    Scanner* in = CreateScanner(StreamTypeUserString, "(a, g(X)) Y foo \"s\" 7 $i", true, nullptr);
+    TermCell** args = nullptr;
+    EXPECT_EQ(TermParseArgList(in, &args, m_sig, m_vars), 2);
+    EXPECT_EQ(Print(args[1]), "g(X1)");
+    TermFree(args[0]);
+    TermFree(args[1]);
+    TermArgArrayFree(args, 2);
+    DStr* text = DStrAlloc();
+    const TermNameKind kinds[] = {SKVariable, SKPlain, SKObject, SKInteger, SKInterpreted};
+    for (TermNameKind kind : kinds) {
+        EXPECT_EQ(TermParseOperator(in, text), kind);
+    }
+    EXPECT_STREQ(DStrView(text), "Yfoo\"s\"7$i");
+    DStrFree(text);
+    DestroyScanner(in);
 }
 
 }  // namespace
