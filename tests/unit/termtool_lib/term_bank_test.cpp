@@ -180,6 +180,22 @@ TEST_F(TermFixture, SweepKeepsMarkedTermsAndTheBanksOwn) {
     log.take();
 }
 
+TEST_F(TermFixture, SweepReportsUnderVerboseAndOutputLevel) {
+    Shared("f(a)");
+    ChildResult r = RunChild([this] {
+        Verbose = 1;
+        TBGCSweep(m_bank);
+        OutputLevel = 0;
+        Verbose = 0;
+        TBGCSweep(m_bank);  // silent
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              "ondrik: Garbage collection started.\n"
+              "Garbage collection reclaimed 2 unused term cells.\n");
+    EXPECT_EQ(r.out, "# Garbage collection reclaimed 2 unused term cells.\n");
+}
+
 TEST_F(TermFixture, SweepClearsTheAbbreviations) {
     TermCell* t = Shared("*5:f(a)");
     TBGCMarkTerm(m_bank, t);
