@@ -1,0 +1,1 @@
+fof(x, axiom, p).

@@ -1,0 +1,2 @@
+fof(a, axiom, q).
+include('sub').
