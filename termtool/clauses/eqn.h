@@ -35,7 +35,7 @@ extern int EqnUseInfix;           ///< print equations with "=" (initially 1)
 extern int EqnFullEquationalRep;  ///< print atoms as equations with $true (initially 0)
 
 /// One literal. Layout: properties, the two sides (shared cells of `bank`, not owned), the bank,
-/// and the intrusive link of a literal list (owned by the list, Part of eqn_list.h).
+/// and the intrusive link of a literal list (owned by the list, see eqn_list.h).
 struct Eqn {
     uint32_t properties;
     TermCell* lterm;

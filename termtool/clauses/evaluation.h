@@ -1,5 +1,5 @@
 // Clause evaluations: a record of n (priority, heuristic value) entries, each with the links of
-// its place in the evaluation tree of its index. No part of this system creates evaluations
+// its place in the evaluation tree of its index. Nothing in this system creates evaluations
 // yet; clause release goes through EvalsFree, which accepts none.
 #pragma once
 

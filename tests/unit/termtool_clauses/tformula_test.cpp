@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(TFormulaTest, GrammarsNestAndStopAsSpecified) {
+TEST_F(TFormulaTest, GrammarsNestAndStopWhereTheyShould) {
     OutputFormat = TSTPFormat;
 
     struct Case {
