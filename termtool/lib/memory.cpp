@@ -1,6 +1,8 @@
 // Size-class free lists and the secure allocation functions with their out-of-memory path.
 #include "termtool/lib/memory.h"
 
+#include <malloc.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -89,6 +91,21 @@ void MemFlushFreeList() {
         writeFlushMessage();
     }
     flushLists();
+}
+
+void MemCheckBlockSize([[maybe_unused]] const void* block, [[maybe_unused]] std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Under AddressSanitizer the usable size of a block is exactly the size requested for it.
+    std::size_t actual = malloc_usable_size(const_cast<void*>(block));
+    if (size != 0 && actual != size) {  // malloc(0) may report one usable byte
+        std::fprintf(stderr,
+                     "%s: SizeClassFree: block of %zu bytes given back as %zu bytes\n",
+                     ProgName,
+                     actual,
+                     size);
+        std::abort();
+    }
+#endif
 }
 
 long MemFreeListLength(std::size_t size) {

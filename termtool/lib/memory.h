@@ -3,7 +3,8 @@
 // retry once, then end the program with status 1).
 // Caching in the free lists can be switched off (SizeClassCaching); it is off by default in
 // AddressSanitizer builds or when QOV_NO_SIZE_CLASS_CACHE is defined, so that the sanitizer sees
-// every use after release and every double release.
+// every use after release and every double release; sanitizer builds also check that every
+// block is given back with the size it was allocated with.
 #pragma once
 
 #include <sys/resource.h>
@@ -66,6 +67,10 @@ long MemFreeListLength(std::size_t size);
 /// Failures end with status 5.
 void SetMemoryLimit(rlim_t limit);
 
+/// Sanitizer builds: ends the program with a message when `block` was not allocated with
+/// exactly `size` bytes (a wrong size would corrupt the free lists). No effect otherwise.
+void MemCheckBlockSize(const void* block, std::size_t size);
+
 /// A block of `size` bytes: from the free list of its size when cached, else SecureMalloc.
 /// The content is undefined.
 inline void* SizeClassAlloc(std::size_t size) {
@@ -86,6 +91,9 @@ inline void SizeClassFree(void* block, std::size_t size) {
     if (block == nullptr) {
         return;
     }
+#if defined(__SANITIZE_ADDRESS__)
+    MemCheckBlockSize(block, size);
+#endif
     if (SizeClassCaching && size >= kMemMinSize && size <= kMemMaxSize) {
         auto* cell = static_cast<FreeMemBlock*>(block);
         FreeMemBlock*& head = free_mem_list.lists[size - kMemMinSize];

@@ -214,3 +214,24 @@ TEST(BaseMemory, SetMemoryLimitZeroChangesNothing) {
 
 }  // namespace
 }  // namespace termtool::lib
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace termtool::lib {
+namespace {
+
+TEST(BaseMemory, SanitizerBuildRefusesAWrongReleaseSize) {
+    auto result = testing::runInChild([] {
+        InitError("ondrik");
+        void* block = SizeClassAlloc(24);
+        SizeClassFree(block, 16);  // would put a 24-byte block on the 16-byte list
+    });
+    EXPECT_EQ(result.status, -1);  // aborted
+    EXPECT_EQ(
+        result.err.rfind("ondrik: SizeClassFree: block of 24 bytes given back as 16 bytes\n", 0),
+        0u)
+        << result.err;
+}
+
+}  // namespace
+}  // namespace termtool::lib
+#endif
