@@ -97,6 +97,19 @@ void BM_RComplexMul(benchmark::State& state) {
 
 BENCHMARK(BM_RComplexMul);
 
+void BM_RComplexMulReal(benchmark::State& state) {
+    InitReqInfo();
+    RComplex a{{"3", "4"}, {"0", "1"}};
+    RComplex b{{"-10", "7"}, {"0", "1"}};
+    RComplex r;
+    for (auto _ : state) {
+        RComplexMul(a, b, r);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+BENCHMARK(BM_RComplexMulReal);
+
 /// Sums 10,000 polynomials of a few monomials each (variables 1 to 20, small coefficients)
 /// into one accumulator.
 void BM_Sum10000SmallPolynomials(benchmark::State& state) {

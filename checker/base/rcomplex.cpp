@@ -134,6 +134,12 @@ void AddSigned(const Rational& x, const Rational& y, bool subtract, Rational& r)
     r = std::move(t);
 }
 
+/// The imaginary part is zero. Real operands take the short paths of the operations below, whose
+/// results are the same normal-form texts the complex formulas give.
+bool IsReal(const RComplex& c) {
+    return c.im.numerator == "0";
+}
+
 }  // namespace
 
 bool RationalIsUndefined(const Rational& r) {
@@ -248,7 +254,11 @@ void IntToRComplex(int32_t n, RComplex& r) {
 void RComplexAdd(const RComplex& a, const RComplex& b, RComplex& r) {
     RComplex t;
     RationalAdd(a.re, b.re, t.re);
-    RationalAdd(a.im, b.im, t.im);
+    if (IsReal(a) && IsReal(b)) {
+        t.im = RZero;
+    } else {
+        RationalAdd(a.im, b.im, t.im);
+    }
     WriteReqEvalThree(gBexWriter, rqRealAdd, a, b, t);
     r = std::move(t);
 }
@@ -256,7 +266,11 @@ void RComplexAdd(const RComplex& a, const RComplex& b, RComplex& r) {
 void RComplexSub(const RComplex& a, const RComplex& b, RComplex& r) {
     RComplex t;
     RationalSub(a.re, b.re, t.re);
-    RationalSub(a.im, b.im, t.im);
+    if (IsReal(a) && IsReal(b)) {
+        t.im = RZero;
+    } else {
+        RationalSub(a.im, b.im, t.im);
+    }
     WriteReqEvalThree(gBexWriter, rqRealDiff, a, b, t);
     r = std::move(t);
 }
@@ -279,18 +293,35 @@ void RComplexMul(const RComplex& a, const RComplex& b, RComplex& r) {
         return;
     }
     RComplex t;
-    Rational p, q;
-    RationalMul(a.re, b.re, p);
-    RationalMul(a.im, b.im, q);
-    RationalSub(p, q, t.re);
-    RationalMul(a.re, b.im, p);
-    RationalMul(a.im, b.re, q);
-    RationalAdd(p, q, t.im);
+    if (IsReal(a) && IsReal(b)) {
+        RationalMul(a.re, b.re, t.re);
+        t.im = RZero;
+    } else {
+        Rational p, q;
+        RationalMul(a.re, b.re, p);
+        RationalMul(a.im, b.im, q);
+        RationalSub(p, q, t.re);
+        RationalMul(a.re, b.im, p);
+        RationalMul(a.im, b.re, q);
+        RationalAdd(p, q, t.im);
+    }
     WriteReqEvalThree(gBexWriter, rqRealMult, a, b, t);
     r = std::move(t);
 }
 
 void RComplexDiv(const RComplex& a, const RComplex& c, RComplex& r) {
+    if (IsReal(a) && IsReal(c) && !RationalIsUndefined(a.re) && !RationalIsUndefined(c.re)) {
+        if (c.re.numerator == "0") {
+            r = RComplex{};
+            return;
+        }
+        RComplex t;
+        RationalDiv(a.re, c.re, t.re);
+        t.im = RZero;
+        WriteReqEvalThree(gBexWriter, rqRealDiv, a, c, t);
+        r = std::move(t);
+        return;
+    }
     Rational d;
     if (!RComplexIsUndefined(a) && !RComplexIsUndefined(c))
         RComplexNormSquare(c, d);

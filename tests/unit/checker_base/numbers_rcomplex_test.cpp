@@ -2,6 +2,11 @@
 // the order and the integer tests.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <numeric>
+#include <random>
+#include <string>
+
 #include "checker/base/rcomplex.h"
 #include "checker/base/requirements.h"
 
@@ -104,6 +109,47 @@ TEST(NumbersRComplex, CompareOrdersPartByPart) {
     EXPECT_GT(CompareRComplex(C(Q("10", "1")), C(Q("9", "1"))), 0);
     EXPECT_EQ(CompareRComplex(CImUnit, CImUnit), 0);
     EXPECT_LT(CompareRComplex(CZero, CImUnit), 0);
+}
+
+/// A reduced fraction with a positive denominator from machine integers (den != 0).
+Rational Reduced(int64_t num, int64_t den) {
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    int64_t g = std::gcd(num, den);
+    return Q(std::to_string(num / g).c_str(), std::to_string(den / g).c_str());
+}
+
+TEST(NumbersRational, RandomAgainstMachineFractions) {
+    // Operands up to 10^6 keep every cross product in 64 bits; the results must be the reduced
+    // fractions, whichever path the operation takes inside.
+    std::mt19937_64 rng(11);
+    auto value = [&] { return static_cast<int64_t>(rng() % 2000001) - 1000000; };
+    auto positive = [&] { return static_cast<int64_t>(rng() % 1000000) + 1; };
+    for (int i = 0; i < 5000; ++i) {
+        int64_t an = value(), ad = positive(), bn = value(), bd = positive();
+        Rational x = Reduced(an, ad);
+        Rational y = Reduced(bn, bd);
+        SCOPED_TRACE(x.numerator + "/" + x.denominator + " " + y.numerator + "/" + y.denominator);
+        Rational r;
+        RationalAdd(x, y, r);
+        ASSERT_EQ(r, Reduced(an * bd + ad * bn, ad * bd));
+        RationalSub(x, y, r);
+        ASSERT_EQ(r, Reduced(an * bd - ad * bn, ad * bd));
+        RationalMul(x, y, r);
+        ASSERT_EQ(r, Reduced(an * bn, ad * bd));
+        ASSERT_EQ(RationalLE(x, y), an * bd <= bn * ad);
+        RComplex c;
+        RComplexMul(RComplex{x, RZero}, RComplex{y, RZero}, c);
+        ASSERT_EQ(c, (RComplex{Reduced(an * bn, ad * bd), RZero}));
+        if (bn != 0) {
+            RationalDiv(x, y, r);
+            ASSERT_EQ(r, Reduced(an * bd, ad * bn));
+            RComplexDiv(RComplex{x, RZero}, RComplex{y, RZero}, c);
+            ASSERT_EQ(c, (RComplex{Reduced(an * bd, ad * bn), RZero}));
+        }
+    }
 }
 
 class NumbersRComplexOps : public ::testing::Test {
