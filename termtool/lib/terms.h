@@ -25,7 +25,8 @@ enum TermNameKind : int {
     SKInterpreted = 5,  ///< "$name" (marks `SymInterpreted`)
 };
 
-/// When set (and the signature supports lists), `TermPrint` writes $cons/$nil chains as "[...]".
+/// When set (and the signature supports lists), `TermPrint` writes $cons/$nil chains as "[...]";
+/// 1 initially, so that the list syntax read is the one printed.
 extern int TermPrintLists;
 
 /// Reads one term into unshared cells; variables are the cells of `vars` found or created by
