@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 
 #include "checker/base/console.h"
 #include "checker/base/errors.h"
@@ -105,6 +107,26 @@ ExitBox BoxOf(int code) {
     return kInternalBox;
 }
 
+/// Failures the platform detects in the program itself (memory exhausted, an exception nobody
+/// catches) report themselves on standard error and end the run as run-time error 217.
+void PlatformFailure(const char* what) {
+    std::fprintf(stderr, "verifier: %s\n", what);
+    RunError(217);
+}
+
+void OutOfMemory() {
+    PlatformFailure("out of memory");
+}
+
+void UncaughtException() {
+    // A second failure while the chain runs ends the process at once.
+    static bool inside = false;
+    if (inside)
+        std::_Exit(217);
+    inside = true;
+    PlatformFailure("unhandled exception");
+}
+
 }  // namespace
 
 void Halt(int code) {
@@ -163,6 +185,8 @@ void CheckUserBreak() {
 void InitExitHandling() {
     gSavedExitProcedure = ExitProcedure;
     InstallSignalHandlers();
+    std::set_new_handler(OutOfMemory);
+    std::set_terminate(UncaughtException);
 }
 
 void InstallExitHandler() {

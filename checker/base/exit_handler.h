@@ -25,8 +25,10 @@ extern int ExitCode;
 [[noreturn]] void RunError(int code);
 
 /// Module initialisation of exit handling: saves the exit procedure installed so far and
-/// installs the user-break handlers. The handlers stay until the process ends, so an interrupt
-/// during the finalisations cannot kill the process past its exit code.
+/// installs the user-break handlers, and makes exhausted memory and an uncaught exception end
+/// the run as run-time error 217 (a line on standard error first). The handlers stay until the
+/// process ends, so an interrupt during the finalisations cannot kill the process past its exit
+/// code.
 void InitExitHandling();
 
 /// Installs UserBreakHandler for signals 2, 3 and 15.

@@ -21,8 +21,8 @@ namespace checker::base::testing {
 class ChildRun {
 public:
     /// Forks; the child changes into a new temporary directory, runs `setup` (files to lay out)
-    /// then `body` with standard output going to a file, and exits with 200 when `body`
-    /// returns. Exit code -1 means the child did not exit normally.
+    /// then `body` with standard output and standard error going to files, and exits with 200 when
+    /// `body` returns. Exit code -1 means the child did not exit normally.
     explicit ChildRun(
         const std::function<void()>& body, const std::function<void()>& setup = [] {}) {
         char dirTemplate[] = "/tmp/qov-child.XXXXXX";
@@ -37,7 +37,16 @@ public:
             if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0)
                 ::_exit(202);
             ::close(fd);
-            body();
+            fd = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0)
+                ::_exit(203);
+            ::close(fd);
+            // An exception must not reach gtest in the child, which would run further tests.
+            try {
+                body();
+            } catch (...) {
+                ::_exit(204);
+            }
             std::fflush(stdout);
             std::exit(200);
         }
@@ -58,6 +67,9 @@ public:
 
     /// The console text of the child.
     std::string Out() const { return File("stdout.txt"); }
+
+    /// The standard error text of the child.
+    std::string Err() const { return File("stderr.txt"); }
 
     /// The content of a file of the child's directory; "<absent>" when it does not exist.
     std::string File(const std::string& name) const {

@@ -1,11 +1,14 @@
 // The errors file, the exit chain, the run-time error table of the exit handler, user breaks
 // and the mapping of failed file operations to run-time codes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "checker/base/console.h"
 #include "checker/base/errors.h"
@@ -353,6 +356,49 @@ TEST(UserBreak, ProgressRefreshIsASafePoint) {
         std::exit(0);
     });
     EXPECT_EQ(run.ExitCode(), 99);
+}
+
+void Throw() {
+    throw std::runtime_error("boom");
+}
+
+void (*volatile gThrow)() = Throw;
+
+/// Ends in std::terminate, as an exception that no handler catches does.
+void ThrowThroughNoexcept() noexcept {
+    gThrow();
+}
+
+// Failures the platform detects in the program end as run-time error 217 through the chain.
+TEST(PlatformFailure, UncaughtExceptionIs217) {
+    ChildRun run([] {
+        InstallTestRunContext("abc");
+        CurPos = Position{3, 1};
+        ThrowThroughNoexcept();
+    });
+    EXPECT_EQ(run.ExitCode(), 217);
+    EXPECT_EQ(run.File("abc.err"), "3 1 1217\n");
+    EXPECT_EQ(run.Out(), Box("Segmentation fault"));
+    EXPECT_EQ(run.Err(), "verifier: unhandled exception\n");
+}
+
+TEST(PlatformFailure, ExhaustedMemoryIs217) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+    ChildRun run([] {
+        InstallTestRunContext("abc");
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 512u << 20;
+        ::setrlimit(RLIMIT_AS, &limit);
+        std::vector<char*> blocks;
+        for (;;)
+            blocks.push_back(new char[64u << 20]);
+    });
+    EXPECT_EQ(run.ExitCode(), 217);
+    EXPECT_EQ(run.File("abc.err"), "1 1 1217\n");
+    EXPECT_EQ(run.Err(), "verifier: out of memory\n");
+#endif
 }
 
 struct IoCase {
