@@ -59,8 +59,6 @@ constexpr Module kModules[] = {
     {InitTiming, nullptr},
 };
 
-constexpr int kModuleCount = static_cast<int>(sizeof kModules / sizeof kModules[0]);
-
 /// Modules whose initialisation has begun; finalised in reverse, then reset.
 int gStarted = 0;
 
