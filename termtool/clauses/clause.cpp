@@ -33,53 +33,25 @@ char* copyOrNull(const char* text) {
     return text ? SecureStrdup(text) : nullptr;
 }
 
-/// Reads the clause name; its literal becomes the name of `info`.
-void parseName(Scanner* in, ClauseInfo* info, TokenType kinds) {
-    CheckInpTok(in, kinds);
-    info->name = SecureStrdup(DStrView(AktToken(in)->literal));
-    NextToken(in);
-}
-
 void parseTSTPBody(Scanner* in, TermBank* bank, ClauseInfo* info, Eqn** list, uint32_t* props) {
     AcceptInpId(in, "cnf");
     AcceptInpTok(in, TokOpenParen);
-    parseName(in, info, TokIdent | TokIdentNum | TokDQString | TokInteger);
+    parseStatementName(in, info, TokIdent | TokIdentNum | TokDQString | TokInteger);
     AcceptInpTok(in, TokComma);
-    uint32_t type;
-    uint32_t input = 0;
-    if (TestInpId(in, kTSTPClauseRoles)) {
-        type = ClauseTypeParse(in, kTSTPClauseRoles);
-        input = ClauseInput;
-        if (TestInpTok(in, TokHyphen)) {
-            NextToken(in);
-            AcceptInpId(in, "derived");
-            input = 0;
-        }
-    } else {
-        AcceptInpId(in, "derived");
-        type = CPTypeAxiom;
-    }
+    uint32_t role = parseTSTPRole(in, kTSTPClauseRoles);
     AcceptInpTok(in, TokComma);
     AcceptInpTok(in, TokOpenParen);
     *list = EqnListParse(in, bank, TokBar);
     AcceptInpTok(in, TokCloseParen);
-    if (TestInpTok(in, TokComma)) {
-        NextToken(in);
-        TSTPSkipSource(in);
-        if (TestInpTok(in, TokComma)) {
-            NextToken(in);
-            CheckInpTok(in, TokOpenBracket);
-            ParseSkipParenthesizedExpr(in);
-        }
-    }
+    skipTSTPSourceAndInfo(in);
     AcceptInpTok(in, TokCloseParen);
-    *props = type | input;
+    *props = role;
 }
 
 void parseTPTPBody(Scanner* in, TermBank* bank, ClauseInfo* info, Eqn** list, uint32_t* props) {
     AcceptInpId(in, "input_clause");
     AcceptInpTok(in, TokOpenParen);
-    parseName(in, info, TokIdent | TokIdentNum | TokDQString);
+    parseStatementName(in, info, TokIdent | TokIdentNum | TokDQString);
     AcceptInpTok(in, TokComma);
     uint32_t type = ClauseTypeParse(in, "axiom|hypothesis|conjecture|lemma|unknown|watchlist");
     if (type == CPTypeConjecture) {
@@ -143,23 +115,6 @@ const char* tptpRoleWord(uint32_t type) {
     }
 }
 
-const char* tstpRoleWord(const Clause* clause) {
-    switch (ClauseQueryTPTPType(clause)) {
-        case CPTypeAxiom:
-            return (clause->properties & ClauseInput) ? "axiom" : "plain";
-        case CPTypeHypothesis:
-            return "hypothesis";
-        case CPTypeConjecture:
-            return "conjecture";
-        case CPTypeLemma:
-            return "lemma";
-        case CPTypeNegConjecture:
-            return "negated_conjecture";
-        default:
-            return "plain";
-    }
-}
-
 /// Prints the literals of one sign (`positive`) with `separator`, negated when asked.
 void printSigned(FILE* out,
                  const Clause* clause,
@@ -198,6 +153,18 @@ void ClauseInfoFree(ClauseInfo* info) {
     free(info->name);
     free(info->source);
     SizeClassDelete(info);
+}
+
+ClauseInfo* clauseInfoAtToken(Scanner* in) {
+    Token* tok = AktToken(in);
+    return ClauseInfoAlloc(
+        nullptr, tok->source ? DStrView(tok->source) : nullptr, tok->line, tok->column);
+}
+
+void parseStatementName(Scanner* in, ClauseInfo* info, TokenType kinds) {
+    CheckInpTok(in, kinds);
+    info->name = SecureStrdup(DStrView(AktToken(in)->literal));
+    NextToken(in);
 }
 
 void ClauseSourceInfoPrint(FILE* out,
@@ -277,9 +244,7 @@ Clause* ClauseParse(Scanner* in, TermBank* bank) {
     if (ClausesHaveDisjointVariables) {
         VarBankClearExtNamesNoReset(bank->vars);
     }
-    Token* tok = AktToken(in);
-    ClauseInfo* info = ClauseInfoAlloc(
-        nullptr, tok->source ? DStrView(tok->source) : nullptr, tok->line, tok->column);
+    ClauseInfo* info = clauseInfoAtToken(in);
     Eqn* list = nullptr;
     uint32_t props = 0;
     switch (ScannerGetFormat(in)) {
@@ -351,6 +316,50 @@ void TSTPSkipSource(Scanner* in) {
     }
 }
 
+uint32_t parseTSTPRole(Scanner* in, const char* legal) {
+    if (!TestInpId(in, legal)) {
+        AcceptInpId(in, "derived");
+        return CPTypeAxiom;
+    }
+    uint32_t type = ClauseTypeParse(in, legal);
+    if (TestInpTok(in, TokHyphen)) {
+        NextToken(in);
+        AcceptInpId(in, "derived");
+        return type;
+    }
+    return type | ClauseInput;
+}
+
+void skipTSTPSourceAndInfo(Scanner* in) {
+    if (!TestInpTok(in, TokComma)) {
+        return;
+    }
+    NextToken(in);
+    TSTPSkipSource(in);
+    if (TestInpTok(in, TokComma)) {
+        NextToken(in);
+        CheckInpTok(in, TokOpenBracket);
+        ParseSkipParenthesizedExpr(in);
+    }
+}
+
+const char* tstpRoleWord(uint32_t properties) {
+    switch (properties & ClauseTypeMask) {
+        case CPTypeAxiom:
+            return (properties & ClauseInput) ? "axiom" : "plain";
+        case CPTypeHypothesis:
+            return "hypothesis";
+        case CPTypeConjecture:
+            return "conjecture";
+        case CPTypeLemma:
+            return "lemma";
+        case CPTypeNegConjecture:
+            return "negated_conjecture";
+        default:
+            return "plain";
+    }
+}
+
 void ClausePrintName(FILE* out, int64_t ident) {
     if (ident < 0) {
         fprintf(out,
@@ -383,7 +392,7 @@ void ClauseTSTPCorePrint(FILE* out, const Clause* clause, bool fullterms) {
 void ClauseTSTPPrint(FILE* out, const Clause* clause, bool fullterms, bool complete) {
     fputs("cnf(", out);
     ClausePrintName(out, clause->ident);
-    fprintf(out, ",%s,", tstpRoleWord(clause));
+    fprintf(out, ",%s,", tstpRoleWord(clause->properties));
     ClauseTSTPCorePrint(out, clause, fullterms);
     if (complete) {
         fputs(").", out);

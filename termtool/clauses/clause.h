@@ -70,6 +70,11 @@ struct Clause {
 ClauseInfo* ClauseInfoAlloc(const char* name, const char* source, int64_t line, int64_t column);
 /// Frees the strings and the record; none is ignored.
 void ClauseInfoFree(ClauseInfo* info);
+/// A record without a name at the source, line and column of the scanner's current token.
+ClauseInfo* clauseInfoAtToken(Scanner* in);
+/// Reads a statement name, a token of one of the kinds `kinds`; its literal (quotes included)
+/// becomes the name of `info`.
+void parseStatementName(Scanner* in, ClauseInfo* info, uint64_t kinds);
 /// Prints `inference`(source, name) with the source quoted by `quote`.
 void ClauseSourceInfoPrint(FILE* out,
                            const ClauseInfo* info,
@@ -103,6 +108,15 @@ uint32_t ClauseTypeParse(Scanner* in, const char* legal);
 bool ClauseStartsMaybe(Scanner* in);
 /// Skips a TSTP source term: a name or integer, with an optional bracketed argument part.
 void TSTPSkipSource(Scanner* in);
+/// Reads the role of a TSTP statement: a word of `legal` (ClauseTypeParse) marked ClauseInput
+/// unless "-derived" follows it, or "derived" alone (an axiom without the mark). Returns the
+/// type bits together with the input mark.
+uint32_t parseTSTPRole(Scanner* in, const char* legal);
+/// Skips the optional tail of a TSTP statement: "," and a source, then "," and a bracketed list.
+void skipTSTPSourceAndInfo(Scanner* in);
+/// The TSTP role word of a statement with these properties; an axiom that is not ClauseInput
+/// is "plain".
+const char* tstpRoleWord(uint32_t properties);
 
 /// Writes the clause name: i_0_<n> for a negative identity, c_0_<n> otherwise.
 void ClausePrintName(FILE* out, int64_t ident);

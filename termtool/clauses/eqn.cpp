@@ -139,6 +139,30 @@ void printTerm(FILE* out, const Eqn* eqn, TermCell* t, bool fullterms) {
     TBPrintTerm(out, eqn->bank, t, fullterms ? 1 : 0);
 }
 
+/// equal(l, r).
+void printPrefixEquation(FILE* out, const Eqn* eqn, bool fullterms) {
+    fputs("equal(", out);
+    printTerm(out, eqn, eqn->lterm, fullterms);
+    fputs(", ", out);
+    printTerm(out, eqn, eqn->rterm, fullterms);
+    putc(')', out);
+}
+
+/// l=r, or l!=r when not `positive`.
+void printInfixEquation(FILE* out, const Eqn* eqn, bool positive, bool fullterms) {
+    printTerm(out, eqn, eqn->lterm, fullterms);
+    fputs(positive ? "=" : "!=", out);
+    printTerm(out, eqn, eqn->rterm, fullterms);
+}
+
+/// The left side as an atom, after "~" when not `positive`.
+void printAtom(FILE* out, const Eqn* eqn, bool positive, bool fullterms) {
+    if (!positive) {
+        putc('~', out);
+    }
+    printTerm(out, eqn, eqn->lterm, fullterms);
+}
+
 }  // namespace
 
 Eqn* EqnAlloc(TermCell* lterm, TermCell* rterm, TermBank* bank, bool positive) {
@@ -253,34 +277,21 @@ void EqnPrint(FILE* out, const Eqn* eqn, bool negated, bool fullterms) {
         if (!equational) {
             printTerm(out, eqn, eqn->lterm, fullterms);
         } else {
-            fputs("equal(", out);
-            printTerm(out, eqn, eqn->lterm, fullterms);
-            fputs(", ", out);
-            printTerm(out, eqn, eqn->rterm, fullterms);
-            putc(')', out);
+            printPrefixEquation(out, eqn, fullterms);
         }
         return;
     }
     if (EqnUseInfix && (equational || EqnFullEquationalRep)) {
-        printTerm(out, eqn, eqn->lterm, fullterms);
-        if (!positive) {
-            putc('!', out);
-        }
-        putc('=', out);
-        printTerm(out, eqn, eqn->rterm, fullterms);
+        printInfixEquation(out, eqn, positive, fullterms);
         return;
     }
-    if (!positive) {
-        putc('~', out);
-    }
     if (eqn->rterm == eqn->bank->true_term && !EqnFullEquationalRep) {
-        printTerm(out, eqn, eqn->lterm, fullterms);
+        printAtom(out, eqn, positive, fullterms);
     } else {
-        fputs("equal(", out);
-        printTerm(out, eqn, eqn->lterm, fullterms);
-        fputs(", ", out);
-        printTerm(out, eqn, eqn->rterm, fullterms);
-        putc(')', out);
+        if (!positive) {
+            putc('~', out);
+        }
+        printPrefixEquation(out, eqn, fullterms);
     }
 }
 
@@ -288,33 +299,21 @@ void EqnFOFPrint(FILE* out, const Eqn* eqn, bool negated, bool fullterms, bool p
     bool positive = EqnIsPositive(eqn) != negated;
     bool equational = EqnIsEquational(eqn);
     if ((OutputFormat != LOPFormat && OutputFormat != TSTPFormat) || pcl) {
+        if (!equational) {
+            printAtom(out, eqn, positive, fullterms);
+            return;
+        }
         if (!positive) {
             putc('~', out);
         }
-        if (equational) {
-            fputs("equal(", out);
-            printTerm(out, eqn, eqn->lterm, fullterms);
-            fputs(", ", out);
-            printTerm(out, eqn, eqn->rterm, fullterms);
-            putc(')', out);
-        } else {
-            printTerm(out, eqn, eqn->lterm, fullterms);
-        }
+        printPrefixEquation(out, eqn, fullterms);
         return;
     }
     if (equational) {
-        printTerm(out, eqn, eqn->lterm, fullterms);
-        if (!positive) {
-            putc('!', out);
-        }
-        putc('=', out);
-        printTerm(out, eqn, eqn->rterm, fullterms);
-        return;
+        printInfixEquation(out, eqn, positive, fullterms);
+    } else {
+        printAtom(out, eqn, positive, fullterms);
     }
-    if (!positive) {
-        putc('~', out);
-    }
-    printTerm(out, eqn, eqn->lterm, fullterms);
 }
 
 void EqnTSTPPrint(FILE* out, const Eqn* eqn, bool fullterms) {
@@ -323,15 +322,10 @@ void EqnTSTPPrint(FILE* out, const Eqn* eqn, bool fullterms) {
         return;
     }
     if (EqnIsEquational(eqn)) {
-        printTerm(out, eqn, eqn->lterm, fullterms);
-        fputs(EqnIsPositive(eqn) ? "=" : "!=", out);
-        printTerm(out, eqn, eqn->rterm, fullterms);
-        return;
+        printInfixEquation(out, eqn, EqnIsPositive(eqn), fullterms);
+    } else {
+        printAtom(out, eqn, EqnIsPositive(eqn), fullterms);
     }
-    if (EqnIsNegative(eqn)) {
-        putc('~', out);
-    }
-    printTerm(out, eqn, eqn->lterm, fullterms);
 }
 
 void EqnSwapSidesSimple(Eqn* eqn) {

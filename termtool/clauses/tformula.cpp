@@ -72,12 +72,16 @@ const char* binaryOpText(const Signature* sig, long f) {
 constexpr TokenType kBinaryOps =
     TokBar | TokAmpersand | TokImplies | TokImpliedBy | TokEquiv | TokXor | TokNand | TokNor;
 
-/// An atom of a formula: read as a literal and encoded; the literal itself is not kept.
-TFormula* parseAtom(Scanner* in, TermBank* bank) {
-    Eqn* eqn = EqnFOFParse(in, bank);
-    TFormula* t = EqnTermsTBTermEncode(bank, eqn->lterm, eqn->rterm, EqnIsPositive(eqn), false);
+/// The term encoding of a temporary literal, which is freed.
+TFormula* encodeAndFree(Eqn* eqn) {
+    TFormula* t = TFormulaLitAlloc(eqn);
     EqnFree(eqn);
     return t;
+}
+
+/// An atom of a formula: read as a literal and encoded; the literal itself is not kept.
+TFormula* parseAtom(Scanner* in, TermBank* bank) {
+    return encodeAndFree(EqnFOFParse(in, bank));
 }
 
 /// Reads "!" or "?", "[", the variable list, "]" and ":"; appends the variables to `vars`
@@ -142,6 +146,16 @@ TFormula* applyQuant(TermBank* bank, const Frame& f, std::vector<TermCell*>& var
     return body;
 }
 
+/// Ends the TSTP formula of the top frame; when it was bracketed, reads the ")" and drops the
+/// bracket's frame too.
+void closeFormula(Scanner* in, std::vector<Frame>& stack) {
+    stack.pop_back();
+    if (!stack.empty() && stack.back().kind == FrameKind::kParen) {
+        AcceptInpTok(in, TokCloseParen);
+        stack.pop_back();
+    }
+}
+
 /// Reads the prefix operators and quantifiers of a unitary/elementary formula, pushing their
 /// frames, up to an opening bracket (pushes kParen and returns null) or an atom (returns it).
 TFormula* parsePrefix(Scanner* in,
@@ -190,10 +204,7 @@ TFormula* TFormulaLitAlloc(const Eqn* eqn) {
 }
 
 TFormula* TFormulaPropConstantAlloc(TermBank* bank, bool positive) {
-    Eqn* eqn = EqnAlloc(bank->true_term, bank->true_term, bank, positive);
-    TFormula* t = TFormulaLitAlloc(eqn);
-    EqnFree(eqn);
-    return t;
+    return encodeAndFree(EqnAlloc(bank->true_term, bank->true_term, bank, positive));
 }
 
 TFormula* TFormulaQuantorAlloc(TermBank* bank, long quantor, TermCell* var, TFormula* body) {
@@ -248,24 +259,17 @@ TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
                     stack.pop_back();
                     break;
                 case FrameKind::kStart:
-                    if (TestInpTok(in, TokBar | TokAmpersand)) {
-                        top.kind = FrameKind::kChain;
-                        top.op = binaryOpCode(sig, AktTokenType(in));
-                        top.left = result;
-                        NextToken(in);
-                        need_operand = true;
-                    } else if (TestInpTok(in, kBinaryOps)) {
-                        top.kind = FrameKind::kBinary;
+                    if (TestInpTok(in, kBinaryOps)) {
+                        // "|" and "&" chain associatively; the other operators take one right
+                        // operand.
+                        top.kind = TestInpTok(in, TokBar | TokAmpersand) ? FrameKind::kChain
+                                                                         : FrameKind::kBinary;
                         top.op = binaryOpCode(sig, AktTokenType(in));
                         top.left = result;
                         NextToken(in);
                         need_operand = true;
                     } else {
-                        stack.pop_back();
-                        if (!stack.empty() && stack.back().kind == FrameKind::kParen) {
-                            AcceptInpTok(in, TokCloseParen);
-                            stack.pop_back();
-                        }
+                        closeFormula(in, stack);
                     }
                     break;
                 case FrameKind::kChain:
@@ -275,20 +279,12 @@ TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
                         NextToken(in);
                         need_operand = true;
                     } else {
-                        stack.pop_back();
-                        if (!stack.empty() && stack.back().kind == FrameKind::kParen) {
-                            AcceptInpTok(in, TokCloseParen);
-                            stack.pop_back();
-                        }
+                        closeFormula(in, stack);
                     }
                     break;
                 case FrameKind::kBinary:
                     result = TFormulaFCodeAlloc(bank, top.op, top.left, result);
-                    stack.pop_back();
-                    if (!stack.empty() && stack.back().kind == FrameKind::kParen) {
-                        AcceptInpTok(in, TokCloseParen);
-                        stack.pop_back();
-                    }
+                    closeFormula(in, stack);
                     break;
                 default:
                     // kParen is always covered by the kStart frame pushed after it.

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdlib>
 
-#include "termtool/lib/basic_parsers.h"
 #include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
 #include "termtool/lib/scanner.h"
@@ -24,19 +23,8 @@ constexpr const char* kFOFRoles =
     "axiom|definition|knowledge|assumption|hypothesis|conjecture|negated_conjecture|lemma|"
     "unknown|plain";
 
-ClauseInfo* infoAtCurrentToken(Scanner* in) {
-    Token* tok = AktToken(in);
-    return ClauseInfoAlloc(
-        nullptr, tok->source ? DStrView(tok->source) : nullptr, tok->line, tok->column);
-}
-
-/// Reads the statement name: an identifier, a double-quoted string or an integer; its literal
-/// (quotes included) becomes the info's name.
-void parseName(Scanner* in, ClauseInfo* info) {
-    CheckInpTok(in, TokIdent | TokIdentNum | TokDQString | TokInteger);
-    info->name = SecureStrdup(DStrView(AktToken(in)->literal));
-    NextToken(in);
-}
+/// Statement names: an identifier, a double-quoted string or an integer.
+constexpr TokenType kNameTokens = TokIdent | TokIdentNum | TokDQString | TokInteger;
 
 /// Numbers as written in names: a negative identity counts from the smallest value (the first
 /// formula is 1).
@@ -100,10 +88,10 @@ WFormula* WFormulaParse(Scanner* in, TermBank* terms) {
 }
 
 WFormula* WFormulaTPTPParse(Scanner* in, TermBank* terms) {
-    ClauseInfo* info = infoAtCurrentToken(in);
+    ClauseInfo* info = clauseInfoAtToken(in);
     AcceptInpId(in, "input_formula");
     AcceptInpTok(in, TokOpenParen);
-    parseName(in, info);
+    parseStatementName(in, info, kNameTokens);
     AcceptInpTok(in, TokComma);
     CheckInpId(in, "axiom|hypothesis|negated_conjecture|conjecture|lemma|unknown");
     uint32_t type = CPTypeAxiom;
@@ -126,40 +114,19 @@ WFormula* WFormulaTPTPParse(Scanner* in, TermBank* terms) {
 }
 
 WFormula* WFormulaTSTPParse(Scanner* in, TermBank* terms) {
-    ClauseInfo* info = infoAtCurrentToken(in);
+    ClauseInfo* info = clauseInfoAtToken(in);
     AcceptInpId(in, "fof");
     AcceptInpTok(in, TokOpenParen);
-    parseName(in, info);
+    parseStatementName(in, info, kNameTokens);
     AcceptInpTok(in, TokComma);
-    uint32_t type;
-    uint32_t input = 0;
-    if (TestInpId(in, kFOFRoles)) {
-        type = ClauseTypeParse(in, kFOFRoles);
-        input = ClauseInput;
-        if (TestInpTok(in, TokHyphen)) {
-            NextToken(in);
-            AcceptInpId(in, "derived");
-            input = 0;
-        }
-    } else {
-        AcceptInpId(in, "derived");
-        type = CPTypeAxiom;
-    }
+    uint32_t role = parseTSTPRole(in, kFOFRoles);
     AcceptInpTok(in, TokComma);
     TFormula* tform = TFormulaTSTPParse(in, terms);
     WFormula* form = WTFormulaAlloc(terms, tform);
-    if (TestInpTok(in, TokComma)) {
-        NextToken(in);
-        TSTPSkipSource(in);
-        if (TestInpTok(in, TokComma)) {
-            NextToken(in);
-            CheckInpTok(in, TokOpenBracket);
-            ParseSkipParenthesizedExpr(in);
-        }
-    }
+    skipTSTPSourceAndInfo(in);
     AcceptInpTok(in, TokCloseParen);
     AcceptInpTok(in, TokFullstop);
-    form->properties = ClauseInitial | type | input;
+    form->properties = ClauseInitial | role;
     form->info = info;
     return form;
 }
@@ -190,31 +157,9 @@ void WFormulaTPTPPrint(FILE* out, const WFormula* form, bool fullterms) {
 }
 
 void WFormulaTSTPPrint(FILE* out, const WFormula* form, bool fullterms, bool complete) {
-    const char* role = "plain";
-    switch (WFormulaQueryType(form)) {
-        case CPTypeAxiom:
-            role = (form->properties & ClauseInput) ? "axiom" : "plain";
-            break;
-        case CPTypeHypothesis:
-            role = "hypothesis";
-            break;
-        case CPTypeConjecture:
-            role = "conjecture";
-            break;
-        case CPTypeLemma:
-            role = "lemma";
-            break;
-        case CPTypeNegConjecture:
-            role = "negated_conjecture";
-            break;
-        default:
-            break;
-    }
-    fprintf(out,
-            "fof(%c_0_%ld, %s, (",
-            form->ident < 0 ? 'i' : 'c',
-            static_cast<long>(printedIdent(form->ident)),
-            role);
+    fputs("fof(", out);
+    ClausePrintName(out, form->ident);
+    fprintf(out, ", %s, (", tstpRoleWord(form->properties));
     printFormulaBody(out, form, fullterms);
     fputs(") ", out);
     if (complete) {
