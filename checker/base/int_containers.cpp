@@ -78,9 +78,7 @@ void IntPairSeq::SetLimit(int32_t n) {
 }
 
 void IntPairSeq::GrowIfFull() {
-    if (count < limit) return;
-    SetLimit(limit + GrowthStep(limit));
-    if (count == limit) ListError(kListOverflow);
+    if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); })) ListError(kListOverflow);
 }
 
 void IntPairSeq::InsertAt(int32_t i, IntPair pair) {
@@ -128,21 +126,8 @@ void IntRel::AtInsert(int32_t i, IntPair pair) {
 }
 
 bool IntRel::Search(int32_t x, int32_t y, int32_t& pos) const {
-    int32_t lo = 0, hi = count - 1;
-    while (lo <= hi) {
-        int32_t mid = lo + (hi - lo) / 2;
-        int c = CompareIntPair(items[mid].x, items[mid].y, x, y);
-        if (c < 0) {
-            lo = mid + 1;
-        } else if (c > 0) {
-            hi = mid - 1;
-        } else {
-            pos = mid;
-            return true;
-        }
-    }
-    pos = lo;
-    return false;
+    return Bisect(
+        count, false, pos, [&](int32_t i) { return CompareIntPair(items[i].x, items[i].y, x, y); });
 }
 
 bool IntRel::HasPair(int32_t x, int32_t y) const {
@@ -167,33 +152,12 @@ NatSet NatSet::InitWithElem(int32_t x) {
 }
 
 bool NatSet::Search(int32_t x, int32_t& pos) const {
-    int32_t lo = 0, hi = count - 1;
-    bool found = false;
-    while (lo <= hi) {
-        int32_t mid = lo + (hi - lo) / 2;
-        int c = CompareInt(items[mid].x, x);
-        if (c < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (c == 0) {
-                found = true;
-                if (!duplicates) {
-                    lo = mid;
-                    break;
-                }
-            }
-        }
-    }
-    pos = lo;
-    return found;
+    return Bisect(count, duplicates, pos, [&](int32_t i) { return CompareInt(items[i].x, x); });
 }
 
 void NatSet::GrowByDelta() {
-    if (count < limit) return;
-    if (delta == 0) ListError(kListOverflow);
-    SetLimit(limit + delta);
-    if (count == limit) ListError(kListOverflow);
+    if (!GrowWhenFull(count, limit, delta, [this](int32_t n) { SetLimit(n); }))
+        ListError(kListOverflow);
 }
 
 void NatSet::InsertAtPos(int32_t pos, IntPair pair) {
@@ -520,9 +484,7 @@ void IntSequence::SetLimit(int32_t n) {
 }
 
 void IntSequence::GrowIfFull() {
-    if (count < limit) return;
-    SetLimit(limit + GrowthStep(limit));
-    if (count == limit) ListError(kListOverflow);
+    if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); })) ListError(kListOverflow);
 }
 
 void IntSequence::InsertAt(int32_t i, int32_t v) {
@@ -600,21 +562,7 @@ int32_t IntSet::DeleteElem(int32_t v) {
 }
 
 bool IntSet::Search(int32_t v, int32_t& pos) const {
-    int32_t lo = 0, hi = count - 1;
-    while (lo <= hi) {
-        int32_t mid = lo + (hi - lo) / 2;
-        int c = CompareInt(items[mid], v);
-        if (c < 0) {
-            lo = mid + 1;
-        } else if (c > 0) {
-            hi = mid - 1;
-        } else {
-            pos = mid;
-            return true;
-        }
-    }
-    pos = lo;
-    return false;
+    return Bisect(count, false, pos, [&](int32_t i) { return CompareInt(items[i], v); });
 }
 
 bool IntSet::HasElem(int32_t v) const {
@@ -696,30 +644,14 @@ void BinIntFunc::SetLimit(int32_t n) {
 }
 
 bool BinIntFunc::Search(int32_t x, int32_t y, int32_t& pos) const {
-    int32_t lo = 0, hi = count - 1;
-    while (lo <= hi) {
-        int32_t mid = lo + (hi - lo) / 2;
-        int c = CompareIntPair(items[mid].x, items[mid].y, x, y);
-        if (c < 0) {
-            lo = mid + 1;
-        } else if (c > 0) {
-            hi = mid - 1;
-        } else {
-            pos = mid;
-            return true;
-        }
-    }
-    pos = lo;
-    return false;
+    return Bisect(
+        count, false, pos, [&](int32_t i) { return CompareIntPair(items[i].x, items[i].y, x, y); });
 }
 
 void BinIntFunc::Insert(IntTriple t) {
     int32_t pos;
     if (Search(t.x, t.y, pos)) return;
-    if (count == limit) {
-        SetLimit(limit + GrowthStep(limit));
-        if (count == limit) ListError(kListOverflow);
-    }
+    if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); })) ListError(kListOverflow);
     if (pos < count) std::memmove(items + pos + 1, items + pos, sizeof(IntTriple) * (count - pos));
     items[pos] = t;
     ++count;
@@ -796,22 +728,12 @@ int32_t BinIntFunc::IndexOf(int32_t x, int32_t y) const {
 // ---------------------------------------------------------------------------------------------
 
 void QuickSortInts(int32_t* a, int32_t l, int32_t r) {
-    if (l >= r) return;
-    do {
-        int32_t pivot = a[l + (r - l) / 2];
-        int32_t i = l, j = r;
-        do {
-            while (a[i] < pivot) ++i;
-            while (a[j] > pivot) --j;
-            if (i <= j) {
-                std::swap(a[i], a[j]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (l < j) QuickSortInts(a, l, j);
-        l = i;
-    } while (l < r);
+    QuickSortPositions(
+        l,
+        r,
+        [a](int32_t i) { return a[i]; },
+        [a](int32_t i, int32_t pivot) { return CompareInt(a[i], pivot); },
+        [a](int32_t i, int32_t j) { std::swap(a[i], a[j]); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "checker/base/compare.h"
 #include "checker/base/exit_handler.h"
 
 namespace checker::base {
@@ -61,16 +62,27 @@ void MList::DeleteItemsFrom(int32_t n) {
     }
 }
 
+void MList::FreeIndexedFrom(int32_t* index, int32_t n) {
+    int32_t old = count;
+    count = n;
+    for (int32_t i = old - 1; i >= n; --i) {
+        MObject* p = items[i];
+        items[i] = nullptr;
+        FreeItem(p);
+    }
+    int32_t k = 0;
+    for (int32_t i = 0; i < old; ++i)
+        if (index[i] < n) index[k++] = index[i];
+    if (k != n) ListError(kListSortedRefused);
+}
+
 void MList::SetLimit(int32_t n) {
     n = std::min(std::max(n, count), kMaxListSize);
     if (n != limit) ReallocItems(n, count);
 }
 
 void MList::Insert(MObject* item) {
-    if (count == limit) {
-        SetLimit(limit + GrowthStep(limit));
-        if (count == limit) ListError(kListOverflow);
-    }
+    if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); })) ListError(kListOverflow);
     items[count++] = item;
 }
 
@@ -201,11 +213,8 @@ void MCollection::Insert(MObject* item) { AtInsert(count, item); }
 
 void MCollection::AtInsert(int32_t i, MObject* item) {
     if (i < 0 || i > count) ListError(kListIndexError);
-    if (count == limit) {
-        if (delta == 0) ListError(kListOverflow);
-        SetLimit(limit + delta);
-        if (count == limit) ListError(kListOverflow);
-    }
+    if (!GrowWhenFull(count, limit, delta, [this](int32_t n) { SetLimit(n); }))
+        ListError(kListOverflow);
     if (i < count) std::memmove(items + i + 1, items + i, sizeof(MObject*) * (count - i));
     items[i] = item;
     ++count;
@@ -293,10 +302,8 @@ void MExtList::SetLimit(int32_t n) {
 void MExtList::Mark(int32_t& n) { n = count; }
 
 void MExtList::InsertExt(MObject* item) {
-    if (count + extCount == limit) {
-        SetLimit(limit + GrowthStep(limit));
-        if (count + extCount == limit) ListError(kListOverflow);
-    }
+    if (!GrowWhenFull(count + extCount, limit, [this](int32_t n) { SetLimit(n); }))
+        ListError(kListOverflow);
     items[count + extCount] = item;
     ++extCount;
 }
@@ -350,20 +357,7 @@ void MSortedExtList::Insert(MObject* item) {
 
 bool MSortedExtList::Search(MObject* key, int32_t& pos) const {
     if (!compare) ListError(kListExtRefused);
-    int32_t lo = 0, hi = count - 1;
-    bool found = false;
-    while (lo <= hi) {
-        int32_t mid = lo + (hi - lo) / 2;
-        int c = compare(items[index[mid]], key);
-        if (c < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (c == 0) found = true;
-        }
-    }
-    pos = lo;
-    return found;
+    return Bisect(count, true, pos, [&](int32_t i) { return compare(items[index[i]], key); });
 }
 
 bool MSortedExtList::SearchEnd(MObject* key, int32_t& pos) const {
@@ -408,17 +402,7 @@ void MSortedExtList::FreeFrom(int32_t n) {
     if (extCount != 0) ListError(kListExtRefused);
     if (n >= count) return;
     if (n < 0) ListError(kListIndexError);
-    int32_t old = count;
-    count = n;
-    for (int32_t i = old - 1; i >= n; --i) {
-        MObject* p = items[i];
-        items[i] = nullptr;
-        FreeItem(p);
-    }
-    int32_t k = 0;
-    for (int32_t i = 0; i < old; ++i)
-        if (index[i] < n) index[k++] = index[i];
-    if (k != n) ListError(kListSortedRefused);
+    FreeIndexedFrom(index, n);
 }
 
 }  // namespace checker::base

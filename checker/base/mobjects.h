@@ -29,6 +29,28 @@ inline constexpr int32_t kListExtRefused = -7;     ///< 219: misuse of an extens
 /// else 4.
 constexpr int32_t GrowthStep(int32_t limit) { return limit > 64 ? limit / 4 : (limit > 8 ? 16 : 4); }
 
+/// The growth rule of every growable array of the checker: when its `used` entries fill its
+/// capacity `limit`, setLimit(limit + step) is asked for more (each SetLimit clamps to its
+/// array's cap); a step of 0 or less may not grow. Returns whether there is room now; false:
+/// the array is full at its cap and the caller raises its overflow error. `limit` is the
+/// array's own capacity field, read again after setLimit.
+template <class SetLimit>
+[[nodiscard]] bool GrowWhenFull(int32_t used,
+                                const int32_t& limit,
+                                int32_t step,
+                                SetLimit&& setLimit) {
+    if (used < limit) return true;
+    if (step <= 0) return false;
+    setLimit(limit + step);
+    return used < limit;
+}
+
+/// GrowWhenFull by GrowthStep(limit): the rule of the arrays without a growth step of their own.
+template <class SetLimit>
+[[nodiscard]] bool GrowWhenFull(int32_t used, const int32_t& limit, SetLimit&& setLimit) {
+    return GrowWhenFull(used, limit, GrowthStep(limit), setLimit);
+}
+
 /// Root of the checker's heap objects. The constructor is Init, the virtual destructor Done.
 class MObject {
 public:
@@ -132,6 +154,11 @@ protected:
     void ReallocItems(int32_t n, int32_t used);
     /// Deletes the items at positions n to count - 1 from the last down (MList::FreeItem).
     void DeleteItemsFrom(int32_t n);
+    /// FreeFrom of a list with a sort index beside it (0 <= n < count): count := n, then
+    /// FreeItem on the items from the old count - 1 down to n, each entry cleared first; the
+    /// freed positions leave the index, whose first count entries keep their order. List
+    /// error -6 when the index did not list exactly the remaining items.
+    void FreeIndexedFrom(int32_t* index, int32_t n);
 };
 
 /// An owning list that grows by its own step (0: it may not grow) and inserts and deletes at

@@ -129,24 +129,9 @@ namespace {
 /// Bisection by CompareMonomials, as the sorted collection searches: whether a monomial with
 /// m's exponents is present, and pos := its position or the insertion point.
 bool FindMonomial(const PolynomialObj& p, const MonomialObj& m, int32_t& pos) {
-    int32_t lo = 0;
-    int32_t hi = p.count - 1;
-    bool found = false;
-    while (lo <= hi) {
-        int32_t mid = lo + (hi - lo) / 2;
-        int c = CompareMonomials(*static_cast<MonomialObj*>(p.items[mid]), m);
-        if (c < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (c == 0) {
-                found = true;
-                lo = mid;
-            }
-        }
-    }
-    pos = lo;
-    return found;
+    return Bisect(p.count, false, pos, [&](int32_t i) {
+        return CompareMonomials(*static_cast<MonomialObj*>(p.items[i]), m);
+    });
 }
 
 }  // namespace

@@ -85,10 +85,8 @@ void MSortedList::SetLimit(int32_t n) {
 
 void MSortedList::Insert(MObject* item) {
     if (!compare) {
-        if (count == limit) {
-            SetLimit(limit + GrowthStep(limit));
-            if (count == limit) ListError(kListOverflow);
-        }
+        if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); }))
+            ListError(kListOverflow);
         items[count] = item;
         index[count] = count;
         ++count;
@@ -101,10 +99,7 @@ void MSortedList::Insert(MObject* item) {
 
 void MSortedList::AtInsert(int32_t pos, MObject* item) {
     if (pos < 0 || pos > count) ListError(kListIndexError);
-    if (count == limit) {
-        SetLimit(limit + GrowthStep(limit));
-        if (count == limit) ListError(kListOverflow);
-    }
+    if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); })) ListError(kListOverflow);
     if (pos < count) std::memmove(index + pos + 1, index + pos, sizeof(int32_t) * (count - pos));
     items[count] = item;
     index[pos] = count;
@@ -112,23 +107,8 @@ void MSortedList::AtInsert(int32_t pos, MObject* item) {
 }
 
 bool MSortedList::Search(MObject* key, int32_t& pos) const {
-    if (compare) {
-        int32_t lo = 0, hi = count - 1;
-        while (lo <= hi) {
-            int32_t mid = lo + (hi - lo) / 2;
-            int c = compare(items[index[mid]], key);
-            if (c < 0) {
-                lo = mid + 1;
-            } else if (c > 0) {
-                hi = mid - 1;
-            } else {
-                pos = mid;
-                return true;
-            }
-        }
-        pos = lo;
-        return false;
-    }
+    if (compare)
+        return Bisect(count, false, pos, [&](int32_t i) { return compare(items[index[i]], key); });
     pos = count;
     for (int32_t i = 0; i < count; ++i)
         if (items[i] == key) {
@@ -155,17 +135,7 @@ int32_t MSortedList::IndexOf(MObject* item) const {
 void MSortedList::FreeFrom(int32_t n) {
     if (n < 0) ListError(kListIndexError);
     if (n >= count) return;
-    int32_t old = count;
-    count = n;
-    for (int32_t i = old - 1; i >= n; --i) {
-        MObject* p = items[i];
-        items[i] = nullptr;
-        FreeItem(p);
-    }
-    int32_t k = 0;
-    for (int32_t i = 0; i < old; ++i)
-        if (index[i] < n) index[k++] = index[i];
-    if (k != n) ListError(kListSortedRefused);
+    FreeIndexedFrom(index, n);
 }
 
 void MSortedList::MoveFrom(MList& other) {
@@ -194,21 +164,12 @@ void MSortedList::Sort(CompareProc aCompare) {
 }
 
 void MSortedList::QuickSortIndex(int32_t l, int32_t r) {
-    do {
-        MObject* pivot = items[index[l + (r - l) / 2]];
-        int32_t i = l, j = r;
-        do {
-            while (compare(items[index[i]], pivot) < 0) ++i;
-            while (compare(items[index[j]], pivot) > 0) --j;
-            if (i <= j) {
-                std::swap(index[i], index[j]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (l < j) QuickSortIndex(l, j);
-        l = i;
-    } while (l < r);
+    QuickSortPositions(
+        l,
+        r,
+        [this](int32_t i) { return items[index[i]]; },
+        [this](int32_t i, MObject* pivot) { return compare(items[index[i]], pivot); },
+        [this](int32_t i, int32_t j) { std::swap(index[i], index[j]); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -257,26 +218,7 @@ int MSortedCollection::Compare(void* k1, void* k2) const {
 void* MSortedCollection::KeyOf(MObject* item) const { return item; }
 
 bool MSortedCollection::Search(void* key, int32_t& pos) const {
-    int32_t lo = 0, hi = count - 1;
-    bool found = false;
-    while (lo <= hi) {
-        int32_t mid = lo + (hi - lo) / 2;
-        int c = Compare(KeyOf(items[mid]), key);
-        if (c < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (c == 0) {
-                found = true;
-                if (!duplicates) {
-                    lo = mid;
-                    break;
-                }
-            }
-        }
-    }
-    pos = lo;
-    return found;
+    return Bisect(count, duplicates, pos, [&](int32_t i) { return Compare(KeyOf(items[i]), key); });
 }
 
 int32_t MSortedCollection::IndexOf(MObject* item) const {

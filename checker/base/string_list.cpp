@@ -138,26 +138,9 @@ void MStringList::Move(int32_t cur, int32_t newPos) {
 }
 
 bool MStringList::Find(std::string_view s, int32_t& pos) const {
-    int32_t lo = 0, hi = count - 1;
-    bool found = false;
-    while (lo <= hi) {
-        int32_t mid = lo + (hi - lo) / 2;
-        int c = CompareStrings(StrCopyText(items[mid].str), s);
-        if (c < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (c == 0) {
-                found = true;
-                if (duplicates != dupAccept) {
-                    lo = mid;
-                    break;
-                }
-            }
-        }
-    }
-    pos = lo;
-    return found;
+    return Bisect(count, duplicates == dupAccept, pos, [&](int32_t i) {
+        return CompareStrings(StrCopyText(items[i].str), s);
+    });
 }
 
 int32_t MStringList::IndexOf(std::string_view s) const {
@@ -188,12 +171,9 @@ void MStringList::InsertEntry(int32_t i, PStrCopy str, MObject* obj) {
         DisposeStrCopy(str);
         ListError(kListIndexError);
     }
-    if (count == capacity) {
-        SetCapacity(capacity + GrowthStep(capacity));
-        if (count == capacity) {
-            DisposeStrCopy(str);
-            ListError(kListOverflow);
-        }
+    if (!GrowWhenFull(count, capacity, [this](int32_t n) { SetCapacity(n); })) {
+        DisposeStrCopy(str);
+        ListError(kListOverflow);
     }
     std::copy_backward(items + i, items + count, items + count + 1);
     items[i] = {str, obj};
@@ -219,21 +199,14 @@ void MStringList::Sort() {
 }
 
 void MStringList::QuickSort(int32_t l, int32_t r) {
-    do {
-        std::string pivot(StrCopyText(items[l + (r - l) / 2].str));
-        int32_t i = l, j = r;
-        do {
-            while (CompareStrings(StrCopyText(items[i].str), pivot) < 0) ++i;
-            while (CompareStrings(StrCopyText(items[j].str), pivot) > 0) --j;
-            if (i <= j) {
-                std::swap(items[i], items[j]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (l < j) QuickSort(l, j);
-        l = i;
-    } while (l < r);
+    QuickSortPositions(
+        l,
+        r,
+        [this](int32_t i) { return std::string(StrCopyText(items[i].str)); },
+        [this](int32_t i, const std::string& pivot) {
+            return CompareStrings(StrCopyText(items[i].str), pivot);
+        },
+        [this](int32_t i, int32_t j) { std::swap(items[i], items[j]); });
 }
 
 void MStringList::SetSorted(bool flag) {
