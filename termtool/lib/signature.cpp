@@ -4,6 +4,7 @@
 // insertion, not at every insertion, so reading a large signature stays linear.
 #include "termtool/lib/signature.h"
 
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -32,12 +33,16 @@ void FreeCells(FuncCell* cells, long count) {
     SizeClassFree(cells, static_cast<std::size_t>(count) * sizeof(FuncCell));
 }
 
+// `capacity` grows by 20; the array is copied only when its power-of-two slot count grows.
 void Grow(Signature* sig) {
     long bigger = sig->capacity + kSigGrowth;
-    FuncCell* cells = AllocCells(bigger);
-    std::memcpy(cells, sig->symbols, static_cast<std::size_t>(sig->capacity) * sizeof(FuncCell));
-    FreeCells(sig->symbols, sig->capacity);
-    sig->symbols = cells;
+    long slots = SigSlotsFor(sig->capacity);
+    if (SigSlotsFor(bigger) != slots) {
+        FuncCell* cells = AllocCells(SigSlotsFor(bigger));
+        std::memcpy(cells, sig->symbols, static_cast<std::size_t>(slots) * sizeof(FuncCell));
+        FreeCells(sig->symbols, slots);
+        sig->symbols = cells;
+    }
     sig->capacity = bigger;
 }
 
@@ -83,10 +88,14 @@ long NewNamedSymbol(Signature* sig, long& counter, const char* format, int arity
 
 }  // namespace
 
+long SigSlotsFor(long capacity) {
+    return static_cast<long>(std::bit_ceil(static_cast<unsigned long>(capacity)));
+}
+
 Signature* SigAlloc() {
     auto* sig = SizeClassNew<Signature>();
     sig->capacity = kSigGrowth;
-    sig->symbols = AllocCells(sig->capacity);
+    sig->symbols = AllocCells(SigSlotsFor(sig->capacity));
     sig->symbol_count = 0;
     sig->name_index = nullptr;
     sig->ac_axioms = PStackNew();
@@ -128,16 +137,16 @@ void SigInsertFOFCodes(Signature* sig) {
 void SigFree(Signature* sig) {
     // The FuncCell names are the keys of name_index, released with it.
     StrTreeFree(sig->name_index);
-    FreeCells(sig->symbols, sig->capacity);
+    FreeCells(sig->symbols, SigSlotsFor(sig->capacity));
     PStackRelease(sig->ac_axioms);
     PDArrayFree(sig->or_n_codes);
     SizeClassDelete(sig);
 }
 
 long SigInsertId(Signature* sig, const char* name, int arity, bool special) {
-    StrTreeCell* cell = StrTreeFind(sig->name_index, name);
-    if (cell != nullptr) {
-        long code = cell->val1.i_val;
+    auto found = sig->name_lookup.find(name);
+    if (found != sig->name_lookup.end()) {
+        long code = found->second;
         FuncCell& f = sig->symbols[code];
         if (f.arity != arity) {
             std::fprintf(stderr, "Problem: %s %d != %d\n", name, arity, f.arity);
@@ -152,10 +161,11 @@ long SigInsertId(Signature* sig, const char* name, int arity, bool special) {
         Grow(sig);
     }
     long code = ++sig->symbol_count;
-    cell = StrTreeCellAllocEmpty();
+    StrTreeCell* cell = StrTreeCellAllocEmpty();
     cell->key = SecureStrdup(name);
     cell->val1.i_val = code;
     StrTreeInsert(sig->name_index, cell);
+    sig->name_lookup.emplace(cell->key, code);
     FuncCell& f = sig->symbols[code];
     f.name = cell->key;
     f.arity = arity;
@@ -174,8 +184,8 @@ long SigInsertFOFOp(Signature* sig, const char* name, int arity) {
 }
 
 long SigFindFCode(Signature* sig, const char* name) {
-    StrTreeCell* cell = StrTreeFind(sig->name_index, name);
-    return cell != nullptr ? cell->val1.i_val : 0;
+    auto found = sig->name_lookup.find(name);
+    return found != sig->name_lookup.end() ? found->second : 0;
 }
 
 void SigSetPredicate(Signature* sig, long code, int flag) {

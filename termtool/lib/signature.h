@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
+#include <unordered_map>
 
 #include "termtool/lib/dstr.h"
 #include "termtool/lib/pstack.h"
@@ -46,7 +48,8 @@ struct FuncCell {
 /// The symbol table. Valid codes are 1 .. symbol_count; slot 0 of `symbols` is never used.
 /// Codes 1 .. internal_count are the built-in (internal) symbols.
 struct Signature {
-    long capacity;            ///< FuncCell slots allocated (20 at creation, grows by 20)
+    long capacity;            ///< FuncCell slots (20 at creation, grows by 20); the array
+                              ///< behind it is allocated in powers of two (SigSlotsFor)
     long symbol_count;        ///< number of symbols
     long internal_count;      ///< codes 1 .. internal_count are internal
     FuncCell* symbols;        ///< indexed by code
@@ -72,7 +75,15 @@ struct Signature {
     long pred_counter;                 ///< behind the names "qpred<n>_<arity>"
     FunctionProperties distinct_mask;  ///< properties whose constants are pairwise distinct
     bool alpha_ranks_valid;            ///< the alpha_rank fields match the current names
+    /// name -> code, the same entries as name_index: the lookup of every symbol occurrence
+    /// goes here (one hash and one comparison); name_index keeps the name order. The keys
+    /// view the FuncCell names.
+    std::unordered_map<std::string_view, long> name_lookup;
 };
+
+/// Number of FuncCell slots allocated for `capacity`: the smallest power of two not below it,
+/// so that growing `capacity` by 20 at a time reallocates the array only when it doubles.
+long SigSlotsFor(long capacity);
 
 /// When set, SigAlloc adds "$nil" and "$cons" and the term layer accepts lists (0; never set).
 extern int SigSupportLists;
