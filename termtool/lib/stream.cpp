@@ -21,29 +21,6 @@ bool isStdinName(const char* name) {
     return name == nullptr || std::strcmp(name, "-") == 0;
 }
 
-// The next character of the source, or -1 once its end was met (then it is not read again).
-int readChar(Stream* stream) {
-    if (stream->at_end != 0) {
-        return -1;
-    }
-    int c;
-    if (stream->stream_type == StreamTypeFile) {
-        c = getc_unlocked(stream->file);  // single-threaded: no lock per character
-        if (c == EOF) {
-            stream->at_end = 1;
-            return -1;
-        }
-    } else {
-        c = static_cast<unsigned char>(stream->source->string[stream->text_pos]);
-        if (c == 0) {
-            stream->at_end = 1;
-            return -1;
-        }
-        stream->text_pos++;
-    }
-    return c;
-}
-
 void verboseFileMessage(const char* what, const char* name) {
     if (Verbose != 0) {
         std::fprintf(stderr, "%s: %s%s\n", ProgName, what, name);
@@ -82,7 +59,7 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
     stream->column = 1;
     stream->ring_pos = 0;
     for (int& slot : stream->ring) {
-        slot = readChar(stream);
+        slot = StreamReadChar(stream);
     }
     return stream;
 }
@@ -101,19 +78,6 @@ void DestroyStream(Stream* stream) {
     }
     DStrFree(stream->source);
     SizeClassDelete(stream);
-}
-
-int StreamNextChar(Stream* stream) {
-    if (stream->ring[stream->ring_pos] == '\n') {
-        stream->line++;
-        stream->column = 1;
-    } else {
-        stream->column++;
-    }
-    int vacated = stream->ring_pos;
-    stream->ring_pos = (stream->ring_pos + 1) % kMaxLookahead;
-    stream->ring[vacated] = readChar(stream);
-    return stream->ring[stream->ring_pos];
 }
 
 Stream* OpenStackedInput(Stream*& top, StreamType type, const char* name, bool fail) {

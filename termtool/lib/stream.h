@@ -46,8 +46,45 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail);
 /// Closes the file (unless standard input) and releases the stream. Null is ignored.
 void DestroyStream(Stream* stream);
 
+/// The next character of the source, or -1 once its end was met (then it is not read again).
+/// Used by StreamNextChar to refill the ring.
+inline int StreamReadChar(Stream* stream) {
+    if (stream->at_end != 0) {
+        return -1;
+    }
+    int c;
+    if (stream->stream_type == StreamTypeFile) {
+        c = getc_unlocked(stream->file);  // single-threaded: no lock per character
+        if (c == EOF) {
+            stream->at_end = 1;
+            return -1;
+        }
+    } else {
+        c = static_cast<unsigned char>(stream->source->string[stream->text_pos]);
+        if (c == 0) {
+            stream->at_end = 1;
+            return -1;
+        }
+        stream->text_pos++;
+    }
+    return c;
+}
+
 /// Advances by one character and returns the new current character (-1 at the end).
-int StreamNextChar(Stream* stream);
+/// Inline: the scanner calls it for every input character.
+inline int StreamNextChar(Stream* stream) {
+    static_assert((kMaxLookahead & (kMaxLookahead - 1)) == 0, "the ring wraps with a mask");
+    if (stream->ring[stream->ring_pos] == '\n') {
+        stream->line++;
+        stream->column = 1;
+    } else {
+        stream->column++;
+    }
+    int vacated = stream->ring_pos;
+    stream->ring_pos = (stream->ring_pos + 1) & (kMaxLookahead - 1);
+    stream->ring[vacated] = StreamReadChar(stream);
+    return stream->ring[stream->ring_pos];
+}
 
 /// The current character (-1 at the end).
 inline int StreamCurrChar(const Stream* stream) {
@@ -56,7 +93,7 @@ inline int StreamCurrChar(const Stream* stream) {
 
 /// The character `k` positions ahead (0 <= k < 64; 0 is the current one).
 inline int StreamLookChar(const Stream* stream, int k) {
-    return stream->ring[(stream->ring_pos + k) % kMaxLookahead];
+    return stream->ring[(stream->ring_pos + k) & (kMaxLookahead - 1)];
 }
 
 inline long StreamCurrLine(const Stream* stream) {
