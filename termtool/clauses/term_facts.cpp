@@ -2,6 +2,9 @@
 // listing marks afterwards. Both keep their work on an explicit stack.
 #include "termtool/clauses/term_facts.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "termtool/lib/pstack.h"
 #include "termtool/lib/signature.h"
 #include "termtool/lib/term_bank.h"
@@ -26,15 +29,22 @@ bool skippedCell(const Signature* sig, const TermCell* t) {
     return t->arity == 2 && t->args[1]->f_code == 1;
 }
 
+// Writes `text` to `out`, whose lock the caller holds.
+void putText(FILE* out, const char* text) {
+    fwrite_unlocked(text, 1, std::strlen(text), out);
+}
+
+// One list element: the quoted symbol name, ", " and the quoted printed term. The caller holds
+// the stream's lock, so the pieces cost no locking each.
 void writeElement(FILE* out, Signature* sig, TermCell* t, int printed_before) {
     if (printed_before) {
-        fputs(", ", out);
+        putText(out, ", ");
     }
-    putc('"', out);
-    fputs(SigFindName(sig, t->f_code), out);
-    fputs("\", \"", out);
+    putc_unlocked('"', out);
+    putText(out, SigFindName(sig, t->f_code));
+    putText(out, "\", \"");
     TermPrint(out, t, sig, -1);
-    putc('"', out);
+    putc_unlocked('"', out);
 }
 
 }  // namespace
@@ -49,6 +59,7 @@ int TBPrintTermCompact1(FILE* out, TermBank* bank, TermCell* term, int printed_b
     PStack* stack = PStackNew();
     PStackPushP(stack, term);
     bool is_root = true;
+    flockfile(out);
     while (!PStackIsEmpty(stack)) {
         auto* t = static_cast<TermCell*>(PStackPopP(stack));
         if (!is_root && (TermIsVar(t) || TermCellQueryProp(t, TPListedMark))) {
@@ -64,6 +75,7 @@ int TBPrintTermCompact1(FILE* out, TermBank* bank, TermCell* term, int printed_b
             PStackPushP(stack, t->args[i]);
         }
     }
+    funlockfile(out);
     PStackRelease(stack);
     return result;
 }

@@ -4,6 +4,8 @@
 #include "termtool/lib/terms.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -30,6 +32,26 @@ long standardWeight(TermCell* t) {
 
 bool listsPrinted() {
     return SigSupportLists != 0 && TermPrintLists != 0;
+}
+
+// Writes `text` to `out`, whose lock the caller holds.
+void putText(std::FILE* out, const char* text) {
+    fwrite_unlocked(text, 1, std::strlen(text), out);
+}
+
+// Writes "X<n>" for n = -code of a variable (n > 0) to `out`, whose lock the caller holds.
+void putVariable(std::FILE* out, long n) {
+    char digits[24];
+    int len = 0;
+    auto value = static_cast<unsigned long>(n);
+    do {
+        digits[len++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    putc_unlocked('X', out);
+    while (len > 0) {
+        putc_unlocked(digits[--len], out);
+    }
 }
 
 }  // namespace
@@ -72,18 +94,23 @@ void TermPrint(std::FILE* out, TermCell* term, Signature* sig, long follow) {
         char punct;
     };
 
-    std::vector<Item> stack{{term, follow, 0}};
-    std::vector<TermCell*> elements;
+    // The printer is called once per listed subterm, so its two stacks are kept between calls
+    // (it never calls itself); the writes take the stream's lock once per call, not per piece.
+    static std::vector<Item> stack;
+    static std::vector<TermCell*> elements;
+    stack.clear();
+    stack.push_back({term, follow, 0});
+    flockfile(out);
     while (!stack.empty()) {
         Item item = stack.back();
         stack.pop_back();
         if (item.punct != 0) {
-            std::fputc(item.punct, out);
+            putc_unlocked(item.punct, out);
             continue;
         }
         TermCell* t = TermDeref(item.cell, item.follow);
         if (listsPrinted() && (t->f_code == 3 || t->f_code == 4)) {
-            std::fputc('[', out);
+            putc_unlocked('[', out);
             stack.push_back({nullptr, 0, ']'});
             if (t->f_code == 4) {
                 elements.clear();
@@ -101,12 +128,12 @@ void TermPrint(std::FILE* out, TermCell* term, Signature* sig, long follow) {
             continue;
         }
         if (TermIsVar(t)) {
-            std::fprintf(out, "X%ld", -t->f_code);
+            putVariable(out, -t->f_code);
             continue;
         }
-        std::fputs(SigFindName(sig, t->f_code), out);
+        putText(out, SigFindName(sig, t->f_code));
         if (t->arity > 0) {
-            std::fputc('(', out);
+            putc_unlocked('(', out);
             stack.push_back({nullptr, 0, ')'});
             for (long i = t->arity; i-- > 0;) {
                 stack.push_back({t->args[i], item.follow, 0});
@@ -116,6 +143,7 @@ void TermPrint(std::FILE* out, TermCell* term, Signature* sig, long follow) {
             }
         }
     }
+    funlockfile(out);
 }
 
 void TermPrintArgList(std::FILE* out, TermCell** args, long arity, Signature* sig, long follow) {
