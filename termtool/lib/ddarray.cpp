@@ -2,31 +2,16 @@
 #include "termtool/lib/ddarray.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "termtool/lib/memory.h"
 
 namespace termtool::lib {
 
-namespace {
-
-std::size_t bytesOf(long length) {
-    return static_cast<std::size_t>(length) * sizeof(double);
-}
-
-double* allocEntries(long length) {
-    auto* entries = static_cast<double*>(SizeClassAlloc(bytesOf(length)));
-    std::fill(entries, entries + length, 0.0);
-    return entries;
-}
-
-}  // namespace
-
 DDArray* DDArrayAlloc(long size, long grow) {
     DDArray* array = SizeClassNew<DDArray>();
     array->length = size;
     array->step = grow;
-    array->entries = allocEntries(size);
+    array->entries = entryBlockAllocZeroed<double>(size);  // all bits 0 is 0.0
     return array;
 }
 
@@ -34,26 +19,13 @@ void DDArrayFree(DDArray* array) {
     if (array == nullptr) {
         return;
     }
-    SizeClassFree(array->entries, bytesOf(array->length));
+    entryBlockFree(array->entries, array->length);
     SizeClassDelete(array);
 }
 
 void DDArayEnlarge(DDArray* array, long index) {
-    long new_length;
-    if (array->step > 0) {
-        new_length = array->step * (index / array->step + 1);
-    } else {
-        // A step that is not positive cannot enlarge the array by steps: double instead.
-        new_length = array->length > 0 ? array->length : 1;
-        while (new_length <= index) {
-            new_length *= 2;
-        }
-    }
-    double* entries = allocEntries(new_length);
-    std::memcpy(entries, array->entries, bytesOf(array->length));
-    SizeClassFree(array->entries, bytesOf(array->length));
-    array->entries = entries;
-    array->length = new_length;
+    // A step that is not positive cannot enlarge the array by steps: it doubles instead.
+    enlargeZeroed(array, index);
 }
 
 void DDArrayAdd(DDArray* target, DDArray* source, long n) {

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "termtool/lib/entry_block.h"
+
 namespace termtool::lib {
 
 /// Array record. Invariant: entries has `length` entries; step should be positive.
@@ -25,10 +27,7 @@ void DDArayEnlarge(DDArray* array, long index);
 
 /// Reference to entry `index`, growing when needed; valid until the array grows.
 inline double* DDArrayElementRef(DDArray* array, long index) {
-    if (index >= array->length) {
-        DDArayEnlarge(array, index);
-    }
-    return &array->entries[index];
+    return growingEntryRef(array, index, DDArayEnlarge);
 }
 
 inline double DDArrayElement(DDArray* array, long index) {

@@ -1,32 +1,31 @@
 // FixedDArray: fixed-size arrays of longs.
 #include "termtool/lib/fixed_darray.h"
 
-#include <cstring>
-
+#include "termtool/lib/entry_block.h"
 #include "termtool/lib/memory.h"
 
 namespace termtool::lib {
 
 namespace {
 
-std::size_t bytesOf(long length) {
-    return static_cast<std::size_t>(length) * sizeof(long);
+FixedDArray* allocArray(long size, long* entries) {
+    FixedDArray* array = SizeClassNew<FixedDArray>();
+    array->length = size;
+    array->entries = entries;
+    return array;
 }
 
 }  // namespace
 
 FixedDArray* FixedDArrayAlloc(long size) {
-    FixedDArray* array = SizeClassNew<FixedDArray>();
-    array->length = size;
-    array->entries = static_cast<long*>(SizeClassAlloc(bytesOf(size)));
-    return array;
+    return allocArray(size, entryBlockAlloc<long>(size));
 }
 
 void FixedDArrayFree(FixedDArray* array) {
     if (array == nullptr) {
         return;
     }
-    SizeClassFree(array->entries, bytesOf(array->length));
+    entryBlockFree(array->entries, array->length);
     SizeClassDelete(array);
 }
 
@@ -34,9 +33,7 @@ FixedDArray* FixedDArrayCopy(const FixedDArray* array) {
     if (array == nullptr) {
         return nullptr;
     }
-    FixedDArray* copy = FixedDArrayAlloc(array->length);
-    std::memcpy(copy->entries, array->entries, bytesOf(array->length));
-    return copy;
+    return allocArray(array->length, entryBlockCopy(array->entries, array->length));
 }
 
 void FixedDArrayPrint(FILE* out, const FixedDArray* array) {

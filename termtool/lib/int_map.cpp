@@ -15,9 +15,22 @@ constexpr long kArrayInitSize = 8;
 constexpr long kArrayGrowStep = 8;
 
 IntOrP pointerEntry(void* value) {
-    IntOrP entry;
-    entry.p_val = value;
-    return entry;
+    return IntOrP{.p_val = value};
+}
+
+void makeEmpty(IntMap* map) {
+    map->rep = IMEmpty;
+    map->entry_count = 0;
+    map->top_key = 0;
+    map->store.value = nullptr;
+}
+
+/// Inserts a new tree cell for `key` (not in the tree) and returns its empty value slot.
+void** newTreeSlot(NumTreeCell*& tree, long key) {
+    NumTreeCell* cell = NumTreeCellAllocEmpty();
+    cell->key = key;
+    NumTreeInsert(tree, cell);
+    return &cell->val1.p_val;
 }
 
 // Array -> tree: every non-empty slot up to top_key becomes a cell.
@@ -65,10 +78,7 @@ void treeToArray(IntMap* map) {
 
 IntMap* IntMapAlloc() {
     IntMap* map = SizeClassNew<IntMap>();
-    map->rep = IMEmpty;
-    map->entry_count = 0;
-    map->top_key = 0;
-    map->store.value = nullptr;
+    makeEmpty(map);
     return map;
 }
 
@@ -124,12 +134,10 @@ void** IntMapGetRef(IntMap* map, long key) {
                 if (top > 7) {
                     NumTreeCell* tree = nullptr;
                     NumTreeStore(tree, old_key, pointerEntry(old_value), pointerEntry(old_value));
-                    NumTreeCell* cell = NumTreeCellAllocEmpty();
-                    cell->key = key;
-                    NumTreeInsert(tree, cell);
+                    void** slot = newTreeSlot(tree, key);
                     map->store.tree = tree;
                     map->rep = IMTree;
-                    return &cell->val1.p_val;
+                    return slot;
                 }
                 PDArray* array = PDArrayAlloc(kArrayInitSize, kArrayGrowStep);
                 PDArrayAssignP(array, old_key, old_value);
@@ -158,12 +166,9 @@ void** IntMapGetRef(IntMap* map, long key) {
                 }
                 long top = key > map->top_key ? key : map->top_key;
                 if (top >= 4 * map->entry_count + 4) {
-                    cell = NumTreeCellAllocEmpty();
-                    cell->key = key;
-                    NumTreeInsert(map->store.tree, cell);
                     map->entry_count++;
                     map->top_key = top;
-                    return &cell->val1.p_val;
+                    return newTreeSlot(map->store.tree, key);
                 }
                 treeToArray(map);
                 continue;
@@ -185,10 +190,7 @@ void* IntMapDelKey(IntMap* map, long key) {
                 return nullptr;
             }
             void* value = map->store.value;
-            map->rep = IMEmpty;
-            map->entry_count = 0;
-            map->top_key = 0;
-            map->store.value = nullptr;
+            makeEmpty(map);
             return value;
         }
         case IMArray: {
@@ -214,10 +216,7 @@ void* IntMapDelKey(IntMap* map, long key) {
             NumTreeCellFree(cell);
             map->entry_count--;
             if (map->store.tree == nullptr) {
-                map->rep = IMEmpty;
-                map->entry_count = 0;
-                map->top_key = 0;
-                map->store.value = nullptr;
+                makeEmpty(map);
                 return value;
             }
             if (key == map->top_key) {

@@ -1,72 +1,49 @@
 // PDArray: growable arrays of pointers or longs.
 #include "termtool/lib/pdarray.h"
 
-#include <cstring>
-
 #include "termtool/lib/memory.h"
 
 namespace termtool::lib {
 
 namespace {
 
-std::size_t bytesOf(long length) {
-    return static_cast<std::size_t>(length) * sizeof(IntOrP);
-}
-
-IntOrP* allocEntries(long length) {
-    auto* entries = static_cast<IntOrP*>(SizeClassAlloc(bytesOf(length)));
-    std::memset(entries, 0, bytesOf(length));
-    return entries;
-}
-
-PDArray* allocArray(long size, long grow, int holds_longs) {
+PDArray* allocArray(long size, long grow, int holds_longs, IntOrP* entries) {
     PDArray* array = SizeClassNew<PDArray>();
     array->holds_longs = holds_longs;
     array->length = size;
     array->step = grow;
-    array->entries = allocEntries(size);
+    array->entries = entries;
     return array;
 }
 
 }  // namespace
 
 PDArray* PDArrayAlloc(long size, long grow) {
-    return allocArray(size, grow, 0);
+    return allocArray(size, grow, 0, entryBlockAllocZeroed<IntOrP>(size));
 }
 
 PDArray* PDIntArrayAlloc(long size, long grow) {
-    return allocArray(size, grow, 1);
+    return allocArray(size, grow, 1, entryBlockAllocZeroed<IntOrP>(size));
 }
 
 void PDArrayFree(PDArray* array) {
     if (array == nullptr) {
         return;
     }
-    SizeClassFree(array->entries, bytesOf(array->length));
+    entryBlockFree(array->entries, array->length);
     SizeClassDelete(array);
 }
 
 PDArray* PDArrayCopy(const PDArray* array) {
-    PDArray* copy = allocArray(array->length, array->step, array->holds_longs);
-    std::memcpy(copy->entries, array->entries, bytesOf(array->length));
-    return copy;
+    return allocArray(array->length,
+                      array->step,
+                      array->holds_longs,
+                      entryBlockCopy(array->entries, array->length));
 }
 
 void PDArayEnlarge(PDArray* array, long index) {
-    long new_length;
-    if (array->step > 0) {
-        new_length = array->step * (index / array->step + 1);
-    } else {
-        new_length = array->length > 0 ? array->length : 1;
-        while (new_length <= index) {
-            new_length *= 2;
-        }
-    }
-    IntOrP* entries = allocEntries(new_length);
-    std::memcpy(entries, array->entries, bytesOf(array->length));
-    SizeClassFree(array->entries, bytesOf(array->length));
-    array->entries = entries;
-    array->length = new_length;
+    // A step of 0 (or below) doubles the size.
+    enlargeZeroed(array, index);
 }
 
 void PDArrayElementDeleteP(PDArray* array, long index) {
@@ -107,15 +84,11 @@ long PDArrayStore(PDArray* array, IntOrP value) {
 }
 
 long PDArrayStoreP(PDArray* array, void* value) {
-    IntOrP entry;
-    entry.p_val = value;
-    return PDArrayStore(array, entry);
+    return PDArrayStore(array, IntOrP{.p_val = value});
 }
 
 long PDArrayStoreInt(PDArray* array, long value) {
-    IntOrP entry;
-    entry.i_val = value;
-    return PDArrayStore(array, entry);
+    return PDArrayStore(array, IntOrP{.i_val = value});
 }
 
 void PDArrayAdd(PDArray* target, PDArray* source, long n) {

@@ -5,6 +5,7 @@
 
 #include <cassert>
 
+#include "termtool/lib/entry_block.h"
 #include "termtool/lib/pstack.h"
 
 namespace termtool::lib {
@@ -35,10 +36,7 @@ void PDArayEnlarge(PDArray* array, long index);
 /// Reference to entry `index` (>= 0), growing the array when needed; valid until it grows.
 inline IntOrP* PDArrayElementRef(PDArray* array, long index) {
     assert(index >= 0 && "PDArray indices are non-negative");
-    if (index >= array->length) {
-        PDArayEnlarge(array, index);
-    }
-    return &array->entries[index];
+    return growingEntryRef(array, index, PDArayEnlarge);
 }
 
 /// Entry `index`, growing the array when needed (a position never written reads 0).

@@ -34,15 +34,11 @@ inline void PQueueStore(PQueue* queue, IntOrP entry) {
 }
 
 inline void PQueueStoreP(PQueue* queue, void* entry) {
-    IntOrP e;
-    e.p_val = entry;
-    PQueueStore(queue, e);
+    PQueueStore(queue, IntOrP{.p_val = entry});
 }
 
 inline void PQueueStoreInt(PQueue* queue, long entry) {
-    IntOrP e;
-    e.i_val = entry;
-    PQueueStore(queue, e);
+    PQueueStore(queue, IntOrP{.i_val = entry});
 }
 
 inline bool PQueueIsEmpty(const PQueue* queue) {

@@ -2,25 +2,17 @@
 #include "termtool/lib/pstack.h"
 
 #include <cstdlib>
-#include <cstring>
 
+#include "termtool/lib/entry_block.h"
 #include "termtool/lib/memory.h"
 
 namespace termtool::lib {
-
-namespace {
-
-std::size_t bytesOf(long slots) {
-    return static_cast<std::size_t>(slots) * sizeof(IntOrP);
-}
-
-}  // namespace
 
 PStack* PStackNew() {
     PStack* stack = SizeClassNew<PStack>();
     stack->slots = kPStackDefaultSize;
     stack->depth = 0;
-    stack->items = static_cast<IntOrP*>(SizeClassAlloc(bytesOf(stack->slots)));
+    stack->items = entryBlockAlloc<IntOrP>(stack->slots);
     return stack;
 }
 
@@ -28,16 +20,13 @@ void PStackRelease(PStack* stack) {
     if (stack == nullptr) {
         return;
     }
-    SizeClassFree(stack->items, bytesOf(stack->slots));
+    entryBlockFree(stack->items, stack->slots);
     SizeClassDelete(stack);
 }
 
 void PStackGrow(PStack* stack) {
     long new_slots = 2 * stack->slots;
-    auto* items = static_cast<IntOrP*>(SizeClassAlloc(bytesOf(new_slots)));
-    std::memcpy(items, stack->items, bytesOf(stack->depth));
-    SizeClassFree(stack->items, bytesOf(stack->slots));
-    stack->items = items;
+    stack->items = entryBlockResize(stack->items, stack->slots, new_slots, stack->depth, false);
     stack->slots = new_slots;
 }
 

@@ -46,15 +46,11 @@ inline void PStackPush(PStack* stack, IntOrP entry) {
 }
 
 inline void PStackPushP(PStack* stack, void* entry) {
-    IntOrP e;
-    e.p_val = entry;
-    PStackPush(stack, e);
+    PStackPush(stack, IntOrP{.p_val = entry});
 }
 
 inline void PStackPushInt(PStack* stack, long entry) {
-    IntOrP e;
-    e.i_val = entry;
-    PStackPush(stack, e);
+    PStackPush(stack, IntOrP{.i_val = entry});
 }
 
 /// Removes and returns the top entry; the stack must not be empty.
