@@ -10,48 +10,32 @@ namespace checker::base {
 
 constinit NatFunc EmptyNatFunc(AsNatSetTag{}, 0);
 
-namespace {
-
-// Reallocates an entry array to n entries, keeping the first `used`.
-template <class T>
-void Realloc(T*& items, int32_t& limit, int32_t n, int32_t used) {
-    T* fresh = n > 0 ? new T[n] : nullptr;
-    if (used > 0) std::memcpy(fresh, items, sizeof(T) * used);
-    delete[] items;
-    items = fresh;
-    limit = n;
-}
-
-template <class T>
-T* CopyArray(const T* src, int32_t n, int32_t used) {
-    T* fresh = n > 0 ? new T[n] : nullptr;
-    if (used > 0) std::memcpy(fresh, src, sizeof(T) * used);
-    return fresh;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
-// IntPairSeq
+// IntArrayBase
 
-IntPairSeq::IntPairSeq(int32_t aLimit) { IntPairSeq::SetLimit(aLimit); }
+template <class Entry, int32_t kCap>
+IntArrayBase<Entry, kCap>::IntArrayBase(const IntArrayBase& other)
+    : MObject(other), count(other.count), limit(other.limit) {
+    items = limit > 0 ? new Entry[limit] : nullptr;
+    if (count > 0) std::memcpy(items, other.items, sizeof(Entry) * count);
+}
 
-IntPairSeq::IntPairSeq(const IntPairSeq& other)
-    : MObject(other),
-      items(CopyArray(other.items, other.limit, other.count)),
-      count(other.count),
-      limit(other.limit) {}
-
-IntPairSeq::IntPairSeq(IntPairSeq&& other) noexcept
+template <class Entry, int32_t kCap>
+IntArrayBase<Entry, kCap>::IntArrayBase(IntArrayBase&& other) noexcept
     : items(std::exchange(other.items, nullptr)),
       count(std::exchange(other.count, 0)),
       limit(std::exchange(other.limit, 0)) {}
 
-IntPairSeq::~IntPairSeq() { delete[] items; }
+template <class Entry, int32_t kCap>
+IntArrayBase<Entry, kCap>::~IntArrayBase() {
+    delete[] items;
+}
 
-IntPairSeq& IntPairSeq::operator=(const IntPairSeq& other) {
+template <class Entry, int32_t kCap>
+IntArrayBase<Entry, kCap>& IntArrayBase<Entry, kCap>::operator=(const IntArrayBase& other) {
     if (this != &other) {
-        IntPair* fresh = CopyArray(other.items, other.limit, other.count);
+        Entry* fresh = other.limit > 0 ? new Entry[other.limit] : nullptr;
+        if (other.count > 0) std::memcpy(fresh, other.items, sizeof(Entry) * other.count);
         delete[] items;
         items = fresh;
         count = other.count;
@@ -60,7 +44,8 @@ IntPairSeq& IntPairSeq::operator=(const IntPairSeq& other) {
     return *this;
 }
 
-IntPairSeq& IntPairSeq::operator=(IntPairSeq&& other) noexcept {
+template <class Entry, int32_t kCap>
+IntArrayBase<Entry, kCap>& IntArrayBase<Entry, kCap>::operator=(IntArrayBase&& other) noexcept {
     if (this != &other) {
         delete[] items;
         items = std::exchange(other.items, nullptr);
@@ -70,22 +55,49 @@ IntPairSeq& IntPairSeq::operator=(IntPairSeq&& other) noexcept {
     return *this;
 }
 
-void IntPairSeq::ListError(int32_t code) const { ListErrorExit(code); }
-
-void IntPairSeq::SetLimit(int32_t n) {
-    n = std::min(std::max(n, count), kMaxIntListSize);
-    if (n != limit) Realloc(items, limit, n, count);
+template <class Entry, int32_t kCap>
+void IntArrayBase<Entry, kCap>::ListError(int32_t code) const {
+    ListErrorExit(code);
 }
 
-void IntPairSeq::GrowIfFull() {
+template <class Entry, int32_t kCap>
+void IntArrayBase<Entry, kCap>::SetLimit(int32_t n) {
+    n = std::min(std::max(n, count), kCap);
+    if (n == limit) return;
+    Entry* fresh = n > 0 ? new Entry[n] : nullptr;
+    if (count > 0) std::memcpy(fresh, items, sizeof(Entry) * count);
+    delete[] items;
+    items = fresh;
+    limit = n;
+}
+
+template <class Entry, int32_t kCap>
+void IntArrayBase<Entry, kCap>::GrowIfFull() {
     if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); })) ListError(kListOverflow);
 }
 
-void IntPairSeq::InsertAt(int32_t i, IntPair pair) {
-    if (i < count) std::memmove(items + i + 1, items + i, sizeof(IntPair) * (count - i));
-    items[i] = pair;
+template <class Entry, int32_t kCap>
+void IntArrayBase<Entry, kCap>::InsertAt(int32_t i, Entry e) {
+    if (i < count) std::memmove(items + i + 1, items + i, sizeof(Entry) * (count - i));
+    items[i] = e;
     ++count;
 }
+
+template <class Entry, int32_t kCap>
+void IntArrayBase<Entry, kCap>::RemoveAt(int32_t i) {
+    if (i < 0 || i >= count) ListError(kListIndexError);
+    --count;
+    if (i < count) std::memmove(items + i, items + i + 1, sizeof(Entry) * (count - i));
+}
+
+template class IntArrayBase<IntPair, kMaxIntListSize>;
+template class IntArrayBase<int32_t, kMaxIntListSize>;
+template class IntArrayBase<IntTriple, kMaxBinIntFuncSize>;
+
+// ---------------------------------------------------------------------------------------------
+// IntPairSeq
+
+IntPairSeq::IntPairSeq(int32_t aLimit) { IntPairSeq::SetLimit(aLimit); }
 
 void IntPairSeq::AppendRaw(IntPair pair) {
     if (count >= limit) ListError(kListOverflow);
@@ -98,12 +110,6 @@ void IntPairSeq::Insert(IntPair pair) {
 }
 
 void IntPairSeq::InsertPair(int32_t x, int32_t y) { Insert({x, y}); }
-
-void IntPairSeq::AtDelete(int32_t i) {
-    if (i < 0 || i >= count) ListError(kListIndexError);
-    --count;
-    if (i < count) std::memmove(items + i, items + i + 1, sizeof(IntPair) * (count - i));
-}
 
 // ---------------------------------------------------------------------------------------------
 // IntRel
@@ -442,58 +448,6 @@ int32_t NatSeq::IndexOfValue(int32_t value) const {
 
 IntSequence::IntSequence(int32_t aLimit) { IntSequence::SetLimit(aLimit); }
 
-IntSequence::IntSequence(const IntSequence& other)
-    : MObject(other),
-      items(CopyArray(other.items, other.limit, other.count)),
-      count(other.count),
-      limit(other.limit) {}
-
-IntSequence::IntSequence(IntSequence&& other) noexcept
-    : items(std::exchange(other.items, nullptr)),
-      count(std::exchange(other.count, 0)),
-      limit(std::exchange(other.limit, 0)) {}
-
-IntSequence::~IntSequence() { delete[] items; }
-
-IntSequence& IntSequence::operator=(const IntSequence& other) {
-    if (this != &other) {
-        int32_t* fresh = CopyArray(other.items, other.limit, other.count);
-        delete[] items;
-        items = fresh;
-        count = other.count;
-        limit = other.limit;
-    }
-    return *this;
-}
-
-IntSequence& IntSequence::operator=(IntSequence&& other) noexcept {
-    if (this != &other) {
-        delete[] items;
-        items = std::exchange(other.items, nullptr);
-        count = std::exchange(other.count, 0);
-        limit = std::exchange(other.limit, 0);
-    }
-    return *this;
-}
-
-void IntSequence::ListError(int32_t code) const { ListErrorExit(code); }
-
-void IntSequence::SetLimit(int32_t n) {
-    n = std::min(std::max(n, count), kMaxIntListSize);
-    if (n != limit) Realloc(items, limit, n, count);
-}
-
-void IntSequence::GrowIfFull() {
-    if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); })) ListError(kListOverflow);
-}
-
-void IntSequence::InsertAt(int32_t i, int32_t v) {
-    GrowIfFull();
-    if (i < count) std::memmove(items + i + 1, items + i, sizeof(int32_t) * (count - i));
-    items[i] = v;
-    ++count;
-}
-
 void IntSequence::Clear() {
     if (count == 0) return;
     count = 0;
@@ -517,11 +471,7 @@ int32_t IntSequence::IndexOf(int32_t v) const {
     return -1;
 }
 
-void IntSequence::AtDelete(int32_t i) {
-    if (i < 0 || i >= count) ListError(kListIndexError);
-    --count;
-    if (i < count) std::memmove(items + i, items + i + 1, sizeof(int32_t) * (count - i));
-}
+void IntSequence::AtDelete(int32_t i) { RemoveAt(i); }
 
 int32_t IntSequence::Value(int32_t i) const {
     if (i < 0 || i >= count) ListError(kListIndexError);
@@ -530,6 +480,7 @@ int32_t IntSequence::Value(int32_t i) const {
 
 void IntSequence::AtInsert(int32_t i, int32_t v) {
     if (i < 0 || i > count) ListError(kListIndexError);
+    GrowIfFull();
     InsertAt(i, v);
 }
 
@@ -543,7 +494,10 @@ void IntSequence::AtPut(int32_t i, int32_t v) {
 
 int32_t IntSet::Insert(int32_t v) {
     int32_t pos;
-    if (!Search(v, pos)) InsertAt(pos, v);
+    if (!Search(v, pos)) {
+        GrowIfFull();
+        InsertAt(pos, v);
+    }
     return pos;
 }
 
@@ -602,47 +556,6 @@ bool IntSet::IsDisjointWith(const IntSet& s) const {
 
 BinIntFunc::BinIntFunc(int32_t aLimit) { BinIntFunc::SetLimit(aLimit); }
 
-BinIntFunc::BinIntFunc(const BinIntFunc& other)
-    : MObject(other),
-      items(CopyArray(other.items, other.limit, other.count)),
-      count(other.count),
-      limit(other.limit) {}
-
-BinIntFunc::BinIntFunc(BinIntFunc&& other) noexcept
-    : items(std::exchange(other.items, nullptr)),
-      count(std::exchange(other.count, 0)),
-      limit(std::exchange(other.limit, 0)) {}
-
-BinIntFunc::~BinIntFunc() { delete[] items; }
-
-BinIntFunc& BinIntFunc::operator=(const BinIntFunc& other) {
-    if (this != &other) {
-        IntTriple* fresh = CopyArray(other.items, other.limit, other.count);
-        delete[] items;
-        items = fresh;
-        count = other.count;
-        limit = other.limit;
-    }
-    return *this;
-}
-
-BinIntFunc& BinIntFunc::operator=(BinIntFunc&& other) noexcept {
-    if (this != &other) {
-        delete[] items;
-        items = std::exchange(other.items, nullptr);
-        count = std::exchange(other.count, 0);
-        limit = std::exchange(other.limit, 0);
-    }
-    return *this;
-}
-
-void BinIntFunc::ListError(int32_t code) const { ListErrorExit(code); }
-
-void BinIntFunc::SetLimit(int32_t n) {
-    n = std::min(std::max(n, count), kMaxBinIntFuncSize);
-    if (n != limit) Realloc(items, limit, n, count);
-}
-
 bool BinIntFunc::Search(int32_t x, int32_t y, int32_t& pos) const {
     return Bisect(
         count, false, pos, [&](int32_t i) { return CompareIntPair(items[i].x, items[i].y, x, y); });
@@ -651,10 +564,8 @@ bool BinIntFunc::Search(int32_t x, int32_t y, int32_t& pos) const {
 void BinIntFunc::Insert(IntTriple t) {
     int32_t pos;
     if (Search(t.x, t.y, pos)) return;
-    if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); })) ListError(kListOverflow);
-    if (pos < count) std::memmove(items + pos + 1, items + pos, sizeof(IntTriple) * (count - pos));
-    items[pos] = t;
-    ++count;
+    GrowIfFull();
+    InsertAt(pos, t);
 }
 
 bool BinIntFunc::HasKey(int32_t x, int32_t y) const {
@@ -712,12 +623,6 @@ int32_t BinIntFunc::Sum() const {
     int32_t sum = 0;
     for (int32_t i = 0; i < count; ++i) sum += items[i].value;
     return sum;
-}
-
-void BinIntFunc::AtDelete(int32_t i) {
-    if (i < 0 || i >= count) ListError(kListIndexError);
-    --count;
-    if (i < count) std::memmove(items + i, items + i + 1, sizeof(IntTriple) * (count - i));
 }
 
 int32_t BinIntFunc::IndexOf(int32_t x, int32_t y) const {

@@ -33,46 +33,72 @@ struct IntTriple {
     friend bool operator==(const IntTriple&, const IntTriple&) = default;
 };
 
-/// A sequence of integer pairs in insertion order. Copies are deep: each copy owns its array.
-class IntPairSeq : public MObject {
+/// The storage the integer containers share: an owned array of `limit` entries whose first
+/// `count` are in use, with the capacity cap kCap. Copies are deep and keep the capacity; a
+/// moved-from array is left empty without storage. Entry is trivially copyable.
+template <class Entry, int32_t kCap>
+class IntArrayBase : public MObject {
 public:
-    IntPair* items = nullptr;  ///< limit entries, null when limit is 0
+    Entry* items = nullptr;  ///< limit entries, null when limit is 0
     int32_t count = 0;
-    int32_t limit = 0;  ///< capacity, at most kMaxIntListSize
+    int32_t limit = 0;  ///< capacity, at most kCap
 
+    /// Done: the array released.
+    ~IntArrayBase() override;
+
+    /// Ends the run with run-time error 212 - code.
+    [[noreturn]] virtual void ListError(int32_t code) const;
+    /// Capacity := max(n, count), at most the cap; 0 releases the array of an empty container.
+    virtual void SetLimit(int32_t n);
+
+protected:
+    constexpr IntArrayBase() = default;
+    /// Deep copy of the entries and the capacity.
+    IntArrayBase(const IntArrayBase& other);
+    /// Takes over other's storage; other is left empty without an array.
+    IntArrayBase(IntArrayBase&& other) noexcept;
+    IntArrayBase& operator=(const IntArrayBase& other);
+    IntArrayBase& operator=(IntArrayBase&& other) noexcept;
+
+    /// Grows a full array by the growth rule; list error -2 when it cannot grow.
+    void GrowIfFull();
+    /// Opens a gap at i (0 <= i <= count; the array must have room) and stores e there.
+    void InsertAt(int32_t i, Entry e);
+    /// Removes the entry at i (list error -1 outside 0 to count - 1).
+    void RemoveAt(int32_t i);
+};
+
+extern template class IntArrayBase<IntPair, kMaxIntListSize>;
+extern template class IntArrayBase<int32_t, kMaxIntListSize>;
+extern template class IntArrayBase<IntTriple, kMaxBinIntFuncSize>;
+
+/// A sequence of integer pairs in insertion order. Copies are deep: each copy owns its array.
+class IntPairSeq : public IntArrayBase<IntPair, kMaxIntListSize> {
+public:
     /// Init: empty with the given capacity.
     explicit IntPairSeq(int32_t aLimit = 0);
-    IntPairSeq(const IntPairSeq& other);
+    IntPairSeq(const IntPairSeq& other) = default;
     /// MoveInit: takes over other's storage; other is left empty without an array.
-    IntPairSeq(IntPairSeq&& other) noexcept;
+    IntPairSeq(IntPairSeq&& other) noexcept = default;
     /// Deep copy of the entries and the capacity.
-    IntPairSeq& operator=(const IntPairSeq& other);
+    IntPairSeq& operator=(const IntPairSeq& other) = default;
     /// Takes over other's storage; other is left empty without an array.
-    IntPairSeq& operator=(IntPairSeq&& other) noexcept;
-    /// Done: count 0, array released.
-    ~IntPairSeq() override;
+    IntPairSeq& operator=(IntPairSeq&& other) noexcept = default;
 
     IntPairSeq* CopyObject() const override { return new IntPairSeq(*this); }
-    [[noreturn]] virtual void ListError(int32_t code) const;
-    /// Capacity := max(n, count), at most the cap; 0 releases the array.
-    virtual void SetLimit(int32_t n);
     /// Appends (growth rule; list error -2 at the cap).
     virtual void Insert(IntPair pair);
     /// Insert((x, y)).
     virtual void InsertPair(int32_t x, int32_t y);
 
     /// Removes the entry at i (list error -1 outside 0 to count - 1).
-    void AtDelete(int32_t i);
+    void AtDelete(int32_t i) { RemoveAt(i); }
     /// count := 0; the capacity stays.
     void DeleteAll() { count = 0; }
 
 protected:
     struct EmptyTag {};
     constexpr explicit IntPairSeq(EmptyTag) {}
-    /// Grows a full array by the growth rule; list error -2 when it cannot grow.
-    void GrowIfFull();
-    /// Opens a gap at i (0 <= i <= count; the array must have room) and stores the pair there.
-    void InsertAt(int32_t i, IntPair pair);
     /// Appends into an array that has room; list error -2 when it has none.
     void AppendRaw(IntPair pair);
 };
@@ -240,27 +266,21 @@ public:
 };
 
 /// A growable sequence of integers in insertion order. Copies are deep.
-class IntSequence : public MObject {
+class IntSequence : public IntArrayBase<int32_t, kMaxIntListSize> {
 public:
-    int32_t* items = nullptr;
-    int32_t count = 0;
-    int32_t limit = 0;  ///< capacity, at most kMaxIntListSize
-
     /// Init.
     explicit IntSequence(int32_t aLimit = 0);
-    /// CopyInit: Init(other.limit), then AppendAll(other).
-    IntSequence(const IntSequence& other);
-    /// MoveInit.
-    IntSequence(IntSequence&& other) noexcept;
+    /// CopyInit: the values and the capacity of other (as Init(other.limit), then
+    /// AppendAll(other)).
+    IntSequence(const IntSequence& other) = default;
+    /// MoveInit: takes over other's storage; other is left empty without an array.
+    IntSequence(IntSequence&& other) noexcept = default;
     /// Deep copy of the values and the capacity.
-    IntSequence& operator=(const IntSequence& other);
+    IntSequence& operator=(const IntSequence& other) = default;
     /// Takes over other's storage; other is left empty without an array.
-    IntSequence& operator=(IntSequence&& other) noexcept;
-    ~IntSequence() override;
+    IntSequence& operator=(IntSequence&& other) noexcept = default;
 
     IntSequence* CopyObject() const override { return new IntSequence(*this); }
-    [[noreturn]] virtual void ListError(int32_t code) const;
-    virtual void SetLimit(int32_t n);
     /// When not empty: count 0 and the array released.
     virtual void Clear();
     /// Appends and gives the new position (growth rule; list error -2 at the cap).
@@ -276,10 +296,6 @@ public:
     virtual void AtInsert(int32_t i, int32_t v);
     /// Replaces the value at i (0 <= i < count, else list error -1).
     virtual void AtPut(int32_t i, int32_t v);
-
-protected:
-    void GrowIfFull();
-    void InsertAt(int32_t i, int32_t v);
 };
 
 /// Ascending integers without repeats.
@@ -309,28 +325,22 @@ public:
 };
 
 /// A finite function from integer pairs to integers, ascending by (x, y). Copies are deep.
-class BinIntFunc : public MObject {
+class BinIntFunc : public IntArrayBase<IntTriple, kMaxBinIntFuncSize> {
 public:
-    IntTriple* items = nullptr;
-    int32_t count = 0;
-    int32_t limit = 0;  ///< capacity, at most kMaxBinIntFuncSize
-
     /// Init.
     explicit BinIntFunc(int32_t aLimit = 0);
-    /// CopyInit.
-    BinIntFunc(const BinIntFunc& other);
-    BinIntFunc(BinIntFunc&& other) noexcept;
-    /// Deep copy of the entries and the capacity.
-    BinIntFunc& operator=(const BinIntFunc& other);
+    /// CopyInit: the entries and the capacity of other.
+    BinIntFunc(const BinIntFunc& other) = default;
     /// Takes over other's storage; other is left empty without an array.
-    BinIntFunc& operator=(BinIntFunc&& other) noexcept;
-    ~BinIntFunc() override;
+    BinIntFunc(BinIntFunc&& other) noexcept = default;
+    /// Deep copy of the entries and the capacity.
+    BinIntFunc& operator=(const BinIntFunc& other) = default;
+    /// Takes over other's storage; other is left empty without an array.
+    BinIntFunc& operator=(BinIntFunc&& other) noexcept = default;
 
     BinIntFunc* CopyObject() const override { return new BinIntFunc(*this); }
-    [[noreturn]] virtual void ListError(int32_t code) const;
     /// Nothing when (x, y) is present; else inserted at its place (list error -2 at the cap).
     virtual void Insert(IntTriple t);
-    virtual void SetLimit(int32_t n);
     virtual bool Search(int32_t x, int32_t y, int32_t& pos) const;
     virtual bool HasKey(int32_t x, int32_t y) const;
     /// (x, y) present with another value: list error -5; otherwise Insert.
@@ -345,7 +355,7 @@ public:
     virtual void AddValues(const BinIntFunc& other);
     virtual int32_t Sum() const;
 
-    void AtDelete(int32_t i);
+    void AtDelete(int32_t i) { RemoveAt(i); }
     void DeleteAll() { count = 0; }
     int32_t IndexOf(int32_t x, int32_t y) const;
 };
