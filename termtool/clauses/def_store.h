@@ -3,10 +3,7 @@
 #pragma once
 
 #include "termtool/clauses/clause_set.h"
-
-namespace termtool::lib {
-struct NumTreeCell;
-}
+#include "termtool/lib/num_tree.h"
 
 namespace termtool::clauses {
 

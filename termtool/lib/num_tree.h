@@ -5,17 +5,12 @@
 #include <cstdio>
 
 #include "termtool/lib/pstack.h"
+#include "termtool/lib/value_tree_cell.h"
 
 namespace termtool::lib {
 
 /// A NumTree cell; an empty tree is a null root.
-struct NumTreeCell {
-    long key;
-    IntOrP val1;
-    IntOrP val2;
-    NumTreeCell* lson;  ///< smaller keys
-    NumTreeCell* rson;  ///< larger keys
-};
+using NumTreeCell = ValueTreeCell<long>;
 
 /// A cell with every field 0/null (from the size classes).
 NumTreeCell* NumTreeCellAllocEmpty();

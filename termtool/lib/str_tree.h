@@ -4,17 +4,13 @@
 #pragma once
 
 #include "termtool/lib/pstack.h"
+#include "termtool/lib/value_tree_cell.h"
 
 namespace termtool::lib {
 
-/// A StrTree cell; an empty tree is a null root.
-struct StrTreeCell {
-    char* key;  ///< the tree's own copy (malloc'd), released with the cell
-    IntOrP val1;
-    IntOrP val2;
-    StrTreeCell* lson;  ///< smaller keys
-    StrTreeCell* rson;  ///< larger keys
-};
+/// A StrTree cell; an empty tree is a null root. Its key is the tree's own copy (malloc'd),
+/// released with the cell.
+using StrTreeCell = ValueTreeCell<char*>;
 
 /// A cell with every field null/0 (from the size classes).
 StrTreeCell* StrTreeCellAllocEmpty();
