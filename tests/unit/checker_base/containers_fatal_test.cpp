@@ -1,15 +1,9 @@
 // Container misuse ends the run: each case runs in a child process with a run context, and the
 // exit code, the errors-file line and the console box are checked.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
+#include <ostream>
 #include <string>
 
 #include "checker/base/exit_handler.h"
@@ -17,6 +11,7 @@
 #include "checker/base/mobjects.h"
 #include "checker/base/sorted_lists.h"
 #include "checker/base/string_list.h"
+#include "tests/support/child_process.h"
 #include "tests/unit/checker_base/containers_test_util.h"
 
 using namespace checker::base;
@@ -31,39 +26,18 @@ struct ChildResult {
     std::string out;
 };
 
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // Runs the action in a child process inside a fresh directory, with the errors file abc.err
-// open and standard output going to out.txt.
+// open and standard output captured.
 ChildResult RunInChild(const std::function<void()>& action) {
-    char tmpl[] = "/tmp/containers_fatal_XXXXXX";
-    char* dir = ::mkdtemp(tmpl);
-    if (!dir) return {};
-    std::filesystem::path d(dir);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir) != 0) ::_exit(120);
-        if (!std::freopen("out.txt", "w", stdout)) ::_exit(121);
-        InstallTestRunContext("abc");
-        action();
-        std::fflush(stdout);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ChildResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    r.errLines = ReadFile(d / "abc.err");
-    r.out = ReadFile(d / "out.txt");
-    std::filesystem::remove_all(d);
-    return r;
+    tests::support::ChildOptions options;
+    options.inOwnDir = true;
+    tests::support::ChildRun run(
+        [&action] {
+            InstallTestRunContext("abc");
+            action();
+        },
+        options);
+    return ChildResult{run.ExitCode(), run.File("abc.err"), run.Out()};
 }
 
 struct NoCopy : MObject {};  // a derived type without a copy of its own
@@ -74,6 +48,11 @@ struct Case {
     const char* box;  // expected in the console output; null: not checked
     std::function<void()> action;
 };
+
+// Names the case in test names and failure messages, in place of the bytes of the struct.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ContainersFatal : public ::testing::TestWithParam<Case> {};
 

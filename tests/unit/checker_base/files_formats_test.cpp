@@ -7,12 +7,14 @@
 
 #include "checker/base/exit_handler.h"
 #include "checker/base/formats.h"
-#include "files_test_util.h"
+#include "tests/support/file_text.h"
+#include "tests/unit/checker_base/files_test_util.h"
 
 namespace checker::base {
 namespace {
 
 using files_test::ScratchDir;
+using tests::support::ReadFile;
 
 class FormatsTest : public ScratchDir {
 protected:

@@ -9,12 +9,15 @@
 #include "checker/base/exit_handler.h"
 #include "checker/base/int_containers.h"
 #include "checker/base/qov_streams.h"
-#include "files_test_util.h"
+#include "tests/support/file_text.h"
+#include "tests/unit/checker_base/files_test_util.h"
 
 namespace checker::base {
 namespace {
 
 using files_test::ScratchDir;
+using tests::support::FileSize;
+using tests::support::ReadFile;
 
 class QovStreamsTest : public ScratchDir {
 protected:

@@ -1,15 +1,12 @@
-// Scratch directories and file helpers for the tests of the streams, formats and vocabularies.
+// A scratch-directory fixture for the tests of the streams, formats and vocabularies.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
+
+#include "tests/support/temp_dir.h"
 
 namespace files_test {
 
@@ -17,43 +14,21 @@ namespace files_test {
 class ScratchDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qovfilesXXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
+        m_tmp = std::make_unique<tests::support::TempDir>("qovfiles");
+        ASSERT_FALSE(m_tmp->Dir().empty());
     }
 
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
+    void TearDown() override { m_tmp.reset(); }
 
     /// Absolute path of a file in the scratch directory.
-    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    std::string Path(const std::string& name) const { return m_tmp->Path(name); }
 
-    /// Writes the bytes to the named file.
+    /// Writes the bytes to the named file and returns its path.
     std::string WriteFile(const std::string& name, const std::string& bytes) const {
-        std::string p = Path(name);
-        std::ofstream out(p, std::ios::binary);
-        out << bytes;
-        return p;
+        return m_tmp->WriteFile(name, bytes);
     }
 
-    /// The whole content of a file ("" when it does not exist).
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    /// Size of the file on disk, -1 when it does not exist.
-    static long FileSize(const std::string& path) {
-        struct stat st;
-        if (::stat(path.c_str(), &st) != 0) return -1;
-        return static_cast<long>(st.st_size);
-    }
-
-    std::string m_dir;
+    std::unique_ptr<tests::support::TempDir> m_tmp;
 };
 
 }  // namespace files_test

@@ -1,18 +1,21 @@
 // Tests of vocabularies: symbol lines, ".voc" files, vocabulary list texts and their fatal ends.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "checker/base/exit_handler.h"
 #include "checker/base/vocabularies.h"
-#include "files_test_util.h"
+#include "tests/support/file_text.h"
+#include "tests/unit/checker_base/files_test_util.h"
 
 namespace checker::base {
 namespace {
 
 using files_test::ScratchDir;
+using tests::support::ReadFile;
 
 class VocabulariesTest : public ScratchDir {};
 

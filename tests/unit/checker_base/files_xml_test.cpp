@@ -11,12 +11,15 @@
 #include "checker/base/xml_names.h"
 #include "checker/base/xml_parser.h"
 #include "checker/base/xml_streams.h"
-#include "files_test_util.h"
+#include "tests/support/file_text.h"
+#include "tests/unit/checker_base/files_test_util.h"
 
 namespace checker::base {
 namespace {
 
 using files_test::ScratchDir;
+using tests::support::FileSize;
+using tests::support::ReadFile;
 
 /// Reads every event of a file as "S<name>[attr=value,...]" or "E<name>" until the end event
 /// of the end of the file.

@@ -191,6 +191,11 @@ struct ExitCase {
     const char* second;
 };
 
+// Names the case in test names and failure messages, in place of the bytes of the struct.
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RunErrorExit : public ::testing::TestWithParam<ExitCase> {};
 
 TEST_P(RunErrorExit, LineBoxAndExitCode) {

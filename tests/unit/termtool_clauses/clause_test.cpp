@@ -23,11 +23,11 @@ protected:
     }
 
     std::string Tstp(const Clause* c) {
-        return Capture([&](FILE* out) { ClauseTSTPPrint(out, c, true, true); });
+        return CaptureText([&](FILE* out) { ClauseTSTPPrint(out, c, true, true); });
     }
 
     static std::string Name(const Clause* c) {
-        return Capture([&](FILE* out) { ClausePrintName(out, c->ident); });
+        return CaptureText([&](FILE* out) { ClausePrintName(out, c->ident); });
     }
 };
 
@@ -43,9 +43,9 @@ TEST_F(ClauseTest, IdentitiesCountUpAndPrintAsNames) {
     Clause* a = ClauseAlloc(nullptr);
     Clause* b = ClauseAlloc(nullptr);
     EXPECT_EQ(b->ident, a->ident + 1);
-    EXPECT_EQ(Capture([](FILE* out) { ClausePrintName(out, INT64_MIN + 1); }), "i_0_1");
-    EXPECT_EQ(Capture([](FILE* out) { ClausePrintName(out, INT64_MIN + 2); }), "i_0_2");
-    EXPECT_EQ(Capture([](FILE* out) { ClausePrintName(out, 7); }), "c_0_7");
+    EXPECT_EQ(CaptureText([](FILE* out) { ClausePrintName(out, INT64_MIN + 1); }), "i_0_1");
+    EXPECT_EQ(CaptureText([](FILE* out) { ClausePrintName(out, INT64_MIN + 2); }), "i_0_2");
+    EXPECT_EQ(CaptureText([](FILE* out) { ClausePrintName(out, 7); }), "c_0_7");
     // A clause without literals, of unknown type.
     EXPECT_EQ(Tstp(a), Str("cnf(", Name(a), ",plain,($false))."));
     ClauseFree(a);
@@ -137,13 +137,13 @@ TEST_F(ClauseTest, ParsedOriginAndLiterals) {
     EXPECT_EQ(rule->pos_lit_no, 2);
     EXPECT_EQ(rule->neg_lit_no, 2);
     OutputFormat = LOPFormat;
-    EXPECT_EQ(Capture([&](FILE* out) { ClausePrint(out, rule, true); }), "e; g <- h, k.");
-    EXPECT_EQ(Capture([&](FILE* out) { ClausePrintRule(out, rule, true); }), "e <- ~g, h, k.");
-    EXPECT_EQ(Capture([&](FILE* out) { ClausePrintList(out, rule, true); }), "e; g; ~h; ~k <-.");
-    EXPECT_EQ(Capture([&](FILE* out) { ClausePCLPrint(out, rule, true); }), "[++e,++g,--h,--k]");
+    EXPECT_EQ(CaptureText([&](FILE* out) { ClausePrint(out, rule, true); }), "e; g <- h, k.");
+    EXPECT_EQ(CaptureText([&](FILE* out) { ClausePrintRule(out, rule, true); }), "e <- ~g, h, k.");
+    EXPECT_EQ(CaptureText([&](FILE* out) { ClausePrintList(out, rule, true); }), "e; g; ~h; ~k <-.");
+    EXPECT_EQ(CaptureText([&](FILE* out) { ClausePCLPrint(out, rule, true); }), "[++e,++g,--h,--k]");
     EXPECT_EQ(OutputFormat, LOPFormat);
     OutputFormat = TPTPFormat;
-    EXPECT_EQ(Capture([&](FILE* out) { ClausePrint(out, rule, true); }),
+    EXPECT_EQ(CaptureText([&](FILE* out) { ClausePrint(out, rule, true); }),
               Str("input_clause(", Name(rule), ",axiom,[++e,++g,--h,--k])."));
     ClauseFree(rule);
 }
@@ -202,13 +202,13 @@ TEST_F(ClauseTest, StatementErrors) {
 
 TEST_F(ClauseTest, SourceInfoText) {
     ClauseInfo* anon = ClauseInfoAlloc(nullptr, nullptr, 3, 7);
-    EXPECT_EQ(Capture([&](FILE* out) { ClauseSourceInfoPrint(out, anon, "file", "'"); }),
+    EXPECT_EQ(CaptureText([&](FILE* out) { ClauseSourceInfoPrint(out, anon, "file", "'"); }),
               "file(unknown, at_line_3_column_7)");
     ClauseInfo* named = ClauseInfoAlloc("ax1", "p.p", 1, 1);
-    EXPECT_EQ(Capture([&](FILE* out) { ClauseSourceInfoPrint(out, named, "initial", "\""); }),
+    EXPECT_EQ(CaptureText([&](FILE* out) { ClauseSourceInfoPrint(out, named, "initial", "\""); }),
               "initial(\"p.p\", ax1)");
     ClauseInfo* none = ClauseInfoAlloc(nullptr, nullptr, -1, 0);
-    EXPECT_EQ(Capture([&](FILE* out) { ClauseSourceInfoPrint(out, none, "file", "'"); }),
+    EXPECT_EQ(CaptureText([&](FILE* out) { ClauseSourceInfoPrint(out, none, "file", "'"); }),
               "file(unknown, unknown)");
     ClauseInfoFree(anon);
     ClauseInfoFree(named);

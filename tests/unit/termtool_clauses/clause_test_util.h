@@ -1,16 +1,11 @@
 // Helpers of the clause-layer tests: a proof-state fixture that reads literals, formulas,
-// clauses and statements from short strings, capture of printed text, scratch directories, and
-// running a fatal path in a child process with its standard streams captured.
+// clauses and statements from short strings, and the shared capture of printed text, scratch
+// directories and child runs under the names these tests use.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -21,24 +16,14 @@
 #include "termtool/lib/signature.h"
 #include "termtool/lib/stream.h"
 #include "termtool/lib/term_bank.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+#include "tests/unit/termtool_lib/ondrik_child.h"
 
 namespace clause_test {
 
 using namespace termtool::lib;
 using namespace termtool::clauses;
-
-struct ChildResult {
-    int status = -1;  ///< exit status (-1 when the child did not exit normally)
-    std::string out;  ///< everything written to standard output
-    std::string err;  ///< everything written to standard error
-};
-
-inline std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 /// Concatenation of texts and numbers (avoids chains of operator+, which GCC 12 warns about
 /// falsely under -O3).
@@ -49,73 +34,10 @@ std::string Str(const Parts&... parts) {
     return out.str();
 }
 
-/// A fresh scratch directory (removed by the caller's ScratchDir destructor).
-struct ScratchDir {
-    std::filesystem::path path;
-
-    ScratchDir() {
-        std::string dir = (std::filesystem::temp_directory_path() / "ttclausesXXXXXX").string();
-        if (::mkdtemp(dir.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed";
-        }
-        path = dir;
-    }
-
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-
-    /// Writes `text` into the file `name` below the directory (creating subdirectories);
-    /// returns its full path.
-    std::string write(const std::string& name, const std::string& text) const {
-        std::filesystem::path p = path / name;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
-};
-
-/// Runs `body` in a forked child with ProgName "ondrik" and standard output and error
-/// redirected to files; a body that returns ends the child with status 0.
-inline ChildResult RunChild(const std::function<void()>& body) {
-    ScratchDir dir;
-    std::string out_path = (dir.path / "out").string();
-    std::string err_path = (dir.path / "err").string();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (std::freopen(out_path.c_str(), "w", stdout) == nullptr ||
-            std::freopen(err_path.c_str(), "w", stderr) == nullptr) {
-            ::_exit(99);
-        }
-        ProgName = "ondrik";
-        body();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        ::_exit(0);
-    }
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
-    ChildResult result;
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    result.out = ReadWhole(out_path);
-    result.err = ReadWhole(err_path);
-    return result;
-}
-
-/// Text written by `print` to a temporary stream.
-inline std::string Capture(const std::function<void(FILE*)>& print) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&buffer, &size);
-    print(out);
-    std::fclose(out);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
-}
+using ondrik_test::ChildResult;
+using ondrik_test::RunChild;
+using tests::support::CaptureText;
+using tests::support::TempDir;
 
 /// A proof state as the term tool makes it, and scanners over strings in a chosen format.
 /// Settings the tests change (OutputFormat) are restored.
@@ -155,7 +77,7 @@ protected:
     }
 
     std::string Print(TFormula* f) {
-        return Capture([&](FILE* out) { TFormulaTPTPPrint(out, bank, f, true, false); });
+        return CaptureText([&](FILE* out) { TFormulaTPTPPrint(out, bank, f, true, false); });
     }
 };
 

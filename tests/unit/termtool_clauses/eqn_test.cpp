@@ -20,7 +20,7 @@ protected:
     }
 
     std::string Tstp(const Eqn* e) {
-        return Capture([&](FILE* out) { EqnTSTPPrint(out, e, true); });
+        return CaptureText([&](FILE* out) { EqnTSTPPrint(out, e, true); });
     }
 };
 
@@ -183,7 +183,7 @@ TEST_F(EqnTest, PrintersBySyntax) {
     Eqn* refl = Lit("a != a", TSTPFormat);
     auto print = [&](int format, const Eqn* e, bool negated) {
         OutputFormat = format;
-        return Capture([&](FILE* out) { EqnPrint(out, e, negated, true); });
+        return CaptureText([&](FILE* out) { EqnPrint(out, e, negated, true); });
     };
     EXPECT_EQ(print(TPTPFormat, eq, false), "--equal(f(a), b)");
     EXPECT_EQ(print(TPTPFormat, atom, true), "++p(c)");
@@ -194,8 +194,8 @@ TEST_F(EqnTest, PrintersBySyntax) {
     EXPECT_EQ(Tstp(refl), "$false");
     EXPECT_EQ(Tstp(same), "a=a");
     OutputFormat = TSTPFormat;
-    EXPECT_EQ(Capture([&](FILE* out) { EqnFOFPrint(out, eq, false, true, false); }), "f(a)!=b");
-    EXPECT_EQ(Capture([&](FILE* out) { EqnFOFPrint(out, eq, false, true, true); }),
+    EXPECT_EQ(CaptureText([&](FILE* out) { EqnFOFPrint(out, eq, false, true, false); }), "f(a)!=b");
+    EXPECT_EQ(CaptureText([&](FILE* out) { EqnFOFPrint(out, eq, false, true, true); }),
               "~equal(f(a), b)");
     for (Eqn* e : {eq, atom, same, refl}) {
         EqnFree(e);

@@ -37,7 +37,7 @@ TEST_F(ProofStateFixture, NewStateHoldsFormulaSymbolsBanksAndEmptySets) {
 
 TEST_F(ProofStateFixture, StatisticsOfANewState) {
     AddClauses("cnf(a, axiom, (p)).");
-    EXPECT_EQ(Capture([&](FILE* out) { ProofStateStatisticsPrint(out, state); }),
+    EXPECT_EQ(CaptureText([&](FILE* out) { ProofStateStatisticsPrint(out, state); }),
               "# Initial clauses in saturation        : 1\n"
               "# Processed clauses                    : 0\n"
               "# ...of these trivial                  : 0\n"
@@ -60,7 +60,7 @@ TEST_F(ProofStateFixture, StatisticsOfANewState) {
               "#    Non-unit-clauses                  : 0\n"
               "# Current number of unprocessed clauses: 0\n"
               "# ...number of literals in the above   : 0\n");
-    EXPECT_EQ(Capture([&](FILE* out) { ProofStatePrint(out, state); }),
+    EXPECT_EQ(CaptureText([&](FILE* out) { ProofStatePrint(out, state); }),
               "\n# Processed positive unit clauses:\n\n# Processed negative unit clauses:\n"
               "\n# Processed non-unit clauses:\n\n# Unprocessed clauses:\n");
 }
@@ -85,20 +85,20 @@ TEST_F(ProofStateFixture, InlineWatchlistTakesOnlyWatchlistClauses) {
 }
 
 TEST_F(ProofStateFixture, WatchlistFromFile) {
-    ScratchDir dir;
-    std::string good = dir.write("w.p", "cnf(w, axiom, (p(X) | ~q)).\n");
+    TempDir dir;
+    std::string good = dir.WriteFile("w.p", "cnf(w, axiom, (p(X) | ~q)).\n");
     ProofStateInitWatchlist(state, good.c_str(), TSTPFormat);
     // The clauses are read in the given format: a cnf statement in TSTP.
     EXPECT_EQ(state->watchlist->members, 1);
     EXPECT_TRUE(state->watchlist->anchor->succ->properties & CPWatchOnly);
 
-    std::string lop = dir.write("w.lop", "p(X) <- q.\nr.\n");
+    std::string lop = dir.WriteFile("w.lop", "p(X) <- q.\nr.\n");
     ProofState* other = ProofStateAlloc(0, nullptr, nullptr);
     ProofStateInitWatchlist(other, lop.c_str(), LOPFormat);
     EXPECT_EQ(other->watchlist->members, 2);
     ProofStateFree(other);
 
-    std::string bad = dir.write("bad.lop", "p.\n)\n");
+    std::string bad = dir.WriteFile("bad.lop", "p.\n)\n");
     ProofState* fresh = ProofStateAlloc(0, nullptr, nullptr);
     ChildResult r = RunChild([&] { ProofStateInitWatchlist(fresh, bad.c_str(), LOPFormat); });
     EXPECT_EQ(r.status, 2);
@@ -143,7 +143,7 @@ TEST_F(ProofStateFixture, DetailedStatisticsCountTermNodes) {
     ClauseSetInsert(state->non_units, ClauseParse(in, bank));
     DestroyScanner(in);
     TBPrintDetails = 1;
-    std::string text = Capture([&](FILE* out) { ProofStateStatisticsPrint(out, state); });
+    std::string text = CaptureText([&](FILE* out) { ProofStateStatisticsPrint(out, state); });
     TBPrintDetails = 0;
     // f(X,a) = b: 3 + 1 nodes; p | ~q(c): p and $true, q(c) and $true: 2 + 3.
     EXPECT_NE(text.find("# ...corresponding unshared nodes      : 9\n"), std::string::npos)

@@ -12,12 +12,12 @@ namespace {
 
 class SetParsingTest : public ProofStateTest {
 protected:
-    ScratchDir dir;
+    TempDir dir;
 
     /// Reads the file `name` of the scratch directory into the proof state's input sets and
     /// returns the statement count; `rest` receives the kind of the token reading stopped at.
     long Read(const std::string& name, TokenType* rest = nullptr) {
-        Scanner* in = CreateScanner(StreamTypeFile, (dir.path / name).c_str(), true, nullptr);
+        Scanner* in = CreateScanner(StreamTypeFile, dir.Path(name).c_str(), true, nullptr);
         ScannerSetFormat(in, TSTPFormat);
         long n = FormulaAndClauseSetParse(
             in, state->input_clauses, state->input_formulas, bank, nullptr);
@@ -48,15 +48,15 @@ protected:
 };
 
 TEST_F(SetParsingTest, IncludedStatementsComeAtTheIncludePlace) {
-    dir.write("b.p", "fof(b1, axiom, q).\ncnf(bc, axiom, (q)).\n");
-    dir.write("a.p", "fof(a1, axiom, p).\ninclude('b.p').\nfof(a2, axiom, r).\n");
+    dir.WriteFile("b.p", "fof(b1, axiom, q).\ncnf(bc, axiom, (q)).\n");
+    dir.WriteFile("a.p", "fof(a1, axiom, p).\ninclude('b.p').\nfof(a2, axiom, r).\n");
     EXPECT_EQ(Read("a.p"), 4);
     EXPECT_EQ(FormulaNames(), (std::vector<std::string>{"a1", "b1", "a2"}));
     EXPECT_EQ(ClauseNames(), (std::vector<std::string>{"bc"}));
 }
 
 TEST_F(SetParsingTest, ReadingStopsAtAnUnknownWord) {
-    dir.write("a.p", "fof(a1, axiom, p).\nfof(a2, axiom, q).\nfoo(bar).\nfof(a3, axiom, r).\n");
+    dir.WriteFile("a.p", "fof(a1, axiom, p).\nfof(a2, axiom, q).\nfoo(bar).\nfof(a3, axiom, r).\n");
     TokenType rest = 0;
     EXPECT_EQ(Read("a.p", &rest), 2);
     EXPECT_EQ(rest, TokIdent);
@@ -64,10 +64,10 @@ TEST_F(SetParsingTest, ReadingStopsAtAnUnknownWord) {
 }
 
 TEST_F(SetParsingTest, SelectionKeepsNamedFormulasAndClauses) {
-    dir.write("b.p",
+    dir.WriteFile("b.p",
               "fof(f1, axiom, p).\nfof(f2, axiom, q).\ncnf(c1, axiom, (r)).\n"
               "cnf(c2, axiom, (s)).\nfof(f1, axiom, t).\n");
-    dir.write("a.p", "include('b.p', [c1, f1]).\ninclude('b.p', []).\n");
+    dir.WriteFile("a.p", "include('b.p', [c1, f1]).\ninclude('b.p', []).\n");
     // The count covers the statements removed by the selection too.
     EXPECT_EQ(Read("a.p"), 10);
     // A name that occurs twice keeps both statements; the empty list keeps nothing.
@@ -76,20 +76,20 @@ TEST_F(SetParsingTest, SelectionKeepsNamedFormulasAndClauses) {
 }
 
 TEST_F(SetParsingTest, SelectionAppliesToNestedIncludes) {
-    dir.write("c.p", "fof(deep, axiom, p).\nfof(other, axiom, q).\n");
-    dir.write("b.p", "include('c.p').\nfof(mid, axiom, r).\n");
-    dir.write("a.p", "include('b.p', [deep]).\n");
+    dir.WriteFile("c.p", "fof(deep, axiom, p).\nfof(other, axiom, q).\n");
+    dir.WriteFile("b.p", "include('c.p').\nfof(mid, axiom, r).\n");
+    dir.WriteFile("a.p", "include('b.p', [deep]).\n");
     Read("a.p");
     EXPECT_EQ(FormulaNames(), (std::vector<std::string>{"deep"}));
 }
 
 TEST_F(SetParsingTest, MissingSelectedNamesAreListedInByteOrder) {
-    dir.write("b.p", "fof(f1, axiom, p).\n");
-    dir.write("a.p", "fof(x, axiom, q).\n  include('b.p', [h, f1, g]).\n");
+    dir.WriteFile("b.p", "fof(f1, axiom, p).\n");
+    dir.WriteFile("a.p", "fof(x, axiom, q).\n  include('b.p', [h, f1, g]).\n");
     ChildResult r = RunChild([&] { Read("a.p"); });
     EXPECT_EQ(r.status, 8);
-    std::string a = (dir.path / "a.p").string();
-    std::string b = (dir.path / "b.p").string();
+    std::string a = dir.Path("a.p");
+    std::string b = dir.Path("b.p");
     EXPECT_EQ(r.err,
               Str("ondrik: ",
                   a,
@@ -100,44 +100,44 @@ TEST_F(SetParsingTest, MissingSelectedNamesAreListedInByteOrder) {
 }
 
 TEST_F(SetParsingTest, IncludeCyclesAreSyntaxErrors) {
-    dir.write("a.p", "include('b.p').\n");
+    dir.WriteFile("a.p", "include('b.p').\n");
     // The same file under another name is found by device and inode.
-    dir.write("sub/empty.p", "");
-    dir.write("b.p", "fof(b1, axiom, p).\ninclude('sub/../a.p').\n");
+    dir.WriteFile("sub/empty.p", "");
+    dir.WriteFile("b.p", "fof(b1, axiom, p).\ninclude('sub/../a.p').\n");
     ChildResult r = RunChild([&] { Read("a.p"); });
     EXPECT_EQ(r.status, 2);
-    std::string b = (dir.path / "b.p").string();
+    std::string b = dir.Path("b.p");
     EXPECT_EQ(r.err,
               Str("ondrik: ",
                   b,
                   ":2:(Column 1): Include cycle: ",
-                  (dir.path / "sub/../a.p").string(),
+                  dir.Path("sub/../a.p"),
                   " is already being read\n"));
 }
 
 TEST_F(SetParsingTest, RepeatedButNotNestedIncludesAreFine) {
-    dir.write("c.p", "fof(c1, axiom, p).\n");
-    dir.write("a.p", "include('c.p').\ninclude('c.p').\n");
+    dir.WriteFile("c.p", "fof(c1, axiom, p).\n");
+    dir.WriteFile("a.p", "include('c.p').\ninclude('c.p').\n");
     EXPECT_EQ(Read("a.p"), 2);
     EXPECT_EQ(FormulaNames(), (std::vector<std::string>{"c1", "c1"}));
 }
 
 TEST_F(SetParsingTest, IncludeDepthIsBounded) {
     for (int i = 0; i <= kMaxIncludeDepth; i++) {
-        dir.write(Str("f", i, ".p"), Str("include('f", i + 1, ".p').\n"));
+        dir.WriteFile(Str("f", i, ".p"), Str("include('f", i + 1, ".p').\n"));
     }
-    dir.write(Str("f", kMaxIncludeDepth + 1, ".p"), "fof(end, axiom, p).\n");
+    dir.WriteFile(Str("f", kMaxIncludeDepth + 1, ".p"), "fof(end, axiom, p).\n");
     ChildResult r = RunChild([&] { Read("f0.p"); });
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("nested deeper than 64 levels"), std::string::npos) << r.err;
 }
 
 TEST_F(SetParsingTest, IncludedFileMustEndAfterItsStatements) {
-    dir.write("b.p", "fof(b1, axiom, p).\nstray.\n");
-    dir.write("a.p", "include('b.p').\n");
+    dir.WriteFile("b.p", "fof(b1, axiom, p).\nstray.\n");
+    dir.WriteFile("a.p", "include('b.p').\n");
     ChildResult r = RunChild([&] { Read("a.p"); });
     EXPECT_EQ(r.status, 2);
-    std::string b = (dir.path / "b.p").string();
+    std::string b = dir.Path("b.p");
     EXPECT_EQ(r.err,
               Str("ondrik: ",
                   b,
@@ -146,8 +146,8 @@ TEST_F(SetParsingTest, IncludedFileMustEndAfterItsStatements) {
 }
 
 TEST_F(SetParsingTest, LopFormatReadsClausesOnly) {
-    dir.write("a.lop", "p; q <- r.\ns.\n");
-    Scanner* in = CreateScanner(StreamTypeFile, (dir.path / "a.lop").c_str(), true, nullptr);
+    dir.WriteFile("a.lop", "p; q <- r.\ns.\n");
+    Scanner* in = CreateScanner(StreamTypeFile, dir.Path("a.lop").c_str(), true, nullptr);
     EXPECT_EQ(
         FormulaAndClauseSetParse(in, state->input_clauses, state->input_formulas, bank, nullptr),
         2);

@@ -14,7 +14,7 @@ namespace {
 class TermFactsTest : public ProofStateTest {
 protected:
     std::string Fact(TFormula* f, int printed_before = 0, int* result = nullptr) {
-        std::string text = Capture([&](FILE* out) {
+        std::string text = CaptureText([&](FILE* out) {
             int r = TBPrintTermCompact1(out, bank, f, printed_before);
             if (result) {
                 *result = r;

@@ -78,9 +78,9 @@ TEST_F(WFormulaTest, FofRolesAndInputMark) {
         EXPECT_EQ(WFormulaQueryType(f), c.type);
         EXPECT_EQ((f->properties & ClauseInput) != 0, c.input_mark);
         EXPECT_TRUE(f->properties & ClauseInitial);
-        EXPECT_EQ(Capture([&](FILE* out) { WFormulaTSTPPrint(out, f, true, true); }),
+        EXPECT_EQ(CaptureText([&](FILE* out) { WFormulaTSTPPrint(out, f, true, true); }),
                   Str("fof(i_0_", Number(f), ", ", c.tstp_role, ", (p) )."));
-        EXPECT_EQ(Capture([&](FILE* out) { WFormulaTPTPPrint(out, f, true); }),
+        EXPECT_EQ(CaptureText([&](FILE* out) { WFormulaTPTPPrint(out, f, true); }),
                   Str("input_formula(fi_", Number(f), ",", c.tptp_role, ",p)."));
         WFormulaFree(f);
     }
@@ -97,9 +97,9 @@ TEST_F(WFormulaTest, NameAndOriginAreKept) {
     EXPECT_EQ(g->ident, f->ident + 1);
     // An incomplete TSTP print leaves the statement open for a source.
     OutputFormat = TSTPFormat;
-    EXPECT_EQ(Capture([&](FILE* out) { WFormulaPrint(out, g, true); }),
+    EXPECT_EQ(CaptureText([&](FILE* out) { WFormulaPrint(out, g, true); }),
               Str("fof(i_0_", Number(g), ", axiom, (q(b)) )."));
-    EXPECT_EQ(Capture([&](FILE* out) { WFormulaTSTPPrint(out, g, true, false); }),
+    EXPECT_EQ(CaptureText([&](FILE* out) { WFormulaTSTPPrint(out, g, true, false); }),
               Str("fof(i_0_", Number(g), ", axiom, (q(b)) "));
     WFormulaFree(f);
     WFormulaFree(g);
@@ -225,7 +225,7 @@ TEST_F(WFormulaTest, ClauseSetRingAndCounts) {
     ClauseSetDeleteEntry(c1);
     EXPECT_EQ(a->members, 1);
     OutputFormat = TSTPFormat;
-    std::string printed = Capture([&](FILE* out) { ClauseSetPrint(out, a, true); });
+    std::string printed = CaptureText([&](FILE* out) { ClauseSetPrint(out, a, true); });
     EXPECT_NE(printed.find(",axiom,(r|s|t)).\n"), std::string::npos) << printed;
     ClauseSetFree(a);
     ClauseSetFree(b);

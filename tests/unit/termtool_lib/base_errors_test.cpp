@@ -12,12 +12,12 @@
 #include "termtool/lib/file_names.h"
 #include "termtool/lib/output.h"
 #include "termtool/lib/stream.h"
-#include "tests/unit/termtool_lib/base_child.h"
+#include "tests/support/child_process.h"
 
 namespace termtool::lib {
 namespace {
 
-using testing::runInChild;
+using tests::support::RunChild;
 
 std::string sysLine(int errnum) {
     return std::string("ondrik: ") + std::strerror(errnum) + "\n";
@@ -113,7 +113,7 @@ TEST(BaseErrors, FatalMessagesHaveExactBytesAndStatus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto result = runInChild([&c] {
+        auto result = RunChild([&c] {
             InitError("ondrik");
             c.body();
         });
@@ -125,7 +125,7 @@ TEST(BaseErrors, FatalMessagesHaveExactBytesAndStatus) {
 TEST(BaseErrors, OutputWrittenBeforeAnErrorIsKept) {
     // stdout goes to a file in the child, so it is fully buffered: only a process end through
     // exit() writes the fact out.
-    auto result = runInChild([] {
+    auto result = RunChild([] {
         InitIO("ondrik");
         std::fputs("terms(ax1,[]).\n", GlobalOut);
         ErrStrPrintf("%s:%d:(Column %d):(just read '%s'): %s", "f.p", 3, 7, "!", "bad");
@@ -143,7 +143,7 @@ TEST(BaseErrors, ErrStrIsCutToItsSize) {
 }
 
 TEST(BaseErrors, ReserveReleaseIsIdempotent) {
-    auto result = runInChild([] {
+    auto result = RunChild([] {
         InitError("ondrik");
         ReleaseErrorReserve();
         ReleaseErrorReserve();  // a second release must not free again

@@ -7,12 +7,12 @@
 
 #include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
-#include "tests/unit/termtool_lib/base_child.h"
+#include "tests/support/child_process.h"
 
 namespace termtool::lib {
 namespace {
 
-using testing::runInChild;
+using tests::support::RunChild;
 
 // Turns the free lists on for one test (they are off under AddressSanitizer) and leaves them
 // flushed and in their former state afterwards.
@@ -133,7 +133,7 @@ TEST(BaseMemory, SecureFunctions) {
 }
 
 TEST_F(BaseMemoryCache, AFailureCuredByTheFlushContinues) {
-    auto result = runInChild([] {
+    auto result = RunChild([] {
         InitError("ondrik");
         Verbose = 1;
         SizeClassFree(SecureMalloc(64), 64);
@@ -168,7 +168,7 @@ TEST(BaseMemory, PersistentFailureEndsWithStatus1) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto result = runInChild([&c] {
+        auto result = RunChild([&c] {
             InitError("ondrik");
             failures_left = -1;  // fail for ever
             if (c.realloc_path) {
@@ -189,7 +189,7 @@ TEST(BaseMemory, PersistentFailureEndsWithStatus1) {
 }
 
 TEST(BaseMemory, FlushMessageUnderVerbose) {
-    auto result = runInChild([] {
+    auto result = RunChild([] {
         InitError("ondrik");
         MemFlushFreeList();  // silent
         Verbose = 1;
@@ -207,7 +207,7 @@ TEST(BaseMemory, SetMemoryLimitZeroChangesNothing) {
     ASSERT_EQ(getrlimit(RLIMIT_AS, &after), 0);
     EXPECT_EQ(before.rlim_cur, after.rlim_cur);
     // Raising to the hard limits succeeds.
-    auto result = runInChild([] { SetMemoryLimit(RLIM_INFINITY); });
+    auto result = RunChild([] { SetMemoryLimit(RLIM_INFINITY); });
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
 }
@@ -220,7 +220,7 @@ namespace termtool::lib {
 namespace {
 
 TEST(BaseMemory, SanitizerBuildRefusesAWrongReleaseSize) {
-    auto result = testing::runInChild([] {
+    auto result = tests::support::RunChild([] {
         InitError("ondrik");
         void* block = SizeClassAlloc(24);
         SizeClassFree(block, 16);  // would put a 24-byte block on the 16-byte list

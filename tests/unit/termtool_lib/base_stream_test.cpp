@@ -12,13 +12,14 @@
 #include "termtool/lib/file_names.h"
 #include "termtool/lib/output.h"
 #include "termtool/lib/stream.h"
-#include "tests/unit/termtool_lib/base_child.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 
 namespace termtool::lib {
 namespace {
 
-using testing::readWholeFile;
-using testing::runInChild;
+using tests::support::ReadFile;
+using tests::support::RunChild;
 
 struct Pos {
     int c;
@@ -120,7 +121,9 @@ TEST(BaseStream, FileStreamMatchesTextStream) {
 
 TEST(BaseStream, StandardInputStreams) {
     // "-" and none read standard input under the name "<stdin>"; it is never closed.
-    auto result = runInChild(
+    tests::support::ChildOptions options;
+    options.input = "x\ny";
+    auto result = RunChild(
         [] {
             for (const char* name : {"-", static_cast<const char*>(nullptr)}) {
                 Stream* in = CreateStream(StreamTypeFile, name, true);
@@ -133,7 +136,7 @@ TEST(BaseStream, StandardInputStreams) {
             }
             std::printf("%d\n", ::fileno(stdin) == 0 && std::ferror(stdin) == 0);
         },
-        "x\ny");
+        options);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "<stdin> 1 120:1:1 10:1:2 121:2:1 -1:2:2\n<stdin> 1 -1:1:1\n1\n");
     EXPECT_EQ(result.err, "");
@@ -173,7 +176,7 @@ TEST(BaseStream, VerboseMessagesOfFileStreams) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.verbose) + (c.name ? c.name : "stdin"));
-        auto result = runInChild([&c] {
+        auto result = RunChild([&c] {
             InitError("ondrik");
             Verbose = c.verbose;
             DestroyStream(CreateStream(StreamTypeFile, c.name, c.fail));
@@ -265,9 +268,9 @@ TEST(BaseStream, OutputFilesAndWholeFileOperations) {
     std::string target = std::string(first.path()) + ".out";
     const char* sources[] = {first.path(), second.path(), nullptr};
     EXPECT_EQ(ConcatFiles(target.c_str(), sources), 2);
-    EXPECT_EQ(readWholeFile(target), "one\ntwo\n");
+    EXPECT_EQ(ReadFile(target), "one\ntwo\n");
     EXPECT_EQ(CopyFile(target.c_str(), second.path()), 1);
-    EXPECT_EQ(readWholeFile(target), "two\n");
+    EXPECT_EQ(ReadFile(target), "two\n");
 
     char* text = nullptr;
     std::size_t size = 0;
@@ -288,7 +291,7 @@ TEST(BaseStream, OutputFilesAndWholeFileOperations) {
 TEST(BaseStream, VerboseMessagesOfOutputFiles) {
     TempFile file("");
     const std::string f = file.path();
-    auto result = runInChild([&f] {
+    auto result = RunChild([&f] {
         InitError("ondrik");
         Verbose = 1;
         FILE* out = OutOpen(f.c_str());

@@ -10,6 +10,7 @@
 #include "termtool/lib/memory.h"
 #include "termtool/lib/output.h"
 #include "termtool/lib/pstack.h"
+#include "tests/support/temp_dir.h"
 #include "tests/unit/termtool_lib/term_test_util.h"
 
 namespace term_test {
@@ -153,7 +154,7 @@ TEST_F(TermFixture, BankPrintersUseEntryNumbers) {
 }
 
 TEST_F(TermFixture, SweepKeepsMarkedTermsAndTheBanksOwn) {
-    Capture log;
+    tests::support::CapturedFile log;
     GlobalOut = log.file();
     TermCell* keep = Shared("f(g(a),X)");
     Shared("h(b,c)");
@@ -199,7 +200,7 @@ TEST_F(TermFixture, SweepReportsUnderVerboseAndOutputLevel) {
 TEST_F(TermFixture, SweepClearsTheAbbreviations) {
     TermCell* t = Shared("*5:f(a)");
     TBGCMarkTerm(m_bank, t);
-    Capture log;
+    tests::support::CapturedFile log;
     GlobalOut = log.file();
     TBGCSweep(m_bank);
     GlobalOut = stdout;
@@ -219,7 +220,7 @@ TEST_F(TermFixture, CompactPropertiesOutsideTheBankMaskAreIgnored) {
     TermCell* t = Shared("*5/32768:f(*3/1024:a)");
     EXPECT_EQ(t->properties & (TermGCMark | TermPrinted | TermRestricted), 0u);
     EXPECT_EQ(t->args[0]->properties & (TermGCMark | TermPrinted), 0u);
-    Capture log;
+    tests::support::CapturedFile log;
     GlobalOut = log.file();
     TBGCMarkTerm(m_bank, t);
     EXPECT_EQ(TBGCSweep(m_bank), 0);
@@ -339,7 +340,7 @@ TEST_F(TermFixture, DeepSharedTermsAreReadPrintedMarkedAndCopiedIteratively) {
     TermCell* v = TBInsert(second, t, 0);
     EXPECT_EQ(v, u);
     TBFree(second);
-    Capture log;
+    tests::support::CapturedFile log;
     GlobalOut = log.file();
     TBGCMarkTerm(m_bank, t);
     EXPECT_EQ(TBGCSweep(m_bank), 0);
@@ -412,10 +413,10 @@ void AddressDriver(int padding, const std::string& distrib_path) {
 }
 
 TEST(TermBankAddresses, OutputsAreIndependentOfTheCellAddresses) {
-    std::string dir = (std::filesystem::temp_directory_path() / "tttermsXXXXXX").string();
-    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
-    ChildResult plain = RunChild([&] { AddressDriver(0, dir + "/d0"); });
-    ChildResult padded = RunChild([&] { AddressDriver(13, dir + "/d1"); });
+    tests::support::TempDir dir("ttterms");
+    ASSERT_FALSE(dir.Dir().empty());
+    ChildResult plain = RunChild([&] { AddressDriver(0, dir.Path("d0")); });
+    ChildResult padded = RunChild([&] { AddressDriver(13, dir.Path("d1")); });
     EXPECT_EQ(plain.status, 2);
     EXPECT_EQ(padded.status, 2);
     EXPECT_GT(plain.out.size(), 10000u);
@@ -423,9 +424,7 @@ TEST(TermBankAddresses, OutputsAreIndependentOfTheCellAddresses) {
     EXPECT_EQ(plain.err, padded.err);
     EXPECT_NE(plain.err.find("Abbreviation *12 undefined"), std::string::npos);
     // The two runs really had different layouts: their bucket statistics differ.
-    EXPECT_NE(ReadWhole(dir + "/d0"), ReadWhole(dir + "/d1"));
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    EXPECT_NE(ReadFile(dir.Path("d0")), ReadFile(dir.Path("d1")));
 }
 
 }  // namespace

@@ -378,7 +378,7 @@ TEST(TermLists, ListSyntaxReadsAsConsChainsAndPrintsBack) {
     Signature* sig = SigAlloc();
     VarBank* vars = VarBankAlloc();
     TermBank* bank = TBAlloc(0, sig);
-    Capture out;
+    tests::support::CapturedFile out;
 
     struct Case {
         const char* text;
