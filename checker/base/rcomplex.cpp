@@ -251,28 +251,30 @@ void IntToRComplex(int32_t n, RComplex& r) {
     r.re.numerator = std::to_string(n);
 }
 
-void RComplexAdd(const RComplex& a, const RComplex& b, RComplex& r) {
+namespace {
+
+/// r := a + b, or a - b when subtract, part by part (two reals give a real), recorded under the
+/// requirement of the operation.
+void AddSignedComplex(const RComplex& a, const RComplex& b, bool subtract, RComplex& r) {
     RComplex t;
-    RationalAdd(a.re, b.re, t.re);
+    AddSigned(a.re, b.re, subtract, t.re);
     if (IsReal(a) && IsReal(b)) {
         t.im = RZero;
     } else {
-        RationalAdd(a.im, b.im, t.im);
+        AddSigned(a.im, b.im, subtract, t.im);
     }
-    WriteReqEvalThree(gBexWriter, rqRealAdd, a, b, t);
+    WriteReqEvalThree(gBexWriter, subtract ? rqRealDiff : rqRealAdd, a, b, t);
     r = std::move(t);
 }
 
+}  // namespace
+
+void RComplexAdd(const RComplex& a, const RComplex& b, RComplex& r) {
+    AddSignedComplex(a, b, false, r);
+}
+
 void RComplexSub(const RComplex& a, const RComplex& b, RComplex& r) {
-    RComplex t;
-    RationalSub(a.re, b.re, t.re);
-    if (IsReal(a) && IsReal(b)) {
-        t.im = RZero;
-    } else {
-        RationalSub(a.im, b.im, t.im);
-    }
-    WriteReqEvalThree(gBexWriter, rqRealDiff, a, b, t);
-    r = std::move(t);
+    AddSignedComplex(a, b, true, r);
 }
 
 void RComplexNeg(const RComplex& a, RComplex& r) {

@@ -166,6 +166,16 @@ bool IsPredicateRequirement(Requirement req) {
     return req == rqEqualsTo || req == rqLessOrEqual;
 }
 
+/// The kind of the constructor of a record of two values: a functor when isFunctor, else a
+/// predicate for the predicate requirements; any other requirement is refused.
+ConstructorsKind FunctorOrPredicate(Requirement req, bool isFunctor) {
+    if (isFunctor)
+        return coFunctor;
+    if (IsPredicateRequirement(req))
+        return coPredicate;
+    RefuseRequirement();
+}
+
 }  // namespace
 
 void WriteReqEval(OutRQInfObj& writer, Requirement req, const RComplex& a, const RComplex& result) {
@@ -183,14 +193,7 @@ void WriteReqEvalTwo(
     OutRQInfObj& writer, Requirement req, const RComplex& x, const RComplex& y, bool flag) {
     if (ValueOf(req) < 1)
         return;
-    ConstructorsKind kind = coMode;
-    if (IsUnaryFunctorRequirement(req)) {
-        kind = coFunctor;
-    } else if (IsPredicateRequirement(req)) {
-        kind = coPredicate;
-    } else {
-        RefuseRequirement();
-    }
+    ConstructorsKind kind = FunctorOrPredicate(req, IsUnaryFunctorRequirement(req));
     if (!writer.IsOpen())
         return;
     WriteRecordStart(writer, req, kind, flag);
@@ -236,14 +239,7 @@ void WriteReqEvalPolyPair(OutRQInfObj& writer,
                           Requirement req,
                           const PolynomialObj& p,
                           const PolynomialObj& q) {
-    ConstructorsKind kind = coMode;
-    if (IsThreeValueRequirement(req)) {
-        kind = coFunctor;
-    } else if (IsPredicateRequirement(req)) {
-        kind = coPredicate;
-    } else {
-        RefuseRequirement();
-    }
+    ConstructorsKind kind = FunctorOrPredicate(req, IsThreeValueRequirement(req));
     if (!writer.IsOpen())
         return;
     WriteRecordStart(writer, req, kind, true);
