@@ -15,10 +15,10 @@ constinit NatFunc EmptyNatFunc(AsNatSetTag{}, 0);
 
 template <class Entry, int32_t kCap>
 IntArrayBase<Entry, kCap>::IntArrayBase(const IntArrayBase& other)
-    : MObject(other), count(other.count), limit(other.limit) {
-    items = limit > 0 ? new Entry[limit] : nullptr;
-    if (count > 0) std::memcpy(items, other.items, sizeof(Entry) * count);
-}
+    : MObject(other),
+      items(CopiedArray(other.items, other.limit, other.count)),
+      count(other.count),
+      limit(other.limit) {}
 
 template <class Entry, int32_t kCap>
 IntArrayBase<Entry, kCap>::IntArrayBase(IntArrayBase&& other) noexcept
@@ -34,8 +34,7 @@ IntArrayBase<Entry, kCap>::~IntArrayBase() {
 template <class Entry, int32_t kCap>
 IntArrayBase<Entry, kCap>& IntArrayBase<Entry, kCap>::operator=(const IntArrayBase& other) {
     if (this != &other) {
-        Entry* fresh = other.limit > 0 ? new Entry[other.limit] : nullptr;
-        if (other.count > 0) std::memcpy(fresh, other.items, sizeof(Entry) * other.count);
+        Entry* fresh = CopiedArray(other.items, other.limit, other.count);
         delete[] items;
         items = fresh;
         count = other.count;
@@ -64,10 +63,7 @@ template <class Entry, int32_t kCap>
 void IntArrayBase<Entry, kCap>::SetLimit(int32_t n) {
     n = std::min(std::max(n, count), kCap);
     if (n == limit) return;
-    Entry* fresh = n > 0 ? new Entry[n] : nullptr;
-    if (count > 0) std::memcpy(fresh, items, sizeof(Entry) * count);
-    delete[] items;
-    items = fresh;
+    ReallocArray(items, n, count);
     limit = n;
 }
 

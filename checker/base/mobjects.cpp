@@ -48,10 +48,7 @@ MList* MList::CopyObject() const { return new MList(*this); }
 void MList::ListError(int32_t code) const { ListErrorExit(code); }
 
 void MList::ReallocItems(int32_t n, int32_t used) {
-    MObject** fresh = n > 0 ? new MObject*[n] : nullptr;
-    if (used > 0) std::memcpy(fresh, items, sizeof(MObject*) * used);
-    delete[] items;
-    items = fresh;
+    ReallocArray(items, n, used);
     limit = n;
 }
 
@@ -342,10 +339,7 @@ void MSortedExtList::SetLimit(int32_t n) {
     int32_t used = count + extCount;
     n = std::min(std::max(n, used), kMaxListSize);
     if (n == limit) return;
-    int32_t* fresh = n > 0 ? new int32_t[n] : nullptr;
-    if (count > 0) std::memcpy(fresh, index, sizeof(int32_t) * count);
-    delete[] index;
-    index = fresh;
+    ReallocArray(index, n, count);
     ReallocItems(n, used);
 }
 

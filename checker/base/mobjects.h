@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace checker::base {
 
@@ -43,6 +45,24 @@ template <class SetLimit>
     if (step <= 0) return false;
     setLimit(limit + step);
     return used < limit;
+}
+
+/// A new array of n entries of a trivially copyable T (none for n <= 0) holding copies of the
+/// first `keep` entries of src (keep <= n; nothing is read from a null src). The caller owns it.
+template <class T>
+T* CopiedArray(const T* src, int32_t n, int32_t keep) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    T* fresh = n > 0 ? new T[n] : nullptr;
+    if (keep > 0 && src) std::memcpy(fresh, src, sizeof(T) * keep);
+    return fresh;
+}
+
+/// Replaces the array by CopiedArray(items, n, keep) and releases the old one.
+template <class T>
+void ReallocArray(T*& items, int32_t n, int32_t keep) {
+    T* fresh = CopiedArray(items, n, keep);
+    delete[] items;
+    items = fresh;
 }
 
 /// GrowWhenFull by GrowthStep(limit): the rule of the arrays without a growth step of their own.

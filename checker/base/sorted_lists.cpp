@@ -68,13 +68,7 @@ MSortedList MSortedList::CopyInit(const MList& list) {
 
 MSortedList* MSortedList::CopyObject() const { return new MSortedList(*this); }
 
-void MSortedList::ReallocIndex(int32_t n) {
-    int32_t* fresh = n > 0 ? new int32_t[n] : nullptr;
-    int32_t keep = std::min(count, n);
-    if (keep > 0 && index) std::memcpy(fresh, index, sizeof(int32_t) * keep);
-    delete[] index;
-    index = fresh;
-}
+void MSortedList::ReallocIndex(int32_t n) { ReallocArray(index, n, std::min(count, n)); }
 
 void MSortedList::SetLimit(int32_t n) {
     n = std::min(std::max(n, count), kMaxListSize);

@@ -76,10 +76,7 @@ void MStringList::PutObject(int32_t i, MObject* obj) {
 void MStringList::SetCapacity(int32_t n) {
     n = std::min(std::max(n, count), kMaxStringListSize);
     if (n == capacity) return;
-    MStringItem* fresh = n > 0 ? new MStringItem[n] : nullptr;
-    if (count > 0) std::copy(items, items + count, fresh);
-    delete[] items;
-    items = fresh;
+    ReallocArray(items, n, count);
     capacity = n;
 }
 
