@@ -2,6 +2,7 @@
 #include "termtool/clauses/clause_set.h"
 
 #include "termtool/clauses/pd_tree.h"
+#include "termtool/clauses/ring.h"
 #include "termtool/lib/memory.h"
 #include "termtool/lib/pdarray.h"
 #include "termtool/lib/term_bank.h"
@@ -13,8 +14,7 @@ using namespace termtool::lib;
 ClauseSet* ClauseSetAlloc() {
     auto* set = SizeClassNew<ClauseSet>();
     set->anchor = EmptyClauseAlloc();
-    set->anchor->succ = set->anchor;
-    set->anchor->pred = set->anchor;
+    ring::init(set->anchor);
     set->date = 1;
     set->eval_trees = PDArrayAlloc(4, 4);
     return set;
@@ -37,12 +37,7 @@ void ClauseSetFree(ClauseSet* set) {
 }
 
 void ClauseSetInsert(ClauseSet* set, Clause* clause) {
-    Clause* last = set->anchor->pred;
-    clause->pred = last;
-    clause->succ = set->anchor;
-    last->succ = clause;
-    set->anchor->pred = clause;
-    clause->set = set;
+    ring::linkLast(set, clause);
     set->members++;
     set->literal_count += ClauseLiteralNumber(clause);
 }
@@ -51,13 +46,9 @@ Clause* ClauseSetExtractEntry(Clause* clause) {
     ClauseSet* set = clause->set;
     // Index entries (demodulator index, feature vectors, evaluation trees) are taken out here
     // once the indexes exist; clauses of this system are never entered in them yet.
-    clause->pred->succ = clause->succ;
-    clause->succ->pred = clause->pred;
+    ring::unlink(clause);
     set->members--;
     set->literal_count -= ClauseLiteralNumber(clause);
-    clause->set = nullptr;
-    clause->pred = nullptr;
-    clause->succ = nullptr;
     return clause;
 }
 
@@ -73,12 +64,7 @@ void ClauseSetDeleteEntry(Clause* clause) {
 }
 
 long ClauseSetInsertSet(ClauseSet* to, ClauseSet* from) {
-    long moved = 0;
-    while (Clause* clause = ClauseSetExtractFirst(from)) {
-        ClauseSetInsert(to, clause);
-        moved++;
-    }
-    return moved;
+    return ring::moveAll(to, from, ClauseSetExtractFirst, ClauseSetInsert);
 }
 
 void ClauseSetSetProp(ClauseSet* set, uint32_t props) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "termtool/clauses/clause.h"
+#include "termtool/clauses/ring.h"
 
 namespace termtool::lib {
 struct PDArray;
@@ -70,7 +71,7 @@ void ClauseSetTSTPPrint(FILE* out, const ClauseSet* set, bool fullterms);
 long ClauseSetParseList(Scanner* in, ClauseSet* set, TermBank* bank);
 
 inline bool ClauseSetEmpty(const ClauseSet* set) {
-    return set->anchor->succ == set->anchor;
+    return ring::empty(set->anchor);
 }
 
 }  // namespace termtool::clauses

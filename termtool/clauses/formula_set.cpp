@@ -10,8 +10,7 @@ using namespace termtool::lib;
 FormulaSet* FormulaSetAlloc() {
     auto* set = SizeClassNew<FormulaSet>();
     set->anchor = DefaultWFormulaAlloc();
-    set->anchor->succ = set->anchor;
-    set->anchor->pred = set->anchor;
+    ring::init(set->anchor);
     set->members = 0;
     return set;
 }
@@ -29,31 +28,17 @@ void FormulaSetFree(FormulaSet* set) {
 }
 
 void FormulaSetInsert(FormulaSet* set, WFormula* form) {
-    WFormula* last = set->anchor->pred;
-    form->pred = last;
-    form->succ = set->anchor;
-    last->succ = form;
-    set->anchor->pred = form;
-    form->set = set;
+    ring::linkLast(set, form);
     set->members++;
 }
 
 long FormulaSetInsertSet(FormulaSet* set, FormulaSet* other) {
-    long moved = 0;
-    while (WFormula* form = FormulaSetExtractFirst(other)) {
-        FormulaSetInsert(set, form);
-        moved++;
-    }
-    return moved;
+    return ring::moveAll(set, other, FormulaSetExtractFirst, FormulaSetInsert);
 }
 
 WFormula* FormulaSetExtractEntry(WFormula* form) {
-    form->pred->succ = form->succ;
-    form->succ->pred = form->pred;
     form->set->members--;
-    form->set = nullptr;
-    form->pred = nullptr;
-    form->succ = nullptr;
+    ring::unlink(form);
     return form;
 }
 

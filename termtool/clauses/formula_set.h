@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "termtool/clauses/ring.h"
 #include "termtool/clauses/wformula.h"
 
 namespace termtool::clauses {
@@ -35,7 +36,7 @@ void FormulaSetGCMarkCells(FormulaSet* set);
 void FormulaSetPrint(FILE* out, const FormulaSet* set, bool fullterms);
 
 inline bool FormulaSetEmpty(const FormulaSet* set) {
-    return set->anchor->succ == set->anchor;
+    return ring::empty(set->anchor);
 }
 
 }  // namespace termtool::clauses

@@ -39,6 +39,25 @@ ClauseSet* indexedSet() {
     return set;
 }
 
+/// Applies `on_clauses` to every clause set of the state outside the definition store and
+/// `on_formulas` to the input formulas, in one fixed order (the watch list, if any, last).
+template <class OnClauses, class OnFormulas>
+void forEachOwnedSet(ProofState* state, OnClauses on_clauses, OnFormulas on_formulas) {
+    on_clauses(state->input_clauses);
+    on_formulas(state->input_formulas);
+    for (ClauseSet* set : {state->pos_rules,
+                           state->pos_equations,
+                           state->neg_units,
+                           state->non_units,
+                           state->unprocessed,
+                           state->tmp_store}) {
+        on_clauses(set);
+    }
+    if (state->watchlist) {
+        on_clauses(state->watchlist);
+    }
+}
+
 }  // namespace
 
 ProofState* ProofStateAlloc(uint32_t free_symbols, const char* zero_name, const char* succ_name) {
@@ -68,17 +87,7 @@ ProofState* ProofStateAlloc(uint32_t free_symbols, const char* zero_name, const 
 }
 
 void ProofStateFree(ProofState* state) {
-    ClauseSetFree(state->input_clauses);
-    FormulaSetFree(state->input_formulas);
-    ClauseSetFree(state->pos_rules);
-    ClauseSetFree(state->pos_equations);
-    ClauseSetFree(state->neg_units);
-    ClauseSetFree(state->non_units);
-    ClauseSetFree(state->unprocessed);
-    ClauseSetFree(state->tmp_store);
-    if (state->watchlist) {
-        ClauseSetFree(state->watchlist);
-    }
+    forEachOwnedSet(state, ClauseSetFree, FormulaSetFree);
     DefStoreFree(state->definitions);
     state->terms->sig = nullptr;
     state->proof_terms->sig = nullptr;
@@ -139,17 +148,7 @@ long ProofStateGCSweepTerms(ProofState* state) {
 }
 
 void ProofStateResetClauseSets(ProofState* state, bool collect) {
-    ClauseSetFreeClauses(state->input_clauses);
-    FormulaSetFreeFormulas(state->input_formulas);
-    ClauseSetFreeClauses(state->pos_rules);
-    ClauseSetFreeClauses(state->pos_equations);
-    ClauseSetFreeClauses(state->neg_units);
-    ClauseSetFreeClauses(state->non_units);
-    ClauseSetFreeClauses(state->unprocessed);
-    ClauseSetFreeClauses(state->tmp_store);
-    if (state->watchlist) {
-        ClauseSetFreeClauses(state->watchlist);
-    }
+    forEachOwnedSet(state, ClauseSetFreeClauses, FormulaSetFreeFormulas);
     if (collect) {
         ProofStateGCMarkTerms(state);
         ProofStateGCSweepTerms(state);
@@ -204,8 +203,11 @@ void ProofStateStatisticsPrint(FILE* out, const ProofState* state) {
         fprintf(
             out, "# Shared term nodes                    : %ld\n", TBTermNodes(state->proof_terms));
         long unshared = unsharedTermNodes(state->tmp_store);
-        for (const ClauseSet* set : {state->pos_rules, state->pos_equations, state->neg_units,
-                                     state->non_units, state->unprocessed}) {
+        for (const ClauseSet* set : {state->pos_rules,
+                                     state->pos_equations,
+                                     state->neg_units,
+                                     state->non_units,
+                                     state->unprocessed}) {
             unshared += unsharedTermNodes(set);
         }
         fprintf(out, "# ...corresponding unshared nodes      : %ld\n", unshared);

@@ -72,34 +72,31 @@ void checkInclude(Scanner* inc) {
     }
 }
 
+/// Deletes with `delete_entry` every member of the ring of `anchor` whose name is not in the
+/// selection, and marks the selected names that were found (val1 1).
+template <class Item, class DeleteEntry>
+void keepSelected(Item* anchor, StrTreeCell*& selection, DeleteEntry delete_entry) {
+    for (Item* item = anchor->succ; item != anchor;) {
+        Item* next = item->succ;
+        StrTreeCell* cell =
+            (item->info && item->info->name) ? StrTreeFind(selection, item->info->name) : nullptr;
+        if (cell) {
+            cell->val1.i_val = 1;
+        } else {
+            delete_entry(item);
+        }
+        item = next;
+    }
+}
+
 /// Keeps only the members named in the selection and ends with status 8 when a selected name
 /// was not found.
 void applySelection(Scanner* in,
                     ClauseSet* clauses,
                     FormulaSet* formulas,
                     StrTreeCell*& selection) {
-    for (WFormula* f = formulas->anchor->succ; f != formulas->anchor;) {
-        WFormula* next = f->succ;
-        StrTreeCell* cell =
-            (f->info && f->info->name) ? StrTreeFind(selection, f->info->name) : nullptr;
-        if (cell) {
-            cell->val1.i_val = 1;
-        } else {
-            FormulaSetDeleteEntry(f);
-        }
-        f = next;
-    }
-    for (Clause* c = clauses->anchor->succ; c != clauses->anchor;) {
-        Clause* next = c->succ;
-        StrTreeCell* cell =
-            (c->info && c->info->name) ? StrTreeFind(selection, c->info->name) : nullptr;
-        if (cell) {
-            cell->val1.i_val = 1;
-        } else {
-            ClauseSetDeleteEntry(c);
-        }
-        c = next;
-    }
+    keepSelected(formulas->anchor, selection, FormulaSetDeleteEntry);
+    keepSelected(clauses->anchor, selection, ClauseSetDeleteEntry);
     DStr* missing = DStrAlloc();
     PStack* walk = StrTreeTraverseInit(selection);
     while (StrTreeCell* cell = StrTreeTraverseNext(walk)) {

@@ -28,49 +28,53 @@ bool isLiteral(const Signature* sig, const TermCell* t) {
     return t->f_code > 0 && SigIsPredicate(sig, t->f_code);
 }
 
+/// A binary connective: its token, its symbol in the signature and its printed text.
+struct BinaryOp {
+    TokenType token;
+    long Signature::*code;
+    const char* text;
+};
+
+/// The binary connectives; a symbol's text is that of its first row.
+constexpr BinaryOp kBinaryOpTable[] = {
+    {TokBar, &Signature::or_code, "|"},
+    {TokAmpersand, &Signature::and_code, "&"},
+    {TokImplies, &Signature::impl_code, "=>"},
+    {TokImpliedBy, &Signature::bimpl_code, "<="},
+    {TokEquiv, &Signature::equiv_code, "<=>"},
+    {TokXor, &Signature::xor_code, "<~>"},
+    {TokNand, &Signature::nand_code, "~&"},
+    {TokNor, &Signature::nor_code, "~|"},
+};
+
+constexpr TokenType binaryOpTokens() {
+    TokenType tokens = NoToken;
+    for (const BinaryOp& op : kBinaryOpTable) {
+        tokens |= op.token;
+    }
+    return tokens;
+}
+
+constexpr TokenType kBinaryOps = binaryOpTokens();
+
 /// Symbol of a binary operator token, 0 for any other token.
 long binaryOpCode(const Signature* sig, TokenType tok) {
-    if (tok == TokBar)
-        return sig->or_code;
-    if (tok == TokAmpersand)
-        return sig->and_code;
-    if (tok == TokImplies)
-        return sig->impl_code;
-    if (tok == TokImpliedBy)
-        return sig->bimpl_code;
-    if (tok == TokEquiv)
-        return sig->equiv_code;
-    if (tok == TokXor)
-        return sig->xor_code;
-    if (tok == TokNand)
-        return sig->nand_code;
-    if (tok == TokNor)
-        return sig->nor_code;
+    for (const BinaryOp& op : kBinaryOpTable) {
+        if (tok == op.token) {
+            return sig->*op.code;
+        }
+    }
     return 0;
 }
 
 const char* binaryOpText(const Signature* sig, long f) {
-    if (f == sig->or_code)
-        return "|";
-    if (f == sig->and_code)
-        return "&";
-    if (f == sig->impl_code)
-        return "=>";
-    if (f == sig->bimpl_code)
-        return "<=";
-    if (f == sig->equiv_code)
-        return "<=>";
-    if (f == sig->xor_code)
-        return "<~>";
-    if (f == sig->nand_code)
-        return "~&";
-    if (f == sig->nor_code)
-        return "~|";
+    for (const BinaryOp& op : kBinaryOpTable) {
+        if (f == sig->*op.code) {
+            return op.text;
+        }
+    }
     return "XXX";
 }
-
-constexpr TokenType kBinaryOps =
-    TokBar | TokAmpersand | TokImplies | TokImpliedBy | TokEquiv | TokXor | TokNand | TokNor;
 
 /// The term encoding of a temporary literal, which is freed.
 TFormula* encodeAndFree(Eqn* eqn) {

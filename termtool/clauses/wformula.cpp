@@ -55,9 +55,7 @@ WFormula* WFormulaAlloc(TermBank* terms, Formula* formula) {
 }
 
 WFormula* WTFormulaAlloc(TermBank* terms, TFormula* tformula) {
-    WFormula* form = DefaultWFormulaAlloc();
-    form->ident = ++global_formula_counter;
-    form->terms = terms;
+    WFormula* form = WFormulaAlloc(terms, nullptr);
     form->tformula = tformula;
     return form;
 }
