@@ -160,6 +160,19 @@ void closeFormula(Scanner* in, std::vector<Frame>& stack) {
     }
 }
 
+/// With `more`, `left` becomes the left operand of the top frame and its operator token is
+/// read: returns true, a right operand follows. Otherwise the top frame's formula ends
+/// (closeFormula): returns false.
+bool continueOrClose(Scanner* in, std::vector<Frame>& stack, bool more, TFormula* left) {
+    if (!more) {
+        closeFormula(in, stack);
+        return false;
+    }
+    stack.back().left = left;
+    NextToken(in);
+    return true;
+}
+
 /// Reads the prefix operators and quantifiers of a unitary/elementary formula, pushing their
 /// frames, up to an opening bracket (pushes kParen and returns null) or an atom (returns it).
 TFormula* parsePrefix(Scanner* in,
@@ -262,29 +275,22 @@ TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
                     result = applyQuant(bank, top, vars, result);
                     stack.pop_back();
                     break;
-                case FrameKind::kStart:
-                    if (TestInpTok(in, kBinaryOps)) {
+                case FrameKind::kStart: {
+                    bool more = TestInpTok(in, kBinaryOps);
+                    if (more) {
                         // "|" and "&" chain associatively; the other operators take one right
                         // operand.
                         top.kind = TestInpTok(in, TokBar | TokAmpersand) ? FrameKind::kChain
                                                                          : FrameKind::kBinary;
                         top.op = binaryOpCode(sig, AktTokenType(in));
-                        top.left = result;
-                        NextToken(in);
-                        need_operand = true;
-                    } else {
-                        closeFormula(in, stack);
                     }
+                    need_operand = continueOrClose(in, stack, more, result);
                     break;
+                }
                 case FrameKind::kChain:
                     result = TFormulaFCodeAlloc(bank, top.op, top.left, result);
-                    if (binaryOpCode(sig, AktTokenType(in)) == top.op) {
-                        top.left = result;
-                        NextToken(in);
-                        need_operand = true;
-                    } else {
-                        closeFormula(in, stack);
-                    }
+                    need_operand = continueOrClose(
+                        in, stack, binaryOpCode(sig, AktTokenType(in)) == top.op, result);
                     break;
                 case FrameKind::kBinary:
                     result = TFormulaFCodeAlloc(bank, top.op, top.left, result);
