@@ -3,9 +3,11 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "termtool/lib/errors.h"
 
@@ -31,14 +33,75 @@ void writeFlushMessage() {
     std::fflush(stderr);
 }
 
+// A chunk of kMemChunkBytes from the system: this header, then the carved blocks.
+struct ChunkHeader {
+    std::size_t carved;     // blocks carved and not yet given back by a flush
+    std::size_t free_seen;  // scratch of the flush: its blocks found on the free lists
+};
+
+constexpr std::size_t kChunkHeaderBytes = 16;
+static_assert(sizeof(ChunkHeader) <= kChunkHeaderBytes);
+
+// Every chunk taken from the system (never destroyed, so that the chunks stay reachable).
+std::vector<char*>& chunks() {
+    static auto* all = new std::vector<char*>();
+    return *all;
+}
+
+// The chunk blocks are carved from: [arena_next, arena_end) is still free.
+ChunkHeader* arena_chunk = nullptr;
+char* arena_next = nullptr;
+char* arena_end = nullptr;
+
+bool inChunk(const char* chunk, const void* block) {
+    auto* b = static_cast<const char*>(block);
+    return b >= chunk && b < chunk + kMemChunkBytes;
+}
+
+// Start of the chunk holding `block` in the sorted chunk list, or null.
+char* sortedChunkOf(const std::vector<char*>& sorted, const void* block) {
+    auto after = std::upper_bound(
+        sorted.begin(), sorted.end(), static_cast<const char*>(block), std::less<>());
+    if (after == sorted.begin() || !inChunk(*(after - 1), block)) {
+        return nullptr;
+    }
+    return *(after - 1);
+}
+
+// Empties every list. Blocks of the system go back one by one; carved blocks go back to their
+// chunk (they are no longer counted as carved), and a chunk with no carved block left goes back
+// to the system whole. Works in place, without allocating: it runs on the out-of-memory path.
 void flushLists() {
+    std::vector<char*>& all = chunks();
+    std::sort(all.begin(), all.end(), std::less<>());
+    for (char* chunk : all) {
+        reinterpret_cast<ChunkHeader*>(chunk)->free_seen = 0;
+    }
     for (FreeMemBlock*& head : free_mem_list.lists) {
         while (head != nullptr) {
             FreeMemBlock* next = head->next;
-            std::free(head);
+            if (char* chunk = sortedChunkOf(all, head)) {
+                reinterpret_cast<ChunkHeader*>(chunk)->free_seen++;
+            } else {
+                std::free(head);
+            }
             head = next;
         }
     }
+    std::erase_if(all, [](char* chunk) {
+        auto* header = reinterpret_cast<ChunkHeader*>(chunk);
+        header->carved -= header->free_seen;
+        if (header->carved != 0) {
+            return false;  // blocks in use: the chunk stays, its free blocks with it unused
+        }
+        if (header == arena_chunk) {
+            arena_chunk = nullptr;
+            arena_next = nullptr;
+            arena_end = nullptr;
+        }
+        std::free(chunk);
+        return true;
+    });
 }
 
 // First step of the out-of-memory path: note the shortage and give all cached blocks back
@@ -106,6 +169,36 @@ void MemCheckBlockSize([[maybe_unused]] const void* block, [[maybe_unused]] std:
         std::abort();
     }
 #endif
+}
+
+void* MemCarveBlock(std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    return SecureMalloc(size);
+#else
+    std::size_t bytes = (size + 7) & ~std::size_t{7};
+    if (static_cast<std::size_t>(arena_end - arena_next) < bytes) {
+        // The rest of the old chunk (under 1032 bytes) stays unused.
+        auto* chunk = static_cast<char*>(SecureMalloc(kMemChunkBytes));
+        chunks().push_back(chunk);
+        arena_chunk = reinterpret_cast<ChunkHeader*>(chunk);
+        arena_chunk->carved = 0;
+        arena_next = chunk + kChunkHeaderBytes;
+        arena_end = chunk + kMemChunkBytes;
+    }
+    void* block = arena_next;
+    arena_next += bytes;
+    arena_chunk->carved++;
+    return block;
+#endif
+}
+
+bool MemIsCarvedBlock(const void* block) {
+    for (const char* chunk : chunks()) {
+        if (inChunk(chunk, block)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 long MemFreeListLength(std::size_t size) {

@@ -5,6 +5,9 @@
 // AddressSanitizer builds or when QOV_NO_SIZE_CLASS_CACHE is defined, so that the sanitizer sees
 // every use after release and every double release; sanitizer builds also check that every
 // block is given back with the size it was allocated with.
+// With caching on, a size whose list is empty gets its new blocks carved from 64 KB chunks of
+// the system instead of one system allocation each; sanitizer builds take every block from the
+// system, so that the sanitizer sees the bounds of each.
 #pragma once
 
 #include <sys/resource.h>
@@ -56,7 +59,10 @@ char* SecureStrdup(const char* text);
 /// New copy of at most `n` characters of `text`, zero-terminated (release with free()).
 char* SecureStrndup(const char* text, std::size_t n);
 
-/// Gives every cached block back to the system (with Verbose: a message on stderr first).
+/// Gives every cached block back to the system (with Verbose: a message on stderr first) and
+/// leaves every list empty. Carved blocks go back with their chunk: a chunk whose blocks are
+/// all free is released, the free blocks of a chunk that still holds blocks in use stay unused
+/// with it.
 void MemFlushFreeList();
 
 /// Number of blocks currently cached for block size `size` (0 for uncached sizes).
@@ -71,8 +77,19 @@ void SetMemoryLimit(rlim_t limit);
 /// exactly `size` bytes (a wrong size would corrupt the free lists). No effect otherwise.
 void MemCheckBlockSize(const void* block, std::size_t size);
 
-/// A block of `size` bytes: from the free list of its size when cached, else SecureMalloc.
-/// The content is undefined.
+/// Bytes of one chunk that new cached blocks are carved from.
+inline constexpr std::size_t kMemChunkBytes = 64 * 1024;
+
+/// A new block of `size` bytes (8 .. 1031) for an empty free list: carved from the current
+/// chunk (aligned to 8 bytes; a new chunk is taken with SecureMalloc when it is used up), or,
+/// in sanitizer builds, SecureMalloc(size). Carved blocks are never given to free().
+void* MemCarveBlock(std::size_t size);
+
+/// Whether `block` was carved from a chunk (false at once while no chunk exists).
+bool MemIsCarvedBlock(const void* block);
+
+/// A block of `size` bytes: from the free list of its size when cached (a new one is carved
+/// when the list is empty), else SecureMalloc. The content is undefined.
 inline void* SizeClassAlloc(std::size_t size) {
     if (SizeClassCaching && size >= kMemMinSize && size <= kMemMaxSize) {
         FreeMemBlock*& head = free_mem_list.lists[size - kMemMinSize];
@@ -81,6 +98,7 @@ inline void* SizeClassAlloc(std::size_t size) {
             head = block->next;
             return block;
         }
+        return MemCarveBlock(size);
     }
     return SecureMalloc(size);
 }
@@ -94,7 +112,9 @@ inline void SizeClassFree(void* block, std::size_t size) {
 #if defined(__SANITIZE_ADDRESS__)
     MemCheckBlockSize(block, size);
 #endif
-    if (SizeClassCaching && size >= kMemMinSize && size <= kMemMaxSize) {
+    // A block carved while caching was on goes onto its list even when caching is off now.
+    if (size >= kMemMinSize && size <= kMemMaxSize &&
+        (SizeClassCaching || MemIsCarvedBlock(block))) {
         auto* cell = static_cast<FreeMemBlock*>(block);
         FreeMemBlock*& head = free_mem_list.lists[size - kMemMinSize];
         cell->next = head;
@@ -107,6 +127,7 @@ inline void SizeClassFree(void* block, std::size_t size) {
 /// A value-initialised record of type T from the size classes; release with SizeClassDelete.
 template <class T>
 T* SizeClassNew() {
+    static_assert(alignof(T) <= 8, "carved blocks are aligned to 8 bytes");
     return new (SizeClassAlloc(sizeof(T))) T{};
 }
 

@@ -1,0 +1,99 @@
+// Blocks carved from chunks for the size-class free lists: carving, the flush that gives whole
+// chunks back only when none of their blocks is in use, and caching switched off meanwhile.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "termtool/lib/memory.h"
+
+namespace termtool::lib {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCarving = false;  // sanitizer builds take every block from the system
+#else
+constexpr bool kCarving = true;
+#endif
+
+// Caching on for one test, flushed and restored afterwards.
+class MemChunks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = SizeClassCaching;
+        MemFlushFreeList();
+        SizeClassCaching = true;
+    }
+
+    void TearDown() override {
+        MemFlushFreeList();
+        SizeClassCaching = saved_;
+    }
+
+private:
+    bool saved_ = false;
+};
+
+TEST_F(MemChunks, BlocksOfAnEmptyListAreCarvedAlignedAndRecycled) {
+    std::vector<char*> blocks;
+    for (int i = 0; i < 2000; i++) {  // more than one chunk of 99-byte blocks
+        auto* b = static_cast<char*>(SizeClassAlloc(99));
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(b) % 8, 0u);
+        std::memset(b, i & 0xff, 99);
+        EXPECT_EQ(MemIsCarvedBlock(b), kCarving);
+        blocks.push_back(b);
+    }
+    for (int i = 0; i < 2000; i++) {  // no block overlaps another
+        ASSERT_EQ(static_cast<unsigned char>(blocks[i][0]), i & 0xff);
+        ASSERT_EQ(static_cast<unsigned char>(blocks[i][98]), i & 0xff);
+    }
+    EXPECT_EQ(MemFreeListLength(99), 0);  // carving does not fill the list
+    for (char* b : blocks) {
+        SizeClassFree(b, 99);
+    }
+    EXPECT_EQ(MemFreeListLength(99), 2000);
+    EXPECT_EQ(SizeClassAlloc(99), blocks.back());  // the last one given back comes first
+    SizeClassFree(blocks.back(), 99);
+    MemFlushFreeList();
+    EXPECT_EQ(MemFreeListLength(99), 0);
+}
+
+TEST_F(MemChunks, FlushKeepsChunksWithBlocksInUse) {
+    auto* kept = static_cast<char*>(SizeClassAlloc(40));
+    void* freed = SizeClassAlloc(40);
+    void* other_size = SizeClassAlloc(200);
+    std::memset(kept, 7, 40);
+    SizeClassFree(freed, 40);
+    SizeClassFree(other_size, 200);
+    MemFlushFreeList();
+    EXPECT_EQ(MemFreeListLength(40), 0);
+    EXPECT_EQ(MemFreeListLength(200), 0);
+    // The chunk of `kept` stayed: the block is intact and still counts as carved.
+    EXPECT_EQ(kept[0], 7);
+    EXPECT_EQ(kept[39], 7);
+    EXPECT_EQ(MemIsCarvedBlock(kept), kCarving);
+    // New blocks after the flush never overlap the one in use.
+    for (int i = 0; i < 100; i++) {
+        auto* b = static_cast<char*>(SizeClassAlloc(40));
+        EXPECT_TRUE(b + 40 <= kept || b >= kept + 40);
+        SizeClassFree(b, 40);
+    }
+    SizeClassFree(kept, 40);
+    MemFlushFreeList();  // now every block of the chunk is free: it goes back whole
+    EXPECT_FALSE(MemIsCarvedBlock(kept));
+}
+
+TEST_F(MemChunks, CarvedBlockGivenBackWhileCachingIsOff) {
+    void* block = SizeClassAlloc(64);
+    SizeClassCaching = false;
+    SizeClassFree(block, 64);  // a carved block never goes to free()
+    EXPECT_EQ(MemFreeListLength(64), kCarving ? 1 : 0);
+    void* system = SizeClassAlloc(64);  // caching off: from the system
+    EXPECT_FALSE(MemIsCarvedBlock(system));
+    SizeClassFree(system, 64);
+    EXPECT_EQ(MemFreeListLength(64), kCarving ? 1 : 0);
+    SizeClassCaching = true;
+}
+
+}  // namespace
+}  // namespace termtool::lib
