@@ -17,10 +17,10 @@ inline constexpr int kChildThrew = 204;           ///< the body (or setup) let a
 
 /// How the child is prepared and how it ends when its body returns.
 struct ChildOptions {
-    std::string input;             ///< what the child reads on standard input (none: empty input)
-    bool inOwnDir = false;         ///< the child works in the run's directory
-    std::function<void()> setup;   ///< run first in the child, before the streams are redirected
-    int statusOnReturn = 0;        ///< the exit status when the body returns
+    std::string input;            ///< what the child reads on standard input (none: empty input)
+    bool inOwnDir = false;        ///< the child works in the run's directory
+    std::function<void()> setup;  ///< run first in the child, before the streams are redirected
+    int statusOnReturn = 0;       ///< the exit status when the body returns
     bool exitHandlersOnReturn = false;  ///< a returning body ends with std::exit (atexit
                                         ///< handlers, open streams flushed), else with _exit
 };

@@ -311,6 +311,19 @@ TEST(ContainersInt, CapsAndGrowth) {
 // ---------------------------------------------------------------------------------------------
 // Randomised runs.
 
+// Expects the container's items, in order, to be the model's (x, y) pairs; the model is a
+// std::set of pairs or a std::map from x to y.
+template <class Container, class Model>
+void ExpectPairItems(const Container& c, const Model& model) {
+    ASSERT_EQ(c.count, static_cast<int32_t>(model.size()));
+    int32_t i = 0;
+    for (auto [x, y] : model) {
+        EXPECT_EQ(c.items[i].x, x) << "item " << i;
+        EXPECT_EQ(c.items[i].y, y) << "item " << i;
+        ++i;
+    }
+}
+
 TEST(ContainersIntRandom, IntSetAgainstStdSet) {
     std::mt19937 rng(11);
     IntSet s(0);
@@ -357,12 +370,7 @@ TEST(ContainersIntRandom, IntRelAgainstStdSet) {
         }
         ASSERT_EQ(r.count, static_cast<int32_t>(model.size()));
     }
-    int32_t i = 0;
-    for (auto [x, y] : model) {
-        ASSERT_EQ(r.items[i].x, x);
-        ASSERT_EQ(r.items[i].y, y);
-        ++i;
-    }
+    ExpectPairItems(r, model);
 }
 
 TEST(ContainersIntRandom, NatSetWithAndWithoutDuplicates) {
@@ -421,12 +429,7 @@ TEST(ContainersIntRandom, NatFuncAgainstStdMap) {
         ASSERT_TRUE(f.consistent);
         ASSERT_EQ(f.count, static_cast<int32_t>(model.size()));
     }
-    int32_t i = 0;
-    for (auto [k, v] : model) {
-        ASSERT_EQ(f.items[i].x, k);
-        ASSERT_EQ(f.items[i].y, v);
-        ++i;
-    }
+    ExpectPairItems(f, model);
 }
 
 TEST(ContainersIntRandom, BinIntFuncAgainstStdMap) {

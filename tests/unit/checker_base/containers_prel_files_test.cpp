@@ -1,15 +1,16 @@
 // Prepared library files: the local "prel/" copy wins over the library's, and each local file
 // is recorded once; FileDescrCollection in and out of its file; the name lists.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "checker/base/command_line.h"
 #include "checker/base/library_environment.h"
 #include "checker/base/prel_files.h"
+#include "tests/support/temp_dir.h"
 
 using namespace checker::base;
 namespace fs = std::filesystem;
@@ -19,9 +20,9 @@ namespace {
 class ContainersPrelFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/containers_prel_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        m_tmp = std::make_unique<tests::support::TempDir>("containers_prel");
+        ASSERT_FALSE(m_tmp->Dir().empty());
+        dir_ = m_tmp->Dir();
         oldCwd_ = fs::current_path();
         fs::current_path(dir_);
         oldLibDir_ = LibDir;
@@ -32,13 +33,14 @@ protected:
         DonePrelFiles();
         LibDir = oldLibDir_;
         fs::current_path(oldCwd_);
-        fs::remove_all(dir_);
+        m_tmp.reset();
     }
     static void Touch(const fs::path& p, const std::string& text = "x\n") {
         fs::create_directories(p.parent_path());
         std::ofstream(p) << text;
     }
 
+    std::unique_ptr<tests::support::TempDir> m_tmp;
     fs::path dir_, oldCwd_;
     std::string oldLibDir_;
 };

@@ -27,20 +27,6 @@ protected:
     std::unique_ptr<FormatsList> Load(const std::string& text) {
         return std::unique_ptr<FormatsList>(FormatsList::InitFromFile(WriteFile("env.frm", text)));
     }
-
-    template <class Body>
-    void ExpectFatal(Body body, int exitCode, int errNr) {
-        std::string errBase = Path("fatal");
-        EXPECT_EXIT(
-            {
-                InstallTestRunContext(errBase);
-                body();
-                std::exit(0);
-            },
-            ::testing::ExitedWithCode(exitCode),
-            "");
-        EXPECT_EQ(ReadFile(errBase + ".err"), "1 1 " + std::to_string(errNr) + "\n");
-    }
 };
 
 const char kAbcFrm[] =

@@ -19,24 +19,7 @@ using files_test::ScratchDir;
 using tests::support::FileSize;
 using tests::support::ReadFile;
 
-class QovStreamsTest : public ScratchDir {
-protected:
-    /// Runs body in a child process with the run's exit handling and errors file; expects the
-    /// exit code and the single errors-file line "1 1 <errLine>".
-    template <class Body>
-    void ExpectFatal(Body body, int exitCode, const std::string& errLine) {
-        std::string errBase = Path("fatal");
-        EXPECT_EXIT(
-            {
-                InstallTestRunContext(errBase);
-                body();
-                std::exit(0);
-            },
-            ::testing::ExitedWithCode(exitCode),
-            "");
-        EXPECT_EQ(ReadFile(errBase + ".err"), "1 1 " + errLine + "\n");
-    }
-};
+class QovStreamsTest : public ScratchDir {};
 
 TEST_F(QovStreamsTest, SymbolsReadBackWithKindAndNumber) {
     std::string p = WriteFile("a.par", "F12 G7 ;");

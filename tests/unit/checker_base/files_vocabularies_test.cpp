@@ -162,24 +162,21 @@ TEST_F(VocabulariesTest, FatalEndsOfListFiles) {
         const char* name;
         std::string file;
         int exitCode;
-        const char* errLine;
+        int errNr;
     };
     const Case cases[] = {
-        {"a name met twice", dup, 217, "1 1 1217\n"},
-        {"a count that is no number", bad, 106, "1 1 1106\n"},
+        {"a name met twice", dup, 217, 1217},
+        {"a count that is no number", bad, 106, 1106},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EXIT(
-            {
-                InstallTestRunContext(errBase);
+        ExpectFatal(
+            [&c] {
                 MStringList* list = nullptr;
                 LoadVocabularies(c.file, list);
-                std::exit(0);
             },
-            ::testing::ExitedWithCode(c.exitCode),
-            "");
-        EXPECT_EQ(ReadFile(errBase + ".err"), c.errLine);
+            c.exitCode,
+            c.errNr);
     }
     EXPECT_EXIT(
         {

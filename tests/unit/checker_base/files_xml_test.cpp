@@ -48,18 +48,10 @@ std::vector<std::string> Events(const std::string& path) {
 
 class XMLTest : public ScratchDir {
 protected:
+    /// Expects `body` to end the run with the reader's assertion (exit code 98) numbered `nr`.
     template <class Body>
     void ExpectAssertion(Body body, int nr) {
-        std::string errBase = Path("fatal");
-        EXPECT_EXIT(
-            {
-                InstallTestRunContext(errBase);
-                body();
-                std::exit(0);
-            },
-            ::testing::ExitedWithCode(98),
-            "");
-        EXPECT_EQ(ReadFile(errBase + ".err"), "1 1 " + std::to_string(nr) + "\n");
+        ExpectFatal(body, 98, nr);
     }
 };
 

@@ -9,17 +9,13 @@
 
 #include "checker/base/rcomplex.h"
 #include "checker/base/requirements.h"
+#include "tests/unit/checker_base/numbers_test_util.h"
 
 namespace checker::base {
 namespace {
 
-Rational Q(const char* n, const char* d) {
-    return Rational{n, d};
-}
-
-RComplex C(Rational re, Rational im = Q("0", "1")) {
-    return RComplex{std::move(re), std::move(im)};
-}
+using testing::C;
+using testing::Q;
 
 using RationalOp = void (*)(const Rational&, const Rational&, Rational&);
 

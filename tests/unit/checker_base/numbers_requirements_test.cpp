@@ -2,12 +2,7 @@
 // absent requirement or a closed writer, the functor table's bounds and the refused
 // requirements.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "checker/base/errors.h"
@@ -15,17 +10,15 @@
 #include "checker/base/polynomials.h"
 #include "checker/base/rcomplex.h"
 #include "checker/base/requirements.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+#include "tests/unit/checker_base/numbers_test_util.h"
 
 namespace checker::base {
 namespace {
 
-Rational Q(const char* n, const char* d) {
-    return Rational{n, d};
-}
-
-RComplex C(Rational re, Rational im = Q("0", "1")) {
-    return RComplex{std::move(re), std::move(im)};
-}
+using testing::C;
+using testing::Q;
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\"?>\n";
 
@@ -36,30 +29,25 @@ protected:
     void SetUp() override {
         InitReqInfo();
         CurPos = Position{3, 7};
-        m_path = (std::filesystem::temp_directory_path() /
-                  ("numbers_bex_" + std::to_string(getpid()) + ".bex"))
-                     .string();
+        m_path = m_dir.Path("numbers.bex");
         gBexWriter.Init(m_path);
     }
 
     void TearDown() override {
         if (gBexWriter.IsOpen())
             gBexWriter.Done();
-        std::remove(m_path.c_str());
         InitReqInfo();
         CurPos = Position{};
     }
 
     std::string Records() {
         gBexWriter.Done();
-        std::ifstream in(m_path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        std::string text = s.str();
+        std::string text = tests::support::ReadFile(m_path);
         EXPECT_EQ(text.rfind(kDeclaration, 0), 0u);
         return text.substr(std::string(kDeclaration).size());
     }
 
+    tests::support::TempDir m_dir{"numbers_bex"};
     std::string m_path;
 };
 

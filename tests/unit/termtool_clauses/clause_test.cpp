@@ -139,8 +139,10 @@ TEST_F(ClauseTest, ParsedOriginAndLiterals) {
     OutputFormat = LOPFormat;
     EXPECT_EQ(CaptureText([&](FILE* out) { ClausePrint(out, rule, true); }), "e; g <- h, k.");
     EXPECT_EQ(CaptureText([&](FILE* out) { ClausePrintRule(out, rule, true); }), "e <- ~g, h, k.");
-    EXPECT_EQ(CaptureText([&](FILE* out) { ClausePrintList(out, rule, true); }), "e; g; ~h; ~k <-.");
-    EXPECT_EQ(CaptureText([&](FILE* out) { ClausePCLPrint(out, rule, true); }), "[++e,++g,--h,--k]");
+    EXPECT_EQ(CaptureText([&](FILE* out) { ClausePrintList(out, rule, true); }),
+              "e; g; ~h; ~k <-.");
+    EXPECT_EQ(CaptureText([&](FILE* out) { ClausePCLPrint(out, rule, true); }),
+              "[++e,++g,--h,--k]");
     EXPECT_EQ(OutputFormat, LOPFormat);
     OutputFormat = TPTPFormat;
     EXPECT_EQ(CaptureText([&](FILE* out) { ClausePrint(out, rule, true); }),

@@ -146,8 +146,7 @@ TEST_F(ProofStateFixture, DetailedStatisticsCountTermNodes) {
     std::string text = CaptureText([&](FILE* out) { ProofStateStatisticsPrint(out, state); });
     TBPrintDetails = 0;
     // f(X,a) = b: 3 + 1 nodes; p | ~q(c): p and $true, q(c) and $true: 2 + 3.
-    EXPECT_NE(text.find("# ...corresponding unshared nodes      : 9\n"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("# ...corresponding unshared nodes      : 9\n"), std::string::npos) << text;
     EXPECT_NE(text.find("# Current number of unprocessed clauses: 1\n"
                         "# ...number of literals in the above   : 1\n"),
               std::string::npos);

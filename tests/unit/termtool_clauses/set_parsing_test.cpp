@@ -65,8 +65,8 @@ TEST_F(SetParsingTest, ReadingStopsAtAnUnknownWord) {
 
 TEST_F(SetParsingTest, SelectionKeepsNamedFormulasAndClauses) {
     dir.WriteFile("b.p",
-              "fof(f1, axiom, p).\nfof(f2, axiom, q).\ncnf(c1, axiom, (r)).\n"
-              "cnf(c2, axiom, (s)).\nfof(f1, axiom, t).\n");
+                  "fof(f1, axiom, p).\nfof(f2, axiom, q).\ncnf(c1, axiom, (r)).\n"
+                  "cnf(c2, axiom, (s)).\nfof(f1, axiom, t).\n");
     dir.WriteFile("a.p", "include('b.p', [c1, f1]).\ninclude('b.p', []).\n");
     // The count covers the statements removed by the selection too.
     EXPECT_EQ(Read("a.p"), 10);

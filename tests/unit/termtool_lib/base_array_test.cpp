@@ -16,20 +16,12 @@
 #include "termtool/lib/fixed_darray.h"
 #include "termtool/lib/int_map.h"
 #include "termtool/lib/pdarray.h"
+#include "tests/support/file_text.h"
 
 namespace termtool::lib {
 namespace {
 
-std::string captured(const std::function<void(FILE*)>& print) {
-    char* text = nullptr;
-    std::size_t size = 0;
-    FILE* out = open_memstream(&text, &size);
-    print(out);
-    std::fclose(out);
-    std::string s(text, size);
-    std::free(text);
-    return s;
-}
+using tests::support::CaptureText;
 
 void* V(long k) {
     return reinterpret_cast<void*>(0x1000 + 16 * k);
@@ -122,7 +114,7 @@ TEST(BaseArray, DDArrayGrowthSumsAndPrint) {
     DDArrayAdd(a, b, 2);
     EXPECT_EQ(DDArrayElement(a, 0), 2.5);
     EXPECT_EQ(b->length, 2);
-    std::string text = captured([a](FILE* out) { DDArrayDebugPrint(out, a, 11); });
+    std::string text = CaptureText([a](FILE* out) { DDArrayDebugPrint(out, a, 11); });
     std::string expected = " 2.500  0.000 ";
     for (int i = 2; i < 9; i++) {
         expected += " 0.000 ";
@@ -199,7 +191,7 @@ TEST(BaseArray, FixedDArray) {
     a->entries[2] = 12345;
     FixedDArray* b = FixedDArrayCopy(a);
     a->entries[0] = 0;
-    EXPECT_EQ(captured([b](FILE* out) { FixedDArrayPrint(out, b); }),
+    EXPECT_EQ(CaptureText([b](FILE* out) { FixedDArrayPrint(out, b); }),
               "# Size 3:    1  -20 12345\n");
     EXPECT_EQ(FixedDArrayCopy(nullptr), nullptr);
     FixedDArrayFree(a);
@@ -208,7 +200,7 @@ TEST(BaseArray, FixedDArray) {
 }
 
 std::string intMapDump(IntMap* map) {
-    return captured([map](FILE* out) { IntMapDebugPrint(out, map); });
+    return CaptureText([map](FILE* out) { IntMapDebugPrint(out, map); });
 }
 
 std::string expectedDump(int type, long size, const std::vector<long>& keys) {

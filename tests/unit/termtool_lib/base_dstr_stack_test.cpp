@@ -10,6 +10,7 @@
 #include "termtool/lib/memory.h"
 #include "termtool/lib/pqueue.h"
 #include "termtool/lib/pstack.h"
+#include "tests/unit/termtool_lib/free_lists_on.h"
 
 namespace termtool::lib {
 namespace {
@@ -127,23 +128,8 @@ TEST(BaseDStr, ReferenceCounting) {
     DStrFree(s);  // last holder: released (the sanitizer build checks no leak)
 }
 
-// Turns the free lists on for one test and leaves them flushed and as before.
-class BaseStackCache : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = SizeClassCaching;
-        MemFlushFreeList();
-        SizeClassCaching = true;
-    }
-
-    void TearDown() override {
-        MemFlushFreeList();
-        SizeClassCaching = saved_;
-    }
-
-private:
-    bool saved_ = false;
-};
+// The free lists on for one test.
+class BaseStackCache : public testing::FreeListsOn {};
 
 TEST_F(BaseStackCache, PStackGrowsFrom128To256) {
     PStack* stack = PStackNew();

@@ -13,6 +13,7 @@
 #include "termtool/lib/output.h"
 #include "termtool/lib/stream.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 
 namespace termtool::lib {
 namespace {
@@ -154,13 +155,7 @@ TEST(BaseErrors, ReserveReleaseIsIdempotent) {
 }
 
 TEST(BaseErrors, PrintRusageFormat) {
-    char* text = nullptr;
-    std::size_t size = 0;
-    FILE* out = open_memstream(&text, &size);
-    PrintRusage(out);
-    std::fclose(out);
-    std::string s(text, size);
-    std::free(text);
+    std::string s = tests::support::CaptureText(PrintRusage);
     EXPECT_EQ(s.rfind("\n# -------------------------------------------------\n# User time"
                       "                : ",
                       0),

@@ -8,30 +8,15 @@
 #include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
 #include "tests/support/child_process.h"
+#include "tests/unit/termtool_lib/free_lists_on.h"
 
 namespace termtool::lib {
 namespace {
 
 using tests::support::RunChild;
 
-// Turns the free lists on for one test (they are off under AddressSanitizer) and leaves them
-// flushed and in their former state afterwards.
-class BaseMemoryCache : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = SizeClassCaching;
-        MemFlushFreeList();
-        SizeClassCaching = true;
-    }
-
-    void TearDown() override {
-        MemFlushFreeList();
-        SizeClassCaching = saved_;
-    }
-
-private:
-    bool saved_ = false;
-};
+// The free lists on for one test.
+class BaseMemoryCache : public testing::FreeListsOn {};
 
 // System allocation that fails a given number of times, then behaves as malloc/realloc.
 int failures_left = 0;

@@ -272,17 +272,14 @@ TEST(BaseStream, OutputFilesAndWholeFileOperations) {
     EXPECT_EQ(CopyFile(target.c_str(), second.path()), 1);
     EXPECT_EQ(ReadFile(target), "two\n");
 
-    char* text = nullptr;
-    std::size_t size = 0;
-    FILE* out = open_memstream(&text, &size);
-    FilePrint(out, first.path());
-    PrintDashedStatuses(out, "A", "B", "F");
-    PrintDashedStatuses(out, nullptr, "B", "F");
-    PrintDashedStatuses(out, "A", nullptr, "F");
-    PrintDashedStatuses(out, nullptr, nullptr, "F");
-    std::fclose(out);
-    EXPECT_EQ(std::string(text, size), "one\nA-BBAF");
-    std::free(text);
+    EXPECT_EQ(tests::support::CaptureText([&](FILE* out) {
+                  FilePrint(out, first.path());
+                  PrintDashedStatuses(out, "A", "B", "F");
+                  PrintDashedStatuses(out, nullptr, "B", "F");
+                  PrintDashedStatuses(out, "A", nullptr, "F");
+                  PrintDashedStatuses(out, nullptr, nullptr, "F");
+              }),
+              "one\nA-BBAF");
 
     EXPECT_EQ(FileRemove(target.c_str()), 0);
     EXPECT_NE(access(target.c_str(), F_OK), 0);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <ranges>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,9 +16,12 @@
 #include "termtool/lib/obj_tree.h"
 #include "termtool/lib/p_tree.h"
 #include "termtool/lib/str_tree.h"
+#include "tests/support/file_text.h"
 
 namespace termtool::lib {
 namespace {
+
+using tests::support::CaptureText;
 
 IntOrP longEntry(long v) {
     IntOrP e;
@@ -25,18 +29,25 @@ IntOrP longEntry(long v) {
     return e;
 }
 
-std::string captured(const std::function<void(FILE*)>& print) {
-    char* text = nullptr;
-    std::size_t size = 0;
-    FILE* out = open_memstream(&text, &size);
-    print(out);
-    std::fclose(out);
-    std::string s(text, size);
-    std::free(text);
-    return s;
-}
-
 constexpr int kRandomOps = 100000;
+
+// Expects the in-order walk to give the cells of exactly `keys`, in their order, and then its
+// end; releases the walk.
+template <class Cell, class Keys>
+void ExpectWalkGives(PStack* walk, Cell* (*next)(PStack*), const Keys& keys) {
+    long at = 0;
+    for (const auto& key : keys) {
+        Cell* cell = next(walk);
+        if (cell == nullptr) {
+            ADD_FAILURE() << "the walk ends after " << at << " cells";
+            break;
+        }
+        EXPECT_EQ(cell->key, key) << "cell " << at;
+        ++at;
+    }
+    EXPECT_EQ(next(walk), nullptr);
+    PStackRelease(walk);
+}
 
 TEST(BaseTree, StrTreeAgreesWithStdMap) {
     std::mt19937 rng(12345);
@@ -161,14 +172,7 @@ TEST(BaseTree, NumTreeAgreesWithStdMap) {
             }
         }
     }
-    PStack* walk = NumTreeTraverseInit(tree);
-    for (const auto& [key, value] : model) {
-        NumTreeCell* cell = NumTreeTraverseNext(walk);
-        ASSERT_NE(cell, nullptr);
-        ASSERT_EQ(cell->key, key);
-    }
-    EXPECT_EQ(NumTreeTraverseNext(walk), nullptr);
-    PStackRelease(walk);
+    ExpectWalkGives(NumTreeTraverseInit(tree), NumTreeTraverseNext, std::views::keys(model));
     NumTreeFree(tree);
 }
 
@@ -199,14 +203,7 @@ TEST(BaseTree, PTreeAgreesWithStdSet) {
         }
     }
     ASSERT_EQ(PTreeNodes(tree), static_cast<long>(model.size()));
-    PStack* walk = PTreeTraverseInit(tree);
-    for (void* key : model) {
-        PTreeCell* cell = PTreeTraverseNext(walk);
-        ASSERT_NE(cell, nullptr);
-        ASSERT_EQ(cell->key, key);
-    }
-    EXPECT_EQ(PTreeTraverseNext(walk), nullptr);
-    PStackRelease(walk);
+    ExpectWalkGives(PTreeTraverseInit(tree), PTreeTraverseNext, model);
     PTreeFree(tree);
 }
 
@@ -265,7 +262,7 @@ TEST(BaseTree, PTreeToPStackVisitsCellThenRightThenLeft) {
     }
     expected += "\n";
     long printed = 0;
-    EXPECT_EQ(captured([&](FILE* out) { printed = PTreeDebugPrint(out, cells[4]); }), expected);
+    EXPECT_EQ(CaptureText([&](FILE* out) { printed = PTreeDebugPrint(out, cells[4]); }), expected);
     EXPECT_EQ(printed, 7);
     // Back into a tree: all 7 are new the first time, none the second.
     PTreeCell* copy = nullptr;
@@ -352,7 +349,7 @@ TEST(BaseTree, NumTreeEdgeCasesAndDebugPrint) {
     ASSERT_NE(tree->lson, nullptr);
     ASSERT_NE(tree->rson, nullptr);
     long size = 0;
-    std::string keys = captured([&](FILE* out) { size = NumTreeDebugPrint(out, tree, true); });
+    std::string keys = CaptureText([&](FILE* out) { size = NumTreeDebugPrint(out, tree, true); });
     EXPECT_EQ(size, 3);
     const std::string small = std::to_string(-big);
     const std::string large = std::to_string(big);
@@ -361,7 +358,7 @@ TEST(BaseTree, NumTreeEdgeCasesAndDebugPrint) {
     NumTreeCell* only = nullptr;
     NumTreeStore(only, 9, longEntry(1), longEntry(2));
     NumTreeStore(only, 4, longEntry(3), longEntry(4));  // 4 becomes the root, 9 its rson
-    std::string full = captured([&](FILE* out) { NumTreeDebugPrint(out, only, false); });
+    std::string full = CaptureText([&](FILE* out) { NumTreeDebugPrint(out, only, false); });
     char expected[512];
     std::snprintf(expected,
                   sizeof expected,

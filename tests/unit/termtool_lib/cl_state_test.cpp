@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scan_test_util.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -256,13 +257,7 @@ TEST(ClState, PrintOptionsGolden) {
         {9, 'x', nullptr, NoArg, nullptr, blank_at_end.c_str()},
         {0, 0, nullptr, NoArg, nullptr, nullptr},
     };
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    FILE* out = open_memstream(&buffer, &size);
-    PrintOptions(out, help);
-    std::fclose(out);
-    std::string printed(buffer, size);
-    std::free(buffer);
+    std::string printed = tests::support::CaptureText([&](FILE* out) { PrintOptions(out, help); });
     EXPECT_EQ(printed,
               std::string(
                   "   -h\n"

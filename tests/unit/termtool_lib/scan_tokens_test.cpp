@@ -9,6 +9,7 @@
 
 #include "scan_test_util.h"
 #include "termtool/lib/scanner.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -22,6 +23,15 @@ struct Expected {
     long line;
     long column;
 };
+
+// Expects the token to be `e`: kind, literal, number value and position.
+void ExpectToken(const Token* t, const Expected& e) {
+    EXPECT_EQ(t->kind, e.kind);
+    EXPECT_STREQ(DStrView(t->literal), e.literal);
+    EXPECT_EQ(t->numval, e.numval);
+    EXPECT_EQ(t->line, e.line);
+    EXPECT_EQ(t->column, e.column);
+}
 
 // One fixture with every operator and token kind. Rows that would catch a fault: the trailing
 // number of identifiers (abc12, _1), an integer glued to an identifier (12abc), "<~" that is
@@ -89,11 +99,7 @@ TEST(ScanTokens, FixtureGivesEveryKindWithPosition) {
         const Token* t = AktToken(in);
         SCOPED_TRACE(std::string("expected '") + e.literal + "' at " + std::to_string(e.line) +
                      ":" + std::to_string(e.column));
-        EXPECT_EQ(t->kind, e.kind);
-        EXPECT_STREQ(DStrView(t->literal), e.literal);
-        EXPECT_EQ(t->numval, e.numval);
-        EXPECT_EQ(t->line, e.line);
-        EXPECT_EQ(t->column, e.column);
+        ExpectToken(t, e);
         NextToken(in);
     }
     // Past the end every token is TokEnd at the same position.
@@ -160,12 +166,7 @@ TEST(ScanTokens, EdgeCases) {
         SCOPED_TRACE(c.name);
         Scanner* in = StringScanner(c.text);
         for (const Expected& e : c.tokens) {
-            const Token* t = AktToken(in);
-            EXPECT_EQ(t->kind, e.kind);
-            EXPECT_STREQ(DStrView(t->literal), e.literal);
-            EXPECT_EQ(t->numval, e.numval);
-            EXPECT_EQ(t->line, e.line);
-            EXPECT_EQ(t->column, e.column);
+            ExpectToken(AktToken(in), e);
             NextToken(in);
         }
         DestroyScanner(in);
@@ -265,16 +266,8 @@ TEST(ScanTokens, DescriptionsJoinInTableOrder) {
 
 TEST(ScanTokens, PrintTokenAndPositionTexts) {
     Scanner* in = StringScanner("  ab12");
-    std::string printed;
-    {
-        char* buffer = nullptr;
-        std::size_t size = 0;
-        FILE* out = open_memstream(&buffer, &size);
-        PrintToken(out, AktToken(in));
-        std::fclose(out);
-        printed.assign(buffer, size);
-        std::free(buffer);
-    }
+    std::string printed =
+        tests::support::CaptureText([&](FILE* out) { PrintToken(out, AktToken(in)); });
     EXPECT_EQ(printed,
               "Token:    16 = Identifier terminating in a number\n"
               "Position: Parsing a user provided string: \"  ab12\":1:(Column 3):   "

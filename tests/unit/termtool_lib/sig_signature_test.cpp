@@ -10,6 +10,7 @@
 #include "scan_test_util.h"
 #include "termtool/lib/pdarray.h"
 #include "termtool/lib/signature.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -19,14 +20,7 @@ using scan_test::StringPos;
 using scan_test::StringScanner;
 
 std::string Printed(void (*print)(FILE*, const Signature*), const Signature* sig) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    FILE* out = open_memstream(&buffer, &size);
-    print(out, sig);
-    std::fclose(out);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    return tests::support::CaptureText([&](FILE* out) { print(out, sig); });
 }
 
 TEST(Signature, BuiltInSymbols) {
