@@ -135,6 +135,31 @@ Eqn* parseInfixAtom(Scanner* in, TermBank* bank, bool positive) {
     return EqnAlloc(lterm, rterm, bank, positive);
 }
 
+/// Reads an optional "~"; returns whether the literal stays positive (no "~").
+bool parseOptionalTilde(Scanner* in) {
+    if (TestInpTok(in, TokTilde)) {
+        NextToken(in);
+        return false;
+    }
+    return true;
+}
+
+/// The atom after the sign, in the scanner's syntax: prefix (TPTP), infix (TSTP) or, in LOP,
+/// prefix when it starts with "equal" and infix otherwise.
+Eqn* parseAtomOfFormat(Scanner* in, TermBank* bank, bool positive) {
+    switch (ScannerGetFormat(in)) {
+        case TPTPFormat:
+            return parsePrefixAtom(in, bank, positive);
+        case TSTPFormat:
+            return parseInfixAtom(in, bank, positive);
+        default:
+            if (TestInpId(in, "equal")) {
+                return parsePrefixAtom(in, bank, positive);
+            }
+            return parseInfixAtom(in, bank, positive);
+    }
+}
+
 void printTerm(FILE* out, const Eqn* eqn, TermCell* t, bool fullterms) {
     TBPrintTerm(out, eqn->bank, t, fullterms ? 1 : 0);
 }
@@ -187,51 +212,21 @@ void EqnFree(Eqn* eqn) {
 }
 
 Eqn* EqnParse(Scanner* in, TermBank* bank) {
-    bool positive = true;
-    switch (ScannerGetFormat(in)) {
-        case TPTPFormat: {
-            CheckInpTok(in, TokPlus | TokHyphen);
-            TokenType sign = AktTokenType(in);
-            NextToken(in);
-            AcceptInpTokNoSkip(in, sign);
-            positive = sign == TokPlus;
-            return parsePrefixAtom(in, bank, positive);
-        }
-        case TSTPFormat:
-            if (TestInpTok(in, TokTilde)) {
-                positive = false;
-                NextToken(in);
-            }
-            return parseInfixAtom(in, bank, positive);
-        default:
-            if (TestInpTok(in, TokTilde)) {
-                positive = false;
-                NextToken(in);
-            }
-            if (TestInpId(in, "equal")) {
-                return parsePrefixAtom(in, bank, positive);
-            }
-            return parseInfixAtom(in, bank, positive);
+    if (ScannerGetFormat(in) == TPTPFormat) {
+        // Clause literals of the TPTP syntax carry a doubled sign, "++" or "--".
+        CheckInpTok(in, TokPlus | TokHyphen);
+        TokenType sign = AktTokenType(in);
+        NextToken(in);
+        AcceptInpTokNoSkip(in, sign);
+        return parsePrefixAtom(in, bank, sign == TokPlus);
     }
+    bool positive = parseOptionalTilde(in);
+    return parseAtomOfFormat(in, bank, positive);
 }
 
 Eqn* EqnFOFParse(Scanner* in, TermBank* bank) {
-    bool positive = true;
-    if (TestInpTok(in, TokTilde)) {
-        positive = false;
-        NextToken(in);
-    }
-    switch (ScannerGetFormat(in)) {
-        case TPTPFormat:
-            return parsePrefixAtom(in, bank, positive);
-        case TSTPFormat:
-            return parseInfixAtom(in, bank, positive);
-        default:
-            if (TestInpId(in, "equal")) {
-                return parsePrefixAtom(in, bank, positive);
-            }
-            return parseInfixAtom(in, bank, positive);
-    }
+    bool positive = parseOptionalTilde(in);
+    return parseAtomOfFormat(in, bank, positive);
 }
 
 TermCell* EqnTBTermParse(Scanner* in, TermBank* bank) {
