@@ -14,6 +14,7 @@
 #include "termtool/lib/stream.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace termtool::lib {
 namespace {
@@ -41,24 +42,17 @@ std::vector<Pos> readAll(Stream* s, int extra_after_end) {
     return seen;
 }
 
-// A temporary file with the given contents, removed at the end of the scope.
+// A file with the given contents in a scratch directory of its own, removed at the end of the
+// scope (with whatever the test wrote next to it).
 class TempFile {
 public:
-    explicit TempFile(const std::string& contents) {
-        char name[] = "/tmp/ttbase_streamXXXXXX";
-        int fd = mkstemp(name);
-        ssize_t written = write(fd, contents.data(), contents.size());
-        EXPECT_EQ(written, static_cast<ssize_t>(contents.size()));
-        close(fd);
-        path_ = name;
-    }
+    explicit TempFile(const std::string& contents) : m_path(m_dir.WriteFile("file", contents)) {}
 
-    ~TempFile() { unlink(path_.c_str()); }
-
-    const char* path() const { return path_.c_str(); }
+    const char* path() const { return m_path.c_str(); }
 
 private:
-    std::string path_;
+    tests::support::TempDir m_dir{"ttbase_stream"};
+    std::string m_path;
 };
 
 TEST(BaseStream, TextStreamCharactersAndPositions) {
