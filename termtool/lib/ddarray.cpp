@@ -16,11 +16,7 @@ DDArray* DDArrayAlloc(long size, long grow) {
 }
 
 void DDArrayFree(DDArray* array) {
-    if (array == nullptr) {
-        return;
-    }
-    entryBlockFree(array->entries, array->length);
-    SizeClassDelete(array);
+    entryArrayFree(array);
 }
 
 void DDArayEnlarge(DDArray* array, long index) {

@@ -39,6 +39,17 @@ void entryBlockFree(T* block, long length) {
     SizeClassFree(block, entryBlockBytes<T>(length));
 }
 
+/// Releases an array record made by SizeClassNew (fields `length`, `entries`) with its entry
+/// block; null is ignored.
+template <class Array>
+void entryArrayFree(Array* array) {
+    if (array == nullptr) {
+        return;
+    }
+    entryBlockFree(array->entries, array->length);
+    SizeClassDelete(array);
+}
+
 /// A copy of the first `length` entries of `block` in a new block of that length.
 template <class T>
 T* entryBlockCopy(const T* block, long length) {

@@ -22,11 +22,7 @@ FixedDArray* FixedDArrayAlloc(long size) {
 }
 
 void FixedDArrayFree(FixedDArray* array) {
-    if (array == nullptr) {
-        return;
-    }
-    entryBlockFree(array->entries, array->length);
-    SizeClassDelete(array);
+    entryArrayFree(array);
 }
 
 FixedDArray* FixedDArrayCopy(const FixedDArray* array) {

@@ -27,11 +27,7 @@ PDArray* PDIntArrayAlloc(long size, long grow) {
 }
 
 void PDArrayFree(PDArray* array) {
-    if (array == nullptr) {
-        return;
-    }
-    entryBlockFree(array->entries, array->length);
-    SizeClassDelete(array);
+    entryArrayFree(array);
 }
 
 PDArray* PDArrayCopy(const PDArray* array) {
