@@ -138,8 +138,16 @@ void WritePolynomial(OutRQInfObj& w, const PolynomialObj& p) {
     w.WriteElemEnd(elPolynomial);
 }
 
-/// The PolyEval start tag (with value="false" when flag is false) and the Requirement element.
-void WriteRecordStart(OutRQInfObj& w, Requirement req, ConstructorsKind kind, bool flag) {
+/// One evaluation record, when the writer is open: the PolyEval start tag (with value="false"
+/// when flag is false), the Requirement element, what writeValues writes, the end tag.
+template <class WriteValues>
+void WriteRecord(OutRQInfObj& w,
+                 Requirement req,
+                 ConstructorsKind kind,
+                 bool flag,
+                 WriteValues&& writeValues) {
+    if (!w.IsOpen())
+        return;
     w.WriteElemStart(elPolyEval);
     w.WritePosition(CurPos);
     if (!flag)
@@ -152,6 +160,8 @@ void WriteRecordStart(OutRQInfObj& w, Requirement req, ConstructorsKind kind, bo
     w.WriteIntAttr(atConstrnr, w.ConstrNr(kind, ValueOf(req)));
     w.WriteIntAttr(atNr, req);
     w.WriteEmptyEnd();
+    writeValues();
+    w.WriteElemEnd(elPolyEval);
 }
 
 bool IsThreeValueRequirement(Requirement req) {
@@ -194,12 +204,10 @@ void WriteReqEvalTwo(
     if (ValueOf(req) < 1)
         return;
     ConstructorsKind kind = FunctorOrPredicate(req, IsUnaryFunctorRequirement(req));
-    if (!writer.IsOpen())
-        return;
-    WriteRecordStart(writer, req, kind, flag);
-    WriteNumber(writer, x);
-    WriteNumber(writer, y);
-    writer.WriteElemEnd(elPolyEval);
+    WriteRecord(writer, req, kind, flag, [&] {
+        WriteNumber(writer, x);
+        WriteNumber(writer, y);
+    });
 }
 
 void WriteReqEvalThree(
@@ -208,31 +216,23 @@ void WriteReqEvalThree(
         return;
     if (!IsThreeValueRequirement(req))
         RefuseRequirement();
-    if (!writer.IsOpen())
-        return;
-    WriteRecordStart(writer, req, coFunctor, true);
-    WriteNumber(writer, x);
-    WriteNumber(writer, y);
-    WriteNumber(writer, z);
-    writer.WriteElemEnd(elPolyEval);
+    WriteRecord(writer, req, coFunctor, true, [&] {
+        WriteNumber(writer, x);
+        WriteNumber(writer, y);
+        WriteNumber(writer, z);
+    });
 }
 
 void WriteReqEvalOne(OutRQInfObj& writer, Requirement req, const RComplex& x) {
-    if (ValueOf(req) < 1 || !writer.IsOpen())
+    if (ValueOf(req) < 1)
         return;
-    WriteRecordStart(writer, req, coFunctor, true);
-    WriteNumber(writer, x);
-    writer.WriteElemEnd(elPolyEval);
+    WriteRecord(writer, req, coFunctor, true, [&] { WriteNumber(writer, x); });
 }
 
 void WriteReqEvalPoly(OutRQInfObj& writer, Requirement req, const PolynomialObj& p) {
     if (!IsUnaryFunctorRequirement(req))
         RefuseRequirement();
-    if (!writer.IsOpen())
-        return;
-    WriteRecordStart(writer, req, coFunctor, true);
-    WritePolynomial(writer, p);
-    writer.WriteElemEnd(elPolyEval);
+    WriteRecord(writer, req, coFunctor, true, [&] { WritePolynomial(writer, p); });
 }
 
 void WriteReqEvalPolyPair(OutRQInfObj& writer,
@@ -240,12 +240,10 @@ void WriteReqEvalPolyPair(OutRQInfObj& writer,
                           const PolynomialObj& p,
                           const PolynomialObj& q) {
     ConstructorsKind kind = FunctorOrPredicate(req, IsThreeValueRequirement(req));
-    if (!writer.IsOpen())
-        return;
-    WriteRecordStart(writer, req, kind, true);
-    WritePolynomial(writer, p);
-    WritePolynomial(writer, q);
-    writer.WriteElemEnd(elPolyEval);
+    WriteRecord(writer, req, kind, true, [&] {
+        WritePolynomial(writer, p);
+        WritePolynomial(writer, q);
+    });
 }
 
 }  // namespace checker::base
