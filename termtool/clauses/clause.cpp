@@ -135,6 +135,13 @@ void printSigned(FILE* out,
     }
 }
 
+/// `head`, then every literal negated as a LOP tail, then ".".
+void printTail(FILE* out, const Clause* clause, const char* head, bool fullterms) {
+    fputs(head, out);
+    EqnListPrint(out, clause->literals, ", ", true, fullterms);
+    putc('.', out);
+}
+
 }  // namespace
 
 ClauseInfo* ClauseInfoAlloc(const char* name, const char* source, int64_t line, int64_t column) {
@@ -421,15 +428,11 @@ void ClausePrintRule(FILE* out, const Clause* clause, bool fullterms) {
 }
 
 void ClausePrintGoal(FILE* out, const Clause* clause, bool fullterms) {
-    fputs("<- ", out);
-    EqnListPrint(out, clause->literals, ", ", true, fullterms);
-    putc('.', out);
+    printTail(out, clause, "<- ", fullterms);
 }
 
 void ClausePrintQuery(FILE* out, const Clause* clause, bool fullterms) {
-    fputs("?- ", out);
-    EqnListPrint(out, clause->literals, ", ", true, fullterms);
-    putc('.', out);
+    printTail(out, clause, "?- ", fullterms);
 }
 
 void ClausePrintList(FILE* out, const Clause* clause, bool fullterms) {
