@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "checker/base/command_line.h"
 #include "checker/base/library_environment.h"
 #include "checker/base/prel_files.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 using namespace checker::base;
@@ -37,7 +37,7 @@ protected:
     }
     static void Touch(const fs::path& p, const std::string& text = "x\n") {
         fs::create_directories(p.parent_path());
-        std::ofstream(p) << text;
+        tests::support::WriteFile(p.string(), text);
     }
 
     std::unique_ptr<tests::support::TempDir> m_tmp;

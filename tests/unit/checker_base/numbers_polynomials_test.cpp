@@ -5,11 +5,14 @@
 
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "checker/base/decimal_ints.h"
 #include "checker/base/polynomials.h"
 #include "checker/base/requirements.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace checker::base {
 namespace {
@@ -330,20 +333,17 @@ TEST_F(NumbersPolynomials, SolveLinearPolynomials) {
 TEST_F(NumbersPolynomials, SolverRecordsTheInverse) {
     // The inverse of a leading coefficient is a division, recorded as such.
     ReqValue[rqRealDiv] = 8;
-    std::string path = ::testing::TempDir() + "numbers_solver.bex";
+    tests::support::TempDir dir("numbers_solver");
+    std::string path = dir.Path("numbers_solver.bex");
     gBexWriter.Init(path);
     Collection L(0, 4);
     Add(L, "2x1 - 1");
     bool contradiction = false;
     SolveLinearPolynomials(L, contradiction);
     gBexWriter.Done();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    char buf[4096];
-    size_t n = std::fread(buf, 1, sizeof buf, f);
-    std::fclose(f);
-    std::remove(path.c_str());
-    std::string text(buf, n);
+    std::optional<std::string> read = tests::support::ReadFileIfPresent(path);
+    ASSERT_TRUE(read.has_value());
+    const std::string& text = *read;
     EXPECT_NE(text.find("reqname=\"rqRealDiv\""), std::string::npos);
     EXPECT_EQ(Texts(L), "x1 - 1/2");
     InitReqInfo();

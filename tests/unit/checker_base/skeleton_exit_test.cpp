@@ -14,6 +14,7 @@
 #include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
 #include "checker/base/options.h"
+#include "tests/support/file_text.h"
 #include "tests/unit/checker_base/skeleton_child.h"
 
 namespace checker::base {
@@ -47,11 +48,7 @@ TEST(ErrorsFile, OpenKeepsAHookInstalledBeforeAndOverwritesTheFile) {
             ErrorAtCurPos(5);
             std::exit(calls == 1 && ErrorsFileOpen() ? 0 : 1);
         },
-        [] {
-            FILE* f = std::fopen("abc.err", "w");
-            std::fputs("1 1 1\n", f);
-            std::fclose(f);
-        });
+        [] { tests::support::WriteFile("abc.err", "1 1 1\n"); });
     EXPECT_EQ(run.ExitCode(), 0);
     EXPECT_EQ(run.File("abc.err"), "");
 }
@@ -99,11 +96,7 @@ TEST(ErrorsFile, AppendKeepsEarlierLinesAndDeleteErases) {
             DeleteErrors();
             std::exit(ErrorsFileOpen() ? 1 : 0);
         },
-        [] {
-            FILE* f = std::fopen("abc.err", "w");
-            std::fputs("1 1 1\n", f);
-            std::fclose(f);
-        });
+        [] { tests::support::WriteFile("abc.err", "1 1 1\n"); });
     EXPECT_EQ(run.ExitCode(), 0);
     EXPECT_EQ(run.File("abc.err"), "1 1 1\n2 2 2\n");
     EXPECT_EQ(run.File("new.err"), "3 3 3\n");

@@ -12,6 +12,7 @@
 #include "checker/base/command_line.h"
 #include "checker/base/library_environment.h"
 #include "checker/base/utilities.h"
+#include "tests/support/file_text.h"
 #include "tests/unit/checker_base/skeleton_child.h"
 
 namespace checker::base {
@@ -20,11 +21,7 @@ namespace {
 using testing::Box;
 using testing::ChildRun;
 
-void WriteFile(const std::string& name, const std::string& text) {
-    FILE* f = std::fopen(name.c_str(), "wb");
-    std::fputs(text.c_str(), f);
-    std::fclose(f);
-}
+using tests::support::WriteFile;
 
 TEST(SplitFileName, DirectoryNameAndExtension) {
     struct Case {
