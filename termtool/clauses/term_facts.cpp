@@ -3,7 +3,7 @@
 #include "termtool/clauses/term_facts.h"
 
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "termtool/lib/pstack.h"
 #include "termtool/lib/signature.h"
@@ -29,23 +29,20 @@ bool skippedCell(const Signature* sig, const TermCell* t) {
     return t->arity == 2 && t->args[1]->f_code == 1;
 }
 
-// Writes `text` to `out`, whose lock the caller holds.
-void putText(FILE* out, const char* text) {
-    fwrite_unlocked(text, 1, std::strlen(text), out);
+// One list element: the quoted symbol name, ", " and the quoted printed term.
+void appendElement(std::string& text, Signature* sig, TermCell* t, int printed_before) {
+    if (printed_before) {
+        text += ", ";
+    }
+    text += '"';
+    text += SigFindName(sig, t->f_code);
+    text += "\", \"";
+    TermPrintToString(text, t, sig, -1);
+    text += '"';
 }
 
-// One list element: the quoted symbol name, ", " and the quoted printed term. The caller holds
-// the stream's lock, so the pieces cost no locking each.
-void writeElement(FILE* out, Signature* sig, TermCell* t, int printed_before) {
-    if (printed_before) {
-        putText(out, ", ");
-    }
-    putc_unlocked('"', out);
-    putText(out, SigFindName(sig, t->f_code));
-    putText(out, "\", \"");
-    TermPrint(out, t, sig, -1);
-    putc_unlocked('"', out);
-}
+// The elements are collected in one text and written in blocks of about this size.
+constexpr std::size_t kWriteBlock = 64 * 1024;
 
 }  // namespace
 
@@ -56,10 +53,11 @@ int TBPrintTermCompact1(FILE* out, TermBank* bank, TermCell* term, int printed_b
     // that the first argument comes next. An argument is tested for the mark when it is popped,
     // which is after all its left siblings' subterms were walked, as a left-to-right recursive
     // walk would test it.
+    static std::string text;
+    text.clear();
     PStack* stack = PStackNew();
     PStackPushP(stack, term);
     bool is_root = true;
-    flockfile(out);
     while (!PStackIsEmpty(stack)) {
         auto* t = static_cast<TermCell*>(PStackPopP(stack));
         if (!is_root && (TermIsVar(t) || TermCellQueryProp(t, TPListedMark))) {
@@ -67,15 +65,19 @@ int TBPrintTermCompact1(FILE* out, TermBank* bank, TermCell* term, int printed_b
         }
         is_root = false;
         if (!skippedCell(sig, t)) {
-            writeElement(out, sig, t, result);
+            appendElement(text, sig, t, result);
             result = 1;
+            if (text.size() >= kWriteBlock) {
+                std::fwrite(text.data(), 1, text.size(), out);
+                text.clear();
+            }
         }
         TermCellSetProp(t, TPListedMark);
         for (long i = t->arity - 1; i >= 0; i--) {
             PStackPushP(stack, t->args[i]);
         }
     }
-    funlockfile(out);
+    std::fwrite(text.data(), 1, text.size(), out);
     PStackRelease(stack);
     return result;
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,26 +32,6 @@ long standardWeight(TermCell* t) {
 
 bool listsPrinted() {
     return SigSupportLists != 0 && TermPrintLists != 0;
-}
-
-// Writes `text` to `out`, whose lock the caller holds.
-void putText(std::FILE* out, const char* text) {
-    fwrite_unlocked(text, 1, std::strlen(text), out);
-}
-
-// Writes "X<n>" for n = -code of a variable (n > 0) to `out`, whose lock the caller holds.
-void putVariable(std::FILE* out, long n) {
-    char digits[24];
-    int len = 0;
-    auto value = static_cast<unsigned long>(n);
-    do {
-        digits[len++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    putc_unlocked('X', out);
-    while (len > 0) {
-        putc_unlocked(digits[--len], out);
-    }
 }
 
 }  // namespace
@@ -86,7 +66,7 @@ TermCell* TermIntRepresentation(Signature* sig, long n) {
     return t;
 }
 
-void TermPrint(std::FILE* out, TermCell* term, Signature* sig, long follow) {
+void TermPrintToString(std::string& text, TermCell* term, Signature* sig, long follow) {
     // An item either prints one punctuation character or one (sub)term.
     struct Item {
         TermCell* cell;
@@ -95,22 +75,21 @@ void TermPrint(std::FILE* out, TermCell* term, Signature* sig, long follow) {
     };
 
     // The printer is called once per listed subterm, so its two stacks are kept between calls
-    // (it never calls itself); the writes take the stream's lock once per call, not per piece.
+    // (it never calls itself).
     static std::vector<Item> stack;
     static std::vector<TermCell*> elements;
     stack.clear();
     stack.push_back({term, follow, 0});
-    flockfile(out);
     while (!stack.empty()) {
         Item item = stack.back();
         stack.pop_back();
         if (item.punct != 0) {
-            putc_unlocked(item.punct, out);
+            text += item.punct;
             continue;
         }
         TermCell* t = TermDeref(item.cell, item.follow);
         if (listsPrinted() && (t->f_code == 3 || t->f_code == 4)) {
-            putc_unlocked('[', out);
+            text += '[';
             stack.push_back({nullptr, 0, ']'});
             if (t->f_code == 4) {
                 elements.clear();
@@ -128,12 +107,13 @@ void TermPrint(std::FILE* out, TermCell* term, Signature* sig, long follow) {
             continue;
         }
         if (TermIsVar(t)) {
-            putVariable(out, -t->f_code);
+            text += 'X';
+            text += std::to_string(-t->f_code);
             continue;
         }
-        putText(out, SigFindName(sig, t->f_code));
+        text += SigFindName(sig, t->f_code);
         if (t->arity > 0) {
-            putc_unlocked('(', out);
+            text += '(';
             stack.push_back({nullptr, 0, ')'});
             for (long i = t->arity; i-- > 0;) {
                 stack.push_back({t->args[i], item.follow, 0});
@@ -143,7 +123,13 @@ void TermPrint(std::FILE* out, TermCell* term, Signature* sig, long follow) {
             }
         }
     }
-    funlockfile(out);
+}
+
+void TermPrint(std::FILE* out, TermCell* term, Signature* sig, long follow) {
+    static std::string text;
+    text.clear();
+    TermPrintToString(text, term, sig, follow);
+    std::fwrite(text.data(), 1, text.size(), out);
 }
 
 void TermPrintArgList(std::FILE* out, TermCell** args, long arity, Signature* sig, long follow) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "termtool/lib/term_cell.h"
 #include "termtool/lib/var_bank.h"
@@ -48,6 +49,9 @@ TermCell* TermIntRepresentation(Signature* sig, long n);
 
 /// Prints `term` in prefix syntax without blanks; variables as "X<n>" for code -n.
 void TermPrint(std::FILE* out, TermCell* term, Signature* sig, long follow);
+
+/// Appends the text that TermPrint writes for `term` to `text`.
+void TermPrintToString(std::string& text, TermCell* term, Signature* sig, long follow);
 
 /// Prints "(" the arguments separated by "," ")".
 void TermPrintArgList(std::FILE* out, TermCell** args, long arity, Signature* sig, long follow);
