@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "termtool/lib/memory.h"
+#include "tests/unit/termtool_lib/free_lists_on.h"
 
 namespace termtool::lib {
 namespace {
@@ -17,22 +18,7 @@ constexpr bool kCarving = true;
 #endif
 
 // Caching on for one test, flushed and restored afterwards.
-class MemChunks : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = SizeClassCaching;
-        MemFlushFreeList();
-        SizeClassCaching = true;
-    }
-
-    void TearDown() override {
-        MemFlushFreeList();
-        SizeClassCaching = saved_;
-    }
-
-private:
-    bool saved_ = false;
-};
+class MemChunks : public testing::FreeListsOn {};
 
 TEST_F(MemChunks, BlocksOfAnEmptyListAreCarvedAlignedAndRecycled) {
     std::vector<char*> blocks;
