@@ -111,10 +111,6 @@ char DStrDeleteLastChar(DStr* str) {
     return c;
 }
 
-const char* DStrView(const DStr* str) {
-    return str->string != nullptr ? str->string : NullStr;
-}
-
 char* DStrCopy(const DStr* str) {
     return SecureStrdup(DStrView(str));
 }
@@ -136,13 +132,6 @@ char* DStrSet(DStr* str, const char* text) {
     }
     DStrReset(str);
     return DStrAppendStr(str, text);
-}
-
-void DStrReset(DStr* str) {
-    if (str->string != nullptr) {
-        str->string[0] = '\0';
-    }
-    str->len = 0;
 }
 
 void DStrMinimize(DStr* str) {

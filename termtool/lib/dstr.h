@@ -45,7 +45,9 @@ char* DStrAppendDStr(DStr* str, const DStr* other);
 char DStrDeleteLastChar(DStr* str);
 
 /// The contents; NullStr when there is no buffer. Valid until the next change of the string.
-const char* DStrView(const DStr* str);
+inline const char* DStrView(const DStr* str) {
+    return str->string != nullptr ? str->string : NullStr;
+}
 
 /// New copy of the contents (an empty text without buffer); release with free().
 char* DStrCopy(const DStr* str);
@@ -62,7 +64,12 @@ inline long DStrLen(const DStr* str) {
 }
 
 /// Empties the contents, keeping the buffer.
-void DStrReset(DStr* str);
+inline void DStrReset(DStr* str) {
+    if (str->string != nullptr) {
+        str->string[0] = '\0';
+    }
+    str->len = 0;
+}
 
 /// Shrinks the buffer to len + 1 bytes; an empty string gives its buffer back.
 void DStrMinimize(DStr* str);
