@@ -93,7 +93,17 @@ void checkSharedArgument(Scanner* in, Signature* sig, TermCell* arg) {
 class TermReader {
 public:
     TermReader(Scanner* in, Signature* sig, VarBank* vars, TermBank* bank)
-        : in_(in), sig_(sig), vars_(vars), bank_(bank) {}
+        : in_(in),
+          sig_(sig),
+          vars_(vars),
+          bank_(bank),
+          frames_(buffers().frames),
+          pending_(buffers().pending),
+          names_(buffers().names) {
+        frames_.clear();
+        pending_.clear();
+        names_.clear();
+    }
 
     TermCell* parse() {
         for (;;) {
@@ -307,13 +317,28 @@ private:
         return share(cell);
     }
 
+    // The stacks are kept from one reading to the next (a reading never starts another one),
+    // so that the many small terms of a file cost no allocation each. They are never destroyed:
+    // a syntax error ends the program in the middle of a reading, and the cells read so far
+    // stay reachable through them.
+    struct Buffers {
+        std::vector<Frame> frames;
+        std::vector<TermCell*> pending;
+        std::string names;
+    };
+
+    static Buffers& buffers() {
+        static auto* kept = new Buffers();
+        return *kept;
+    }
+
     Scanner* in_;
     Signature* sig_;
     VarBank* vars_;
     TermBank* bank_;
-    std::vector<Frame> frames_;
-    std::vector<TermCell*> pending_;
-    std::string names_;
+    std::vector<Frame>& frames_;
+    std::vector<TermCell*>& pending_;
+    std::string& names_;
 };
 
 }  // namespace
