@@ -4,6 +4,7 @@
 // insertion, not at every insertion, so reading a large signature stays linear.
 #include "termtool/lib/signature.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstdlib>
@@ -44,6 +45,47 @@ void Grow(Signature* sig) {
         sig->symbols = cells;
     }
     sig->capacity = bigger;
+}
+
+// FNV-1a hash of a zero-terminated name.
+std::uint64_t NameHash(const char* name) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char* p = name; *p != '\0'; p++) {
+        hash = (hash ^ static_cast<unsigned char>(*p)) * 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+// The slot holding `name` (code != 0) or the free slot where it belongs (code 0).
+SigNameSlot& FindSlot(Signature* sig, const char* name, std::uint64_t hash) {
+    std::size_t mask = sig->name_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        SigNameSlot& slot = sig->name_slots[i];
+        if (slot.code == 0 ||
+            (slot.hash == hash && std::strcmp(sig->symbols[slot.code].name, name) == 0)) {
+            return slot;
+        }
+    }
+}
+
+// Enters the new symbol `code` into the hash table, doubling it first when it would be more
+// than half full.
+void AddToNameSlots(Signature* sig, long code, std::uint64_t hash) {
+    if (2 * static_cast<std::size_t>(sig->symbol_count) > sig->name_slots.size()) {
+        std::vector<SigNameSlot> old(std::max<std::size_t>(64, 2 * sig->name_slots.size()));
+        old.swap(sig->name_slots);
+        for (const SigNameSlot& slot : old) {
+            if (slot.code != 0) {
+                FindSlot(sig, sig->symbols[slot.code].name, slot.hash) = slot;
+            }
+        }
+    }
+    FindSlot(sig, sig->symbols[code].name, hash) = {hash, code};
+}
+
+// Code of `name` with its hash, 0 if absent.
+long LookUp(Signature* sig, const char* name, std::uint64_t hash) {
+    return sig->name_slots.empty() ? 0 : FindSlot(sig, name, hash).code;
 }
 
 /// Predicate: SymPredicate set and SymSpecial clear; function symbol: both clear.
@@ -144,9 +186,8 @@ void SigFree(Signature* sig) {
 }
 
 long SigInsertId(Signature* sig, const char* name, int arity, bool special) {
-    auto found = sig->name_lookup.find(name);
-    if (found != sig->name_lookup.end()) {
-        long code = found->second;
+    std::uint64_t hash = NameHash(name);
+    if (long code = LookUp(sig, name, hash); code != 0) {
         FuncCell& f = sig->symbols[code];
         if (f.arity != arity) {
             std::fprintf(stderr, "Problem: %s %d != %d\n", name, arity, f.arity);
@@ -165,9 +206,9 @@ long SigInsertId(Signature* sig, const char* name, int arity, bool special) {
     cell->key = SecureStrdup(name);
     cell->val1.i_val = code;
     StrTreeInsert(sig->name_index, cell);
-    sig->name_lookup.emplace(cell->key, code);
     FuncCell& f = sig->symbols[code];
     f.name = cell->key;
+    AddToNameSlots(sig, code, hash);
     f.arity = arity;
     f.alpha_rank = 0;
     f.properties = special ? SymSpecial : 0;
@@ -184,8 +225,7 @@ long SigInsertFOFOp(Signature* sig, const char* name, int arity) {
 }
 
 long SigFindFCode(Signature* sig, const char* name) {
-    auto found = sig->name_lookup.find(name);
-    return found != sig->name_lookup.end() ? found->second : 0;
+    return LookUp(sig, name, NameHash(name));
 }
 
 void SigSetPredicate(Signature* sig, long code, int flag) {

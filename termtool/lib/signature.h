@@ -6,8 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "termtool/lib/dstr.h"
 #include "termtool/lib/pstack.h"
@@ -45,6 +44,12 @@ struct FuncCell {
     FunctionProperties properties;  ///< Sym* bits
 };
 
+/// One slot of the Signature's hash table of names.
+struct SigNameSlot {
+    std::uint64_t hash;  ///< hash of the name (SigNameHash)
+    long code;           ///< the symbol, 0 for a free slot
+};
+
 /// The symbol table. Valid codes are 1 .. symbol_count; slot 0 of `symbols` is never used.
 /// Codes 1 .. internal_count are the built-in (internal) symbols.
 struct Signature {
@@ -75,10 +80,10 @@ struct Signature {
     long pred_counter;                 ///< behind the names "qpred<n>_<arity>"
     FunctionProperties distinct_mask;  ///< properties whose constants are pairwise distinct
     bool alpha_ranks_valid;            ///< the alpha_rank fields match the current names
-    /// name -> code, the same entries as name_index: the lookup of every symbol occurrence
-    /// goes here (one hash and one comparison); name_index keeps the name order. The keys
-    /// view the FuncCell names.
-    std::unordered_map<std::string_view, long> name_lookup;
+    /// name -> code, the same entries as name_index, as an open-addressing hash table (a
+    /// power-of-two number of slots, at most half of them used; code 0 marks a free slot): the
+    /// lookup of every symbol occurrence goes here, name_index keeps the name order.
+    std::vector<SigNameSlot> name_slots;
 };
 
 /// Number of FuncCell slots allocated for `capacity`: the smallest power of two not below it,
