@@ -469,6 +469,13 @@ void ScanRealToken(Scanner* scanner) {
     tok->skipped = 0;
     DStrReset(tok->comment);
     for (;;) {
+        if (scanner->drop_comments != 0 && IsSpace(StreamCurrChar(scanner->streams))) {
+            // White space that is not kept: skipped here without making a token of it.
+            Stream* s = scanner->streams;
+            while (IsSpace(StreamNextChar(s))) {
+            }
+            tok->skipped = 1;
+        }
         ScanTokenFollowIncludes(scanner, tok);
         if (!TestTok(tok, SkipToken)) {
             return;
