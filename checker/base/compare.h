@@ -9,7 +9,9 @@
 namespace checker::base {
 
 /// 0 when x = y, 1 when x > y, -1 when x < y (signed order).
-constexpr int CompareInt(int32_t x, int32_t y) { return x < y ? -1 : (x > y ? 1 : 0); }
+constexpr int CompareInt(int32_t x, int32_t y) {
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
 
 /// The signed order of x1 and x2, or, when they are equal, of y1 and y2: exactly -1, 0 or 1.
 constexpr int CompareIntPair(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -55,21 +57,25 @@ bool Bisect(int32_t count, bool firstOfEqual, int32_t& pos, SignOf&& signOf) {
 /// three-way order of entry i against it, swap(i, j) exchanges two entries. Not stable.
 template <class ValueAt, class SignOf, class Swap>
 void QuickSortPositions(int32_t l, int32_t r, ValueAt&& valueAt, SignOf&& signOf, Swap&& swap) {
-    if (l >= r) return;
+    if (l >= r)
+        return;
     do {
         auto pivot = valueAt(l + (r - l) / 2);
         int32_t i = l;
         int32_t j = r;
         do {
-            while (signOf(i, pivot) < 0) ++i;
-            while (signOf(j, pivot) > 0) --j;
+            while (signOf(i, pivot) < 0)
+                ++i;
+            while (signOf(j, pivot) > 0)
+                --j;
             if (i <= j) {
                 swap(i, j);
                 ++i;
                 --j;
             }
         } while (i <= j);
-        if (l < j) QuickSortPositions(l, j, valueAt, signOf, swap);
+        if (l < j)
+            QuickSortPositions(l, j, valueAt, signOf, swap);
         l = i;
     } while (l < r);
 }

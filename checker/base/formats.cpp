@@ -11,9 +11,13 @@ BinIntFunc* SymbolPriorities = nullptr;
 namespace {
 
 /// Formats and priorities hold numbers of one byte; the files hold them as decimal texts.
-uint8_t CountOf(int32_t n) { return static_cast<uint8_t>(n); }
+uint8_t CountOf(int32_t n) {
+    return static_cast<uint8_t>(n);
+}
 
-int Sign(int64_t d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
+int Sign(int64_t d) {
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
 
 }  // namespace
 
@@ -24,8 +28,10 @@ bool IsPrefixFormatKind(char kind) {
         case 'L':
         case 'M':
         case 'U':
-        case 'V': return true;
-        default: return false;
+        case 'V':
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -44,8 +50,10 @@ int CompareFormats(MObject* a, MObject* b) {
     auto* fb = static_cast<FormatObj*>(b);
     auto ka = static_cast<unsigned char>(fa->Kind);
     auto kb = static_cast<unsigned char>(fb->Kind);
-    if (ka != kb) return ka < kb ? -1 : 1;
-    if (fa->SymbolNr != fb->SymbolNr) return fa->SymbolNr < fb->SymbolNr ? -1 : 1;
+    if (ka != kb)
+        return ka < kb ? -1 : 1;
+    if (fa->SymbolNr != fb->SymbolNr)
+        return fa->SymbolNr < fb->SymbolNr ? -1 : 1;
     switch (fa->Kind) {
         case 'G':
         case 'L':
@@ -54,12 +62,14 @@ int CompareFormats(MObject* a, MObject* b) {
                         static_cast<PrefixFormatObj*>(fb)->ArgsNbr);
         case 'J':
         case 'U':
-        case 'V': return 0;
+        case 'V':
+            return 0;
         case 'O':
         case 'R': {
             auto* ia = static_cast<InfixFormatObj*>(fa);
             auto* ib = static_cast<InfixFormatObj*>(fb);
-            if (ia->LeftArgsNbr != ib->LeftArgsNbr) return Sign(ia->LeftArgsNbr - ib->LeftArgsNbr);
+            if (ia->LeftArgsNbr != ib->LeftArgsNbr)
+                return Sign(ia->LeftArgsNbr - ib->LeftArgsNbr);
             return Sign(ia->ArgsNbr - ib->ArgsNbr);
         }
         case 'K': {
@@ -71,10 +81,12 @@ int CompareFormats(MObject* a, MObject* b) {
             if (ba->BracketArgsNbr != bb->BracketArgsNbr) {
                 return Sign(ba->BracketArgsNbr - bb->BracketArgsNbr);
             }
-            if (ba->LeftArgsNbr != bb->LeftArgsNbr) return Sign(ba->LeftArgsNbr - bb->LeftArgsNbr);
+            if (ba->LeftArgsNbr != bb->LeftArgsNbr)
+                return Sign(ba->LeftArgsNbr - bb->LeftArgsNbr);
             return Sign(ba->ArgsNbr - bb->ArgsNbr);
         }
-        default: return 1;
+        default:
+            return 1;
     }
 }
 
@@ -85,7 +97,8 @@ FormatsList::FormatsList(int32_t aLimit) : MSortedList(aLimit, CompareFormats) {
 
 int32_t FormatsList::LookUpFormat(FormatObj& probe) const {
     int32_t i;
-    if (Find(&probe, i)) return i + 1;
+    if (Find(&probe, i))
+        return i + 1;
     return 0;
 }
 
@@ -104,50 +117,49 @@ int32_t FormatsList::LookUpPredFormat(int32_t symbol, uint8_t left, uint8_t righ
     return LookUpFormat(probe);
 }
 
-int32_t FormatsList::LookUpBracketFormat(int32_t leftSymbol,
-                                         int32_t rightSymbol,
-                                         uint8_t args,
-                                         uint8_t left,
-                                         uint8_t right) const {
+int32_t FormatsList::LookUpBracketFormat(
+    int32_t leftSymbol, int32_t rightSymbol, uint8_t args, uint8_t left, uint8_t right) const {
     BracketFormatObj probe(leftSymbol, rightSymbol, args, left, right);
     return LookUpFormat(probe);
 }
 
 int32_t FormatsList::InsertFormat(FormatObj* format) {
     int32_t i;
-    if (Find(format, i)) return 0;
+    if (Find(format, i))
+        return 0;
     Insert(format);
     return count;
 }
 
 int32_t FormatsList::CollectPrefixFormat(char kind, int32_t symbol, uint8_t args) {
     int32_t nr = LookUpPrefixFormat(kind, symbol, args);
-    if (nr != 0) return nr;
+    if (nr != 0)
+        return nr;
     Insert(new PrefixFormatObj(kind, symbol, args));
     return count;
 }
 
 int32_t FormatsList::CollectFuncFormat(int32_t symbol, uint8_t left, uint8_t right) {
     int32_t nr = LookUpFuncFormat(symbol, left, right);
-    if (nr != 0) return nr;
+    if (nr != 0)
+        return nr;
     Insert(new InfixFormatObj('O', symbol, left, right));
     return count;
 }
 
 int32_t FormatsList::CollectPredFormat(int32_t symbol, uint8_t left, uint8_t right) {
     int32_t nr = LookUpPredFormat(symbol, left, right);
-    if (nr != 0) return nr;
+    if (nr != 0)
+        return nr;
     Insert(new InfixFormatObj('R', symbol, left, right));
     return count;
 }
 
-int32_t FormatsList::CollectBracketFormat(int32_t leftSymbol,
-                                          int32_t rightSymbol,
-                                          uint8_t args,
-                                          uint8_t left,
-                                          uint8_t right) {
+int32_t FormatsList::CollectBracketFormat(
+    int32_t leftSymbol, int32_t rightSymbol, uint8_t args, uint8_t left, uint8_t right) {
     int32_t nr = LookUpBracketFormat(leftSymbol, rightSymbol, args, left, right);
-    if (nr != 0) return nr;
+    if (nr != 0)
+        return nr;
     Insert(new BracketFormatObj(leftSymbol, rightSymbol, args, left, right));
     return count;
 }
@@ -176,7 +188,8 @@ void WriteFormatElement(const FormatObj& format, QovXOutStream& out, int32_t nr)
     out.WriteElemStart(elFormat);
     const char kind[2] = {format.Kind, '\0'};
     out.WriteAttr(atKind, kind);
-    if (nr > 0) out.WriteIntAttr(atNr, nr);
+    if (nr > 0)
+        out.WriteIntAttr(atNr, nr);
     out.WriteIntAttr(atSymbolnr, format.SymbolNr);
     if (IsPrefixFormatKind(format.Kind)) {
         out.WriteIntAttr(atArgnr, static_cast<const PrefixFormatObj&>(format).ArgsNbr);
@@ -202,7 +215,8 @@ FormatsList* FormatsList::InitFromFile(const std::string& fileName) {
     in.NextElementState();
     while (in.ElemState() == eStart && in.ElemKind() == elFormat) {
         FormatObj* format = ReadFormatElement(in);
-        if (list->InsertFormat(format) == 0) delete format;  // an equal format is kept once
+        if (list->InsertFormat(format) == 0)
+            delete format;  // an equal format is kept once
     }
     delete SymbolPriorities;
     SymbolPriorities = new BinIntFunc(10);
@@ -210,9 +224,8 @@ FormatsList* FormatsList::InitFromFile(const std::string& fileName) {
         XMLAssert(in.ElemKind() == elPriority);
         char kind = in.GetAttr(atKind)[0];
         InternalAssert(kBadFormatKindAssert, kind == 'K' || kind == 'L' || kind == 'O');
-        SymbolPriorities->Assign(static_cast<unsigned char>(kind),
-                                 in.GetIntAttr(atSymbolnr),
-                                 in.GetIntAttr(atValue));
+        SymbolPriorities->Assign(
+            static_cast<unsigned char>(kind), in.GetIntAttr(atSymbolnr), in.GetIntAttr(atValue));
         in.CloseElementState();
         in.NextElementState();
     }

@@ -31,6 +31,7 @@ public:
     int32_t SymbolNr;  ///< the symbol (for K the left bracket)
 
     FormatObj(const FormatObj&) = default;
+
     FormatObj* CopyObject() const override { return new FormatObj(*this); }
 
 protected:
@@ -45,10 +46,12 @@ public:
     /// A kind other than G, J, L, M, U, V fails assertion 3300.
     PrefixFormatObj(char kind, int32_t symbol, uint8_t args);
     PrefixFormatObj(const PrefixFormatObj&) = default;
+
     PrefixFormatObj* CopyObject() const override { return new PrefixFormatObj(*this); }
 
 protected:
     struct Unchecked {};
+
     PrefixFormatObj(Unchecked, char kind, int32_t symbol, uint8_t args)
         : FormatObj(kind, symbol), ArgsNbr(args) {}
 };
@@ -61,6 +64,7 @@ public:
     /// A kind other than O and R fails assertion 3300.
     InfixFormatObj(char kind, int32_t symbol, uint8_t left, uint8_t right);
     InfixFormatObj(const InfixFormatObj&) = default;
+
     InfixFormatObj* CopyObject() const override { return new InfixFormatObj(*this); }
 
     uint8_t RightArgsNbr() const { return ArgsNbr; }
@@ -78,11 +82,14 @@ public:
     int32_t RightSymbolNr;
     uint8_t BracketArgsNbr;  ///< arguments between the brackets
 
-    BracketFormatObj(int32_t leftSymbol, int32_t rightSymbol, uint8_t args, uint8_t left, uint8_t right)
+    BracketFormatObj(
+        int32_t leftSymbol, int32_t rightSymbol, uint8_t args, uint8_t left, uint8_t right)
         : InfixFormatObj(Unchecked{}, 'K', leftSymbol, left, right),
           RightSymbolNr(rightSymbol),
           BracketArgsNbr(args) {}
+
     BracketFormatObj(const BracketFormatObj&) = default;
+
     BracketFormatObj* CopyObject() const override { return new BracketFormatObj(*this); }
 };
 
@@ -98,6 +105,7 @@ public:
     /// Init: empty, sorted by CompareFormats.
     explicit FormatsList(int32_t aLimit);
     FormatsList(const FormatsList&) = default;
+
     FormatsList* CopyObject() const override { return new FormatsList(*this); }
 
     /// A new list (capacity 100) filled from a formats file; also replaces SymbolPriorities
@@ -115,22 +123,16 @@ public:
     /// Kind R format, or 0.
     int32_t LookUpPredFormat(int32_t symbol, uint8_t left, uint8_t right) const;
     /// Kind K format, or 0.
-    int32_t LookUpBracketFormat(int32_t leftSymbol,
-                                int32_t rightSymbol,
-                                uint8_t args,
-                                uint8_t left,
-                                uint8_t right) const;
+    int32_t LookUpBracketFormat(
+        int32_t leftSymbol, int32_t rightSymbol, uint8_t args, uint8_t left, uint8_t right) const;
 
     /// The number of the format; when absent, a new one is inserted and its number (the count
     /// before insertion + 1) is the result.
     int32_t CollectPrefixFormat(char kind, int32_t symbol, uint8_t args);
     int32_t CollectFuncFormat(int32_t symbol, uint8_t left, uint8_t right);
     int32_t CollectPredFormat(int32_t symbol, uint8_t left, uint8_t right);
-    int32_t CollectBracketFormat(int32_t leftSymbol,
-                                 int32_t rightSymbol,
-                                 uint8_t args,
-                                 uint8_t left,
-                                 uint8_t right);
+    int32_t CollectBracketFormat(
+        int32_t leftSymbol, int32_t rightSymbol, uint8_t args, uint8_t left, uint8_t right);
 
     /// Takes over the format and gives its new number when no equal format is present; gives 0
     /// when one is, the format then staying with the caller.

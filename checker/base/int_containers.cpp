@@ -62,28 +62,33 @@ void IntArrayBase<Entry, kCap>::ListError(int32_t code) const {
 template <class Entry, int32_t kCap>
 void IntArrayBase<Entry, kCap>::SetLimit(int32_t n) {
     n = std::min(std::max(n, count), kCap);
-    if (n == limit) return;
+    if (n == limit)
+        return;
     ReallocArray(items, n, count);
     limit = n;
 }
 
 template <class Entry, int32_t kCap>
 void IntArrayBase<Entry, kCap>::GrowIfFull() {
-    if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); })) ListError(kListOverflow);
+    if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); }))
+        ListError(kListOverflow);
 }
 
 template <class Entry, int32_t kCap>
 void IntArrayBase<Entry, kCap>::InsertAt(int32_t i, Entry e) {
-    if (i < count) std::memmove(items + i + 1, items + i, sizeof(Entry) * (count - i));
+    if (i < count)
+        std::memmove(items + i + 1, items + i, sizeof(Entry) * (count - i));
     items[i] = e;
     ++count;
 }
 
 template <class Entry, int32_t kCap>
 void IntArrayBase<Entry, kCap>::RemoveAt(int32_t i) {
-    if (i < 0 || i >= count) ListError(kListIndexError);
+    if (i < 0 || i >= count)
+        ListError(kListIndexError);
     --count;
-    if (i < count) std::memmove(items + i, items + i + 1, sizeof(Entry) * (count - i));
+    if (i < count)
+        std::memmove(items + i, items + i + 1, sizeof(Entry) * (count - i));
 }
 
 template class IntArrayBase<IntPair, kMaxIntListSize>;
@@ -93,10 +98,13 @@ template class IntArrayBase<IntTriple, kMaxBinIntFuncSize>;
 // ---------------------------------------------------------------------------------------------
 // IntPairSeq
 
-IntPairSeq::IntPairSeq(int32_t aLimit) { IntPairSeq::SetLimit(aLimit); }
+IntPairSeq::IntPairSeq(int32_t aLimit) {
+    IntPairSeq::SetLimit(aLimit);
+}
 
 void IntPairSeq::AppendRaw(IntPair pair) {
-    if (count >= limit) ListError(kListOverflow);
+    if (count >= limit)
+        ListError(kListOverflow);
     items[count++] = pair;
 }
 
@@ -105,24 +113,29 @@ void IntPairSeq::Insert(IntPair pair) {
     items[count++] = pair;
 }
 
-void IntPairSeq::InsertPair(int32_t x, int32_t y) { Insert({x, y}); }
+void IntPairSeq::InsertPair(int32_t x, int32_t y) {
+    Insert({x, y});
+}
 
 // ---------------------------------------------------------------------------------------------
 // IntRel
 
 void IntRel::Insert(IntPair pair) {
     int32_t pos;
-    if (Search(pair.x, pair.y, pos)) return;
+    if (Search(pair.x, pair.y, pos))
+        return;
     GrowIfFull();
     InsertAt(pos, pair);
 }
 
 void IntRel::InsertPair(int32_t x, int32_t y) {
-    if (!HasPair(x, y)) Insert({x, y});
+    if (!HasPair(x, y))
+        Insert({x, y});
 }
 
 void IntRel::AtInsert(int32_t i, IntPair pair) {
-    if (i < 0 || i > count) ListError(kListIndexError);
+    if (i < 0 || i > count)
+        ListError(kListIndexError);
     GrowIfFull();
     InsertAt(i, pair);
 }
@@ -169,15 +182,19 @@ void NatSet::InsertAtPos(int32_t pos, IntPair pair) {
 
 void NatSet::Insert(IntPair pair) {
     int32_t pos;
-    if (Search(pair.x, pos) && !duplicates) return;
+    if (Search(pair.x, pos) && !duplicates)
+        return;
     InsertAtPos(pos, pair);
 }
 
-void NatSet::InsertElem(int32_t x) { Insert({x, 0}); }
+void NatSet::InsertElem(int32_t x) {
+    Insert({x, 0});
+}
 
 void NatSet::DeleteElem(int32_t x) {
     int32_t pos;
-    if (Search(x, pos)) AtDelete(pos);
+    if (Search(x, pos))
+        AtDelete(pos);
 }
 
 bool NatSet::HasElem(int32_t x) const {
@@ -191,8 +208,10 @@ int32_t NatSet::IndexOf(int32_t x) const {
 }
 
 void NatSet::AddAll(const NatSet& other) {
-    if (&other == this) return;
-    for (int32_t i = 0; i < other.count; ++i) InsertElem(other.items[i].x);
+    if (&other == this)
+        return;
+    for (int32_t i = 0; i < other.count; ++i)
+        InsertElem(other.items[i].x);
 }
 
 void NatSet::RemoveAll(const NatSet& other) {
@@ -200,26 +219,32 @@ void NatSet::RemoveAll(const NatSet& other) {
         DeleteAll();
         return;
     }
-    for (int32_t i = 0; i < other.count; ++i) DeleteElem(other.items[i].x);
+    for (int32_t i = 0; i < other.count; ++i)
+        DeleteElem(other.items[i].x);
 }
 
 void NatSet::IntersectWith(const NatSet& other) {
     for (int32_t i = count - 1; i >= 0; --i)
-        if (!other.HasElem(items[i].x)) AtDelete(i);
+        if (!other.HasElem(items[i].x))
+            AtDelete(i);
 }
 
 bool NatSet::IsEqualTo(const NatSet& other) const {
-    if (count != other.count) return false;
+    if (count != other.count)
+        return false;
     for (int32_t i = 0; i < count; ++i)
-        if (!(items[i] == other.items[i])) return false;
+        if (!(items[i] == other.items[i]))
+            return false;
     return true;
 }
 
 bool NatSet::IsSubsetOf(const NatSet& other) const {
     int32_t j = 0;
     for (int32_t i = 0; i < count; ++i) {
-        while (j < other.count && other.items[j].x < items[i].x) ++j;
-        if (j == other.count || !(other.items[j] == items[i])) return false;
+        while (j < other.count && other.items[j].x < items[i].x)
+            ++j;
+        if (j == other.count || !(other.items[j] == items[i]))
+            return false;
         ++j;
     }
     return true;
@@ -229,7 +254,8 @@ bool NatSet::IsDisjointWith(const NatSet& other) const {
     const NatSet& small = count <= other.count ? *this : other;
     const NatSet& large = count <= other.count ? other : *this;
     for (int32_t i = 0; i < small.count; ++i)
-        if (large.HasElem(small.items[i].x)) return false;
+        if (large.HasElem(small.items[i].x))
+            return false;
     return true;
 }
 
@@ -259,23 +285,28 @@ NatFunc NatFunc::InitMaxUnion(const NatFunc& f, const NatFunc& g) {
             ++j;
         }
     }
-    for (; i < f.count; ++i) r.Insert(f.items[i]);
-    for (; j < g.count; ++j) r.Insert(g.items[j]);
+    for (; i < f.count; ++i)
+        r.Insert(f.items[i]);
+    for (; j < g.count; ++j)
+        r.Insert(g.items[j]);
     return r;
 }
 
 void NatFunc::Assign(int32_t key, int32_t value) {
-    if (!consistent) return;
+    if (!consistent)
+        return;
     int32_t pos;
     if (Search(key, pos)) {
-        if (items[pos].y != value) MarkInconsistent();
+        if (items[pos].y != value)
+            MarkInconsistent();
         return;
     }
     InsertAtPos(pos, {key, value});
 }
 
 void NatFunc::Up(int32_t key) {
-    if (!consistent) return;
+    if (!consistent)
+        return;
     int32_t pos;
     if (Search(key, pos)) {
         ++items[pos].y;
@@ -285,15 +316,19 @@ void NatFunc::Up(int32_t key) {
 }
 
 void NatFunc::Down(int32_t key) {
-    if (!consistent) return;
+    if (!consistent)
+        return;
     int32_t pos;
-    if (!Search(key, pos)) ListError(kListMissingKey);
-    if (--items[pos].y == 0) AtDelete(pos);
+    if (!Search(key, pos))
+        ListError(kListMissingKey);
+    if (--items[pos].y == 0)
+        AtDelete(pos);
 }
 
 int32_t NatFunc::Value(int32_t key) const {
     int32_t pos;
-    if (!Search(key, pos)) ListError(kListDuplicate);
+    if (!Search(key, pos))
+        ListError(kListDuplicate);
     return items[pos].y;
 }
 
@@ -305,7 +340,8 @@ void NatFunc::MarkInconsistent() {
 
 int32_t NatFunc::SumOfValues() const {
     int32_t sum = 0;
-    for (int32_t i = 0; i < count; ++i) sum += items[i].y;
+    for (int32_t i = 0; i < count; ++i)
+        sum += items[i].y;
     return sum;
 }
 
@@ -320,12 +356,14 @@ NatFunc* NatFunc::JoinedWith(const NatFunc& g) const {
 }
 
 void NatFunc::Join(const NatFunc& g) {
-    if (!consistent) return;
+    if (!consistent)
+        return;
     if (!g.consistent) {
         MarkInconsistent();
         return;
     }
-    if (g.count == 0 || &g == this) return;
+    if (g.count == 0 || &g == this)
+        return;
     IntPair* old = items;
     int32_t oldCount = count;
     items = nullptr;
@@ -352,19 +390,23 @@ void NatFunc::Join(const NatFunc& g) {
             return;
         }
     }
-    for (; i < oldCount; ++i) AppendRaw(old[i]);
-    for (; j < g.count; ++j) AppendRaw(g.items[j]);
+    for (; i < oldCount; ++i)
+        AppendRaw(old[i]);
+    for (; j < g.count; ++j)
+        AppendRaw(g.items[j]);
     SetLimit(0);
     delete[] old;
 }
 
 void NatFunc::JoinWith(const NatFunc& g) {
-    if (!consistent) return;
+    if (!consistent)
+        return;
     if (!g.consistent) {
         MarkInconsistent();
         return;
     }
-    if (&g == this) return;
+    if (&g == this)
+        return;
     for (int32_t j = 0; j < g.count; ++j) {
         int32_t pos;
         if (Search(g.items[j].x, pos)) {
@@ -379,41 +421,51 @@ void NatFunc::JoinWith(const NatFunc& g) {
 }
 
 int NatFunc::CompareWith(const NatFunc& g) const {
-    if (int c = CompareInt(count, g.count)) return c;
+    if (int c = CompareInt(count, g.count))
+        return c;
     for (int32_t i = 0; i < count; ++i) {
-        if (int c = CompareInt(items[i].x, g.items[i].x)) return c;
-        if (int c = CompareInt(items[i].y, g.items[i].y)) return c;
+        if (int c = CompareInt(items[i].x, g.items[i].x))
+            return c;
+        if (int c = CompareInt(items[i].y, g.items[i].y))
+            return c;
     }
     return 0;
 }
 
 bool NatFunc::IsSubFunctionOf(const NatFunc& g) const {
-    if (count > g.count) return false;
+    if (count > g.count)
+        return false;
     for (int32_t i = 0; i < count; ++i) {
         int32_t pos;
-        if (!g.Search(items[i].x, pos) || g.items[pos].y != items[i].y) return false;
+        if (!g.Search(items[i].x, pos) || g.items[pos].y != items[i].y)
+            return false;
     }
     return true;
 }
 
 bool NatFunc::Majorizes(const NatFunc& g) const {
-    if (count < g.count) return false;
+    if (count < g.count)
+        return false;
     for (int32_t j = 0; j < g.count; ++j) {
         int32_t pos;
-        if (!Search(g.items[j].x, pos) || items[pos].y < g.items[j].y) return false;
+        if (!Search(g.items[j].x, pos) || items[pos].y < g.items[j].y)
+            return false;
     }
     return true;
 }
 
 int NatFunc::CompareInclusion(const NatFunc& g) const {
-    if (count <= g.count && IsSubFunctionOf(g)) return -1;
-    if (count > g.count && g.IsSubFunctionOf(*this)) return 1;
+    if (count <= g.count && IsSubFunctionOf(g))
+        return -1;
+    if (count > g.count && g.IsSubFunctionOf(*this))
+        return 1;
     return 0;
 }
 
 void NatFunc::AddValues(const NatFunc& g) {
     if (&g == this) {
-        for (int32_t i = 0; i < count; ++i) items[i].y *= 2;
+        for (int32_t i = 0; i < count; ++i)
+            items[i].y *= 2;
         return;
     }
     for (int32_t j = 0; j < g.count; ++j) {
@@ -429,23 +481,31 @@ void NatFunc::AddValues(const NatFunc& g) {
 // ---------------------------------------------------------------------------------------------
 // NatSeq
 
-void NatSeq::InsertElem(int32_t value) { Insert({count, value}); }
+void NatSeq::InsertElem(int32_t value) {
+    Insert({count, value});
+}
 
-int32_t NatSeq::Value(int32_t i) const { return i >= 0 && i < count ? items[i].y : 0; }
+int32_t NatSeq::Value(int32_t i) const {
+    return i >= 0 && i < count ? items[i].y : 0;
+}
 
 int32_t NatSeq::IndexOfValue(int32_t value) const {
     for (int32_t i = count - 1; i >= 0; --i)
-        if (items[i].y == value) return i;
+        if (items[i].y == value)
+            return i;
     return -1;
 }
 
 // ---------------------------------------------------------------------------------------------
 // IntSequence
 
-IntSequence::IntSequence(int32_t aLimit) { IntSequence::SetLimit(aLimit); }
+IntSequence::IntSequence(int32_t aLimit) {
+    IntSequence::SetLimit(aLimit);
+}
 
 void IntSequence::Clear() {
-    if (count == 0) return;
+    if (count == 0)
+        return;
     count = 0;
     SetLimit(0);
 }
@@ -458,30 +518,37 @@ int32_t IntSequence::Insert(int32_t v) {
 
 void IntSequence::AppendAll(const IntSequence& other) {
     int32_t n = other.count;  // fixed first, so that appending a sequence to itself ends
-    for (int32_t i = 0; i < n; ++i) Insert(other.items[i]);
+    for (int32_t i = 0; i < n; ++i)
+        Insert(other.items[i]);
 }
 
 int32_t IntSequence::IndexOf(int32_t v) const {
     for (int32_t i = count - 1; i >= 0; --i)
-        if (items[i] == v) return i;
+        if (items[i] == v)
+            return i;
     return -1;
 }
 
-void IntSequence::AtDelete(int32_t i) { RemoveAt(i); }
+void IntSequence::AtDelete(int32_t i) {
+    RemoveAt(i);
+}
 
 int32_t IntSequence::Value(int32_t i) const {
-    if (i < 0 || i >= count) ListError(kListIndexError);
+    if (i < 0 || i >= count)
+        ListError(kListIndexError);
     return items[i];
 }
 
 void IntSequence::AtInsert(int32_t i, int32_t v) {
-    if (i < 0 || i > count) ListError(kListIndexError);
+    if (i < 0 || i > count)
+        ListError(kListIndexError);
     GrowIfFull();
     InsertAt(i, v);
 }
 
 void IntSequence::AtPut(int32_t i, int32_t v) {
-    if (i < 0 || i >= count) ListError(kListIndexError);
+    if (i < 0 || i >= count)
+        ListError(kListIndexError);
     items[i] = v;
 }
 
@@ -502,11 +569,14 @@ int32_t IntSet::IndexOf(int32_t v) const {
     return Search(v, pos) ? pos : -1;
 }
 
-void IntSet::AtInsert(int32_t, int32_t) { ListError(kListSortedRefused); }
+void IntSet::AtInsert(int32_t, int32_t) {
+    ListError(kListSortedRefused);
+}
 
 int32_t IntSet::DeleteElem(int32_t v) {
     int32_t pos;
-    if (!Search(v, pos)) return -1;
+    if (!Search(v, pos))
+        return -1;
     AtDelete(pos);
     return pos;
 }
@@ -521,36 +591,45 @@ bool IntSet::HasElem(int32_t v) const {
 }
 
 bool IntSet::IsEqualTo(const IntSet& s) const {
-    if (count != s.count) return false;
+    if (count != s.count)
+        return false;
     for (int32_t i = 0; i < count; ++i)
-        if (items[i] != s.items[i]) return false;
+        if (items[i] != s.items[i])
+            return false;
     return true;
 }
 
 bool IntSet::IsSubsetOf(const IntSet& s) const {
     int32_t j = 0;
     for (int32_t i = 0; i < count; ++i) {
-        while (j < s.count && s.items[j] < items[i]) ++j;
-        if (j == s.count || s.items[j] != items[i]) return false;
+        while (j < s.count && s.items[j] < items[i])
+            ++j;
+        if (j == s.count || s.items[j] != items[i])
+            return false;
         ++j;
     }
     return true;
 }
 
-bool IntSet::IsSupersetOf(const IntSet& s) const { return s.IsSubsetOf(*this); }
+bool IntSet::IsSupersetOf(const IntSet& s) const {
+    return s.IsSubsetOf(*this);
+}
 
 bool IntSet::IsDisjointWith(const IntSet& s) const {
     const IntSet& small = count <= s.count ? *this : s;
     const IntSet& large = count <= s.count ? s : *this;
     for (int32_t i = 0; i < small.count; ++i)
-        if (large.HasElem(small.items[i])) return false;
+        if (large.HasElem(small.items[i]))
+            return false;
     return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // BinIntFunc
 
-BinIntFunc::BinIntFunc(int32_t aLimit) { BinIntFunc::SetLimit(aLimit); }
+BinIntFunc::BinIntFunc(int32_t aLimit) {
+    BinIntFunc::SetLimit(aLimit);
+}
 
 bool BinIntFunc::Search(int32_t x, int32_t y, int32_t& pos) const {
     return Bisect(
@@ -559,7 +638,8 @@ bool BinIntFunc::Search(int32_t x, int32_t y, int32_t& pos) const {
 
 void BinIntFunc::Insert(IntTriple t) {
     int32_t pos;
-    if (Search(t.x, t.y, pos)) return;
+    if (Search(t.x, t.y, pos))
+        return;
     GrowIfFull();
     InsertAt(pos, t);
 }
@@ -572,7 +652,8 @@ bool BinIntFunc::HasKey(int32_t x, int32_t y) const {
 void BinIntFunc::Assign(int32_t x, int32_t y, int32_t value) {
     int32_t pos;
     if (Search(x, y, pos)) {
-        if (items[pos].value != value) ListError(kListDuplicate);
+        if (items[pos].value != value)
+            ListError(kListDuplicate);
         return;
     }
     Insert({x, y, value});
@@ -589,19 +670,23 @@ void BinIntFunc::Up(int32_t x, int32_t y) {
 
 void BinIntFunc::Down(int32_t x, int32_t y) {
     int32_t pos;
-    if (!Search(x, y, pos)) ListError(kListMissingKey);
-    if (--items[pos].value == 0) AtDelete(pos);
+    if (!Search(x, y, pos))
+        ListError(kListMissingKey);
+    if (--items[pos].value == 0)
+        AtDelete(pos);
 }
 
 int32_t BinIntFunc::Value(int32_t x, int32_t y) const {
     int32_t pos;
-    if (!Search(x, y, pos)) ListError(kListDuplicate);
+    if (!Search(x, y, pos))
+        ListError(kListDuplicate);
     return items[pos].value;
 }
 
 void BinIntFunc::AddValues(const BinIntFunc& other) {
     if (&other == this) {
-        for (int32_t i = 0; i < count; ++i) items[i].value *= 2;
+        for (int32_t i = 0; i < count; ++i)
+            items[i].value *= 2;
         return;
     }
     for (int32_t j = 0; j < other.count; ++j) {
@@ -617,7 +702,8 @@ void BinIntFunc::AddValues(const BinIntFunc& other) {
 
 int32_t BinIntFunc::Sum() const {
     int32_t sum = 0;
-    for (int32_t i = 0; i < count; ++i) sum += items[i].value;
+    for (int32_t i = 0; i < count; ++i)
+        sum += items[i].value;
     return sum;
 }
 
@@ -646,7 +732,9 @@ TIntKeyCollection* TIntKeyCollection::CopyObject() const {
     return c;
 }
 
-void* TIntKeyCollection::KeyOf(MObject* item) const { return &static_cast<TIntItem*>(item)->value; }
+void* TIntKeyCollection::KeyOf(MObject* item) const {
+    return &static_cast<TIntItem*>(item)->value;
+}
 
 int TIntKeyCollection::Compare(void* k1, void* k2) const {
     return CompareInt(*static_cast<int32_t*>(k1), *static_cast<int32_t*>(k2));
@@ -667,14 +755,16 @@ int IntPairKeyCollection::Compare(void* k1, void* k2) const {
 IntPairItem* IntPairKeyCollection::ObjectOf(int32_t x, int32_t y) const {
     IntPairItem key(x, y);
     int32_t pos;
-    if (!Search(static_cast<MObject*>(&key), pos)) return nullptr;
+    if (!Search(static_cast<MObject*>(&key), pos))
+        return nullptr;
     return static_cast<IntPairItem*>(items[pos]);
 }
 
 IntPairItem* IntPairKeyCollection::FirstWithX(int32_t x) const {
     for (int32_t i = 0; i < count; ++i) {
         auto* p = static_cast<IntPairItem*>(items[i]);
-        if (p->x == x) return p;
+        if (p->x == x)
+            return p;
     }
     return nullptr;
 }

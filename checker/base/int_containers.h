@@ -86,6 +86,7 @@ public:
     IntPairSeq& operator=(IntPairSeq&& other) noexcept = default;
 
     IntPairSeq* CopyObject() const override { return new IntPairSeq(*this); }
+
     /// Appends (growth rule; list error -2 at the cap).
     virtual void Insert(IntPair pair);
     /// Insert((x, y)).
@@ -93,12 +94,15 @@ public:
 
     /// Removes the entry at i (list error -1 outside 0 to count - 1).
     void AtDelete(int32_t i) { RemoveAt(i); }
+
     /// count := 0; the capacity stays.
     void DeleteAll() { count = 0; }
 
 protected:
     struct EmptyTag {};
+
     constexpr explicit IntPairSeq(EmptyTag) {}
+
     /// Appends into an array that has room; list error -2 when it has none.
     void AppendRaw(IntPair pair);
 };
@@ -107,6 +111,7 @@ protected:
 class IntRel : public IntPairSeq {
 public:
     explicit IntRel(int32_t aLimit = 0) : IntPairSeq(aLimit) {}
+
     /// CopyInit.
     IntRel(const IntRel& other) = default;
     IntRel(IntRel&& other) noexcept = default;
@@ -114,6 +119,7 @@ public:
     IntRel& operator=(IntRel&&) noexcept = default;
 
     IntRel* CopyObject() const override { return new IntRel(*this); }
+
     /// Nothing when the pair is present, else inserted at its place.
     void Insert(IntPair pair) override;
     void InsertPair(int32_t x, int32_t y) override;
@@ -150,6 +156,7 @@ public:
     static NatSet InitWithElem(int32_t x);
 
     NatSet* CopyObject() const override { return new NatSet(*this); }
+
     /// Search(x); present and no duplicates: nothing; otherwise inserted at its place.
     void Insert(IntPair pair) override;
     using IntRel::Search;
@@ -173,12 +180,15 @@ public:
     bool IsEqualTo(const NatSet& other) const;
     /// Every pair of this set occurs in other with the same value.
     bool IsSubsetOf(const NatSet& other) const;
+
     bool IsSupersetOf(const NatSet& other) const { return other.IsSubsetOf(*this); }
+
     /// No element in common.
     bool IsDisjointWith(const NatSet& other) const;
 
 protected:
     constexpr NatSet(EmptyTag t, int32_t aDelta) : IntRel(t), delta(aDelta) {}
+
     /// Grows a full set by delta (list error -2 with delta 0 or at the cap).
     void GrowByDelta();
     /// Inserts at pos, growing by delta.
@@ -206,7 +216,9 @@ public:
 
     /// A function built by the NatSet constructor: empty and, as that constructor leaves it,
     /// not consistent (the form of EmptyNatFunc).
-    constexpr NatFunc(AsNatSetTag, int32_t aDelta) : NatSet(EmptyTag{}, aDelta), consistent(false) {}
+    constexpr NatFunc(AsNatSetTag, int32_t aDelta)
+        : NatSet(EmptyTag{}, aDelta), consistent(false) {}
+
     NatFunc(AsNatSetTag, int32_t aLimit, int32_t aDelta);
 
     /// InitMaxUnion: the union of the keys of f and g, a common key with the larger value;
@@ -214,6 +226,7 @@ public:
     static NatFunc InitMaxUnion(const NatFunc& f, const NatFunc& g);
 
     NatFunc* CopyObject() const override { return new NatFunc(*this); }
+
     /// Inconsistent: nothing; key present with another value: MarkInconsistent; else stored.
     virtual void Assign(int32_t key, int32_t value);
     /// Inconsistent: nothing; present: value + 1; absent: inserted with 1.
@@ -251,12 +264,14 @@ class NatSeq : public NatFunc {
 public:
     /// Init: as NatFunc.
     explicit NatSeq(int32_t aLimit = 0, int32_t aDelta = 0) : NatFunc(aLimit, aDelta) {}
+
     NatSeq(const NatSeq&) = default;
     NatSeq(NatSeq&&) noexcept = default;
     NatSeq& operator=(const NatSeq&) = default;
     NatSeq& operator=(NatSeq&&) noexcept = default;
 
     NatSeq* CopyObject() const override { return new NatSeq(*this); }
+
     /// Inserts (count, value).
     void InsertElem(int32_t value) override;
     /// The value at position i when i < count, else 0.
@@ -281,6 +296,7 @@ public:
     IntSequence& operator=(IntSequence&& other) noexcept = default;
 
     IntSequence* CopyObject() const override { return new IntSequence(*this); }
+
     /// When not empty: count 0 and the array released.
     virtual void Clear();
     /// Appends and gives the new position (growth rule; list error -2 at the cap).
@@ -302,12 +318,14 @@ public:
 class IntSet : public IntSequence {
 public:
     explicit IntSet(int32_t aLimit = 0) : IntSequence(aLimit) {}
+
     IntSet(const IntSet&) = default;
     IntSet(IntSet&&) noexcept = default;
     IntSet& operator=(const IntSet&) = default;
     IntSet& operator=(IntSet&&) noexcept = default;
 
     IntSet* CopyObject() const override { return new IntSet(*this); }
+
     /// Inserts v at its place when absent; gives its position in either case.
     int32_t Insert(int32_t v) override;
     /// Position of v or -1.
@@ -339,6 +357,7 @@ public:
     BinIntFunc& operator=(BinIntFunc&& other) noexcept = default;
 
     BinIntFunc* CopyObject() const override { return new BinIntFunc(*this); }
+
     /// Nothing when (x, y) is present; else inserted at its place (list error -2 at the cap).
     virtual void Insert(IntTriple t);
     virtual bool Search(int32_t x, int32_t y, int32_t& pos) const;
@@ -356,7 +375,9 @@ public:
     virtual int32_t Sum() const;
 
     void AtDelete(int32_t i) { RemoveAt(i); }
+
     void DeleteAll() { count = 0; }
+
     int32_t IndexOf(int32_t x, int32_t y) const;
 };
 
@@ -373,7 +394,9 @@ public:
     int32_t value = 0;
 
     explicit TIntItem(int32_t aValue) : value(aValue) {}
+
     TIntItem(const TIntItem&) = default;
+
     TIntItem* CopyObject() const override { return new TIntItem(*this); }
 };
 
@@ -384,7 +407,9 @@ public:
     int32_t y = 0;
 
     IntPairItem(int32_t aX, int32_t aY) : x(aX), y(aY) {}
+
     IntPairItem(const IntPairItem&) = default;
+
     IntPairItem* CopyObject() const override { return new IntPairItem(*this); }
 };
 
@@ -393,6 +418,7 @@ class TIntKeyCollection : public MSortedCollection {
 public:
     explicit TIntKeyCollection(int32_t aLimit = 0, int32_t aDelta = 0)
         : MSortedCollection(aLimit, aDelta) {}
+
     TIntKeyCollection(const TIntKeyCollection&) = default;
 
     TIntKeyCollection* CopyObject() const override;
@@ -401,6 +427,7 @@ public:
     /// Signed order of the two integers the keys point to.
     int Compare(void* k1, void* k2) const override;
     using MSortedCollection::Search;
+
     /// Search by an integer key.
     bool Search(int32_t key, int32_t& pos) const {
         return MSortedCollection::Search(const_cast<int32_t*>(&key), pos);
@@ -412,6 +439,7 @@ class IntPairKeyCollection : public MSortedCollection {
 public:
     explicit IntPairKeyCollection(int32_t aLimit = 0, int32_t aDelta = 0)
         : MSortedCollection(aLimit, aDelta) {}
+
     IntPairKeyCollection(const IntPairKeyCollection&) = default;
 
     IntPairKeyCollection* CopyObject() const override;

@@ -10,19 +10,26 @@
 
 namespace checker::base {
 
-void ListErrorExit(int32_t code) { RunError(212 - code); }
+void ListErrorExit(int32_t code) {
+    RunError(212 - code);
+}
 
-void Abstract() { RunError(211); }
+void Abstract() {
+    RunError(211);
+}
 
 MObject* MObject::CopyObject() const {
-    if (typeid(*this) != typeid(MObject)) Abstract();
+    if (typeid(*this) != typeid(MObject))
+        Abstract();
     return new MObject(*this);
 }
 
 // ---------------------------------------------------------------------------------------------
 // MList
 
-MList::MList(int32_t aLimit) { MList::SetLimit(aLimit); }
+MList::MList(int32_t aLimit) {
+    MList::SetLimit(aLimit);
+}
 
 MList::MList(MList&& other) noexcept : items(other.items), count(other.count), limit(other.limit) {
     other.items = nullptr;
@@ -43,9 +50,13 @@ MList::~MList() {
     delete[] items;
 }
 
-MList* MList::CopyObject() const { return new MList(*this); }
+MList* MList::CopyObject() const {
+    return new MList(*this);
+}
 
-void MList::ListError(int32_t code) const { ListErrorExit(code); }
+void MList::ListError(int32_t code) const {
+    ListErrorExit(code);
+}
 
 void MList::ReallocItems(int32_t n, int32_t used) {
     ReallocArray(items, n, used);
@@ -69,31 +80,40 @@ void MList::FreeIndexedFrom(int32_t* index, int32_t n) {
     }
     int32_t k = 0;
     for (int32_t i = 0; i < old; ++i)
-        if (index[i] < n) index[k++] = index[i];
-    if (k != n) ListError(kListSortedRefused);
+        if (index[i] < n)
+            index[k++] = index[i];
+    if (k != n)
+        ListError(kListSortedRefused);
 }
 
 void MList::SetLimit(int32_t n) {
     n = std::min(std::max(n, count), kMaxListSize);
-    if (n != limit) ReallocItems(n, count);
+    if (n != limit)
+        ReallocItems(n, count);
 }
 
 void MList::Insert(MObject* item) {
-    if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); })) ListError(kListOverflow);
+    if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); }))
+        ListError(kListOverflow);
     items[count++] = item;
 }
 
 void MList::AtInsert(int32_t i, MObject* item) {
-    if (i < 0) ListError(kListIndexError);
-    if (i >= kMaxListSize) ListError(kListOverflow);
+    if (i < 0)
+        ListError(kListIndexError);
+    if (i >= kMaxListSize)
+        ListError(kListOverflow);
     if (i >= limit) {
         int32_t n = limit + GrowthStep(limit);
-        while (n <= i) n += GrowthStep(n);
+        while (n <= i)
+            n += GrowthStep(n);
         SetLimit(n);
     }
-    for (int32_t k = count; k < i; ++k) items[k] = nullptr;
+    for (int32_t k = count; k < i; ++k)
+        items[k] = nullptr;
     items[i] = item;
-    if (i + 1 > count) count = i + 1;
+    if (i + 1 > count)
+        count = i + 1;
 }
 
 void MList::AppendCopies(const MList& other) {
@@ -103,29 +123,42 @@ void MList::AppendCopies(const MList& other) {
     }
 }
 
-MObject* MList::GetItem(int32_t i) const { return At(i); }
+MObject* MList::GetItem(int32_t i) const {
+    return At(i);
+}
 
 MObject* MList::At(int32_t i) const {
-    if (i < 0 || i >= count) ListError(kListIndexError);
+    if (i < 0 || i >= count)
+        ListError(kListIndexError);
     return items[i];
 }
 
-MObject* MList::Last() const { return At(count - 1); }
+MObject* MList::Last() const {
+    return At(count - 1);
+}
 
 int32_t MList::IndexOf(MObject* item) const {
     for (int32_t i = 0; i < count; ++i)
-        if (items[i] == item) return i;
+        if (items[i] == item)
+            return i;
     return -1;
 }
 
-void MList::DeleteAll() { count = 0; }
+void MList::DeleteAll() {
+    count = 0;
+}
 
-void MList::FreeItem(MObject* item) { delete item; }
+void MList::FreeItem(MObject* item) {
+    delete item;
+}
 
-void MList::FreeAll() { FreeFrom(0); }
+void MList::FreeAll() {
+    FreeFrom(0);
+}
 
 void MList::FreeFrom(int32_t n) {
-    if (n < 0) ListError(kListIndexError);
+    if (n < 0)
+        ListError(kListIndexError);
     while (count > n) {
         // The count goes down before the item is disposed of, so that a destructor that looks
         // at the list never meets a dangling entry.
@@ -137,20 +170,24 @@ void MList::FreeFrom(int32_t n) {
 void MList::Pack() {
     int32_t k = 0;
     for (int32_t i = 0; i < count; ++i)
-        if (items[i]) items[k++] = items[i];
+        if (items[i])
+            items[k++] = items[i];
     count = k;
 }
 
 void MList::AppendAll(MList& other) {
-    if (&other == this) ListError(kListIndexError);
+    if (&other == this)
+        ListError(kListIndexError);
     SetLimit(count + other.count);
-    for (int32_t i = 0; i < other.count; ++i) Insert(other.items[i]);
+    for (int32_t i = 0; i < other.count; ++i)
+        Insert(other.items[i]);
     other.DeleteAll();
     other.SetLimit(0);
 }
 
 void MList::MoveFrom(MList& other) {
-    if (&other == this) return;
+    if (&other == this)
+        return;
     // The receiving list is empty without an array; anything it still held is released rather
     // than lost.
     DeleteItemsFrom(0);
@@ -190,7 +227,8 @@ MCollection MCollection::MoveInitList(MList&& other) {
 
 MCollection MCollection::InitWithItemsOf(const MCollection& other) {
     MCollection c(other.limit, other.delta);
-    for (int32_t i = 0; i < other.count; ++i) c.Insert(other.items[i]);
+    for (int32_t i = 0; i < other.count; ++i)
+        c.Insert(other.items[i]);
     return c;
 }
 
@@ -206,28 +244,37 @@ MCollection* MCollection::CopyObject() const {
     return c;
 }
 
-void MCollection::Insert(MObject* item) { AtInsert(count, item); }
+void MCollection::Insert(MObject* item) {
+    AtInsert(count, item);
+}
 
 void MCollection::AtInsert(int32_t i, MObject* item) {
-    if (i < 0 || i > count) ListError(kListIndexError);
+    if (i < 0 || i > count)
+        ListError(kListIndexError);
     if (!GrowWhenFull(count, limit, delta, [this](int32_t n) { SetLimit(n); }))
         ListError(kListOverflow);
-    if (i < count) std::memmove(items + i + 1, items + i, sizeof(MObject*) * (count - i));
+    if (i < count)
+        std::memmove(items + i + 1, items + i, sizeof(MObject*) * (count - i));
     items[i] = item;
     ++count;
 }
 
 void MCollection::Pack() {
     for (int32_t i = count - 1; i >= 0; --i)
-        if (!items[i]) AtDelete(i);
+        if (!items[i])
+            AtDelete(i);
 }
 
-void MCollection::Trim() { SetLimit(0); }
+void MCollection::Trim() {
+    SetLimit(0);
+}
 
 void MCollection::AtDelete(int32_t i) {
-    if (i < 0 || i >= count) ListError(kListIndexError);
+    if (i < 0 || i >= count)
+        ListError(kListIndexError);
     --count;
-    if (i < count) std::memmove(items + i, items + i + 1, sizeof(MObject*) * (count - i));
+    if (i < count)
+        std::memmove(items + i, items + i + 1, sizeof(MObject*) * (count - i));
 }
 
 void MCollection::AtFree(int32_t i) {
@@ -237,11 +284,14 @@ void MCollection::AtFree(int32_t i) {
 }
 
 void MCollection::AtPut(int32_t i, MObject* item) {
-    if (i < 0 || i >= count) ListError(kListIndexError);
+    if (i < 0 || i >= count)
+        ListError(kListIndexError);
     items[i] = item;
 }
 
-void MCollection::Delete(MObject* item) { AtDelete(IndexOf(item)); }
+void MCollection::Delete(MObject* item) {
+    AtDelete(IndexOf(item));
+}
 
 void MCollection::DeleteAndFree(MObject* item) {
     Delete(item);
@@ -251,14 +301,18 @@ void MCollection::DeleteAndFree(MObject* item) {
 // ---------------------------------------------------------------------------------------------
 // MExtList
 
-MExtList::MExtList(int32_t aLimit) : MList(0) { MExtList::SetLimit(aLimit); }
+MExtList::MExtList(int32_t aLimit) : MList(0) {
+    MExtList::SetLimit(aLimit);
+}
 
 MExtList::MExtList(const MExtList& other) : MList(0) {
     (void)other;
     ListError(kListExtRefused);
 }
 
-MExtList::~MExtList() { FreeExt(); }
+MExtList::~MExtList() {
+    FreeExt();
+}
 
 MExtList* MExtList::CopyObject() const {
     ListError(kListExtRefused);
@@ -266,37 +320,45 @@ MExtList* MExtList::CopyObject() const {
 }
 
 void MExtList::Insert(MObject* item) {
-    if (extCount != 0) ListError(kListExtRefused);
+    if (extCount != 0)
+        ListError(kListExtRefused);
     MList::Insert(item);
 }
 
 void MExtList::DeleteAll() {
-    if (extCount != 0) ListError(kListExtRefused);
+    if (extCount != 0)
+        ListError(kListExtRefused);
     MList::DeleteAll();
 }
 
 void MExtList::FreeAll() {
-    if (extCount != 0) ListError(kListExtRefused);
+    if (extCount != 0)
+        ListError(kListExtRefused);
     MList::FreeAll();
 }
 
 void MExtList::FreeFrom(int32_t n) {
-    if (extCount != 0) ListError(kListExtRefused);
+    if (extCount != 0)
+        ListError(kListExtRefused);
     MList::FreeFrom(n);
 }
 
 void MExtList::Pack() {
-    if (extCount != 0) ListError(kListExtRefused);
+    if (extCount != 0)
+        ListError(kListExtRefused);
     MList::Pack();
 }
 
 void MExtList::SetLimit(int32_t n) {
     int32_t used = count + extCount;
     n = std::min(std::max(n, used), kMaxListSize);
-    if (n != limit) ReallocItems(n, used);
+    if (n != limit)
+        ReallocItems(n, used);
 }
 
-void MExtList::Mark(int32_t& n) { n = count; }
+void MExtList::Mark(int32_t& n) {
+    n = count;
+}
 
 void MExtList::InsertExt(MObject* item) {
     if (!GrowWhenFull(count + extCount, limit, [this](int32_t n) { SetLimit(n); }))
@@ -306,7 +368,8 @@ void MExtList::InsertExt(MObject* item) {
 }
 
 void MExtList::AcceptOne() {
-    if (extCount <= 0) ListError(kListExtRefused);
+    if (extCount <= 0)
+        ListError(kListExtRefused);
     ++count;
     --extCount;
 }
@@ -333,31 +396,37 @@ MSortedExtList::MSortedExtList(int32_t aLimit, CompareProc aCompare)
     MSortedExtList::SetLimit(aLimit);
 }
 
-MSortedExtList::~MSortedExtList() { delete[] index; }
+MSortedExtList::~MSortedExtList() {
+    delete[] index;
+}
 
 void MSortedExtList::SetLimit(int32_t n) {
     int32_t used = count + extCount;
     n = std::min(std::max(n, used), kMaxListSize);
-    if (n == limit) return;
+    if (n == limit)
+        return;
     ReallocArray(index, n, count);
     ReallocItems(n, used);
 }
 
 void MSortedExtList::Insert(MObject* item) {
-    if (extCount != 0) ListError(kListExtRefused);
+    if (extCount != 0)
+        ListError(kListExtRefused);
     InsertExt(item);
     AcceptOne();
 }
 
 bool MSortedExtList::Search(MObject* key, int32_t& pos) const {
-    if (!compare) ListError(kListExtRefused);
+    if (!compare)
+        ListError(kListExtRefused);
     return Bisect(count, true, pos, [&](int32_t i) { return compare(items[index[i]], key); });
 }
 
 bool MSortedExtList::SearchEnd(MObject* key, int32_t& pos) const {
     bool found = Search(key, pos);
     if (found)
-        while (pos < count && compare(items[index[pos]], key) == 0) ++pos;
+        while (pos < count && compare(items[index[pos]], key) == 0)
+            ++pos;
     return found;
 }
 
@@ -367,35 +436,45 @@ bool MSortedExtList::SearchRange(MObject* key, int32_t& first, int32_t& last) co
         return false;
     }
     last = first;
-    while (last + 1 < count && compare(items[index[last + 1]], key) == 0) ++last;
+    while (last + 1 < count && compare(items[index[last + 1]], key) == 0)
+        ++last;
     return true;
 }
 
 MObject* MSortedExtList::AtIndex(int32_t i) const {
-    if (i < 0 || i >= count) ListError(kListExtRefused);
+    if (i < 0 || i >= count)
+        ListError(kListExtRefused);
     return items[index[i]];
 }
 
 void MSortedExtList::AcceptOne() {
-    if (extCount <= 0) ListError(kListExtRefused);
+    if (extCount <= 0)
+        ListError(kListExtRefused);
     int32_t pos;
     SearchEnd(items[count], pos);
-    if (pos < count) std::memmove(index + pos + 1, index + pos, sizeof(int32_t) * (count - pos));
+    if (pos < count)
+        std::memmove(index + pos + 1, index + pos, sizeof(int32_t) * (count - pos));
     index[pos] = count;
     ++count;
     --extCount;
 }
 
 void MSortedExtList::AcceptAll() {
-    while (extCount > 0) AcceptOne();
+    while (extCount > 0)
+        AcceptOne();
 }
 
-void MSortedExtList::Pack() { ListError(kListExtRefused); }
+void MSortedExtList::Pack() {
+    ListError(kListExtRefused);
+}
 
 void MSortedExtList::FreeFrom(int32_t n) {
-    if (extCount != 0) ListError(kListExtRefused);
-    if (n >= count) return;
-    if (n < 0) ListError(kListIndexError);
+    if (extCount != 0)
+        ListError(kListExtRefused);
+    if (n >= count)
+        return;
+    if (n < 0)
+        ListError(kListIndexError);
     FreeIndexedFrom(index, n);
 }
 

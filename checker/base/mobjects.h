@@ -29,7 +29,9 @@ inline constexpr int32_t kListExtRefused = -7;     ///< 219: misuse of an extens
 
 /// Entries by which a full array of the given capacity grows: limit / 4 above 64, 16 above 8,
 /// else 4.
-constexpr int32_t GrowthStep(int32_t limit) { return limit > 64 ? limit / 4 : (limit > 8 ? 16 : 4); }
+constexpr int32_t GrowthStep(int32_t limit) {
+    return limit > 64 ? limit / 4 : (limit > 8 ? 16 : 4);
+}
 
 /// The growth rule of every growable array of the checker: when its `used` entries fill its
 /// capacity `limit`, setLimit(limit + step) is asked for more (each SetLimit clamps to its
@@ -41,8 +43,10 @@ template <class SetLimit>
                                 const int32_t& limit,
                                 int32_t step,
                                 SetLimit&& setLimit) {
-    if (used < limit) return true;
-    if (step <= 0) return false;
+    if (used < limit)
+        return true;
+    if (step <= 0)
+        return false;
     setLimit(limit + step);
     return used < limit;
 }
@@ -53,7 +57,8 @@ template <class T>
 T* CopiedArray(const T* src, int32_t n, int32_t keep) {
     static_assert(std::is_trivially_copyable_v<T>);
     T* fresh = n > 0 ? new T[n] : nullptr;
-    if (keep > 0 && src) std::memcpy(fresh, src, sizeof(T) * keep);
+    if (keep > 0 && src)
+        std::memcpy(fresh, src, sizeof(T) * keep);
     return fresh;
 }
 
@@ -97,7 +102,9 @@ public:
     std::string str;
 
     explicit MStrObj(std::string s) : str(std::move(s)) {}
+
     MStrObj(const MStrObj&) = default;
+
     MStrObj* CopyObject() const override { return new MStrObj(*this); }
 };
 
@@ -228,6 +235,7 @@ public:
 
 protected:
     struct RawTag {};
+
     /// An empty collection that has not yet set its capacity.
     MCollection(RawTag, int32_t aDelta) : MList(0), delta(aDelta) {}
 };
@@ -267,6 +275,7 @@ public:
 
     /// Disposes of every pending item.
     void FreeExt();
+
     /// Forgets the pending items without disposing of them.
     void ForgetExt() { extCount = 0; }
 };
@@ -276,7 +285,7 @@ public:
 /// follows every equal item accepted before it.
 class MSortedExtList : public MExtList {
 public:
-    int32_t* index = nullptr;      ///< limit positions; the first count list the accepted items sorted
+    int32_t* index = nullptr;  ///< limit positions; the first count list the accepted items sorted
     CompareProc compare = nullptr;  ///< compare(item, key)
 
     /// Init: empty, with the given capacity and compare function.

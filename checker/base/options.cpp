@@ -125,6 +125,8 @@ void SetDefaultOptions() {
     ToolFlags = {};
 }
 
-void ClearPassFlags() { PassFlags = {}; }
+void ClearPassFlags() {
+    PassFlags = {};
+}
 
 }  // namespace checker::base

@@ -19,8 +19,10 @@ FileDescrCollection FileDescrCollection::InitFromFile(const std::string& fileNam
     std::ifstream in(fileName, std::ios::binary);
     std::string name, ageLine;
     while (std::getline(in, name)) {
-        if (!name.empty() && name.back() == '\r') name.pop_back();
-        if (!std::getline(in, ageLine)) ageLine.clear();
+        if (!name.empty() && name.back() == '\r')
+            name.pop_back();
+        if (!std::getline(in, ageLine))
+            ageLine.clear();
         long age = std::strtol(ageLine.c_str(), nullptr, 10);
         c.InsertOrFree(new FileDescr(name, static_cast<int32_t>(age)));
     }
@@ -49,7 +51,8 @@ bool FileDescrCollection::StoreToFile(const std::string& fileName) {
     DeleteFile(fileName);
     RefreshAges();
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    if (!out)
+        return false;
     for (int32_t i = 0; i < count; ++i) {
         auto* d = static_cast<FileDescr*>(items[i]);
         out << d->name << '\n' << d->age << '\n';
@@ -71,12 +74,14 @@ std::string PrelFileName(const std::string& name, const std::string& ext) {
     std::string local = "prel/" + name + ext;
     if (FileExists(local)) {
         // The same file found twice is recorded once; the refused description is disposed of.
-        if (PrelFiles) PrelFiles->InsertOrFree(new FileDescr(local, 0));
+        if (PrelFiles)
+            PrelFiles->InsertOrFree(new FileDescr(local, 0));
         return local;
     }
     if (!name.empty()) {
         std::string lib = LibDir + "prel" + "/" + name[0] + "/" + name + ext;
-        if (FileExists(lib)) return lib;
+        if (FileExists(lib))
+            return lib;
     }
     return {};
 }
@@ -95,17 +100,20 @@ void ForEachName(const std::string& arg, bool trim, Add add) {
     std::ifstream in(fileName, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         add(trim ? TrimSpaces(line) : line);
     }
 }
 
 void AddSorted(MStringCollection& names, const std::string& s) {
-    if (!s.empty()) names.InsertStr(s);
+    if (!s.empty())
+        names.InsertStr(s);
 }
 
 void AddInOrder(StringColl& names, const std::string& s) {
-    if (!s.empty()) names.InsertStr(s);
+    if (!s.empty())
+        names.InsertStr(s);
 }
 
 }  // namespace

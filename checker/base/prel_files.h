@@ -17,8 +17,10 @@ public:
     int32_t age = 0;
 
     FileDescr(std::string aName, int32_t anAge) : name(std::move(aName)), age(anAge) {}
+
     /// The copy holds its own copy of the name.
     FileDescr(const FileDescr&) = default;
+
     FileDescr* CopyObject() const override { return new FileDescr(*this); }
 };
 
@@ -27,6 +29,7 @@ class FileDescrCollection : public MSortedCollection {
 public:
     explicit FileDescrCollection(int32_t aLimit = 0, int32_t aDelta = 0)
         : MSortedCollection(aLimit, aDelta) {}
+
     FileDescrCollection(const FileDescrCollection&) = default;
     FileDescrCollection(FileDescrCollection&&) noexcept = default;
 

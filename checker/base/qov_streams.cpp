@@ -21,12 +21,17 @@ constinit QovOutStream OutFile;
 // ---------------------------------------------------------------------------------------------
 // QovStream
 
-QovStream::~QovStream() { CloseFile(); }
+QovStream::~QovStream() {
+    CloseFile();
+}
 
-void QovStream::StreamError(int code) { RunError(2000 + code); }
+void QovStream::StreamError(int code) {
+    RunError(2000 + code);
+}
 
 void QovStream::EnsureBuffer() {
-    if (!m_buffer) m_buffer = std::make_unique<char[]>(kQovBufferSize);
+    if (!m_buffer)
+        m_buffer = std::make_unique<char[]>(kQovBufferSize);
 }
 
 void QovStream::CloseFile() {
@@ -41,18 +46,23 @@ void QovStream::CloseFile() {
 // ---------------------------------------------------------------------------------------------
 // QovOutStream
 
-QovOutStream::QovOutStream(const std::string& name) { Init(name); }
+QovOutStream::QovOutStream(const std::string& name) {
+    Init(name);
+}
 
 QovOutStream::~QovOutStream() {
     // A stream still open here (the module-level writer at process exit) is flushed without
     // raising: a run-time error inside the exit path could not end the process cleanly.
-    if (m_fd < 0) return;
+    if (m_fd < 0)
+        return;
     const char* p = m_buffer.get();
     size_t left = static_cast<size_t>(m_count);
     while (left > 0) {
         ssize_t n = ::write(m_fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
         p += n;
         left -= static_cast<size_t>(n);
     }
@@ -64,20 +74,24 @@ void QovOutStream::Init(const std::string& name) {
     EnsureBuffer();
     m_name = name;
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) IoFailure(errno, name, true);
+    if (fd < 0)
+        IoFailure(errno, name, true);
     m_fd = fd;
     m_pos = 0;
     m_count = 0;
 }
 
 void QovOutStream::Done() {
-    if (m_fd < 0) return;
-    if (m_count > 0) FlushBuffer();
+    if (m_fd < 0)
+        return;
+    if (m_count > 0)
+        FlushBuffer();
     CloseFile();
 }
 
 void QovOutStream::DoneAndErase() {
-    if (m_fd < 0) return;
+    if (m_fd < 0)
+        return;
     CloseFile();
     ::unlink(m_name.c_str());
 }
@@ -89,7 +103,8 @@ void QovOutStream::FlushBuffer() {
     while (left > 0) {
         ssize_t n = ::write(m_fd, p, left);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             IoFailure(errno, m_name, true);
         }
         p += n;
@@ -107,13 +122,15 @@ void QovOutStream::PutInt(int64_t n) {
         digits[len++] = static_cast<char>('0' + v % 10);
         v /= 10;
     } while (v != 0);
-    while (len > 0) PutChar(digits[--len]);
+    while (len > 0)
+        PutChar(digits[--len]);
     PutChar(' ');
 }
 
 void QovOutStream::PutSymbol(char kind, int32_t nr) {
     PutChar(kind);
-    if (kind >= 'A' && kind <= 'Z') PutInt(nr);
+    if (kind >= 'A' && kind <= 'Z')
+        PutInt(nr);
 }
 
 void QovOutStream::PutPos(Position pos) {
@@ -132,11 +149,13 @@ void QovOutStream::PutSymbolPos(char kind, int32_t nr, Position pos) {
 }
 
 void QovOutStream::PutString(std::string_view s) {
-    for (char c : s) PutChar(c);
+    for (char c : s)
+        PutChar(c);
 }
 
 void QovOutStream::PutNatSet(const NatSet& set) {
-    for (int32_t i = 0; i < set.count; ++i) PutSymbol('X', set.items[i].x);
+    for (int32_t i = 0; i < set.count; ++i)
+        PutSymbol('X', set.items[i].x);
     PutChar(';');
 }
 
@@ -153,21 +172,28 @@ void QovOutStream::PutNatFunc(const NatFunc& func) {
 
 QovInStream::QovInStream() : Kind(m_ownKind), Nr(m_ownNr) {}
 
-QovInStream::QovInStream(const std::string& name) : QovInStream() { Init(name); }
+QovInStream::QovInStream(const std::string& name) : QovInStream() {
+    Init(name);
+}
 
-QovInStream::~QovInStream() { Done(); }
+QovInStream::~QovInStream() {
+    Done();
+}
 
 void QovInStream::Init(const std::string& name) {
     Done();
     EnsureBuffer();
     m_name = name;
     int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) IoFailure(errno, name, false);
+    if (fd < 0)
+        IoFailure(errno, name, false);
     m_fd = fd;
     Refill();
 }
 
-void QovInStream::Done() { CloseFile(); }
+void QovInStream::Done() {
+    CloseFile();
+}
 
 void QovInStream::Refill() {
     CheckUserBreak();
@@ -176,7 +202,8 @@ void QovInStream::Refill() {
     do {
         n = ::read(m_fd, m_buffer.get(), kQovBufferSize);
     } while (n < 0 && errno == EINTR);
-    if (n < 0) IoFailure(errno, m_name, false);
+    if (n < 0)
+        IoFailure(errno, m_name, false);
     if (n == 0) {
         m_buffer[0] = kQovEndMark;
         m_count = 1;
@@ -191,10 +218,12 @@ void QovInStream::ReadSymbol() {
         Advance();
         c = Cur();
     }
-    if (c == kQovEndMark) InternalError(kReadPastEndError);
+    if (c == kQovEndMark)
+        InternalError(kReadPastEndError);
     Kind = c;
     Advance();
-    if (c >= 'A' && c <= 'Z') ReadNumber(Nr);
+    if (c >= 'A' && c <= 'Z')
+        ReadNumber(Nr);
 }
 
 void QovInStream::ReadNumber(int32_t& n) {
@@ -203,7 +232,8 @@ void QovInStream::ReadNumber(int32_t& n) {
         Advance();
         c = Cur();
     }
-    if (c == kQovEndMark) InternalError(kReadPastEndError);
+    if (c == kQovEndMark)
+        InternalError(kReadPastEndError);
     int64_t v = 0;
     while (c >= '0' && c <= '9') {
         v = v * 10 + (c - '0');
@@ -211,7 +241,8 @@ void QovInStream::ReadNumber(int32_t& n) {
         Advance();
         c = Cur();
     }
-    if (c == ' ') Advance();
+    if (c == ' ')
+        Advance();
     n = static_cast<int32_t>(v);
 }
 
@@ -232,7 +263,8 @@ void QovInStream::ReadLineText(std::string& s) {
         Advance();
         c = Cur();
     }
-    if (c == kQovEndMark) InternalError(kReadPastEndError);
+    if (c == kQovEndMark)
+        InternalError(kReadPastEndError);
     s.clear();
     while (c != '\n' && c != '\r' && c != kQovEndMark) {
         // Take the run of ordinary bytes up to the end of the buffer in one append.
@@ -240,7 +272,8 @@ void QovInStream::ReadLineText(std::string& s) {
         int32_t end = start;
         while (end < m_count) {
             char d = m_buffer[end];
-            if (d == '\n' || d == '\r' || d == kQovEndMark) break;
+            if (d == '\n' || d == '\r' || d == kQovEndMark)
+                break;
             ++end;
         }
         s.append(m_buffer.get() + start, static_cast<size_t>(end - start));

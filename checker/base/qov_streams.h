@@ -41,6 +41,7 @@ public:
 
     /// True between Init and Done.
     bool IsOpen() const { return m_fd >= 0; }
+
     /// The name the stream was opened with.
     const std::string& FileName() const { return m_name; }
 
@@ -81,13 +82,16 @@ public:
     /// Only while open.
     void PutChar(char c) {
         m_buffer[m_count++] = c;
-        if (m_count == kQovBufferSize) FlushBuffer();
+        if (m_count == kQovBufferSize)
+            FlushBuffer();
     }
 
     /// A line feed.
     void NewLine() { PutChar('\n'); }
+
     /// "+" for true, "-" for false.
     void PutBool(bool b) { PutChar(b ? '+' : '-'); }
+
     /// The decimal digits of n and one blank. A negative n fails assertion 2201.
     void PutInt(int64_t n);
     /// The kind character; for 'A' to 'Z' followed by nr as PutInt writes it.
@@ -117,9 +121,11 @@ class QovInStream : public QovStream {
 public:
     /// A closed stream with its own current symbol.
     QovInStream();
+
     /// A closed stream whose current symbol lives in the given variables (the module-level
     /// reader uses gSymbolKind and gSymbolNr); they must outlive the stream.
     constexpr QovInStream(char& kindSlot, int32_t& nrSlot) : Kind(kindSlot), Nr(nrSlot) {}
+
     /// Init: opens the file read-only and fills the buffer; a failure ends the run with the I/O
     /// run-time error of the system's error.
     explicit QovInStream(const std::string& name);
@@ -159,10 +165,13 @@ public:
 private:
     /// The current byte; the end mark at the end of the data.
     char Cur() const { return m_buffer[m_pos]; }
+
     /// Moves past the current byte, refilling the buffer after its last valid byte.
     void Advance() {
-        if (++m_pos >= m_count) Refill();
+        if (++m_pos >= m_count)
+            Refill();
     }
+
     /// Reads the next block; when nothing could be read, the buffer holds the end mark alone.
     void Refill();
 

@@ -141,11 +141,8 @@ void WritePolynomial(OutRQInfObj& w, const PolynomialObj& p) {
 /// One evaluation record, when the writer is open: the PolyEval start tag (with value="false"
 /// when flag is false), the Requirement element, what writeValues writes, the end tag.
 template <class WriteValues>
-void WriteRecord(OutRQInfObj& w,
-                 Requirement req,
-                 ConstructorsKind kind,
-                 bool flag,
-                 WriteValues&& writeValues) {
+void WriteRecord(
+    OutRQInfObj& w, Requirement req, ConstructorsKind kind, bool flag, WriteValues&& writeValues) {
     if (!w.IsOpen())
         return;
     w.WriteElemStart(elPolyEval);

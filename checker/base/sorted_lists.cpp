@@ -11,7 +11,8 @@ namespace checker::base {
 // String copies
 
 PStrCopy NewStrCopy(std::string_view s) {
-    if (s.empty()) return nullptr;
+    if (s.empty())
+        return nullptr;
     size_t n = std::min<size_t>(s.size(), 255);
     auto* p = new unsigned char[n + 1];
     p[0] = static_cast<unsigned char>(n);
@@ -19,10 +20,13 @@ PStrCopy NewStrCopy(std::string_view s) {
     return p;
 }
 
-void DisposeStrCopy(PStrCopy p) { delete[] p; }
+void DisposeStrCopy(PStrCopy p) {
+    delete[] p;
+}
 
 std::string_view StrCopyText(const unsigned char* p) {
-    if (!p) return {};
+    if (!p)
+        return {};
     return {reinterpret_cast<const char*>(p + 1), p[0]};
 }
 
@@ -33,7 +37,9 @@ int CompareStrObj(MObject* a, MObject* b) {
 // ---------------------------------------------------------------------------------------------
 // MSortedList
 
-MSortedList::MSortedList(int32_t aLimit) : MList(0) { MSortedList::SetLimit(aLimit); }
+MSortedList::MSortedList(int32_t aLimit) : MList(0) {
+    MSortedList::SetLimit(aLimit);
+}
 
 MSortedList::MSortedList(int32_t aLimit, CompareProc aCompare) : MList(0), compare(aCompare) {
     MSortedList::SetLimit(aLimit);
@@ -41,7 +47,8 @@ MSortedList::MSortedList(int32_t aLimit, CompareProc aCompare) : MList(0), compa
 
 MSortedList::MSortedList(const MSortedList& other) : MList(other), compare(other.compare) {
     ReallocIndex(limit);
-    if (count > 0) std::memcpy(index, other.index, sizeof(int32_t) * count);
+    if (count > 0)
+        std::memcpy(index, other.index, sizeof(int32_t) * count);
 }
 
 MSortedList::MSortedList(MSortedList&& other) noexcept
@@ -49,7 +56,9 @@ MSortedList::MSortedList(MSortedList&& other) noexcept
       index(std::exchange(other.index, nullptr)),
       compare(other.compare) {}
 
-MSortedList::~MSortedList() { delete[] index; }
+MSortedList::~MSortedList() {
+    delete[] index;
+}
 
 MSortedList MSortedList::MoveInit(MList&& list) {
     MSortedList s(0);
@@ -66,13 +75,18 @@ MSortedList MSortedList::CopyInit(const MList& list) {
     return s;
 }
 
-MSortedList* MSortedList::CopyObject() const { return new MSortedList(*this); }
+MSortedList* MSortedList::CopyObject() const {
+    return new MSortedList(*this);
+}
 
-void MSortedList::ReallocIndex(int32_t n) { ReallocArray(index, n, std::min(count, n)); }
+void MSortedList::ReallocIndex(int32_t n) {
+    ReallocArray(index, n, std::min(count, n));
+}
 
 void MSortedList::SetLimit(int32_t n) {
     n = std::min(std::max(n, count), kMaxListSize);
-    if (n == limit) return;
+    if (n == limit)
+        return;
     ReallocIndex(n);
     ReallocItems(n, count);
 }
@@ -87,14 +101,18 @@ void MSortedList::Insert(MObject* item) {
         return;
     }
     int32_t pos;
-    if (Search(item, pos)) return;
+    if (Search(item, pos))
+        return;
     AtInsert(pos, item);
 }
 
 void MSortedList::AtInsert(int32_t pos, MObject* item) {
-    if (pos < 0 || pos > count) ListError(kListIndexError);
-    if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); })) ListError(kListOverflow);
-    if (pos < count) std::memmove(index + pos + 1, index + pos, sizeof(int32_t) * (count - pos));
+    if (pos < 0 || pos > count)
+        ListError(kListIndexError);
+    if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); }))
+        ListError(kListOverflow);
+    if (pos < count)
+        std::memmove(index + pos + 1, index + pos, sizeof(int32_t) * (count - pos));
     items[count] = item;
     index[pos] = count;
     ++count;
@@ -115,20 +133,24 @@ bool MSortedList::Search(MObject* key, int32_t& pos) const {
 bool MSortedList::Find(MObject* item, int32_t& i) const {
     i = count;
     int32_t pos;
-    if (!Search(item, pos)) return false;
+    if (!Search(item, pos))
+        return false;
     i = index[pos];
     return true;
 }
 
 int32_t MSortedList::IndexOf(MObject* item) const {
-    if (!compare) ListError(kListSortedRefused);
+    if (!compare)
+        ListError(kListSortedRefused);
     int32_t pos;
     return Search(item, pos) ? index[pos] : -1;
 }
 
 void MSortedList::FreeFrom(int32_t n) {
-    if (n < 0) ListError(kListIndexError);
-    if (n >= count) return;
+    if (n < 0)
+        ListError(kListIndexError);
+    if (n >= count)
+        return;
     FreeIndexedFrom(index, n);
 }
 
@@ -143,18 +165,22 @@ void MSortedList::MoveFrom(MList& other) {
 void MSortedList::Pack() {
     int32_t old = count;
     MList::Pack();
-    if (count == old) return;
+    if (count == old)
+        return;
     if (compare) {
         Sort(compare);
     } else {
-        for (int32_t i = 0; i < count; ++i) index[i] = i;
+        for (int32_t i = 0; i < count; ++i)
+            index[i] = i;
     }
 }
 
 void MSortedList::Sort(CompareProc aCompare) {
     compare = aCompare;
-    for (int32_t i = 0; i < count; ++i) index[i] = i;
-    if (compare && count > 1) QuickSortIndex(0, count - 1);
+    for (int32_t i = 0; i < count; ++i)
+        index[i] = i;
+    if (compare && count > 1)
+        QuickSortIndex(0, count - 1);
 }
 
 void MSortedList::QuickSortIndex(int32_t l, int32_t r) {
@@ -170,7 +196,8 @@ void MSortedList::QuickSortIndex(int32_t l, int32_t r) {
 // MSortedStrList
 
 int32_t MSortedStrList::IndexOfStr(const std::string& s) const {
-    if (!compare) ListError(kListSortedRefused);
+    if (!compare)
+        ListError(kListSortedRefused);
     MStrObj key(s);
     int32_t pos;
     return Search(&key, pos) ? index[pos] : -1;
@@ -205,11 +232,14 @@ MSortedCollection* MSortedCollection::CopyObject() const {
 }
 
 int MSortedCollection::Compare(void* k1, void* k2) const {
-    if (!compare) Abstract();
+    if (!compare)
+        Abstract();
     return compare(static_cast<MObject*>(k1), static_cast<MObject*>(k2));
 }
 
-void* MSortedCollection::KeyOf(MObject* item) const { return item; }
+void* MSortedCollection::KeyOf(MObject* item) const {
+    return item;
+}
 
 bool MSortedCollection::Search(void* key, int32_t& pos) const {
     return Bisect(count, duplicates, pos, [&](int32_t i) { return Compare(KeyOf(items[i]), key); });
@@ -218,12 +248,14 @@ bool MSortedCollection::Search(void* key, int32_t& pos) const {
 int32_t MSortedCollection::IndexOf(MObject* item) const {
     void* key = KeyOf(item);
     int32_t pos;
-    if (!Search(key, pos)) return -1;
+    if (!Search(key, pos))
+        return -1;
     if (duplicates) {
         // Walk the run of equal items for this very item; it is not in the collection when
         // the run ends first.
         while (pos < count && items[pos] != item) {
-            if (Compare(KeyOf(items[pos]), key) != 0) return -1;
+            if (Compare(KeyOf(items[pos]), key) != 0)
+                return -1;
             ++pos;
         }
     }
@@ -232,7 +264,8 @@ int32_t MSortedCollection::IndexOf(MObject* item) const {
 
 void MSortedCollection::Insert(MObject* item) {
     int32_t pos;
-    if (!Search(KeyOf(item), pos) || duplicates) AtInsert(pos, item);
+    if (!Search(KeyOf(item), pos) || duplicates)
+        AtInsert(pos, item);
 }
 
 void MSortedCollection::InsertOrFree(MObject* item) {
@@ -261,7 +294,9 @@ MStringCollection::~MStringCollection() {
     }
 }
 
-MStringCollection* MStringCollection::CopyObject() const { return new MStringCollection(*this); }
+MStringCollection* MStringCollection::CopyObject() const {
+    return new MStringCollection(*this);
+}
 
 int MStringCollection::Compare(void* k1, void* k2) const {
     return CompareStrings(StrCopyText(static_cast<unsigned char*>(k1)),
@@ -272,7 +307,9 @@ void MStringCollection::FreeItem(MObject* item) {
     DisposeStrCopy(reinterpret_cast<PStrCopy>(item));
 }
 
-void MStringCollection::InsertStr(std::string_view s) { InsertOrFree(AsItem(NewStrCopy(s))); }
+void MStringCollection::InsertStr(std::string_view s) {
+    InsertOrFree(AsItem(NewStrCopy(s)));
+}
 
 bool MStringCollection::SearchStr(std::string_view s, int32_t& pos) const {
     PStrCopy key = NewStrCopy(s);
@@ -293,8 +330,12 @@ StringColl::~StringColl() {
     }
 }
 
-StringColl* StringColl::CopyObject() const { return new StringColl(*this); }
+StringColl* StringColl::CopyObject() const {
+    return new StringColl(*this);
+}
 
-void StringColl::FreeItem(MObject* item) { DisposeStrCopy(reinterpret_cast<PStrCopy>(item)); }
+void StringColl::FreeItem(MObject* item) {
+    DisposeStrCopy(reinterpret_cast<PStrCopy>(item));
+}
 
 }  // namespace checker::base

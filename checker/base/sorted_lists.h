@@ -35,6 +35,7 @@ public:
 
     /// The base's own Init: abstract, ends the run with run-time error 211.
     static void Init() { Abstract(); }
+
     /// The base's own Done: abstract, ends the run with run-time error 211.
     static void Done() { Abstract(); }
 
@@ -49,7 +50,7 @@ protected:
 /// with the caller.
 class MSortedList : public MList {
 public:
-    int32_t* index = nullptr;      ///< limit positions; the first count list the items sorted
+    int32_t* index = nullptr;       ///< limit positions; the first count list the items sorted
     CompareProc compare = nullptr;  ///< compare(item, key); null in an unsorted list
 
     /// Init: no compare function.
@@ -102,7 +103,9 @@ protected:
 class MSortedStrList : public MSortedList {
 public:
     explicit MSortedStrList(int32_t aLimit = 0) : MSortedList(aLimit, CompareStrObj) {}
+
     MSortedStrList(const MSortedStrList&) = default;
+
     MSortedStrList* CopyObject() const override { return new MSortedStrList(*this); }
 
     /// Insertion position of the item holding s, or -1; no compare function: list error -6.
@@ -151,10 +154,12 @@ class MStringCollection : public MSortedCollection {
 public:
     explicit MStringCollection(int32_t aLimit = 0, int32_t aDelta = 0)
         : MSortedCollection(aLimit, aDelta) {}
+
     MStringCollection(const MStringCollection& other);
     ~MStringCollection() override;
 
     static MObject* AsItem(PStrCopy p) { return reinterpret_cast<MObject*>(p); }
+
     PStrCopy StrAt(int32_t i) const { return reinterpret_cast<PStrCopy>(At(i)); }
 
     /// Copies the strings.
@@ -174,16 +179,19 @@ public:
 class StringColl : public MCollection {
 public:
     explicit StringColl(int32_t aLimit = 0, int32_t aDelta = 0) : MCollection(aLimit, aDelta) {}
+
     StringColl(const StringColl& other);
     ~StringColl() override;
 
     static MObject* AsItem(PStrCopy p) { return reinterpret_cast<MObject*>(p); }
+
     PStrCopy StrAt(int32_t i) const { return reinterpret_cast<PStrCopy>(At(i)); }
 
     /// Copies the strings.
     StringColl* CopyObject() const override;
     /// DisposeStrCopy.
     void FreeItem(MObject* item) override;
+
     /// Appends a copy of s.
     void InsertStr(std::string_view s) { Insert(AsItem(NewStrCopy(s))); }
 };

@@ -15,7 +15,9 @@ inline constexpr int32_t kMaxStringListSize = 25000;
 
 }  // namespace
 
-MStringList::MStringList(int32_t aCapacity) { MStringList::SetCapacity(aCapacity); }
+MStringList::MStringList(int32_t aCapacity) {
+    MStringList::SetCapacity(aCapacity);
+}
 
 MStringList::MStringList(MStringList&& other) noexcept
     : items(std::exchange(other.items, nullptr)),
@@ -44,10 +46,13 @@ MStringList* MStringList::CopyObject() const {
     return c;
 }
 
-void MStringList::ListError(int32_t code) const { ListErrorExit(code); }
+void MStringList::ListError(int32_t code) const {
+    ListErrorExit(code);
+}
 
 void MStringList::CheckIndex(int32_t i) const {
-    if (i < 0 || i >= count) ListError(kListIndexError);
+    if (i < 0 || i >= count)
+        ListError(kListIndexError);
 }
 
 std::string MStringList::Get(int32_t i) const {
@@ -61,7 +66,8 @@ MObject* MStringList::GetObject(int32_t i) const {
 }
 
 void MStringList::Put(int32_t i, std::string_view s) {
-    if (sorted) ListError(kListSortedRefused);
+    if (sorted)
+        ListError(kListSortedRefused);
     CheckIndex(i);
     PStrCopy fresh = NewStrCopy(s);
     DisposeStrCopy(items[i].str);
@@ -75,7 +81,8 @@ void MStringList::PutObject(int32_t i, MObject* obj) {
 
 void MStringList::SetCapacity(int32_t n) {
     n = std::min(std::max(n, count), kMaxStringListSize);
-    if (n == capacity) return;
+    if (n == capacity)
+        return;
     ReallocArray(items, n, count);
     capacity = n;
 }
@@ -83,8 +90,10 @@ void MStringList::SetCapacity(int32_t n) {
 int32_t MStringList::Add(std::string_view s) {
     int32_t pos = count;
     if (sorted && Find(s, pos)) {
-        if (duplicates == dupIgnore) return pos;
-        if (duplicates == dupError) ListError(kListDuplicate);
+        if (duplicates == dupIgnore)
+            return pos;
+        if (duplicates == dupError)
+            ListError(kListDuplicate);
     }
     InsertItem(pos, s);
     return pos;
@@ -97,13 +106,15 @@ int32_t MStringList::AddObject(std::string_view s, MObject* obj) {
 }
 
 void MStringList::AddStrings(const MStringList& other) {
-    if (&other == this) ListError(kListIndexError);
+    if (&other == this)
+        ListError(kListIndexError);
     for (int32_t i = 0; i < other.count; ++i)
         AddObject(StrCopyText(other.items[i].str), other.items[i].obj);
 }
 
 void MStringList::Clear() {
-    if (count == 0) return;
+    if (count == 0)
+        return;
     while (count > 0) {
         --count;
         DisposeStrCopy(items[count].str);
@@ -125,9 +136,11 @@ void MStringList::Exchange(int32_t i, int32_t j) {
 }
 
 void MStringList::Move(int32_t cur, int32_t newPos) {
-    if (cur == newPos) return;
+    if (cur == newPos)
+        return;
     CheckIndex(cur);
-    if (sorted) ListError(kListSortedRefused);
+    if (sorted)
+        ListError(kListSortedRefused);
     std::string s(StrCopyText(items[cur].str));
     MObject* obj = items[cur].obj;
     Delete(cur);
@@ -143,13 +156,15 @@ bool MStringList::Find(std::string_view s, int32_t& pos) const {
 int32_t MStringList::IndexOf(std::string_view s) const {
     // The stored copies hold at most 255 characters; a longer string is looked up as it would
     // have been stored.
-    if (s.size() > 255) s = s.substr(0, 255);
+    if (s.size() > 255)
+        s = s.substr(0, 255);
     if (sorted) {
         int32_t pos;
         return Find(s, pos) ? pos : -1;
     }
     for (int32_t i = 0; i < count; ++i)
-        if (StrCopyText(items[i].str) == s) return i;
+        if (StrCopyText(items[i].str) == s)
+            return i;
     return -1;
 }
 
@@ -159,7 +174,8 @@ MObject* MStringList::ObjectOf(std::string_view s) const {
 }
 
 void MStringList::Insert(int32_t i, std::string_view s) {
-    if (sorted) ListError(kListSortedRefused);
+    if (sorted)
+        ListError(kListSortedRefused);
     InsertItem(i, s);
 }
 
@@ -178,7 +194,8 @@ void MStringList::InsertEntry(int32_t i, PStrCopy str, MObject* obj) {
 }
 
 void MStringList::InsertItem(int32_t i, std::string_view s) {
-    if (i < 0 || i > count) ListError(kListIndexError);
+    if (i < 0 || i > count)
+        ListError(kListIndexError);
     InsertEntry(i, NewStrCopy(s), nullptr);
 }
 
@@ -188,7 +205,8 @@ void MStringList::InsertObject(int32_t i, std::string_view s, MObject* obj) {
 }
 
 void MStringList::Sort() {
-    if (sorted) return;
+    if (sorted)
+        return;
     if (count > 1) {
         sorted = true;
         QuickSort(0, count - 1);
@@ -207,14 +225,17 @@ void MStringList::QuickSort(int32_t l, int32_t r) {
 }
 
 void MStringList::SetSorted(bool flag) {
-    if (flag == sorted) return;
-    if (flag) Sort();
+    if (flag == sorted)
+        return;
+    if (flag)
+        Sort();
     sorted = flag;
 }
 
 int32_t MStringList::IndexOfObject(const MObject* obj) const {
     for (int32_t i = 0; i < count; ++i)
-        if (items[i].obj == obj) return i;
+        if (items[i].obj == obj)
+            return i;
     return -1;
 }
 

@@ -19,12 +19,16 @@ constexpr int kInvalidNumericFormat = 106;
 std::string_view Trim(std::string_view s) {
     size_t b = 0;
     size_t e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
+    while (b < e && s[b] == ' ')
+        ++b;
+    while (e > b && s[e - 1] == ' ')
+        --e;
     return s.substr(b, e - b);
 }
 
-bool IsKindLetter(char c) { return kSymbolKindLetters.find(c) != std::string_view::npos && c != '\0'; }
+bool IsKindLetter(char c) {
+    return kSymbolKindLetters.find(c) != std::string_view::npos && c != '\0';
+}
 
 /// Whether the text is a decimal integer with an optional sign; its value, held to 0..255.
 bool ParsePriority(std::string_view s, int32_t& value) {
@@ -34,13 +38,17 @@ bool ParsePriority(std::string_view s, int32_t& value) {
         negative = s[p] == '-';
         ++p;
     }
-    if (p == s.size()) return false;
+    if (p == s.size())
+        return false;
     int64_t v = 0;
     for (; p < s.size(); ++p) {
-        if (s[p] < '0' || s[p] > '9') return false;
-        if (v < 1000) v = v * 10 + (s[p] - '0');
+        if (s[p] < '0' || s[p] > '9')
+            return false;
+        if (v < 1000)
+            v = v * 10 + (s[p] - '0');
     }
-    if (negative) v = -v;
+    if (negative)
+        v = -v;
     value = static_cast<int32_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
     return true;
 }
@@ -51,18 +59,21 @@ bool ReadTextLine(std::istream& in, std::string& line) {
         line.clear();
         return false;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
     return true;
 }
 
 }  // namespace
 
 bool IsSymbolLine(std::string_view line) {
-    if (line.empty() || !IsKindLetter(line[0])) return false;
+    if (line.empty() || !IsKindLetter(line[0]))
+        return false;
     std::string_view rest = line.substr(1);
     size_t blank = rest.find(' ');
     if (line[0] == 'O') {
-        if (blank == std::string_view::npos) return true;
+        if (blank == std::string_view::npos)
+            return true;
         int32_t priority;
         return !Trim(rest.substr(0, blank)).empty() &&
                ParsePriority(Trim(rest.substr(blank + 1)), priority);
@@ -82,7 +93,9 @@ TSymbol::TSymbol(const TSymbol& other)
       TextCopy(NewStrCopy(other.SymbolText())),
       Priority(other.Priority) {}
 
-TSymbol::~TSymbol() { DisposeStrCopy(TextCopy); }
+TSymbol::~TSymbol() {
+    DisposeStrCopy(TextCopy);
+}
 
 TSymbol* TSymbol::InitFromLine(std::string_view line) {
     char kind = line.empty() ? '\0' : line[0];
@@ -105,7 +118,8 @@ TSymbol* TSymbol::InitFromText(std::istream& in) {
     std::string raw;
     ReadTextLine(in, raw);
     std::string_view line = Trim(raw);
-    if (IsSymbolLine(line)) return InitFromLine(line);
+    if (IsSymbolLine(line))
+        return InitFromLine(line);
     return new TSymbol(line.empty() ? '\0' : line[0], "", 0);
 }
 
@@ -119,13 +133,16 @@ std::string TSymbol::Text() const {
     return s;
 }
 
-void TSymbol::WriteLine(std::ostream& out) const { out << Text() << '\n'; }
+void TSymbol::WriteLine(std::ostream& out) const {
+    out << Text() << '\n';
+}
 
 // ---------------------------------------------------------------------------------------------
 // AbsVocabularyObj and TVocabulary
 
 uint16_t AbsVocabularyObj::Count(char kind) const {
-    if (kind < 'A' || kind > 'Z') return 0;
+    if (kind < 'A' || kind > 'Z')
+        return 0;
     return SymbolCnt[static_cast<size_t>(kind - 'A')];
 }
 
@@ -140,7 +157,8 @@ TVocabulary::TVocabulary(const TVocabulary& other) : AbsVocabularyObj(other) {
 TVocabulary* TVocabulary::InitFromFile(const std::string& fileName) {
     auto* voc = new TVocabulary();
     std::ifstream in(fileName, std::ios::binary);
-    if (!in) return voc;
+    if (!in)
+        return voc;
     std::string raw;
     for (;;) {
         // Stop when only blanks, tabs and line ends are left.
@@ -149,10 +167,12 @@ TVocabulary* TVocabulary::InitFromFile(const std::string& fileName) {
             in.get();
             c = in.peek();
         }
-        if (c == std::char_traits<char>::eof()) break;
+        if (c == std::char_traits<char>::eof())
+            break;
         ReadTextLine(in, raw);
         std::string_view line = Trim(raw);
-        if (!IsSymbolLine(line)) continue;  // an empty line never reaches InitFromLine
+        if (!IsSymbolLine(line))
+            continue;  // an empty line never reaches InitFromLine
         TSymbol* symbol = TSymbol::InitFromLine(line);
         ++voc->CountRef(symbol->Kind);
         voc->Symbols.Insert(symbol);
@@ -170,7 +190,8 @@ TVocabulary* TVocabulary::InitFromText(std::istream& in) {
             delete voc;
             RunError(kInvalidNumericFormat);
         }
-        if (n < 0) n = 0;
+        if (n < 0)
+            n = 0;
         voc->CountRef(letter) = static_cast<uint16_t>(n);
         total += static_cast<uint16_t>(n);
         in.get();  // the blank
@@ -178,7 +199,8 @@ TVocabulary* TVocabulary::InitFromText(std::istream& in) {
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     for (int64_t i = 0; i < total; ++i) {
         // A text cut short gives no further symbols rather than empty ones without end.
-        if (in.peek() == std::char_traits<char>::eof()) break;
+        if (in.peek() == std::char_traits<char>::eof())
+            break;
         voc->Symbols.Insert(TSymbol::InitFromText(in));
     }
     return voc;
@@ -186,9 +208,11 @@ TVocabulary* TVocabulary::InitFromText(std::istream& in) {
 
 void TVocabulary::WriteText(std::string_view name, std::ostream& out) const {
     out << '#' << name << '\n';
-    for (char letter : kSymbolKindLetters) out << letter << Count(letter) << ' ';
+    for (char letter : kSymbolKindLetters)
+        out << letter << Count(letter) << ' ';
     out << '\n';
-    for (int32_t i = 0; i < Symbols.count; ++i) SymbolAt(i)->WriteLine(out);
+    for (int32_t i = 0; i < Symbols.count; ++i)
+        SymbolAt(i)->WriteLine(out);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -196,7 +220,8 @@ void TVocabulary::WriteText(std::string_view name, std::ostream& out) const {
 
 TVocabulary* LoadVocabulary(const std::string& name) {
     std::string fileName = ExtractExt(name).empty() ? name + ".voc" : name;
-    if (!FileExists(fileName)) return nullptr;
+    if (!FileExists(fileName))
+        return nullptr;
     return TVocabulary::InitFromFile(fileName);
 }
 
@@ -215,13 +240,15 @@ TVocabulary* FindVocabulary(std::string_view name, std::istream& in) {
 void LoadVocabularies(const std::string& fileName, MStringList*& list) {
     CheckFileCanOpen(fileName);
     std::ifstream in(fileName, std::ios::binary);
-    if (!in) IoFailure(errno, fileName, false);
+    if (!in)
+        IoFailure(errno, fileName, false);
     list = new MStringList(1000);
     list->SetSorted(true);
     std::string name;
     while (in.peek() != std::char_traits<char>::eof()) {
         int c = in.get();  // the "#"
-        if (c == '\n' || c == '\r') continue;  // a blank line between blocks
+        if (c == '\n' || c == '\r')
+            continue;  // a blank line between blocks
         ReadTextLine(in, name);
         TVocabulary* voc = TVocabulary::InitFromText(in);
         list->AddObject(name, voc);
@@ -230,13 +257,15 @@ void LoadVocabularies(const std::string& fileName, MStringList*& list) {
 
 void StoreVocabularies(const std::string& fileName, const MStringList& list) {
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out) IoFailure(errno, fileName, true);
+    if (!out)
+        IoFailure(errno, fileName, true);
     for (int32_t i = 0; i < list.count; ++i) {
         auto* voc = static_cast<TVocabulary*>(list.GetObject(i));
         voc->WriteText(list.Get(i), out);
     }
     out.flush();
-    if (!out) IoFailure(errno, fileName, true);
+    if (!out)
+        IoFailure(errno, fileName, true);
 }
 
 }  // namespace checker::base

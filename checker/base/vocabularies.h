@@ -30,9 +30,9 @@ bool IsSymbolLine(std::string_view line);
 /// One symbol of a vocabulary.
 class TSymbol : public MObject {
 public:
-    char Kind = 0;              ///< the kind letter
+    char Kind = 0;                ///< the kind letter
     PStrCopy TextCopy = nullptr;  ///< the symbol as written, at most 255 characters; owned
-    uint8_t Priority = 0;       ///< for kind O the priority, else 0
+    uint8_t Priority = 0;         ///< for kind O the priority, else 0
 
     TSymbol(char kind, std::string_view text, uint8_t priority);
     /// InitFromLine: kind := the first character, text := the rest trimmed; for kind O the
@@ -46,10 +46,12 @@ public:
     TSymbol& operator=(const TSymbol&) = delete;
     /// Done: releases the text copy.
     ~TSymbol() override;
+
     TSymbol* CopyObject() const override { return new TSymbol(*this); }
 
     /// The symbol's text without its kind letter.
     std::string_view SymbolText() const { return StrCopyText(TextCopy); }
+
     /// The kind letter and the text; for kind O with a priority other than 64, a blank and the
     /// priority follow.
     std::string Text() const;
@@ -66,6 +68,7 @@ public:
     /// Init: every count 0.
     AbsVocabularyObj() = default;
     AbsVocabularyObj(const AbsVocabularyObj&) = default;
+
     AbsVocabularyObj* CopyObject() const override { return new AbsVocabularyObj(*this); }
 
     /// The count of a kind letter 'A' to 'Z' (0 for any other character).
@@ -82,6 +85,7 @@ public:
     /// Init: no symbols, counts 0.
     TVocabulary() = default;
     TVocabulary(const TVocabulary& other);
+
     TVocabulary* CopyObject() const override { return new TVocabulary(*this); }
 
     /// InitFromFile: the symbol lines of a ".voc" file in their order, each counted under its

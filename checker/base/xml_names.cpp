@@ -11,6 +11,7 @@ namespace checker::base {
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, kXMLElemCount> kElemNames = {
     "Unknown", "Abstractness", "Adjective", "And", "Antisymmetry", "ArgTypes", "Article",
     "ArticleID", "Associativity", "Assume", "BlockThesis", "By", "ByExplanations", "CCluster",
@@ -35,7 +36,9 @@ constexpr std::array<std::string_view, kXMLElemCount> kElemNames = {
     "Symbol", "SymbolCount", "Symbols", "Symmetry", "Take", "TakeAsVar", "Theorem", "Theorems",
     "Thesis", "ThesisExpansions", "Transitivity", "Typ", "UnexpectedProp", "Uniqueness",
     "UnknownCorrCond", "Var", "Verum", "Visible", "Vocabularies", "Vocabulary",};
+// clang-format on
 
+// clang-format off
 constexpr std::array<std::string_view, kXMLAttrCount> kAttrNames = {
     "unknown", "absnr", "absredefnr", "aggregbase", "aid", "antonymic", "argnr", "articlenr",
     "col", "constrkind", "constrnr", "defnr", "denominator", "expandable", "exponent", "formatnr",
@@ -44,14 +47,16 @@ constexpr std::array<std::string_view, kXMLAttrCount> kAttrNames = {
     "rightsymbolnr", "schemenr", "structmodeaggrnr", "superfluous", "symbolnr", "value", "vid",
     "x", "y",};
 
+// clang-format on
+
 /// The table's indices in the order of their names.
 template <size_t N>
 constexpr std::array<uint8_t, N> SortedOrder(const std::array<std::string_view, N>& names) {
     std::array<uint8_t, N> order{};
-    for (size_t i = 0; i < N; ++i) order[i] = static_cast<uint8_t>(i);
-    std::sort(order.begin(), order.end(), [&names](uint8_t a, uint8_t b) {
-        return names[a] < names[b];
-    });
+    for (size_t i = 0; i < N; ++i)
+        order[i] = static_cast<uint8_t>(i);
+    std::sort(
+        order.begin(), order.end(), [&names](uint8_t a, uint8_t b) { return names[a] < names[b]; });
     return order;
 }
 
@@ -62,7 +67,8 @@ template <size_t N>
 constexpr bool AllDistinct(const std::array<std::string_view, N>& names,
                            const std::array<uint8_t, N>& order) {
     for (size_t i = 1; i < N; ++i) {
-        if (!(names[order[i - 1]] < names[order[i]])) return false;
+        if (!(names[order[i - 1]] < names[order[i]]))
+            return false;
     }
     return true;
 }
@@ -96,7 +102,8 @@ constexpr NameHash<Size> MakeNameHash(const std::array<std::string_view, N>& nam
     NameHash<Size> t{};
     for (size_t i = 0; i < N; ++i) {
         size_t s = HashName(names[i]) & (Size - 1);
-        while (t.slots[s] != 0) s = (s + 1) & (Size - 1);
+        while (t.slots[s] != 0)
+            s = (s + 1) & (Size - 1);
         t.slots[s] = static_cast<uint8_t>(i + 1);
     }
     return t;
@@ -112,7 +119,8 @@ uint8_t Lookup(const std::array<std::string_view, N>& names,
                std::string_view name) {
     size_t s = HashName(name) & (Size - 1);
     while (uint8_t e = hash.slots[s]) {
-        if (names[e - 1u] == name) return static_cast<uint8_t>(e - 1u);
+        if (names[e - 1u] == name)
+            return static_cast<uint8_t>(e - 1u);
         s = (s + 1) & (Size - 1);
     }
     return 0;
@@ -127,7 +135,8 @@ void AppendCharRef(std::string& out, unsigned char c) {
         v /= 10;
     } while (v != 0);
     out += "&#";
-    while (len > 0) out += digits[--len];
+    while (len > 0)
+        out += digits[--len];
     out += ';';
 }
 
@@ -153,13 +162,20 @@ TXMLAttrKind XMLAttrKindOf(std::string_view name) {
 
 CorrectnessKind XMLElemToCorrectness(TXMLElemKind kind) {
     switch (kind) {
-        case elCoherence: return syCoherence;
-        case elCompatibility: return syCompatibility;
-        case elConsistency: return syConsistency;
-        case elExistence: return syExistence;
-        case elUniqueness: return syUniqueness;
-        case elUnknownCorrCond: return syErrCorrectness;
-        default: break;
+        case elCoherence:
+            return syCoherence;
+        case elCompatibility:
+            return syCompatibility;
+        case elConsistency:
+            return syConsistency;
+        case elExistence:
+            return syExistence;
+        case elUniqueness:
+            return syUniqueness;
+        case elUnknownCorrCond:
+            return syErrCorrectness;
+        default:
+            break;
     }
     InternalAssert(7503, false);
     return syErrCorrectness;
@@ -167,20 +183,34 @@ CorrectnessKind XMLElemToCorrectness(TXMLElemKind kind) {
 
 PropertiesKind XMLElemToProperty(TXMLElemKind kind) {
     switch (kind) {
-        case elSymmetry: return sySymmetry;
-        case elReflexivity: return syReflexivity;
-        case elIrreflexivity: return syIrreflexivity;
-        case elAssociativity: return syAssociativity;
-        case elTransitivity: return syTransitivity;
-        case elCommutativity: return syCommutativity;
-        case elConnectedness: return syConnectedness;
-        case elAntisymmetry: return syAntisymmetry;
-        case elIdempotence: return syIdempotence;
-        case elInvolutiveness: return syInvolutiveness;
-        case elProjectivity: return syProjectivity;
-        case elAbstractness: return syAbstractness;
-        case elUnexpectedProp: return syErrProperties;
-        default: break;
+        case elSymmetry:
+            return sySymmetry;
+        case elReflexivity:
+            return syReflexivity;
+        case elIrreflexivity:
+            return syIrreflexivity;
+        case elAssociativity:
+            return syAssociativity;
+        case elTransitivity:
+            return syTransitivity;
+        case elCommutativity:
+            return syCommutativity;
+        case elConnectedness:
+            return syConnectedness;
+        case elAntisymmetry:
+            return syAntisymmetry;
+        case elIdempotence:
+            return syIdempotence;
+        case elInvolutiveness:
+            return syInvolutiveness;
+        case elProjectivity:
+            return syProjectivity;
+        case elAbstractness:
+            return syAbstractness;
+        case elUnexpectedProp:
+            return syErrProperties;
+        default:
+            break;
     }
     InternalAssert(7503, false);
     return syErrProperties;
@@ -192,10 +222,18 @@ std::string XMLQuote(std::string_view text) {
     for (char ch : text) {
         auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '"': out += "&quot;"; break;
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
             default:
                 if (c >= 128) {
                     AppendCharRef(out, c);

@@ -12,6 +12,7 @@
 namespace checker::base {
 
 /// Element names of the checker's XML files; the value is the index into the element table.
+// clang-format off
 enum TXMLElemKind : uint8_t {
     elUnknown, elAbstractness, elAdjective, elAnd, elAntisymmetry, elArgTypes, elArticle,
     elArticleID, elAssociativity, elAssume, elBlockThesis, elBy, elByExplanations, elCCluster,
@@ -37,8 +38,11 @@ enum TXMLElemKind : uint8_t {
     elThesis, elThesisExpansions, elTransitivity, elTyp, elUnexpectedProp, elUniqueness,
     elUnknownCorrCond, elVar, elVerum, elVisible, elVocabularies, elVocabulary,};
 
+// clang-format on
+
 /// Attribute names of the checker's XML files; the value is the index into the attribute table.
 /// The order is the table's, which is not alphabetical ("kind" before "instnr").
+// clang-format off
 enum TXMLAttrKind : uint8_t {
     atUnknown, atAbsnr, atAbsredefnr, atAggregbase, atAid, atAntonymic, atArgnr, atArticlenr,
     atCol, atConstrkind, atConstrnr, atDefnr, atDenominator, atExpandable, atExponent, atFormatnr,
@@ -46,6 +50,8 @@ enum TXMLAttrKind : uint8_t {
     atPropertyarg1, atPropertyarg2, atRedefaid, atRedefnr, atRedefinition, atRelnr, atReqname,
     atRightsymbolnr, atSchemenr, atStructmodeaggrnr, atSuperfluous, atSymbolnr, atValue, atVid,
     atX, atY,};
+
+// clang-format on
 
 /// Number of element names (elUnknown included).
 inline constexpr int kXMLElemCount = 151;

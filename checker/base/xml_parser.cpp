@@ -15,14 +15,18 @@ namespace checker::base {
 namespace {
 
 constexpr int32_t kBlockSize = 16384;
+
 /// Character classes of the tokenizer, one table lookup per character.
 enum : uint8_t { kIdStart = 1, kIdChar = 2 };
 
 constexpr std::array<uint8_t, 256> MakeClasses() {
     std::array<uint8_t, 256> t{};
-    for (int c = '0'; c <= '9'; ++c) t[c] = kIdStart | kIdChar;
-    for (int c = 'A'; c <= 'Z'; ++c) t[c] = kIdStart | kIdChar;
-    for (int c = 'a'; c <= 'z'; ++c) t[c] = kIdStart | kIdChar;
+    for (int c = '0'; c <= '9'; ++c)
+        t[c] = kIdStart | kIdChar;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        t[c] = kIdStart | kIdChar;
+    for (int c = 'a'; c <= 'z'; ++c)
+        t[c] = kIdStart | kIdChar;
     t['&'] = kIdStart | kIdChar;
     t['-'] = kIdStart | kIdChar;
     t['_'] = kIdStart | kIdChar;
@@ -35,9 +39,13 @@ constexpr std::array<uint8_t, 256> MakeClasses() {
 
 constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
 
-inline uint8_t ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+inline uint8_t ClassOf(char c) {
+    return kClasses[static_cast<unsigned char>(c)];
+}
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
@@ -47,24 +55,29 @@ inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 XMLScannObj::XMLScannObj(const std::string& fileName)
     : m_fileName(fileName), m_buffer(std::make_unique<char[]>(kBlockSize)) {
     m_fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0) IoFailure(errno, fileName, false);
+    if (m_fd < 0)
+        IoFailure(errno, fileName, false);
 }
 
 XMLScannObj::~XMLScannObj() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 bool XMLScannObj::Refill() {
-    if (m_atEnd) return false;
+    if (m_atEnd)
+        return false;
     CheckUserBreak();
     ssize_t n;
     do {
         n = ::read(m_fd, m_buffer.get(), kBlockSize);
     } while (n < 0 && errno == EINTR);
-    if (n < 0) IoFailure(errno, m_fileName, false);
+    if (n < 0)
+        IoFailure(errno, m_fileName, false);
     m_bufPos = 0;
     m_bufCount = static_cast<int32_t>(n);
-    if (n == 0) m_atEnd = true;
+    if (n == 0)
+        m_atEnd = true;
     return n > 0;
 }
 
@@ -72,7 +85,8 @@ bool XMLScannObj::ReadLine() {
     m_line.clear();
     bool any = false;
     for (;;) {
-        if (m_bufPos >= m_bufCount && !Refill()) break;
+        if (m_bufPos >= m_bufCount && !Refill())
+            break;
         any = true;
         const char* start = m_buffer.get() + m_bufPos;
         size_t avail = static_cast<size_t>(m_bufCount - m_bufPos);
@@ -86,8 +100,10 @@ bool XMLScannObj::ReadLine() {
         m_line.append(start, avail);
         m_bufPos = m_bufCount;
     }
-    if (!any) return false;
-    if (!m_line.empty() && m_line.back() == '\r') m_line.pop_back();
+    if (!any)
+        return false;
+    if (!m_line.empty() && m_line.back() == '\r')
+        m_line.pop_back();
     return true;
 }
 
@@ -103,7 +119,8 @@ void XMLScannObj::GetToken() {
         ++m_lineCount;
         m_line += ' ';
         m_linePos = 0;
-        while (m_linePos < m_line.size() && IsBlank(m_line[m_linePos])) ++m_linePos;
+        while (m_linePos < m_line.size() && IsBlank(m_line[m_linePos]))
+            ++m_linePos;
     }
     const char* s = m_line.data();
     size_t start = m_linePos;
@@ -113,14 +130,21 @@ void XMLScannObj::GetToken() {
     char next = s[p + 1];
     if (ClassOf(c) & kIdStart) {
         ++p;
-        while (ClassOf(s[p]) & kIdChar) ++p;
+        while (ClassOf(s[p]) & kIdChar)
+            ++p;
         m_tokenKind = TokenKind::ID;
     } else {
         ++p;
         switch (c) {
-            case '"': m_tokenKind = TokenKind::QT; break;
-            case '=': m_tokenKind = TokenKind::EQ; break;
-            case '>': m_tokenKind = TokenKind::GT; break;
+            case '"':
+                m_tokenKind = TokenKind::QT;
+                break;
+            case '=':
+                m_tokenKind = TokenKind::EQ;
+                break;
+            case '>':
+                m_tokenKind = TokenKind::GT;
+                break;
             case '<':
                 if (next == '!') {
                     m_tokenKind = TokenKind::DT;
@@ -151,11 +175,14 @@ void XMLScannObj::GetToken() {
                     m_tokenKind = TokenKind::Err;
                 }
                 break;
-            default: m_tokenKind = TokenKind::Err; break;
+            default:
+                m_tokenKind = TokenKind::Err;
+                break;
         }
     }
     m_tokenText.assign(s + start, p - start);
-    while (p < m_line.size() && IsBlank(s[p])) ++p;
+    while (p < m_line.size() && IsBlank(s[p]))
+        ++p;
     m_linePos = p;
 }
 
@@ -163,14 +190,16 @@ void XMLScannObj::GetValueToken() {
     const char* s = m_line.data();
     size_t start = m_linePos;
     size_t end = start;
-    while (end < m_line.size() && s[end] != '"') ++end;
+    while (end < m_line.size() && s[end] != '"')
+        ++end;
     if (end >= m_line.size()) {
         m_tokenKind = TokenKind::Err;
         m_tokenText.clear();
         return;
     }
     size_t stop = end;
-    while (stop > start && IsBlank(s[stop - 1])) --stop;
+    while (stop > start && IsBlank(s[stop - 1]))
+        --stop;
     if (stop == start) {
         m_tokenKind = TokenKind::Err;
         m_tokenText.clear();
@@ -188,17 +217,20 @@ XMLParsObj::XMLParsObj(const std::string& fileName) : XMLScannObj(fileName) {
     GetToken();
     if (CurTokenKind() == TokenKind::BI) {
         GetToken();
-        if (CurTokenKind() != TokenKind::ID || TokenText() != "xml") SyntaxError();
+        if (CurTokenKind() != TokenKind::ID || TokenText() != "xml")
+            SyntaxError();
         SkipInstruction();
     }
-    while (CurTokenKind() == TokenKind::BI) SkipInstruction();
+    while (CurTokenKind() == TokenKind::BI)
+        SkipInstruction();
 }
 
 XMLParsObj::~XMLParsObj() = default;
 
 void XMLParsObj::SkipInstruction() {
     while (CurTokenKind() != TokenKind::EI) {
-        if (CurTokenKind() == TokenKind::EOT) SyntaxError();
+        if (CurTokenKind() == TokenKind::EOT)
+            SyntaxError();
         GetToken();
     }
     GetToken();
@@ -221,12 +253,14 @@ void XMLParsObj::ProcessElemName() {
 }
 
 void XMLParsObj::ProcessAttrName() {
-    if (m_attrCount >= kMaxXMLAttrs) SyntaxError();
+    if (m_attrCount >= kMaxXMLAttrs)
+        SyntaxError();
     m_attrKinds[static_cast<size_t>(m_attrCount)] = XMLAttrKindOf(TokenText());
 }
 
 void XMLParsObj::ProcessAttrValue() {
-    if (m_attrCount >= kMaxXMLAttrs) SyntaxError();
+    if (m_attrCount >= kMaxXMLAttrs)
+        SyntaxError();
     m_attrValues[static_cast<size_t>(m_attrCount)] = TokenText();
     ++m_attrCount;
 }
@@ -236,7 +270,8 @@ void XMLParsObj::ReadElementState(bool process) {
         case TokenKind::LT:
             m_elemState = eStart;
             GetToken();
-            if (CurTokenKind() != TokenKind::ID) SyntaxError();
+            if (CurTokenKind() != TokenKind::ID)
+                SyntaxError();
             if (process) {
                 ProcessElemName();
             } else {
@@ -248,36 +283,49 @@ void XMLParsObj::ReadElementState(bool process) {
                 switch (CurTokenKind()) {
                     case TokenKind::GT:
                         GetToken();
-                        if (process) AfterStartTag();
+                        if (process)
+                            AfterStartTag();
                         return;
                     case TokenKind::EE:
-                        if (process) AfterEmptyTag();
+                        if (process)
+                            AfterEmptyTag();
                         return;
                     case TokenKind::ID:
-                        if (process) ProcessAttrName();
+                        if (process)
+                            ProcessAttrName();
                         GetToken();
-                        if (CurTokenKind() != TokenKind::EQ) SyntaxError();
+                        if (CurTokenKind() != TokenKind::EQ)
+                            SyntaxError();
                         GetToken();
-                        if (CurTokenKind() != TokenKind::QT) SyntaxError();
+                        if (CurTokenKind() != TokenKind::QT)
+                            SyntaxError();
                         GetValueToken();
-                        if (CurTokenKind() != TokenKind::ID) SyntaxError();
-                        if (process) ProcessAttrValue();
+                        if (CurTokenKind() != TokenKind::ID)
+                            SyntaxError();
+                        if (process)
+                            ProcessAttrValue();
                         GetToken();
-                        if (CurTokenKind() != TokenKind::QT) SyntaxError();
+                        if (CurTokenKind() != TokenKind::QT)
+                            SyntaxError();
                         GetToken();
                         break;
-                    case TokenKind::EOT: return;
-                    default: SyntaxError();
+                    case TokenKind::EOT:
+                        return;
+                    default:
+                        SyntaxError();
                 }
             }
         case TokenKind::ET:
             m_elemState = eEnd;
             GetToken();
-            if (CurTokenKind() != TokenKind::ID) SyntaxError();
+            if (CurTokenKind() != TokenKind::ID)
+                SyntaxError();
             SetElemName();
-            if (process) ProcessEndTag();
+            if (process)
+                ProcessEndTag();
             GetToken();
-            if (CurTokenKind() != TokenKind::GT) SyntaxError();
+            if (CurTokenKind() != TokenKind::GT)
+                SyntaxError();
             GetToken();
             return;
         case TokenKind::EE:
@@ -286,19 +334,25 @@ void XMLParsObj::ReadElementState(bool process) {
             return;
         case TokenKind::EOT:
             // One end event for the end of the file; a reader that asks again would loop.
-            if (m_endOfFileSeen) SyntaxError();
+            if (m_endOfFileSeen)
+                SyntaxError();
             m_endOfFileSeen = true;
             m_elemState = eEnd;
             m_elemKind = elUnknown;
             m_elemName.clear();
             return;
-        default: SyntaxError();
+        default:
+            SyntaxError();
     }
 }
 
-void XMLParsObj::NextElementState() { ReadElementState(true); }
+void XMLParsObj::NextElementState() {
+    ReadElementState(true);
+}
 
-void XMLParsObj::SkipElementState() { ReadElementState(false); }
+void XMLParsObj::SkipElementState() {
+    ReadElementState(false);
+}
 
 void XMLParsObj::OpenElementState() {
     NextElementState();
@@ -310,9 +364,13 @@ void XMLParsObj::CloseElementState() {
     InternalAssert(7500, m_elemState == eEnd);
 }
 
-void XMLAssert(bool condition) { InternalAssert(7503, condition); }
+void XMLAssert(bool condition) {
+    InternalAssert(7503, condition);
+}
 
-void UnexpectedElementError(int code) { InternalError(code); }
+void UnexpectedElementError(int code) {
+    InternalError(code);
+}
 
 void UnexpectedElementError(TXMLElemKind /*found*/,
                             int code,

@@ -52,7 +52,9 @@ public:
     void GetValueToken();
 
     TokenKind CurTokenKind() const { return m_tokenKind; }
+
     const std::string& TokenText() const { return m_tokenText; }
+
     /// Number of lines read so far.
     int32_t LinesRead() const { return m_lineCount; }
 
@@ -69,8 +71,8 @@ private:
     int32_t m_bufCount = 0;
     bool m_atEnd = false;
 
-    std::string m_line;     ///< the current line with one blank appended
-    size_t m_linePos = 0;   ///< position of the next character of m_line
+    std::string m_line;    ///< the current line with one blank appended
+    size_t m_linePos = 0;  ///< position of the next character of m_line
     int32_t m_lineCount = 0;
     TokenKind m_tokenKind = TokenKind::EOT;
     std::string m_tokenText;
@@ -109,20 +111,29 @@ public:
     [[noreturn]] void SyntaxError();
 
     TElementState ElemState() const { return m_elemState; }
+
     /// Kind of the element of the last tag (an end tag names the element it closes).
     TXMLElemKind ElemKind() const { return m_elemKind; }
+
     const std::string& ElemName() const { return m_elemName; }
+
     /// Attributes of the current element stored so far.
     int32_t AttrCount() const { return m_attrCount; }
+
     TXMLAttrKind AttrKind(int32_t i) const { return m_attrKinds[static_cast<size_t>(i)]; }
+
     const std::string& AttrValue(int32_t i) const { return m_attrValues[static_cast<size_t>(i)]; }
 
 protected:
     /// Keeps the token text as element name, looks up its kind, sets the attribute count to 0.
     virtual void ProcessElemName();
+
     virtual void AfterStartTag() {}
+
     virtual void AfterEmptyTag() {}
+
     virtual void ProcessEndTag() {}
+
     /// Stores the kind of the attribute name at the current count; a 129th attribute is a
     /// syntax error.
     virtual void ProcessAttrName();

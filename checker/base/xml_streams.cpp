@@ -12,14 +12,16 @@ QovXInStream::~QovXInStream() = default;
 
 int32_t QovXInStream::FindAttr(TXMLAttrKind kind) const {
     for (int32_t i = 0; i < m_attrCount; ++i) {
-        if (m_attrKinds[static_cast<size_t>(i)] == kind) return i;
+        if (m_attrKinds[static_cast<size_t>(i)] == kind)
+            return i;
     }
     return -1;
 }
 
 bool QovXInStream::GetOptAttr(TXMLAttrKind kind, std::string& value) const {
     int32_t i = FindAttr(kind);
-    if (i < 0) return false;
+    if (i < 0)
+        return false;
     value = m_attrValues[static_cast<size_t>(i)];
     return true;
 }
@@ -37,16 +39,21 @@ int32_t XMLDecimalValue(std::string_view text) {
         negative = true;
         ++p;
     }
-    if (p == text.size()) return 0;
+    if (p == text.size())
+        return 0;
     int64_t v = 0;
     for (; p < text.size(); ++p) {
         char c = text[p];
-        if (c < '0' || c > '9') return 0;
+        if (c < '0' || c > '9')
+            return 0;
         v = v * 10 + (c - '0');
-        if (v > int64_t{INT32_MAX} + 1) return 0;
+        if (v > int64_t{INT32_MAX} + 1)
+            return 0;
     }
-    if (negative) v = -v;
-    if (v > INT32_MAX || v < INT32_MIN) return 0;
+    if (negative)
+        v = -v;
+    if (v > INT32_MAX || v < INT32_MIN)
+        return 0;
     return static_cast<int32_t>(v);
 }
 
@@ -61,8 +68,10 @@ void QovXInStream::GetPosAttrs(Position& pos) const {
 
 void QovXInStream::GetKindNrAttrs(TXMLAttrKind kindAttr, TXMLAttrKind nrAttr, Lexem& pair) const {
     int32_t i = FindAttr(kindAttr);
-    if (i >= 0) pair.Kind = static_cast<unsigned char>(m_attrValues[static_cast<size_t>(i)][0]);
-    if (FindAttr(nrAttr) >= 0) pair.Nr = GetIntAttr(nrAttr);
+    if (i >= 0)
+        pair.Kind = static_cast<unsigned char>(m_attrValues[static_cast<size_t>(i)][0]);
+    if (FindAttr(nrAttr) >= 0)
+        pair.Nr = GetIntAttr(nrAttr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -117,8 +126,10 @@ void QovXOutStream::WriteIntAttr(TXMLAttrKind attr, int64_t n) {
         digits[len++] = static_cast<char>('0' + v % 10);
         v /= 10;
     } while (v != 0);
-    if (n < 0) PutChar('-');
-    while (len > 0) PutChar(digits[--len]);
+    if (n < 0)
+        PutChar('-');
+    while (len > 0)
+        PutChar(digits[--len]);
     PutChar('"');
 }
 

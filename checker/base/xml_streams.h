@@ -27,6 +27,7 @@ class QovXInStream : public XMLParsObj {
 public:
     /// Opens the file and skips its prolog (XMLParsObj).
     explicit QovXInStream(const std::string& fileName) : XMLParsObj(fileName) {}
+
     ~QovXInStream() override;
 
     /// True and the value when the current element has the attribute, else false.
@@ -57,8 +58,10 @@ class QovXOutStream : public QovOutStream {
 public:
     /// A closed writer; Init or InitWithStylesheet opens it.
     constexpr QovXOutStream() = default;
+
     /// Init.
     explicit QovXOutStream(const std::string& fileName) { Init(fileName); }
+
     /// Done: flushes and closes the file.
     ~QovXOutStream() override;
 

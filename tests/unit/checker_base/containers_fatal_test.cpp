@@ -69,136 +69,188 @@ TEST_P(ContainersFatal, EndsTheRun) {
 // Fills a list to its cap with one shared dummy item, then inserts one more.
 template <class L>
 void FillToCap(L& l, int32_t cap, MObject* item) {
-    for (int32_t i = 0; i < cap; ++i) l.Insert(item);
+    for (int32_t i = 0; i < cap; ++i)
+        l.Insert(item);
 }
 
 const Case kCases[] = {
-    {"LastOfEmptyList", 213, "Collection Index out of range",
+    {"LastOfEmptyList",
+     213,
+     "Collection Index out of range",
      [] {
          MList l(0);
          l.Last();
      }},
-    {"AtOutOfRange", 213, "Collection Index out of range",
+    {"AtOutOfRange",
+     213,
+     "Collection Index out of range",
      [] {
          MCollection c(0, 4);
          c.Insert(nullptr);
          c.At(1);
      }},
-    {"DeleteOfAbsentItem", 213, nullptr,
+    {"DeleteOfAbsentItem",
+     213,
+     nullptr,
      [] {
          MCollection c(0, 4);
          Counted x(1);
          c.Delete(&x);
      }},
-    {"CollectionAtInsertBeyondCount", 213, nullptr,
+    {"CollectionAtInsertBeyondCount",
+     213,
+     nullptr,
      [] {
          MCollection c(0, 4);
          c.AtInsert(1, nullptr);
      }},
-    {"NatSetThirdElementWithoutGrowth", 214, "Collection overflow error",
+    {"NatSetThirdElementWithoutGrowth",
+     214,
+     "Collection overflow error",
      [] {
          NatSet s(2, 0);
          s.InsertElem(1);
          s.InsertElem(2);
          s.InsertElem(3);
      }},
-    {"FullCollectionDeltaZero", 214, "Collection overflow error",
+    {"FullCollectionDeltaZero",
+     214,
+     "Collection overflow error",
      [] {
          MCollection c(1, 0);
          c.Insert(nullptr);
          c.AtInsert(0, nullptr);
      }},
-    {"MListInsertAtCap", 214, "Collection overflow error",
+    {"MListInsertAtCap",
+     214,
+     "Collection overflow error",
      [] {
          MList l(0);
          FillToCap(l, kMaxListSize, nullptr);
          l.Insert(nullptr);
      }},
-    {"MListAtInsertAtCap", 214, "Collection overflow error",
+    {"MListAtInsertAtCap",
+     214,
+     "Collection overflow error",
      [] {
          MList l(0);
          l.AtInsert(kMaxListSize, nullptr);
      }},
-    {"CollectionAtCapWithDelta", 214, "Collection overflow error",
+    {"CollectionAtCapWithDelta",
+     214,
+     "Collection overflow error",
      [] {
          MCollection c(kMaxListSize, 100);
          FillToCap(c, kMaxListSize, nullptr);
          c.AtInsert(0, nullptr);
      }},
-    {"SortedListAtCap", 214, nullptr,
+    {"SortedListAtCap",
+     214,
+     nullptr,
      [] {
          MSortedList l(0);
          FillToCap(l, kMaxListSize, nullptr);
          l.Insert(nullptr);
      }},
-    {"ExtListAtCap", 214, nullptr,
+    {"ExtListAtCap",
+     214,
+     nullptr,
      [] {
          MExtList l(0);
          FillToCap(l, kMaxListSize, nullptr);
          l.InsertExt(nullptr);
      }},
-    {"IntSequenceAtCap", 214, nullptr,
+    {"IntSequenceAtCap",
+     214,
+     nullptr,
      [] {
          IntSequence s(0);
-         for (int32_t i = 0; i <= kMaxIntListSize; ++i) s.Insert(i);
+         for (int32_t i = 0; i <= kMaxIntListSize; ++i)
+             s.Insert(i);
      }},
-    {"IntRelAtCap", 214, nullptr,
+    {"IntRelAtCap",
+     214,
+     nullptr,
      [] {
          IntRel r(0);
-         for (int32_t i = 0; i <= kMaxIntListSize; ++i) r.InsertPair(i, 0);
+         for (int32_t i = 0; i <= kMaxIntListSize; ++i)
+             r.InsertPair(i, 0);
      }},
-    {"BinIntFuncAtCap", 214, nullptr,
+    {"BinIntFuncAtCap",
+     214,
+     nullptr,
      [] {
          BinIntFunc f(0);
-         for (int32_t i = 0; i <= kMaxBinIntFuncSize; ++i) f.Up(i, 0);
+         for (int32_t i = 0; i <= kMaxBinIntFuncSize; ++i)
+             f.Up(i, 0);
      }},
-    {"NatFuncAtCapWithDelta", 214, nullptr,
+    {"NatFuncAtCapWithDelta",
+     214,
+     nullptr,
      [] {
          NatFunc f(0, 1000);
-         for (int32_t i = 0; i <= kMaxIntListSize; ++i) f.Up(i);
+         for (int32_t i = 0; i <= kMaxIntListSize; ++i)
+             f.Up(i);
      }},
-    {"StringListAtCap", 214, nullptr,
+    {"StringListAtCap",
+     214,
+     nullptr,
      [] {
          MStringList l(0);
-         for (int32_t i = 0; i <= 25000; ++i) l.Add("s");
+         for (int32_t i = 0; i <= 25000; ++i)
+             l.Add("s");
      }},
-    {"NatFuncDownOfAbsentKey", 215, nullptr,
+    {"NatFuncDownOfAbsentKey",
+     215,
+     nullptr,
      [] {
          NatFunc f(0, 4);
          f.Up(4);
          f.Down(4);
          f.Down(4);
      }},
-    {"BinIntFuncDownOfAbsentKey", 215, nullptr,
+    {"BinIntFuncDownOfAbsentKey",
+     215,
+     nullptr,
      [] {
          BinIntFunc f(0);
          f.Down(1, 1);
      }},
-    {"BinIntFuncConflictingAssign", 217, nullptr,
+    {"BinIntFuncConflictingAssign",
+     217,
+     nullptr,
      [] {
          BinIntFunc f(0);
          f.Assign(1, 2, 3);
          f.Assign(1, 2, 3);
          f.Assign(1, 2, 4);
      }},
-    {"BinIntFuncValueOfAbsentKey", 217, nullptr,
+    {"BinIntFuncValueOfAbsentKey",
+     217,
+     nullptr,
      [] {
          BinIntFunc f(0);
          f.Value(1, 2);
      }},
-    {"NatFuncValueOfAbsentKey", 217, nullptr,
+    {"NatFuncValueOfAbsentKey",
+     217,
+     nullptr,
      [] {
          NatFunc f(0, 4);
          f.Value(3);
      }},
-    {"StringListDuplicateError", 217, nullptr,
+    {"StringListDuplicateError",
+     217,
+     nullptr,
      [] {
          MStringList l(0);
          l.sorted = true;
          l.Add("a");
          l.Add("a");
      }},
-    {"StringListPutOnSorted", 218, nullptr,
+    {"StringListPutOnSorted",
+     218,
+     nullptr,
      [] {
          MStringList l(0);
          l.Add("b");
@@ -206,64 +258,86 @@ const Case kCases[] = {
          l.Sort();
          l.Put(0, "c");
      }},
-    {"StringListInsertOnSorted", 218, nullptr,
+    {"StringListInsertOnSorted",
+     218,
+     nullptr,
      [] {
          MStringList l(0);
          l.sorted = true;
          l.Insert(0, "c");
      }},
-    {"SortedListIndexOfWithoutCompare", 218, nullptr,
+    {"SortedListIndexOfWithoutCompare",
+     218,
+     nullptr,
      [] {
          MSortedList l(0);
          l.IndexOf(nullptr);
      }},
-    {"IntSetAtInsert", 218, nullptr,
+    {"IntSetAtInsert",
+     218,
+     nullptr,
      [] {
          IntSet s(0);
          s.AtInsert(0, 1);
      }},
-    {"ExtListInsertWhilePending", 219, nullptr,
+    {"ExtListInsertWhilePending",
+     219,
+     nullptr,
      [] {
          MExtList l(0);
          l.InsertExt(nullptr);
          l.Insert(nullptr);
      }},
-    {"AcceptWithNothingPending", 219, nullptr,
+    {"AcceptWithNothingPending",
+     219,
+     nullptr,
      [] {
          MExtList l(0);
          l.AcceptOne();
      }},
-    {"SortedExtListPack", 219, nullptr,
+    {"SortedExtListPack",
+     219,
+     nullptr,
      [] {
          MSortedExtList l(0, CompareCounted);
          l.Pack();
      }},
-    {"SortedExtListSearchWithoutCompare", 219, nullptr,
+    {"SortedExtListSearchWithoutCompare",
+     219,
+     nullptr,
      [] {
          MSortedExtList l(0, nullptr);
          int32_t pos;
          l.Search(nullptr, pos);
      }},
-    {"ExtListCopy", 219, nullptr,
+    {"ExtListCopy",
+     219,
+     nullptr,
      [] {
          MExtList l(0);
          delete l.CopyObject();
      }},
     {"AbstractStackedObjInit", 211, nullptr, [] { StackedObj::Init(); }},
-    {"AbstractCompareWithoutFunction", 211, nullptr,
+    {"AbstractCompareWithoutFunction",
+     211,
+     nullptr,
      [] {
          MSortedCollection c(0, 4);
          c.Insert(nullptr);
          c.Insert(nullptr);
      }},
-    {"CopyOfTypeWithoutOwnCopy", 211, nullptr,
+    {"CopyOfTypeWithoutOwnCopy",
+     211,
+     nullptr,
      [] {
          NoCopy n;
          delete n.CopyObject();
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Misuse, ContainersFatal, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Misuse,
+                         ContainersFatal,
+                         ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& param) {
                              return std::string(param.param.name);
                          });

@@ -18,19 +18,22 @@ using Pairs = std::vector<std::pair<int32_t, int32_t>>;
 
 NatFunc MakeFunc(const Pairs& pairs) {
     NatFunc f(4, 4);
-    for (auto [k, v] : pairs) f.Assign(k, v);
+    for (auto [k, v] : pairs)
+        f.Assign(k, v);
     return f;
 }
 
 Pairs PairsOf(const NatSet& s) {
     Pairs out;
-    for (int32_t i = 0; i < s.count; ++i) out.emplace_back(s.items[i].x, s.items[i].y);
+    for (int32_t i = 0; i < s.count; ++i)
+        out.emplace_back(s.items[i].x, s.items[i].y);
     return out;
 }
 
 TEST(ContainersInt, SequenceIndexOfIsLast) {
     IntSequence s(0);
-    for (int v : {5, 7, 5}) s.Insert(v);
+    for (int v : {5, 7, 5})
+        s.Insert(v);
     EXPECT_EQ(s.IndexOf(5), 2);
     EXPECT_EQ(s.IndexOf(8), -1);
     s.AtInsert(0, 9);
@@ -50,7 +53,8 @@ TEST(ContainersInt, SequenceIndexOfIsLast) {
 TEST(ContainersInt, IntSetInsertGivesPositions) {
     IntSet s(0);
     std::vector<int32_t> positions;
-    for (int v : {3, 1, 3, 2}) positions.push_back(s.Insert(v));
+    for (int v : {3, 1, 3, 2})
+        positions.push_back(s.Insert(v));
     EXPECT_EQ(positions, (std::vector<int32_t>{0, 0, 1, 1}));
     ASSERT_EQ(s.count, 3);
     EXPECT_EQ(s.Value(0), 1);
@@ -58,7 +62,8 @@ TEST(ContainersInt, IntSetInsertGivesPositions) {
     EXPECT_EQ(s.DeleteElem(2), 1);
     EXPECT_EQ(s.DeleteElem(2), -1);
     IntSet t(0);
-    for (int v : {1, 3, 4}) t.Insert(v);
+    for (int v : {1, 3, 4})
+        t.Insert(v);
     EXPECT_TRUE(s.IsSubsetOf(t));
     EXPECT_TRUE(t.IsSupersetOf(s));
     EXPECT_FALSE(t.IsSubsetOf(s));
@@ -89,9 +94,11 @@ TEST(ContainersInt, IntRelKeepsPairsOnce) {
 
 TEST(ContainersInt, NatSetOperations) {
     NatSet a(2, 4), b(2, 4);
-    for (int x : {5, 1, 3, 1}) a.InsertElem(x);
+    for (int x : {5, 1, 3, 1})
+        a.InsertElem(x);
     EXPECT_EQ(PairsOf(a), (Pairs{{1, 0}, {3, 0}, {5, 0}}));
-    for (int x : {3, 9}) b.InsertElem(x);
+    for (int x : {3, 9})
+        b.InsertElem(x);
     EXPECT_FALSE(a.IsDisjointWith(b));
     NatSet c(a);
     c.IntersectWith(b);
@@ -149,9 +156,14 @@ TEST(ContainersInt, NatFuncJoinedWith) {
     } cases[] = {
         {"conflict", {{1, 2}}, {{1, 3}}, true, {}},
         {"disjoint keys", {{1, 2}}, {{2, 5}}, false, {{1, 2}, {2, 5}}},
-        {"agreeing common key", {{1, 2}, {4, 1}}, {{1, 2}, {3, 3}}, false, {{1, 2}, {3, 3}, {4, 1}}},
+        {"agreeing common key",
+         {{1, 2}, {4, 1}},
+         {{1, 2}, {3, 3}},
+         false,
+         {{1, 2}, {3, 3}, {4, 1}}},
         {"empty g", {{1, 2}}, {}, false, {{1, 2}}},
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NatFunc f = MakeFunc(c.f), g = MakeFunc(c.g);
@@ -183,6 +195,7 @@ TEST(ContainersInt, NatFuncCompareInclusionAndMaxUnion) {
         {{{1, 1}}, {{1, 1}}, -1},  // equal functions
         {{}, {}, -1},
     };
+
     for (const Case& c : cases) {
         EXPECT_EQ(MakeFunc(c.f).CompareInclusion(MakeFunc(c.g)), c.expected);
     }
@@ -282,7 +295,8 @@ TEST(ContainersInt, BinIntFunc) {
 TEST(ContainersInt, QuickSortInts) {
     std::mt19937 rng(3);
     std::vector<int32_t> v(500);
-    for (auto& x : v) x = static_cast<int32_t>(rng() % 50) - 25;
+    for (auto& x : v)
+        x = static_cast<int32_t>(rng() % 50) - 25;
     std::vector<int32_t> expected = v;
     std::sort(expected.begin(), expected.end());
     QuickSortInts(v.data(), 0, static_cast<int32_t>(v.size()) - 1);
@@ -295,7 +309,8 @@ TEST(ContainersInt, CapsAndGrowth) {
     for (int i = 0; i < 95; ++i) {
         int32_t before = s.limit;
         s.Insert(i);
-        if (s.limit != before) seen.push_back(s.limit);
+        if (s.limit != before)
+            seen.push_back(s.limit);
     }
     EXPECT_EQ(seen, (std::vector<int32_t>{4, 8, 12, 28, 44, 60, 76, 95}));
     s.SetLimit(1 << 20);
@@ -350,7 +365,8 @@ TEST(ContainersIntRandom, IntSetAgainstStdSet) {
         ASSERT_EQ(s.count, static_cast<int32_t>(model.size()));
     }
     int32_t i = 0;
-    for (int32_t v : model) ASSERT_EQ(s.Value(i++), v);
+    for (int32_t v : model)
+        ASSERT_EQ(s.Value(i++), v);
 }
 
 TEST(ContainersIntRandom, IntRelAgainstStdSet) {
@@ -365,7 +381,8 @@ TEST(ContainersIntRandom, IntRelAgainstStdSet) {
         } else {
             int32_t at = r.IndexOf(x, y);
             ASSERT_EQ(at >= 0, model.count({x, y}) == 1);
-            if (at >= 0) r.AtDelete(at);
+            if (at >= 0)
+                r.AtDelete(at);
             model.erase({x, y});
         }
         ASSERT_EQ(r.count, static_cast<int32_t>(model.size()));
@@ -385,11 +402,13 @@ TEST(ContainersIntRandom, NatSetWithAndWithoutDuplicates) {
             int op = rng() % 3;
             if (op == 0) {
                 s.InsertElem(x);
-                if (dup || model.count(x) == 0) model.insert(x);
+                if (dup || model.count(x) == 0)
+                    model.insert(x);
             } else if (op == 1) {
                 s.DeleteElem(x);
                 auto it = model.find(x);
-                if (it != model.end()) model.erase(it);
+                if (it != model.end())
+                    model.erase(it);
             } else {
                 int32_t pos;
                 bool found = s.Search(x, pos);
@@ -399,7 +418,8 @@ TEST(ContainersIntRandom, NatSetWithAndWithoutDuplicates) {
             ASSERT_EQ(s.count, static_cast<int32_t>(model.size()));
         }
         int32_t i = 0;
-        for (int32_t x : model) ASSERT_EQ(s.items[i++].x, x);
+        for (int32_t x : model)
+            ASSERT_EQ(s.items[i++].x, x);
     }
 }
 
@@ -415,7 +435,8 @@ TEST(ContainersIntRandom, NatFuncAgainstStdMap) {
             ++model[k];
         } else if (op == 1 && model.count(k)) {
             f.Down(k);
-            if (--model[k] == 0) model.erase(k);
+            if (--model[k] == 0)
+                model.erase(k);
         } else if (op == 2 && !model.count(k)) {
             int32_t v = static_cast<int32_t>(rng() % 5) + 1;
             f.Assign(k, v);
@@ -445,7 +466,8 @@ TEST(ContainersIntRandom, BinIntFuncAgainstStdMap) {
             ++model[key];
         } else if (op == 1 && model.count(key)) {
             f.Down(key.first, key.second);
-            if (--model[key] == 0) model.erase(key);
+            if (--model[key] == 0)
+                model.erase(key);
         } else {
             ASSERT_EQ(f.HasKey(key.first, key.second), model.count(key) == 1);
         }

@@ -16,6 +16,7 @@ namespace {
 class ContainersLists : public ::testing::Test {
 protected:
     void SetUp() override { Counted::Live = 0; }
+
     // Every test ends with every item disposed of exactly once.
     void TearDown() override { EXPECT_EQ(Counted::Live, 0); }
 };
@@ -24,8 +25,15 @@ TEST(ContainersGrowth, GrowthStepTable) {
     struct Case {
         int32_t limit, step;
     } cases[] = {
-        {0, 4}, {8, 4}, {9, 16}, {64, 16}, {65, 16}, {100, 25}, {50000, 12500},
+        {0, 4},
+        {8, 4},
+        {9, 16},
+        {64, 16},
+        {65, 16},
+        {100, 25},
+        {50000, 12500},
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);
         EXPECT_EQ(GrowthStep(c.limit), c.step);
@@ -40,16 +48,19 @@ TEST_F(ContainersLists, InsertGrowsByTheRule) {
     for (int i = 0; i < 95; ++i) {
         int32_t before = l.limit;
         l.Insert(new Counted(i));
-        if (l.limit != before) seen.push_back(l.limit);
+        if (l.limit != before)
+            seen.push_back(l.limit);
     }
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(l.count, 95);
-    for (int i = 0; i < 95; ++i) EXPECT_EQ(KeyAt(l, i), i);
+    for (int i = 0; i < 95; ++i)
+        EXPECT_EQ(KeyAt(l, i), i);
 }
 
 TEST_F(ContainersLists, SetLimitAndTrim) {
     MCollection c(20, 4);
-    for (int i = 0; i < 7; ++i) c.Insert(new Counted(i));
+    for (int i = 0; i < 7; ++i)
+        c.Insert(new Counted(i));
     c.SetLimit(3);
     EXPECT_EQ(c.limit, 7) << "SetLimit below the count keeps the count";
     c.SetLimit(20);
@@ -66,7 +77,8 @@ TEST_F(ContainersLists, MListAtInsertPutsAtPositionAndFillsGap) {
     Counted* x = new Counted(5);
     l.AtInsert(5, x);
     ASSERT_EQ(l.count, 6);
-    for (int i = 2; i <= 4; ++i) EXPECT_EQ(l.items[i], nullptr);
+    for (int i = 2; i <= 4; ++i)
+        EXPECT_EQ(l.items[i], nullptr);
     EXPECT_EQ(l.At(5), x);
     // Overwrite in place, nothing shifts; the overwritten item is the caller's again.
     Counted* y = new Counted(1);
@@ -131,7 +143,8 @@ TEST_F(ContainersLists, CollectionAtInsertShiftsAndGrowsByDelta) {
     EXPECT_EQ(c.limit, 12) << "a full collection grows by its delta";
     c.AtInsert(0, new Counted(0));
     ASSERT_EQ(c.count, 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(KeyAt(c, i), i);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(KeyAt(c, i), i);
     MObject* p = c.At(2);
     c.AtDelete(2);
     EXPECT_EQ(KeyAt(c, 2), 3);
@@ -140,7 +153,8 @@ TEST_F(ContainersLists, CollectionAtInsertShiftsAndGrowsByDelta) {
 
 TEST_F(ContainersLists, CopiesAreDeepAndKeepTheirOwnItems) {
     MCollection c(5, 7);
-    for (int i = 0; i < 3; ++i) c.Insert(new Counted(i));
+    for (int i = 0; i < 3; ++i)
+        c.Insert(new Counted(i));
     MCollection* copy = c.CopyObject();
     EXPECT_EQ(copy->limit, 5);
     EXPECT_EQ(copy->delta, 7);
@@ -187,13 +201,15 @@ TEST_F(ContainersLists, MoveInitAndMoveFrom) {
 
 TEST_F(ContainersLists, FreeFromDisposesTail) {
     MList l(0);
-    for (int i = 0; i < 5; ++i) l.Insert(new Counted(i));
+    for (int i = 0; i < 5; ++i)
+        l.Insert(new Counted(i));
     l.FreeFrom(2);
     EXPECT_EQ(l.count, 2);
     EXPECT_EQ(Counted::Live, 2);
     l.DeleteAll();  // forgets, the caller disposes
     EXPECT_EQ(Counted::Live, 2);
-    for (int i = 0; i < 2; ++i) delete l.items[i];
+    for (int i = 0; i < 2; ++i)
+        delete l.items[i];
 }
 
 TEST_F(ContainersLists, ExtListPendingItemsAndAccept) {
@@ -228,7 +244,8 @@ TEST_F(ContainersLists, SortedExtListSearches) {
     int32_t pos = -5;
     EXPECT_FALSE(l.Search(&key, pos));
     EXPECT_EQ(pos, 0);
-    for (int k : {3, 2, 1, 2}) l.Insert(new Counted(k));
+    for (int k : {3, 2, 1, 2})
+        l.Insert(new Counted(k));
     EXPECT_TRUE(l.Search(&key, pos));
     EXPECT_EQ(pos, 1);
     EXPECT_TRUE(l.SearchEnd(&key, pos));
@@ -253,10 +270,12 @@ TEST_F(ContainersLists, SortedExtListSearches) {
 TEST_F(ContainersLists, SortedExtListEqualItemsKeepAcceptOrder) {
     MSortedExtList l(0, CompareCounted);
     l.Insert(new Counted(5, 0));
-    for (int s = 1; s <= 3; ++s) l.InsertExt(new Counted(2, s));
+    for (int s = 1; s <= 3; ++s)
+        l.InsertExt(new Counted(2, s));
     l.AcceptAll();
     ASSERT_EQ(l.count, 4);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(static_cast<Counted*>(l.AtIndex(i))->serial, i + 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<Counted*>(l.AtIndex(i))->serial, i + 1);
     l.Insert(new Counted(2, 4));
     EXPECT_EQ(static_cast<Counted*>(l.AtIndex(3))->serial, 4);
     EXPECT_EQ(static_cast<Counted*>(l.AtIndex(4))->key, 5);
@@ -264,7 +283,8 @@ TEST_F(ContainersLists, SortedExtListEqualItemsKeepAcceptOrder) {
 
 TEST_F(ContainersLists, SortedExtListFreeFromKeepsIndexOfTheRest) {
     MSortedExtList l(0, CompareCounted);
-    for (int k : {4, 1, 3, 2}) l.Insert(new Counted(k));
+    for (int k : {4, 1, 3, 2})
+        l.Insert(new Counted(k));
     l.FreeFrom(2);  // disposes of 3 and 2, the third and fourth inserted
     ASSERT_EQ(l.count, 2);
     EXPECT_EQ(Counted::Live, 2);
@@ -278,7 +298,9 @@ TEST_F(ContainersLists, SortedExtListFreeFromKeepsIndexOfTheRest) {
 // destructor; the items survive it.
 struct Borrowing : MCollection {
     Borrowing() : MCollection(0, 4) {}
+
     ~Borrowing() override { DeleteAll(); }
+
     void FreeItem(MObject*) override {}
 };
 

@@ -29,12 +29,14 @@ protected:
         LibDir = (dir_ / "lib").string() + "/";
         InitPrelFiles();
     }
+
     void TearDown() override {
         DonePrelFiles();
         LibDir = oldLibDir_;
         fs::current_path(oldCwd_);
         m_tmp.reset();
     }
+
     static void Touch(const fs::path& p, const std::string& text = "x\n") {
         fs::create_directories(p.parent_path());
         tests::support::WriteFile(p.string(), text);

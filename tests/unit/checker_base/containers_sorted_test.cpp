@@ -24,6 +24,7 @@ namespace {
 class ContainersSorted : public ::testing::Test {
 protected:
     void SetUp() override { Counted::Live = 0; }
+
     void TearDown() override { EXPECT_EQ(Counted::Live, 0); }
 };
 
@@ -38,10 +39,14 @@ TEST(ContainersCompare, Strings) {
         int expected;
     } cases[] = {
         {"ab", "abc", -1},  // a proper prefix first
-        {"b", "abc", 1},    {"abc", "abc", 0}, {"", "", 0}, {"", "a", -1},
+        {"b", "abc", 1},
+        {"abc", "abc", 0},
+        {"", "", 0},
+        {"", "a", -1},
         {"\xe9", "z", 1},  // unsigned bytes: 0xE9 sorts after 'z'
         {"B", "a", -1},    // case counts
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
         EXPECT_EQ(CompareStrings(c.a, c.b), c.expected);
@@ -115,7 +120,8 @@ TEST_F(ContainersSorted, SortedListWithoutCompareIsPlainList) {
 
 TEST_F(ContainersSorted, SortedListPackResorts) {
     MSortedList l(0, CompareCounted);
-    for (int k : {5, 3, 9, 1}) l.Insert(new Counted(k));
+    for (int k : {5, 3, 9, 1})
+        l.Insert(new Counted(k));
     delete l.items[1];  // the 3
     l.items[1] = nullptr;
     l.Pack();
@@ -127,7 +133,8 @@ TEST_F(ContainersSorted, SortedListPackResorts) {
 
 TEST_F(ContainersSorted, SortedListFreeFrom) {
     MSortedList l(0, CompareCounted);
-    for (int k : {4, 2, 3, 1}) l.Insert(new Counted(k));
+    for (int k : {4, 2, 3, 1})
+        l.Insert(new Counted(k));
     l.FreeFrom(2);
     ASSERT_EQ(l.count, 2);
     EXPECT_EQ(Counted::Live, 2);
@@ -137,7 +144,8 @@ TEST_F(ContainersSorted, SortedListFreeFrom) {
 
 TEST_F(ContainersSorted, SortedListCopiesAndMoves) {
     MSortedList l(0, CompareCounted);
-    for (int k : {4, 2, 3}) l.Insert(new Counted(k));
+    for (int k : {4, 2, 3})
+        l.Insert(new Counted(k));
     MSortedList* c = l.CopyObject();
     EXPECT_EQ(Counted::Live, 6);
     EXPECT_EQ(KeyOfIndex(*c, 0), 2);
@@ -205,7 +213,8 @@ TEST_F(ContainersSorted, SortedCollectionCopy) {
 
 TEST(ContainersStringCollections, SortedAndUnsorted) {
     MStringCollection s(0, 4);
-    for (const char* w : {"pear", "apple", "pear", "fig", ""}) s.InsertStr(w);
+    for (const char* w : {"pear", "apple", "pear", "fig", ""})
+        s.InsertStr(w);
     ASSERT_EQ(s.count, 4);
     EXPECT_EQ(StrCopyText(s.StrAt(0)), "");
     EXPECT_EQ(StrCopyText(s.StrAt(1)), "apple");
@@ -233,7 +242,8 @@ TEST(ContainersStringCollections, SortedAndUnsorted) {
 
 TEST_F(ContainersSorted, IntKeyAndPairKeyCollections) {
     TIntKeyCollection t(0, 4);
-    for (int k : {5, 1, 3, 1}) t.InsertOrFree(new TIntItem(k));
+    for (int k : {5, 1, 3, 1})
+        t.InsertOrFree(new TIntItem(k));
     ASSERT_EQ(t.count, 3);
     int32_t pos;
     EXPECT_TRUE(t.Search(3, pos));
@@ -337,10 +347,14 @@ TEST_F(ContainersSorted, RandomSortedExtListAgainstStableModel) {
                 std::stable_sort(sorted.begin(), sorted.end(), [](Counted* a, Counted* b) {
                     return a->key < b->key;
                 });
-                auto lo = std::lower_bound(sorted.begin(), sorted.end(), k,
-                                           [](Counted* a, int32_t v) { return a->key < v; });
-                auto hi = std::upper_bound(sorted.begin(), sorted.end(), k,
-                                           [](int32_t v, Counted* a) { return v < a->key; });
+                auto lo =
+                    std::lower_bound(sorted.begin(), sorted.end(), k, [](Counted* a, int32_t v) {
+                        return a->key < v;
+                    });
+                auto hi =
+                    std::upper_bound(sorted.begin(), sorted.end(), k, [](int32_t v, Counted* a) {
+                        return v < a->key;
+                    });
                 int32_t first, last, pos;
                 bool found = l.SearchRange(&key, first, last);
                 ASSERT_EQ(found, lo != hi);
@@ -354,8 +368,9 @@ TEST_F(ContainersSorted, RandomSortedExtListAgainstStableModel) {
             ASSERT_EQ(l.count, static_cast<int32_t>(accepted.size()));
             ASSERT_EQ(l.extCount, static_cast<int32_t>(pending.size()));
             std::vector<Counted*> sorted = accepted;
-            std::stable_sort(sorted.begin(), sorted.end(),
-                             [](Counted* a, Counted* b) { return a->key < b->key; });
+            std::stable_sort(sorted.begin(), sorted.end(), [](Counted* a, Counted* b) {
+                return a->key < b->key;
+            });
             for (int32_t i = 0; i < l.count; ++i) {
                 ASSERT_EQ(l.items[i], accepted[i]);
                 ASSERT_EQ(l.AtIndex(i), sorted[i]) << "equal items follow acceptance order";
@@ -374,17 +389,19 @@ void RandomSortedCollection(bool duplicates, unsigned seed) {
         for (int step = 0; step < 400; ++step) {
             int op = rng() % 10;
             int32_t k = static_cast<int32_t>(rng() % 40);
-            auto lo = std::lower_bound(model.begin(), model.end(), k,
-                                       [](Counted* a, int32_t v) { return a->key < v; });
+            auto lo = std::lower_bound(
+                model.begin(), model.end(), k, [](Counted* a, int32_t v) { return a->key < v; });
             bool present = lo != model.end() && (*lo)->key == k;
             if (op < 5) {
                 auto* item = new Counted(k, serial++);
                 c.InsertOrFree(item);
-                if (duplicates || !present) model.insert(lo, item);
+                if (duplicates || !present)
+                    model.insert(lo, item);
             } else if (op < 7 && present) {
                 // Delete the very item at a random place of the equal run, found by IndexOf.
                 auto hi = lo;
-                while (hi != model.end() && (*hi)->key == k) ++hi;
+                while (hi != model.end() && (*hi)->key == k)
+                    ++hi;
                 auto victim = lo + static_cast<int>(rng() % (hi - lo));
                 int32_t at = c.IndexOf(*victim);
                 ASSERT_EQ(at, victim - model.begin());
@@ -401,14 +418,19 @@ void RandomSortedCollection(bool duplicates, unsigned seed) {
                 }
             }
             ASSERT_EQ(c.count, static_cast<int32_t>(model.size()));
-            for (int32_t i = 0; i < c.count; ++i) ASSERT_EQ(c.items[i], model[i]);
+            for (int32_t i = 0; i < c.count; ++i)
+                ASSERT_EQ(c.items[i], model[i]);
         }
     }
 }
 
-TEST_F(ContainersSorted, RandomSortedCollectionUnique) { RandomSortedCollection(false, 7); }
+TEST_F(ContainersSorted, RandomSortedCollectionUnique) {
+    RandomSortedCollection(false, 7);
+}
 
-TEST_F(ContainersSorted, RandomSortedCollectionWithDuplicates) { RandomSortedCollection(true, 8); }
+TEST_F(ContainersSorted, RandomSortedCollectionWithDuplicates) {
+    RandomSortedCollection(true, 8);
+}
 
 TEST(ContainersSortedRandom, StringCollectionAgainstSet) {
     std::mt19937 rng(5);
@@ -416,7 +438,8 @@ TEST(ContainersSortedRandom, StringCollectionAgainstSet) {
     std::vector<std::string> model;
     for (int step = 0; step < 2000; ++step) {
         std::string w;
-        for (unsigned n = rng() % 4; n > 0; --n) w.push_back(static_cast<char>('a' + rng() % 3));
+        for (unsigned n = rng() % 4; n > 0; --n)
+            w.push_back(static_cast<char>('a' + rng() % 3));
         auto it = std::lower_bound(model.begin(), model.end(), w);
         bool present = it != model.end() && *it == w;
         if (rng() % 3 == 0 && present) {
@@ -427,11 +450,13 @@ TEST(ContainersSortedRandom, StringCollectionAgainstSet) {
             model.erase(it);
         } else {
             s.InsertStr(w);
-            if (!present) model.insert(it, w);
+            if (!present)
+                model.insert(it, w);
         }
         ASSERT_EQ(s.count, static_cast<int32_t>(model.size()));
     }
-    for (int32_t i = 0; i < s.count; ++i) EXPECT_EQ(StrCopyText(s.StrAt(i)), model[i]);
+    for (int32_t i = 0; i < s.count; ++i)
+        EXPECT_EQ(StrCopyText(s.StrAt(i)), model[i]);
 }
 
 }  // namespace

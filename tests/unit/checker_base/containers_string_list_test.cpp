@@ -17,12 +17,14 @@ namespace {
 class ContainersStringList : public ::testing::Test {
 protected:
     void SetUp() override { Counted::Live = 0; }
+
     void TearDown() override { EXPECT_EQ(Counted::Live, 0); }
 };
 
 std::vector<std::string> Strings(const MStringList& l) {
     std::vector<std::string> out;
-    for (int32_t i = 0; i < l.count; ++i) out.push_back(l.Get(i));
+    for (int32_t i = 0; i < l.count; ++i)
+        out.push_back(l.Get(i));
     return out;
 }
 
@@ -39,13 +41,15 @@ TEST_F(ContainersStringList, DuplicateModes) {
         {"unsorted appends", false, dupIgnore, {0, 1, 2}, {"b", "a", "b"}},
         {"unsorted, error mode never checks", false, dupError, {0, 1, 2}, {"b", "a", "b"}},
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MStringList l(0);
         l.sorted = c.sorted;
         l.duplicates = c.mode;
         std::vector<int32_t> positions;
-        for (const char* s : {"b", "a", "b"}) positions.push_back(l.Add(s));
+        for (const char* s : {"b", "a", "b"})
+            positions.push_back(l.Add(s));
         EXPECT_EQ(positions, c.positions);
         EXPECT_EQ(Strings(l), c.strings);
     }
@@ -71,7 +75,8 @@ TEST_F(ContainersStringList, AddObjectUnderIgnoreReplacesObject) {
 
 TEST_F(ContainersStringList, SortAndLookup) {
     MStringList l(0);
-    for (const char* s : {"b", "a", "c", "a"}) l.Add(s);
+    for (const char* s : {"b", "a", "c", "a"})
+        l.Add(s);
     EXPECT_EQ(l.IndexOf("a"), 1) << "unsorted: the first equal string";
     l.Sort();
     EXPECT_TRUE(l.sorted);
@@ -160,7 +165,8 @@ TEST(ContainersStringListRandom, SortedModesAgainstModel) {
             } else {
                 int32_t pos = l.Add(w);
                 ASSERT_EQ(pos, lo - model.begin());
-                if (mode == dupAccept || !present) model.insert(lo, w);
+                if (mode == dupAccept || !present)
+                    model.insert(lo, w);
             }
             ASSERT_EQ(l.count, static_cast<int32_t>(model.size()));
         }

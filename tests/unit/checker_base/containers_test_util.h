@@ -15,8 +15,11 @@ struct Counted : checker::base::MObject {
     int32_t serial;
 
     explicit Counted(int32_t k, int32_t s = 0) : key(k), serial(s) { ++Live; }
+
     Counted(const Counted& o) : MObject(o), key(o.key), serial(o.serial) { ++Live; }
+
     ~Counted() override { --Live; }
+
     Counted* CopyObject() const override { return new Counted(*this); }
 };
 

@@ -67,6 +67,7 @@ TEST_F(FormatsTest, OrderOfFormats) {
         FormatObj* b;
         int expected;
     };
+
     const Case cases[] = {
         {"kind letter first", new PrefixFormatObj('G', 9, 9), new PrefixFormatObj('M', 1, 0), -1},
         {"then symbol", new PrefixFormatObj('M', 1, 5), new PrefixFormatObj('M', 2, 0), -1},
@@ -78,8 +79,14 @@ TEST_F(FormatsTest, OrderOfFormats) {
         {"O left first", new InfixFormatObj('O', 1, 2, 0), new InfixFormatObj('O', 1, 1, 5), 1},
         {"O then right", new InfixFormatObj('O', 1, 1, 1), new InfixFormatObj('O', 1, 1, 2), -1},
         {"R equal", new InfixFormatObj('R', 1, 1, 1), new InfixFormatObj('R', 1, 1, 1), 0},
-        {"K right symbol first", new BracketFormatObj(1, 9, 0, 0, 0), new BracketFormatObj(1, 8, 5, 0, 0), 1},
-        {"K then count between", new BracketFormatObj(1, 8, 1, 0, 0), new BracketFormatObj(1, 8, 2, 0, 0), -1},
+        {"K right symbol first",
+         new BracketFormatObj(1, 9, 0, 0, 0),
+         new BracketFormatObj(1, 8, 5, 0, 0),
+         1},
+        {"K then count between",
+         new BracketFormatObj(1, 8, 1, 0, 0),
+         new BracketFormatObj(1, 8, 2, 0, 0),
+         -1},
         {"counts unsigned", new PrefixFormatObj('M', 1, 200), new PrefixFormatObj('M', 1, 100), 1},
         {"symbols signed", new PrefixFormatObj('M', -1, 0), new PrefixFormatObj('M', 1, 0), -1},
     };
@@ -99,7 +106,7 @@ TEST_F(FormatsTest, CollectNumbersByInsertionAndLookUpFindsEveryKind) {
     EXPECT_EQ(list.CollectPrefixFormat('V', 7, 0), 3);
     EXPECT_EQ(list.CollectPredFormat(7, 1, 1), 4);
     EXPECT_EQ(list.CollectPrefixFormat('G', 1, 2), 5);  // grows past its capacity
-    EXPECT_EQ(list.LookUpPrefixFormat('V', 7, 2), 3);  // V formats ignore the count
+    EXPECT_EQ(list.LookUpPrefixFormat('V', 7, 2), 3);   // V formats ignore the count
     EXPECT_EQ(list.LookUpBracketFormat(3, 4, 1, 0, 0), 1);
     EXPECT_EQ(list.LookUpBracketFormat(3, 4, 2, 0, 0), 0);
     EXPECT_EQ(list.LookUpFuncFormat(7, 1, 1), 2);
@@ -185,15 +192,39 @@ TEST_F(FormatsTest, MalformedFormatsFilesEndTheRun) {
         int exitCode;
         int errNr;
     };
+
     const Case cases[] = {
         {"root is not Formats", "<Notations></Notations>", 98, 7503},
-        {"unknown format kind", "<Formats><Format kind=\"X\" symbolnr=\"1\" argnr=\"0\"/></Formats>", 99, 2019},
-        {"format with children", "<Formats><Format kind=\"M\" symbolnr=\"1\" argnr=\"0\"><Verum/></Format></Formats>", 98, 7500},
-        {"format without kind", "<Formats><Format symbolnr=\"1\" argnr=\"0\"/></Formats>", 98, 7502},
-        {"format after a priority", "<Formats><Priority kind=\"O\" symbolnr=\"1\" value=\"2\"/><Format kind=\"M\" symbolnr=\"1\" argnr=\"0\"/></Formats>", 98, 7503},
-        {"priority of a prefix kind", "<Formats><Priority kind=\"M\" symbolnr=\"1\" value=\"2\"/></Formats>", 98, 3300},
-        {"conflicting priority", "<Formats><Priority kind=\"O\" symbolnr=\"1\" value=\"2\"/><Priority kind=\"O\" symbolnr=\"1\" value=\"3\"/></Formats>", 217, 1217},
-        {"priority with children", "<Formats><Priority kind=\"O\" symbolnr=\"1\" value=\"2\"><Verum/></Priority></Formats>", 98, 7500},
+        {"unknown format kind",
+         "<Formats><Format kind=\"X\" symbolnr=\"1\" argnr=\"0\"/></Formats>",
+         99,
+         2019},
+        {"format with children",
+         "<Formats><Format kind=\"M\" symbolnr=\"1\" argnr=\"0\"><Verum/></Format></Formats>",
+         98,
+         7500},
+        {"format without kind",
+         "<Formats><Format symbolnr=\"1\" argnr=\"0\"/></Formats>",
+         98,
+         7502},
+        {"format after a priority",
+         "<Formats><Priority kind=\"O\" symbolnr=\"1\" value=\"2\"/><Format kind=\"M\" "
+         "symbolnr=\"1\" argnr=\"0\"/></Formats>",
+         98,
+         7503},
+        {"priority of a prefix kind",
+         "<Formats><Priority kind=\"M\" symbolnr=\"1\" value=\"2\"/></Formats>",
+         98,
+         3300},
+        {"conflicting priority",
+         "<Formats><Priority kind=\"O\" symbolnr=\"1\" value=\"2\"/><Priority kind=\"O\" "
+         "symbolnr=\"1\" value=\"3\"/></Formats>",
+         217,
+         1217},
+        {"priority with children",
+         "<Formats><Priority kind=\"O\" symbolnr=\"1\" value=\"2\"><Verum/></Priority></Formats>",
+         98,
+         7500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -89,7 +89,8 @@ TEST_F(QovStreamsTest, BlockOfExactly16384CharactersIsWrittenOnce) {
     std::string p = Path("block.par");
     {
         QovOutStream out(p);
-        for (int i = 0; i < kQovBufferSize - 1; ++i) out.PutChar('a');
+        for (int i = 0; i < kQovBufferSize - 1; ++i)
+            out.PutChar('a');
         EXPECT_EQ(FileSize(p), 0);  // nothing written before the buffer is full
         out.PutChar('b');
         EXPECT_EQ(FileSize(p), kQovBufferSize);  // the full block at the 16384th character
@@ -108,8 +109,10 @@ TEST_F(QovStreamsTest, ManySymbolsRoundTripAcrossBlockBoundaries) {
         QovOutStream out(p);
         for (int i = 0; i < kCount; ++i) {
             out.PutSymbol(static_cast<char>('A' + i % 26), i);
-            if (i % 7 == 0) out.NewLine();
-            if (i % 11 == 0) out.PutChar(';');
+            if (i % 7 == 0)
+                out.NewLine();
+            if (i % 11 == 0)
+                out.PutChar(';');
         }
     }
     EXPECT_GT(FileSize(p), 3 * kQovBufferSize);
@@ -220,23 +223,32 @@ TEST_F(QovStreamsTest, ReadingAtTheEndMarkIsInternalError2200) {
         const char* content;
         void (*read)(QovInStream&);
     };
+
     const Case cases[] = {
         {"symbol of an empty file", "", [](QovInStream& in) { in.ReadSymbol(); }},
         {"symbol after line ends only", "\n\r\n", [](QovInStream& in) { in.ReadSymbol(); }},
-        {"number after blanks", "  \n ", [](QovInStream& in) {
+        {"number after blanks",
+         "  \n ",
+         [](QovInStream& in) {
              int32_t n;
              in.ReadNumber(n);
          }},
-        {"line after line ends", "\n\n", [](QovInStream& in) {
+        {"line after line ends",
+         "\n\n",
+         [](QovInStream& in) {
              std::string s;
              in.ReadLineText(s);
          }},
-        {"symbol after the last one", "A1 ", [](QovInStream& in) {
+        {"symbol after the last one",
+         "A1 ",
+         [](QovInStream& in) {
              in.ReadSymbol();
              in.ReadSymbol();
          }},
         {"number of a numbered kind at the end", "A", [](QovInStream& in) { in.ReadSymbol(); }},
-        {"set without its semicolon", "X1 X2 ", [](QovInStream& in) {
+        {"set without its semicolon",
+         "X1 X2 ",
+         [](QovInStream& in) {
              NatSet* s = nullptr;
              in.ReadNatSet(s);
          }},
@@ -281,7 +293,7 @@ TEST_F(QovStreamsTest, PendingUserBreakIsRaisedAtTheNextBufferRefill) {
     ExpectFatal(
         [&] {
             std::raise(SIGINT);  // only recorded by the handler
-            QovInStream in(p);  // the first refill is a safe point
+            QovInStream in(p);   // the first refill is a safe point
         },
         99,
         "1255");

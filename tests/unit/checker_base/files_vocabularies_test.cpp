@@ -24,7 +24,8 @@ std::string Describe(const TVocabulary& voc) {
     std::string s;
     for (int32_t i = 0; i < voc.Symbols.count; ++i) {
         const TSymbol* sym = voc.SymbolAt(i);
-        if (!s.empty()) s += "|";
+        if (!s.empty())
+            s += "|";
         s += std::string(1, sym->Kind) + " " + std::string(sym->SymbolText()) + " " +
              std::to_string(sym->Priority);
     }
@@ -41,7 +42,8 @@ TEST_F(VocabulariesTest, VocFileKeepsSymbolLinesAndCountsThem) {
     EXPECT_EQ(voc->Count('V'), 1);
     EXPECT_EQ(voc->Count('G'), 0);
     int total = 0;
-    for (uint16_t n : voc->SymbolCnt) total += n;
+    for (uint16_t n : voc->SymbolCnt)
+        total += n;
     EXPECT_EQ(total, 4);
 }
 
@@ -66,6 +68,7 @@ TEST(Vocabularies, SymbolLines) {
         const char* line;
         bool valid;
     };
+
     const Case cases[] = {
         {"Mset", true},
         {"Ofunc 32", true},
@@ -155,15 +158,18 @@ TEST_F(VocabulariesTest, ListTextCutShortStopsAtItsEnd) {
 }
 
 TEST_F(VocabulariesTest, FatalEndsOfListFiles) {
-    std::string dup = WriteFile("dup.vcl", "#A\nG0 K0 L0 M1 O0 R0 U0 V0 \nMx\n#A\nG0 K0 L0 M0 O0 R0 U0 V0 \n");
+    std::string dup =
+        WriteFile("dup.vcl", "#A\nG0 K0 L0 M1 O0 R0 U0 V0 \nMx\n#A\nG0 K0 L0 M0 O0 R0 U0 V0 \n");
     std::string bad = WriteFile("bad.vcl", "#A\nG0 Kx L0 M0 O0 R0 U0 V0 \n");
     std::string errBase = Path("fatal");
+
     struct Case {
         const char* name;
         std::string file;
         int exitCode;
         int errNr;
     };
+
     const Case cases[] = {
         {"a name met twice", dup, 217, 1217},
         {"a count that is no number", bad, 106, 1106},

@@ -37,7 +37,8 @@ std::vector<std::string> Events(const std::string& path) {
         if (in.ElemState() == eStart) {
             e += "[";
             for (int32_t i = 0; i < in.AttrCount(); ++i) {
-                if (i > 0) e += ",";
+                if (i > 0)
+                    e += ",";
                 e += std::string(XMLAttrName(in.AttrKind(i))) + "=" + in.AttrValue(i);
             }
             e += "]";
@@ -112,6 +113,7 @@ TEST(XMLNames, QuoteAndEncodeName) {
     struct Case {
         std::string in, quoted, encoded;
     };
+
     const Case cases[] = {
         {"a<b & \"c\"", "a&lt;b &amp; &quot;c&quot;", "a&#60;b&#32;&#38;&#32;&#34;c&#34;"},
         {"\xE9", "&#233;", "&#233;"},
@@ -153,6 +155,7 @@ TEST_F(XMLTest, EventSequencesOfSmallFiles) {
         const char* text;
         std::vector<std::string> events;
     };
+
     const Case cases[] = {
         {"no declaration: read from the first element",
          "<Formats>\n<Format kind=\"M\"/>\n</Formats>\n",
@@ -160,10 +163,10 @@ TEST_F(XMLTest, EventSequencesOfSmallFiles) {
         {"declaration and instructions skipped, end tags name their element",
          "<?xml version=\"1.0\"?>\n<?other a=\"b\"?>\n<A>\n<B nr=\"2\" line=\"3\"/>\n</A>\n",
          {"SA[]", "SB[nr=2,line=3]", "EB", "EA", "EOF"}},
-        {"tabs, CR LF and blank lines", "\t<A\tnr = \"5\" >\r\n\r\n  </A >\r\n",
+        {"tabs, CR LF and blank lines",
+         "\t<A\tnr = \"5\" >\r\n\r\n  </A >\r\n",
          {"SA[nr=5]", "EA", "EOF"}},
-        {"a start tag cut by the end of the file stops there", "<A nr=\"1\"",
-         {"SA[nr=1]", "EOF"}},
+        {"a start tag cut by the end of the file stops there", "<A nr=\"1\"", {"SA[nr=1]", "EOF"}},
         {"values keep entities and hold path characters",
          "<Article aid=\"T&amp;1\" qovfiles=\"/lib/q/\"></Article>",
          {"SArticle[aid=T&amp;1,qovfiles=/lib/q/]", "EArticle", "EOF"}},
@@ -204,9 +207,9 @@ TEST_F(XMLTest, AttributeGetters) {
     EXPECT_TRUE(in.GetOptAttr(atKind, v));
     EXPECT_EQ(v, "Kx");
     EXPECT_FALSE(in.GetOptAttr(atArgnr, v));
-    EXPECT_EQ(in.GetIntAttr(atNr), -3);  // the first of a kind wins
+    EXPECT_EQ(in.GetIntAttr(atNr), -3);       // the first of a kind wins
     EXPECT_EQ(in.GetIntAttr(atSymbolnr), 0);  // not a number
-    EXPECT_EQ(in.GetIntAttr(atValue), 0);  // beyond 32 bits
+    EXPECT_EQ(in.GetIntAttr(atValue), 0);     // beyond 32 bits
     Position pos;
     in.GetPosAttrs(pos);
     EXPECT_EQ(pos.Line, 4);
@@ -224,7 +227,8 @@ TEST_F(XMLTest, AttributeGetters) {
 TEST_F(XMLTest, OneHundredTwentyEightAttributesAreAcceptedAndOneMoreIsRefused) {
     auto element = [](int n) {
         std::string s = "<A";
-        for (int i = 0; i < n; ++i) s += " nr=\"" + std::to_string(i) + "\"";
+        for (int i = 0; i < n; ++i)
+            s += " nr=\"" + std::to_string(i) + "\"";
         return s + "/>";
     };
     std::string ok = WriteFile("ok.xml", element(kMaxXMLAttrs));
@@ -341,14 +345,25 @@ TEST_F(XMLTest, TokenizerGivesErrForStrayCharactersAndMovesOn) {
     for (int i = 0; i < 30; ++i) {
         sc.GetToken();
         got.emplace_back(sc.CurTokenKind(), sc.TokenText());
-        if (sc.CurTokenKind() == TokenKind::EOT) break;
+        if (sc.CurTokenKind() == TokenKind::EOT)
+            break;
     }
     const std::vector<std::pair<TokenKind, std::string>> want = {
-        {TokenKind::Err, "@"}, {TokenKind::Err, "@"}, {TokenKind::Err, "/"},
-        {TokenKind::Err, "?"}, {TokenKind::DT, "<!"}, {TokenKind::ET, "</"},
-        {TokenKind::BI, "<?"}, {TokenKind::EE, "/>"}, {TokenKind::EI, "?>"},
-        {TokenKind::EQ, "="},  {TokenKind::GT, ">"},  {TokenKind::QT, "\""},
-        {TokenKind::ID, "a-b.c:d;e#f"}, {TokenKind::ID, "&x"}, {TokenKind::ID, "z"},
+        {TokenKind::Err, "@"},
+        {TokenKind::Err, "@"},
+        {TokenKind::Err, "/"},
+        {TokenKind::Err, "?"},
+        {TokenKind::DT, "<!"},
+        {TokenKind::ET, "</"},
+        {TokenKind::BI, "<?"},
+        {TokenKind::EE, "/>"},
+        {TokenKind::EI, "?>"},
+        {TokenKind::EQ, "="},
+        {TokenKind::GT, ">"},
+        {TokenKind::QT, "\""},
+        {TokenKind::ID, "a-b.c:d;e#f"},
+        {TokenKind::ID, "&x"},
+        {TokenKind::ID, "z"},
         {TokenKind::EOT, ""},
     };
     EXPECT_EQ(got, want);
@@ -362,6 +377,7 @@ TEST_F(XMLTest, MalformedInputEndsTheRunWithItsAssertion) {
         int nr;
         void (*read)(QovXInStream&);
     };
+
     auto next = [](QovXInStream& in) { in.NextElementState(); };
     auto nextTwice = [](QovXInStream& in) {
         in.NextElementState();
@@ -380,30 +396,52 @@ TEST_F(XMLTest, MalformedInputEndsTheRunWithItsAssertion) {
         {"end tag not closed", "<A></A x>", 7506, nextTwice},
         {"text content", "<A>text</A>", 7506, nextTwice},
         {"doctype", "<!DOCTYPE A><A/>", 7506, next},
-        {"reading on after the end of the file", "<A/>", 7506, [](QovXInStream& in) {
-             for (int i = 0; i < 4; ++i) in.NextElementState();
+        {"reading on after the end of the file",
+         "<A/>",
+         7506,
+         [](QovXInStream& in) {
+             for (int i = 0; i < 4; ++i)
+                 in.NextElementState();
          }},
-        {"close expected, start found", "<A><B/></A>", 7500, [](QovXInStream& in) {
+        {"close expected, start found",
+         "<A><B/></A>",
+         7500,
+         [](QovXInStream& in) {
              in.NextElementState();
              in.CloseElementState();
          }},
-        {"open expected, end found", "<A/>", 7501, [](QovXInStream& in) {
+        {"open expected, end found",
+         "<A/>",
+         7501,
+         [](QovXInStream& in) {
              in.NextElementState();
              in.OpenElementState();
          }},
-        {"required attribute missing", "<A x=\"1\"/>", 7502, [](QovXInStream& in) {
+        {"required attribute missing",
+         "<A x=\"1\"/>",
+         7502,
+         [](QovXInStream& in) {
              in.NextElementState();
              in.GetAttr(atNr);
          }},
-        {"unexpected element", "<A/>", 7503, [](QovXInStream& in) {
+        {"unexpected element",
+         "<A/>",
+         7503,
+         [](QovXInStream& in) {
              in.NextElementState();
              XMLAssert(in.ElemKind() == elFormats);
          }},
-        {"not a correctness element", "<Symmetry/>", 7503, [](QovXInStream& in) {
+        {"not a correctness element",
+         "<Symmetry/>",
+         7503,
+         [](QovXInStream& in) {
              in.NextElementState();
              XMLElemToCorrectness(in.ElemKind());
          }},
-        {"not a property element", "<Coherence/>", 7503, [](QovXInStream& in) {
+        {"not a property element",
+         "<Coherence/>",
+         7503,
+         [](QovXInStream& in) {
              in.NextElementState();
              XMLElemToProperty(in.ElemKind());
          }},

@@ -63,10 +63,7 @@ TEST(FamilyOptions, EachReaderTakesOnlyItsOwnLetters) {
         {"upper P", {"-P"}, "P--------", "-----"},
         {"lower p", {"-p"}, "---p-----", "-----"},
         // a pass-only letter leaks into the tool flags when the tables are mixed up
-        {"grouped and spread",
-         {"art", "-efh", "-x", "-lqsv"},
-         "-ef-hlqsv",
-         "-l-qs"},
+        {"grouped and spread", {"art", "-efh", "-x", "-lqsv"}, "-ef-hlqsv", "-l-qs"},
         {"tool letters", {"-a", "-n"}, "---------", "a-n--"},
         {"shared letters", {"-lqs"}, "-----lqs-", "-l-qs"},
         // upper case is no tool letter
