@@ -56,27 +56,45 @@ TermCell* VarBankGetFreshVar(VarBank* bank) {
 }
 
 TermCell* VarBankExtNameFind(VarBank* bank, std::string_view name) {
+    if (bank->ext_names.size() <= kVarBankListedNames) {
+        for (const auto& [known, var] : bank->ext_names) {
+            if (known == name) {
+                return var;
+            }
+        }
+        return nullptr;
+    }
     auto it = bank->ext_index.find(name);
     return it == bank->ext_index.end() ? nullptr : it->second;
 }
 
 TermCell* VarBankExtNameAssertAlloc(VarBank* bank, std::string_view name) {
-    auto it = bank->ext_index.find(name);
-    if (it != bank->ext_index.end()) {
-        return it->second;
+    if (TermCell* known = VarBankExtNameFind(bank, name); known != nullptr) {
+        return known;
     }
     TermCell* var = VarBankGetFreshVar(bank);
-    bank->ext_index.emplace(std::string(name), var);
+    bank->ext_names.emplace_back(std::string(name), var);
+    if (bank->ext_names.size() == kVarBankListedNames + 1) {
+        // The list has become long: from now on the names are looked up in the map.
+        for (const auto& [known, cell] : bank->ext_names) {
+            bank->ext_index.emplace(known, cell);
+        }
+    } else if (bank->ext_names.size() > kVarBankListedNames + 1) {
+        bank->ext_index.emplace(std::string(name), var);
+    }
     return var;
 }
 
 void VarBankClearExtNames(VarBank* bank) {
-    bank->ext_index.clear();
+    VarBankClearExtNamesNoReset(bank);
     bank->fresh_count = 0;
 }
 
 void VarBankClearExtNamesNoReset(VarBank* bank) {
-    bank->ext_index.clear();
+    bank->ext_names.clear();
+    if (!bank->ext_index.empty()) {
+        bank->ext_index.clear();
+    }
 }
 
 void VarBankVarsSetProp(VarBank* bank, TermProperties bits) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "termtool/lib/term_cell.h"
@@ -24,12 +25,20 @@ struct VarNameHash {
     }
 };
 
+/// Number of external names a bank searches in order before it also indexes them in a map.
+inline constexpr std::size_t kVarBankListedNames = 16;
+
 struct VarBank {
     /// Fresh variables handed out since the last reset; the next has code -(fresh_count + 1).
     long fresh_count = 0;
     /// Largest index (minus the code) of any variable cell created in this bank.
     long max_index = 0;
-    /// External variable name -> its variable cell (the code is the cell's `f_code`).
+    /// External variable names and their cells (the code is the cell's `f_code`), in the order
+    /// they were met. Inputs name few variables, so the names are searched here in order, with
+    /// no hashing or node allocation; the list keeps its storage from one input to the next.
+    std::vector<std::pair<std::string, TermCell*>> ext_names;
+    /// The same names as a hash map, filled only once an input names more than
+    /// kVarBankListedNames variables, so that long inputs do not search a long list.
     std::unordered_map<std::string, TermCell*, VarNameHash, std::equal_to<>> ext_index;
     /// Index (minus the code) -> variable cell or null; at most one cell per code.
     std::vector<TermCell*> variables;

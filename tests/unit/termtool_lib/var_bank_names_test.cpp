@@ -1,0 +1,59 @@
+// Variable banks with many external names: the names stay distinct and found when the bank
+// moves from searching its short list to its map, and after the names are cleared.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "termtool/lib/var_bank.h"
+
+namespace {
+
+using namespace termtool::lib;
+
+// The name "V<i>".
+std::string Name(std::size_t i) {
+    std::string name(1, 'V');
+    name += std::to_string(i);
+    return name;
+}
+
+// Registers names V0 .. V<count-1> and checks that each got its own fresh variable and that
+// every one of them is found again afterwards.
+void CheckNames(VarBank* bank, std::size_t count, long first_code) {
+    std::vector<TermCell*> vars;
+    for (std::size_t i = 0; i < count; i++) {
+        std::string name = Name(i);
+        TermCell* var = VarBankExtNameAssertAlloc(bank, name);
+        ASSERT_NE(var, nullptr);
+        EXPECT_EQ(var->f_code, first_code - static_cast<long>(i)) << name;
+        EXPECT_EQ(VarBankExtNameAssertAlloc(bank, name), var) << name;
+        vars.push_back(var);
+    }
+    for (std::size_t i = 0; i < count; i++) {
+        EXPECT_EQ(VarBankExtNameFind(bank, Name(i)), vars[i]) << i;
+    }
+    EXPECT_EQ(VarBankExtNameFind(bank, Name(count)), nullptr);
+    EXPECT_EQ(VarBankExtNameFind(bank, "W0"), nullptr);
+}
+
+TEST(VarBankNames, ShortAndLongNameListsAcrossTheirClearing) {
+    for (std::size_t count :
+         {std::size_t{1}, kVarBankListedNames, kVarBankListedNames + 1, kVarBankListedNames + 2,
+          std::size_t{200}}) {
+        SCOPED_TRACE(count);
+        VarBank* bank = VarBankAlloc();
+        CheckNames(bank, count, -1);
+        // A reset forgets the names (map included) and hands out the same codes again.
+        VarBankClearExtNames(bank);
+        EXPECT_EQ(VarBankExtNameFind(bank, "V0"), nullptr);
+        CheckNames(bank, count, -1);
+        // Clearing without the reset keeps counting.
+        VarBankClearExtNamesNoReset(bank);
+        EXPECT_EQ(VarBankExtNameFind(bank, "V0"), nullptr);
+        CheckNames(bank, 3, -static_cast<long>(count) - 1);
+        VarBankFree(bank);
+    }
+}
+
+}  // namespace
