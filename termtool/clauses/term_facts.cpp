@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "termtool/lib/pstack.h"
 #include "termtool/lib/signature.h"
 #include "termtool/lib/term_bank.h"
 #include "termtool/lib/terms.h"
@@ -189,19 +188,21 @@ void TBRecUnMarkTerm(TermCell* term) {
     // Only marked cells lead to marked cells (every mark was set on a cell reached through
     // marked parents), so the walk stops at unmarked cells; it visits each marked cell once
     // instead of every path through the shared graph.
-    PStack* stack = PStackNew();
-    PStackPushP(stack, term);
-    while (!PStackIsEmpty(stack)) {
-        auto* t = static_cast<TermCell*>(PStackPopP(stack));
+    // The stack keeps its storage from one call to the next (one call per fact).
+    static std::vector<TermCell*> stack;
+    stack.clear();
+    stack.push_back(term);
+    while (!stack.empty()) {
+        TermCell* t = stack.back();
+        stack.pop_back();
         if (TermIsVar(t) || !TermCellQueryProp(t, TPListedMark)) {
             continue;
         }
         TermCellDelProp(t, TPListedMark);
         for (long i = 0; i < t->arity; i++) {
-            PStackPushP(stack, t->args[i]);
+            stack.push_back(t->args[i]);
         }
     }
-    PStackRelease(stack);
 }
 
 }  // namespace termtool::clauses
