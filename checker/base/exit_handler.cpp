@@ -27,6 +27,18 @@ namespace {
 ExitProc gSavedExitProcedure = nullptr;
 /// Set by UserBreakHandler, cleared when the break is raised.
 volatile std::sig_atomic_t gBreakPending = 0;
+/// Set while Halt runs the chain: the run is already ending, so a safe point there raises no
+/// break (a second Halt from inside a procedure would cut the chain short, losing the time line
+/// and the code of the run). ExitHandler takes up a break that arrived meanwhile.
+bool gExitChainRunning = false;
+
+/// Turns a pending user break into internal error 1255, the end the run gets from it.
+void TakePendingBreak() {
+    gBreakPending = 0;
+    InternalErrorNr = 1255;
+    OverflowFlag = false;
+    ExitCode = 99;
+}
 
 constexpr int kBreakSignals[] = {SIGINT, SIGQUIT, SIGTERM};
 
@@ -131,12 +143,10 @@ void UncaughtException() {
 
 void Halt(int code) {
     ExitCode = code < 0 ? 0 : (code > 255 ? 255 : code);
-    if (gBreakPending && ExitCode <= 1) {
-        gBreakPending = 0;
-        InternalErrorNr = 1255;
-        OverflowFlag = false;
-        ExitCode = 99;
-    }
+    // A break still pending came before this end: the run ends as the break, whatever the code.
+    if (gBreakPending && !gExitChainRunning)
+        TakePendingBreak();
+    gExitChainRunning = true;
     while (ExitProc proc = ExitProcedure) {
         ExitProcedure = nullptr;
         errno = 0;
@@ -176,7 +186,7 @@ bool UserBreakPending() {
 }
 
 void CheckUserBreak() {
-    if (gBreakPending) {
+    if (gBreakPending && !gExitChainRunning) {
         gBreakPending = 0;
         InternalError(1255);
     }
@@ -194,6 +204,9 @@ void InstallExitHandler() {
 }
 
 void ExitHandler() {
+    // A break that arrived while the chain ran turns a normal end into the user break.
+    if (gBreakPending && ExitCode <= 1)
+        TakePendingBreak();
     RunErrorExitProc(ExitCode);
 }
 

@@ -17,9 +17,10 @@ extern ExitProc ExitProcedure;
 extern int ExitCode;
 
 /// Ends the process through the exit chain with the given exit code. A user break still
-/// pending when a normal end (code 0 or 1) begins turns into internal error 1255 first, so that
-/// no interrupt is lost. An exit procedure may call Halt again: the new code replaces the old
-/// one and the rest of the chain runs on.
+/// pending when the end begins came before it and turns the end into internal error 1255, so
+/// that no interrupt is lost. While the chain runs, safe points raise no break (ExitHandler
+/// takes up one that arrives then on a normal end). An exit procedure may call Halt again: the
+/// new code replaces the old one and the rest of the chain runs on.
 [[noreturn]] void Halt(int code);
 /// Ends the process through the exit chain with a run-time error (exit code min(code, 255)).
 [[noreturn]] void RunError(int code);
@@ -46,7 +47,8 @@ void CheckUserBreak();
 
 /// Sets the exit chain to ExitHandler (InitRun calls it before putting FinishRun in front).
 void InstallExitHandler();
-/// The exit procedure of a run: RunErrorExitProc(ExitCode).
+/// The exit procedure of a run: RunErrorExitProc(ExitCode), after turning a normal end into the
+/// user break when a break arrived while the chain ran.
 void ExitHandler();
 /// Turns the exit code into an errors-file line at CurPos and a boxed console message (nothing
 /// for 0 and 1), closes the errors file, restores the saved exit procedure and sets the final

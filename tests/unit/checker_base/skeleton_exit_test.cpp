@@ -356,6 +356,44 @@ TEST(UserBreak, ProgressRefreshIsASafePoint) {
     EXPECT_EQ(run.ExitCode(), 99);
 }
 
+// A break pending when a run-time error ends the run came first: the run ends as the break,
+// and the chain runs once to its end, so an exit procedure's safe point raises nothing.
+TEST(UserBreak, PendingBreakBeforeARunTimeErrorEndsAsTheBreakAndTheChainRunsOnce) {
+    ChildRun run([] {
+        InstallTestRunContext("abc");
+        static ExitProc handler = ExitProcedure;
+        ExitProcedure = [] {
+            ExitProcedure = handler;
+            ProgressHook(1, 0);  // a safe point inside the chain
+            WriteText("chain;");
+        };
+        CurPos = Position{3, 4};
+        std::raise(SIGINT);
+        InternalError(2001);
+    });
+    EXPECT_EQ(run.ExitCode(), 99);
+    EXPECT_EQ(run.File("abc.err"), "3 4 1255\n");
+    EXPECT_EQ(run.Out(), "chain;" + Box("User break"));
+}
+
+// A break that arrives while the chain runs is not lost on a normal end.
+TEST(UserBreak, BreakDuringTheChainOfANormalEndIsTakenUpByTheHandler) {
+    ChildRun run([] {
+        InstallTestRunContext("abc");
+        static ExitProc handler = ExitProcedure;
+        ExitProcedure = [] {
+            ExitProcedure = handler;
+            std::raise(SIGTERM);
+            ProgressHook(1, 0);
+            WriteText("chain;");
+        };
+        Halt(0);
+    });
+    EXPECT_EQ(run.ExitCode(), 99);
+    EXPECT_EQ(run.File("abc.err"), "1 1 1255\n");
+    EXPECT_EQ(run.Out(), "chain;" + Box("User break"));
+}
+
 void Throw() {
     throw std::runtime_error("boom");
 }
