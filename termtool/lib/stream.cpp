@@ -2,6 +2,7 @@
 #include "termtool/lib/stream.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "termtool/lib/errors.h"
@@ -34,6 +35,7 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
     Stream* stream = SizeClassNew<Stream>();
     stream->source = DStrAlloc();
     stream->stream_type = type;
+    stream->file_buffer = nullptr;
     if (type != StreamTypeFile) {
         // DStrSet always leaves a buffer, also for the empty text.
         DStrSet(stream->source, name_or_text != nullptr ? name_or_text : "");
@@ -49,6 +51,9 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
             return nullptr;
         }
         DStrSet(stream->source, name_or_text);
+        // Nothing was read from the file yet, so its buffer may still be replaced.
+        stream->file_buffer = static_cast<char*>(SecureMalloc(kStreamFileBuffer));
+        std::setvbuf(stream->file, stream->file_buffer, _IOFBF, kStreamFileBuffer);
     }
     if (type == StreamTypeFile) {
         verboseFileMessage("Opened ", DStrView(stream->source));
@@ -76,6 +81,7 @@ void DestroyStream(Stream* stream) {
         }
         verboseFileMessage("Closing ", DStrView(stream->source));
     }
+    std::free(stream->file_buffer);  // after the fclose, which may still use it
     DStrFree(stream->source);
     SizeClassDelete(stream);
 }

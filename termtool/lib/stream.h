@@ -22,6 +22,10 @@ extern const StreamType StreamTypeOptionString;
 /// Number of characters in the look-ahead ring.
 inline constexpr int kMaxLookahead = 64;
 
+/// Size of the read buffer of a named input file: larger than the C library's default, so a
+/// large file is read with fewer, larger reads.
+inline constexpr std::size_t kStreamFileBuffer = 64 * 1024;
+
 /// One input source. Invariant: ring[ring_pos] is the current character and the 63 following
 /// ring positions hold the next characters (-1 after the end); line/column are the current
 /// character's.
@@ -31,6 +35,7 @@ struct Stream {
     StreamType stream_type;  ///< StreamTypeFile or a text stream type
     long text_pos;           ///< text stream: index of the next character of source to read
     FILE* file;              ///< file stream: the open file (stdin included)
+    char* file_buffer;       ///< named file: the read buffer given to `file`, else null
     int at_end;              ///< 1 once the end of the source was met
     long line;               ///< from 1
     long column;             ///< from 1
