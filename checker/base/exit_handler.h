@@ -42,7 +42,7 @@ bool UserBreakPending();
 /// The safe point of an interrupt: when a user break is pending, clears it and raises
 /// InternalError(1255) (exit code 99, line 1255 at CurPos, box "User break"). Called at every
 /// progress refresh, every reported error, EndPass, the scanner's next line and every refill of
-/// a stream buffer.
+/// a stream buffer. Does nothing while Halt runs the chain.
 void CheckUserBreak();
 
 /// Sets the exit chain to ExitHandler (InitRun calls it before putting FinishRun in front).
