@@ -9,6 +9,7 @@
 
 #include "termtool/lib/dstr.h"
 #include "termtool/lib/errors.h"
+#include "termtool/lib/output.h"
 #include "termtool/lib/scanner.h"
 
 namespace termtool::clauses {
@@ -63,6 +64,14 @@ void checkInclude(Scanner* inc) {
     FileId id;
     if (!fileIdOf(inc, &id)) {
         return;
+    }
+    // An output file named by -o that an include statement reads was emptied when the output
+    // was opened: the run cannot give the facts asked for, so it must not end as a success.
+    struct stat out;
+    if (GlobalOut != nullptr && GlobalOut != stdout && fstat(fileno(GlobalOut), &out) == 0 &&
+        out.st_dev == id.dev && out.st_ino == id.ino) {
+        Error(ErrStrPrintf("%s Output file %s is also an input file", origin, name),
+              kExitUsageError);
     }
     for (const FileId& open : open_chain) {
         if (open.dev == id.dev && open.ino == id.ino) {

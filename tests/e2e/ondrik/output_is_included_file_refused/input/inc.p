@@ -1,0 +1,1 @@
+fof(i, axiom, p).

@@ -1,0 +1,2 @@
+fof(m, axiom, q).
+include('inc.p').
