@@ -212,7 +212,7 @@ void QovInStream::Refill() {
     }
 }
 
-void QovInStream::ReadSymbol() {
+char QovInStream::SkipLineEnds() {
     char c = Cur();
     while (c == '\n' || c == '\r') {
         Advance();
@@ -220,6 +220,11 @@ void QovInStream::ReadSymbol() {
     }
     if (c == kQovEndMark)
         InternalError(kReadPastEndError);
+    return c;
+}
+
+void QovInStream::ReadSymbol() {
+    char c = SkipLineEnds();
     Kind = c;
     Advance();
     if (c >= 'A' && c <= 'Z')
@@ -258,13 +263,7 @@ void QovInStream::ReadPos(Position& pos) {
 }
 
 void QovInStream::ReadLineText(std::string& s) {
-    char c = Cur();
-    while (c == '\n' || c == '\r') {
-        Advance();
-        c = Cur();
-    }
-    if (c == kQovEndMark)
-        InternalError(kReadPastEndError);
+    char c = SkipLineEnds();
     s.clear();
     while (c != '\n' && c != '\r' && c != kQovEndMark) {
         // Take the run of ordinary bytes up to the end of the buffer in one append.

@@ -175,6 +175,9 @@ private:
     /// Reads the next block; when nothing could be read, the buffer holds the end mark alone.
     void Refill();
 
+    /// Skips line ends and gives the byte after them; at the end mark: internal error 2200.
+    char SkipLineEnds();
+
     char m_ownKind = 0;
     int32_t m_ownNr = 0;
 };
