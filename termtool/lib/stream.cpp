@@ -41,7 +41,9 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
         DStrSet(stream->source, name_or_text != nullptr ? name_or_text : "");
         stream->text_pos = 0;
     } else if (isStdinName(name_or_text)) {
-        stream->file = InputOpen(nullptr, fail);
+        // Standard input is taken as it is: only named files go through InputOpen (and its
+        // messages), so a verbose run reports standard input with "Opened <stdin>" alone.
+        stream->file = stdin;
         DStrSet(stream->source, "<stdin>");
     } else {
         stream->file = InputOpen(name_or_text, fail);

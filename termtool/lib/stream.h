@@ -43,9 +43,9 @@ struct Stream {
     int ring_pos;
 };
 
-/// Opens a stream. Text types read `name_or_text`; StreamTypeFile opens the named file (null
-/// or "-": standard input) with InputOpen(name, fail). Returns null only when the file cannot
-/// be opened and `fail` is false.
+/// Opens a stream. Text types read `name_or_text`; StreamTypeFile opens the named file with
+/// InputOpen(name, fail), or takes standard input for null or "-". Returns null only when the
+/// file cannot be opened and `fail` is false.
 Stream* CreateStream(StreamType type, const char* name_or_text, bool fail);
 
 /// Closes the file (unless standard input) and releases the stream. Null is ignored.

@@ -162,11 +162,9 @@ TEST(BaseStream, VerboseMessagesOfFileStreams) {
         // A missing file without fail is silent, except "Trying file" at level 2.
         {1, "/nonexistent_ttbase/g", false, ""},
         {2, "/nonexistent_ttbase/g", false, "ondrik: Trying file /nonexistent_ttbase/g\n"},
-        {1,
-         nullptr,
-         true,
-         "ondrik: Input is coming from <stdin>\nondrik: Opened <stdin>\nondrik: Closing "
-         "<stdin>\n"},
+        // Standard input does not go through InputOpen: no "Input is coming from <stdin>".
+        {1, nullptr, true, "ondrik: Opened <stdin>\nondrik: Closing <stdin>\n"},
+        {2, "-", false, "ondrik: Opened <stdin>\nondrik: Closing <stdin>\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.verbose) + (c.name ? c.name : "stdin"));
