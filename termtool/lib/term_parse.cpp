@@ -355,7 +355,12 @@ TermCell* TermParse(Scanner* in, Signature* sig, VarBank* vars) {
     return TermReader(in, sig, vars, nullptr).parse();
 }
 
-long TermParseArgList(Scanner* in, TermCell*** args, Signature* sig, VarBank* vars) {
+namespace {
+
+/// Reads "(t1,...,tn)" or "()" with `parseArgument` for each term; stores a new argument array
+/// in *args (none for "()") and returns n.
+template <typename ParseArgument>
+long parseArgList(Scanner* in, TermCell*** args, ParseArgument parseArgument) {
     AcceptInpTok(in, TokOpenParen);
     if (TestInpTok(in, TokCloseParen)) {
         NextToken(in);
@@ -364,7 +369,7 @@ long TermParseArgList(Scanner* in, TermCell*** args, Signature* sig, VarBank* va
     }
     std::vector<TermCell*> list;
     for (;;) {
-        list.push_back(TermParse(in, sig, vars));
+        list.push_back(parseArgument());
         if (!TestInpTok(in, TokComma)) {
             break;
         }
@@ -377,6 +382,12 @@ long TermParseArgList(Scanner* in, TermCell*** args, Signature* sig, VarBank* va
         (*args)[i] = list[static_cast<std::size_t>(i)];
     }
     return arity;
+}
+
+}  // namespace
+
+long TermParseArgList(Scanner* in, TermCell*** args, Signature* sig, VarBank* vars) {
+    return parseArgList(in, args, [&] { return TermParse(in, sig, vars); });
 }
 
 TermCell* TBTermParse(Scanner* in, TermBank* bank) {
@@ -384,29 +395,11 @@ TermCell* TBTermParse(Scanner* in, TermBank* bank) {
 }
 
 long TBTermParseArgList(Scanner* in, TermCell*** args, TermBank* bank) {
-    AcceptInpTok(in, TokOpenParen);
-    if (TestInpTok(in, TokCloseParen)) {
-        NextToken(in);
-        *args = nullptr;
-        return 0;
-    }
-    std::vector<TermCell*> list;
-    for (;;) {
+    return parseArgList(in, args, [&] {
         TermCell* arg = TBTermParse(in, bank);
         checkSharedArgument(in, bank->sig, arg);
-        list.push_back(arg);
-        if (!TestInpTok(in, TokComma)) {
-            break;
-        }
-        NextToken(in);
-    }
-    AcceptInpTok(in, TokCloseParen);
-    auto arity = static_cast<long>(list.size());
-    *args = TermArgArrayAlloc(arity);
-    for (long i = 0; i < arity; ++i) {
-        (*args)[i] = list[static_cast<std::size_t>(i)];
-    }
-    return arity;
+        return arg;
+    });
 }
 
 }  // namespace termtool::lib
