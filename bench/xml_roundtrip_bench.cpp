@@ -16,7 +16,9 @@ using namespace checker::base;
 
 constexpr int kElements = 100000;
 
-std::string BenchFile() { return "/tmp/qov_xml_roundtrip_" + std::to_string(::getpid()) + ".xml"; }
+std::string BenchFile() {
+    return "/tmp/qov_xml_roundtrip_" + std::to_string(::getpid()) + ".xml";
+}
 
 /// Writes the file: groups of a Proposition holding a Pred with Var and Func children, each
 /// element with two to four attributes; returns the file size.
@@ -69,10 +71,13 @@ int64_t ReadFile(const std::string& name) {
     int64_t sum = 0;
     for (;;) {
         in.NextElementState();
-        if (in.ElemState() == eEnd && in.ElemKind() == elUnknown) break;
-        if (in.ElemState() != eStart) continue;
+        if (in.ElemState() == eEnd && in.ElemKind() == elUnknown)
+            break;
+        if (in.ElemState() != eStart)
+            continue;
         std::string v;
-        if (in.GetOptAttr(atNr, v)) sum += in.GetIntAttr(atNr);
+        if (in.GetOptAttr(atNr, v))
+            sum += in.GetIntAttr(atNr);
         if (in.GetOptAttr(atLine, v)) {
             Position p;
             in.GetPosAttrs(p);
@@ -86,7 +91,8 @@ int64_t ReadFile(const std::string& name) {
 void BM_XMLWrite(benchmark::State& state) {
     std::string name = BenchFile();
     int64_t bytes = 0;
-    for (auto _ : state) bytes += WriteFile(name);
+    for (auto _ : state)
+        bytes += WriteFile(name);
     state.SetBytesProcessed(bytes);
     ::unlink(name.c_str());
 }

@@ -38,9 +38,11 @@ void CheckNames(VarBank* bank, std::size_t count, long first_code) {
 }
 
 TEST(VarBankNames, ShortAndLongNameListsAcrossTheirClearing) {
-    for (std::size_t count :
-         {std::size_t{1}, kVarBankListedNames, kVarBankListedNames + 1, kVarBankListedNames + 2,
-          std::size_t{200}}) {
+    for (std::size_t count : {std::size_t{1},
+                              kVarBankListedNames,
+                              kVarBankListedNames + 1,
+                              kVarBankListedNames + 2,
+                              std::size_t{200}}) {
         SCOPED_TRACE(count);
         VarBank* bank = VarBankAlloc();
         CheckNames(bank, count, -1);
