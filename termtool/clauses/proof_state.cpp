@@ -127,7 +127,7 @@ void ProofStateInitWatchlist(ProofState* state, const char* source, int format) 
         DestroyScanner(in);
     }
     ClauseSetSetProp(state->watchlist, CPWatchOnly);
-    ClauseSetDocInital(GlobalOut, 0, state->watchlist);
+    ClauseSetDocInital(GlobalOut, OutputLevel, state->watchlist);
     ClauseSetSortLiterals(state->watchlist, EqnSubsumeInverseCompareRef);
 }
 
