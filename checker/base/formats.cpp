@@ -131,37 +131,43 @@ int32_t FormatsList::InsertFormat(FormatObj* format) {
     return count;
 }
 
+namespace {
+
+/// The found number, or, when it is 0, the number of a new format appended from `make`.
+template <typename MakeFormat>
+int32_t numberOrAppend(FormatsList& list, int32_t found, MakeFormat make) {
+    if (found != 0)
+        return found;
+    list.Insert(make());
+    return list.count;
+}
+
+}  // namespace
+
 int32_t FormatsList::CollectPrefixFormat(char kind, int32_t symbol, uint8_t args) {
-    int32_t nr = LookUpPrefixFormat(kind, symbol, args);
-    if (nr != 0)
-        return nr;
-    Insert(new PrefixFormatObj(kind, symbol, args));
-    return count;
+    return numberOrAppend(*this, LookUpPrefixFormat(kind, symbol, args), [&] {
+        return new PrefixFormatObj(kind, symbol, args);
+    });
 }
 
 int32_t FormatsList::CollectFuncFormat(int32_t symbol, uint8_t left, uint8_t right) {
-    int32_t nr = LookUpFuncFormat(symbol, left, right);
-    if (nr != 0)
-        return nr;
-    Insert(new InfixFormatObj('O', symbol, left, right));
-    return count;
+    return numberOrAppend(*this, LookUpFuncFormat(symbol, left, right), [&] {
+        return new InfixFormatObj('O', symbol, left, right);
+    });
 }
 
 int32_t FormatsList::CollectPredFormat(int32_t symbol, uint8_t left, uint8_t right) {
-    int32_t nr = LookUpPredFormat(symbol, left, right);
-    if (nr != 0)
-        return nr;
-    Insert(new InfixFormatObj('R', symbol, left, right));
-    return count;
+    return numberOrAppend(*this, LookUpPredFormat(symbol, left, right), [&] {
+        return new InfixFormatObj('R', symbol, left, right);
+    });
 }
 
 int32_t FormatsList::CollectBracketFormat(
     int32_t leftSymbol, int32_t rightSymbol, uint8_t args, uint8_t left, uint8_t right) {
-    int32_t nr = LookUpBracketFormat(leftSymbol, rightSymbol, args, left, right);
-    if (nr != 0)
-        return nr;
-    Insert(new BracketFormatObj(leftSymbol, rightSymbol, args, left, right));
-    return count;
+    return numberOrAppend(
+        *this, LookUpBracketFormat(leftSymbol, rightSymbol, args, left, right), [&] {
+            return new BracketFormatObj(leftSymbol, rightSymbol, args, left, right);
+        });
 }
 
 FormatObj* ReadFormatElement(QovXInStream& in) {
