@@ -58,8 +58,11 @@ struct Item {
 // contains is not written at all.
 class FactWalk {
 public:
-    FactWalk(Signature* sig, std::string& text, std::vector<Element>& elements)
-        : sig_(sig), text_(text), elements_(elements) {}
+    FactWalk(Signature* sig,
+             std::string& text,
+             std::vector<Element>& elements,
+             std::vector<Item>& stack)
+        : sig_(sig), text_(text), elements_(elements), stack_(stack) {}
 
     void run(TermCell* root) {
         stack_.clear();
@@ -143,7 +146,7 @@ private:
     Signature* sig_;
     std::string& text_;
     std::vector<Element>& elements_;
-    std::vector<Item> stack_;
+    std::vector<Item>& stack_;
 };
 
 // The elements are written in blocks of about this size.
@@ -153,11 +156,13 @@ constexpr std::size_t kWriteBlock = 64 * 1024;
 
 int TBPrintTermCompact1(FILE* out, TermBank* bank, TermCell* term, int printed_before) {
     Signature* sig = bank->sig;
+    // The walk's text, elements and stack keep their storage from one fact to the next.
     static std::string text;
     static std::vector<Element> elements;
+    static std::vector<Item> stack;
     text.clear();
     elements.clear();
-    FactWalk(sig, text, elements).run(term);
+    FactWalk(sig, text, elements, stack).run(term);
 
     static std::string fact;
     fact.clear();
