@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "termtool/clauses/eqn_list.h"
@@ -25,19 +26,51 @@ int64_t global_clause_counter = INT64_MIN;
 
 namespace {
 
-constexpr const char* kTSTPClauseRoles =
+constexpr RoleWordSet kTSTPClauseRoles = RoleWordSetOf(
     "axiom|definition|knowledge|assumption|hypothesis|conjecture|negated_conjecture|lemma|"
-    "unknown|plain|theorem|watchlist";
+    "unknown|plain|theorem|watchlist");
 
-char* copyOrNull(const char* text) {
-    return text ? SecureStrdup(text) : nullptr;
+/// Row of kRoleWords that the token spells (an identifier only), or -1.
+int roleWordOf(const Token* tok) {
+    if (!TestTok(tok, Identifier)) {
+        return -1;
+    }
+    return RoleWordIndex(std::string_view(DStrView(tok->literal), DStrLen(tok->literal)));
 }
 
-void parseTSTPBody(Scanner* in, TermBank* bank, ClauseInfo* info, Eqn** list, uint32_t* props) {
-    AcceptInpId(in, "cnf");
-    AcceptInpTok(in, TokOpenParen);
-    parseStatementName(in, info, TokIdent | TokIdentNum | TokDQString | TokInteger);
-    AcceptInpTok(in, TokComma);
+/// Whether the token is a word of `legal`.
+bool isLegalRole(const Token* tok, const RoleWordSet& legal) {
+    int index = roleWordOf(tok);
+    return index >= 0 && (legal.members & (uint32_t{1} << index)) != 0;
+}
+
+/// The TPTP type of a legal role word (ClauseTypeParse's mapping; unknown words give 0).
+uint32_t roleTypeOf(const Token* tok) {
+    int index = roleWordOf(tok);
+    return index >= 0 ? kRoleWords[index].type : CPTypeUnknown;
+}
+
+/// The rest of a TSTP role after its word: an optional "-derived", which drops the input mark.
+uint32_t derivedSuffix(Scanner* in, uint32_t type) {
+    if (TestInpTok(in, TokHyphen)) {
+        NextToken(in);
+        AcceptWord(in, "derived", "derived");
+        return type;
+    }
+    return type | ClauseInput;
+}
+
+/// Size of the block of a ClauseInfo with these strings stored after the record.
+std::size_t infoBlockBytes(std::size_t name_len, std::size_t source_len) {
+    return sizeof(ClauseInfo) + name_len + source_len;
+}
+
+void parseTSTPBody(Scanner* in, TermBank* bank, ClauseInfo** info, Eqn** list, uint32_t* props) {
+    StatementStart start = statementStartAt(in);
+    AcceptWord(in, "cnf", "cnf");
+    AcceptKinds(in, TokOpenParen);
+    *info = parseStatementInfo(in, start, TokIdent | TokIdentNum | TokDQString | TokInteger);
+    AcceptKinds(in, TokComma);
     uint32_t role = parseTSTPRole(in, kTSTPClauseRoles);
     AcceptInpTok(in, TokComma);
     AcceptInpTok(in, TokOpenParen);
@@ -48,12 +81,15 @@ void parseTSTPBody(Scanner* in, TermBank* bank, ClauseInfo* info, Eqn** list, ui
     *props = role;
 }
 
-void parseTPTPBody(Scanner* in, TermBank* bank, ClauseInfo* info, Eqn** list, uint32_t* props) {
-    AcceptInpId(in, "input_clause");
-    AcceptInpTok(in, TokOpenParen);
-    parseStatementName(in, info, TokIdent | TokIdentNum | TokDQString);
-    AcceptInpTok(in, TokComma);
-    uint32_t type = ClauseTypeParse(in, "axiom|hypothesis|conjecture|lemma|unknown|watchlist");
+void parseTPTPBody(Scanner* in, TermBank* bank, ClauseInfo** info, Eqn** list, uint32_t* props) {
+    StatementStart start = statementStartAt(in);
+    AcceptWord(in, "input_clause", "input_clause");
+    AcceptKinds(in, TokOpenParen);
+    *info = parseStatementInfo(in, start, TokIdent | TokIdentNum | TokDQString);
+    AcceptKinds(in, TokComma);
+    static constexpr RoleWordSet kRoles =
+        RoleWordSetOf("axiom|hypothesis|conjecture|lemma|unknown|watchlist");
+    uint32_t type = ClauseTypeParse(in, kRoles);
     if (type == CPTypeConjecture) {
         type = CPTypeNegConjecture;
     }
@@ -145,11 +181,21 @@ void printTail(FILE* out, const Clause* clause, const char* head, bool fullterms
 }  // namespace
 
 ClauseInfo* ClauseInfoAlloc(const char* name, const char* source, int64_t line, int64_t column) {
-    auto* info = SizeClassNew<ClauseInfo>();
-    info->name = copyOrNull(name);
-    info->source = copyOrNull(source);
+    // One block: the record, then the name's and the source's characters with their ends.
+    std::size_t name_bytes = name ? std::strlen(name) + 1 : 0;
+    std::size_t source_bytes = source ? std::strlen(source) + 1 : 0;
+    std::size_t bytes = infoBlockBytes(name_bytes, source_bytes);
+    auto* info = static_cast<ClauseInfo*>(SizeClassAlloc(bytes));
+    char* text = reinterpret_cast<char*>(info + 1);
+    info->name = nullptr;
+    if (name) {
+        info->name = static_cast<char*>(std::memcpy(text, name, name_bytes));
+        text += name_bytes;
+    }
+    info->source = source ? static_cast<char*>(std::memcpy(text, source, source_bytes)) : nullptr;
     info->line = line;
     info->column = column;
+    info->block_bytes = bytes;
     return info;
 }
 
@@ -157,9 +203,19 @@ void ClauseInfoFree(ClauseInfo* info) {
     if (info == nullptr) {
         return;
     }
-    free(info->name);
-    free(info->source);
-    SizeClassDelete(info);
+    // Strings stored in the block go with it; one set later on its own is freed by itself.
+    auto block = reinterpret_cast<std::uintptr_t>(info);
+    auto in_block = [&](const char* text) {
+        auto at = reinterpret_cast<std::uintptr_t>(text);
+        return at >= block && at < block + info->block_bytes;
+    };
+    if (!in_block(info->name)) {
+        free(info->name);
+    }
+    if (!in_block(info->source)) {
+        free(info->source);
+    }
+    SizeClassFree(info, info->block_bytes);
 }
 
 ClauseInfo* clauseInfoAtToken(Scanner* in) {
@@ -172,6 +228,28 @@ void parseStatementName(Scanner* in, ClauseInfo* info, TokenType kinds) {
     CheckInpTok(in, kinds);
     info->name = SecureStrdup(DStrView(AktToken(in)->literal));
     NextToken(in);
+}
+
+StatementStart statementStartAt(Scanner* in) {
+    Token* tok = AktToken(in);
+    if (tok->source) {
+        DStrAddRef(tok->source);
+    }
+    return StatementStart{tok->source, tok->line, tok->column};
+}
+
+ClauseInfo* parseStatementInfo(Scanner* in, StatementStart& start, TokenType kinds) {
+    if (!TestInpTok(in, kinds)) {
+        CheckInpTok(in, kinds);  // ends the program with its message
+    }
+    ClauseInfo* info = ClauseInfoAlloc(DStrView(AktToken(in)->literal),
+                                       start.source ? DStrView(start.source) : nullptr,
+                                       start.line,
+                                       start.column);
+    DStrFree(start.source);
+    start.source = nullptr;
+    NextToken(in);
+    return info;
 }
 
 void ClauseSourceInfoPrint(FILE* out,
@@ -251,17 +329,20 @@ Clause* ClauseParse(Scanner* in, TermBank* bank) {
     if (ClausesHaveDisjointVariables) {
         VarBankClearExtNamesNoReset(bank->vars);
     }
-    ClauseInfo* info = clauseInfoAtToken(in);
+    // The origin is the position of the statement's first token; TPTP and TSTP statements
+    // add their name when they read it.
+    ClauseInfo* info = nullptr;
     Eqn* list = nullptr;
     uint32_t props = 0;
     switch (ScannerGetFormat(in)) {
         case TPTPFormat:
-            parseTPTPBody(in, bank, info, &list, &props);
+            parseTPTPBody(in, bank, &info, &list, &props);
             break;
         case TSTPFormat:
-            parseTSTPBody(in, bank, info, &list, &props);
+            parseTSTPBody(in, bank, &info, &list, &props);
             break;
         default:
+            info = clauseInfoAtToken(in);
             parseLOPBody(in, bank, &list, &props);
             break;
     }
@@ -286,22 +367,18 @@ Clause* ClausePCLParse(Scanner* in, TermBank* bank) {
 
 uint32_t ClauseTypeParse(Scanner* in, const char* legal) {
     CheckInpId(in, legal);
-    uint32_t type = CPTypeUnknown;
-    if (TestInpId(in, "axiom|definition|knowledge")) {
-        type = CPTypeAxiom;
-    } else if (TestInpId(in, "conjecture")) {
-        type = CPTypeConjecture;
-    } else if (TestInpId(in, "assumption|negated_conjecture")) {
-        type = CPTypeNegConjecture;
-    } else if (TestInpId(in, "hypothesis")) {
-        type = CPTypeHypothesis;
-    } else if (TestInpId(in, "lemma")) {
-        type = CPTypeLemma;
-    } else if (TestInpId(in, "watchlist")) {
-        type = CPTypeWatchClause;
-    }
+    uint32_t type = roleTypeOf(AktToken(in));
     AcceptInpTok(in, TokIdent);
     return type;
+}
+
+uint32_t ClauseTypeParse(Scanner* in, const RoleWordSet& legal) {
+    int index = roleWordOf(AktToken(in));
+    if (index < 0 || (legal.members & (uint32_t{1} << index)) == 0) {
+        CheckInpId(in, legal.words);  // ends the program with its message
+    }
+    AcceptKinds(in, TokIdent);
+    return index >= 0 ? kRoleWords[index].type : CPTypeUnknown;
 }
 
 bool ClauseStartsMaybe(Scanner* in) {
@@ -328,13 +405,15 @@ uint32_t parseTSTPRole(Scanner* in, const char* legal) {
         AcceptInpId(in, "derived");
         return CPTypeAxiom;
     }
-    uint32_t type = ClauseTypeParse(in, legal);
-    if (TestInpTok(in, TokHyphen)) {
-        NextToken(in);
-        AcceptInpId(in, "derived");
-        return type;
+    return derivedSuffix(in, ClauseTypeParse(in, legal));
+}
+
+uint32_t parseTSTPRole(Scanner* in, const RoleWordSet& legal) {
+    if (!isLegalRole(AktToken(in), legal)) {
+        AcceptWord(in, "derived", "derived");
+        return CPTypeAxiom;
     }
-    return type | ClauseInput;
+    return derivedSuffix(in, ClauseTypeParse(in, legal));
 }
 
 void skipTSTPSourceAndInfo(Scanner* in) {

@@ -2,10 +2,14 @@
 // set and its evaluations; it is a member of at most one ClauseSet ring (clause_set.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
 #include "termtool/clauses/eqn.h"
+#include "termtool/lib/scanner.h"
 
 namespace termtool::lib {
 struct PTreeCell;
@@ -22,6 +26,10 @@ struct ClauseInfo {
     char* source;
     int64_t line;
     int64_t column;
+    /// Bytes of the record's block from the size classes: the record and, right after it, the
+    /// strings ClauseInfoAlloc copied. A string that lies outside the block was allocated on its
+    /// own (SecureStrdup) and is released with free().
+    std::size_t block_bytes;
 };
 
 /// Clause property bits used by the clause layer.
@@ -66,7 +74,7 @@ struct Clause {
     Clause* succ;
 };
 
-/// Copies both strings (each may be none).
+/// Copies both strings (each may be none) into one block with the record.
 ClauseInfo* ClauseInfoAlloc(const char* name, const char* source, int64_t line, int64_t column);
 /// Frees the strings and the record; none is ignored.
 void ClauseInfoFree(ClauseInfo* info);
@@ -75,6 +83,103 @@ ClauseInfo* clauseInfoAtToken(Scanner* in);
 /// Reads a statement name, a token of one of the kinds `kinds`; its literal (quotes included)
 /// becomes the name of `info`.
 void parseStatementName(Scanner* in, ClauseInfo* info, uint64_t kinds);
+
+/// Where a statement starts: the source, line and column of its first token, kept while the
+/// tokens up to its name are read. `source` is one counted reference (or null).
+struct StatementStart {
+    termtool::lib::DStr* source;
+    long line;
+    long column;
+};
+
+/// The position of the scanner's current token (takes a reference to its source).
+StatementStart statementStartAt(Scanner* in);
+/// Reads a statement name, a token of one of the kinds `kinds`, and returns the statement's
+/// origin record: that name (quotes included) at the position `start`, whose source reference
+/// is given back. One allocation, where clauseInfoAtToken and parseStatementName take three.
+ClauseInfo* parseStatementInfo(Scanner* in, StatementStart& start, uint64_t kinds);
+
+/// Whether the token is an identifier (TokIdent or TokIdentNum) spelled exactly `word`: TestId
+/// for a list of one word, without scanning the list.
+inline bool TokenIsWord(const termtool::lib::Token* tok, std::string_view word) {
+    return termtool::lib::TestTok(tok, termtool::lib::Identifier) &&
+           static_cast<std::size_t>(tok->literal->len) == word.size() &&
+           std::string_view(termtool::lib::DStrView(tok->literal), word.size()) == word;
+}
+
+/// Reads the identifier `word` (AcceptInpId with a list of one word).
+inline void AcceptWord(Scanner* in, std::string_view word, const char* names) {
+    if (!TokenIsWord(termtool::lib::AktToken(in), word)) {
+        termtool::lib::CheckInpId(in, names);  // ends the program with its message
+    }
+    termtool::lib::NextToken(in);
+}
+
+/// Reads a token of the kinds `kinds` (AcceptInpTok, with the test done in place).
+inline void AcceptKinds(Scanner* in, termtool::lib::TokenType kinds) {
+    if (!termtool::lib::TestInpTok(in, kinds)) {
+        termtool::lib::CheckInpTok(in, kinds);  // ends the program with its message
+    }
+    termtool::lib::NextToken(in);
+}
+
+/// The role words of statements, with the TPTP type each gives (as ClauseTypeParse reads them).
+struct RoleWord {
+    std::string_view word;
+    uint32_t type;
+};
+
+inline constexpr RoleWord kRoleWords[] = {
+    {"axiom", CPTypeAxiom},
+    {"definition", CPTypeAxiom},
+    {"knowledge", CPTypeAxiom},
+    {"assumption", CPTypeNegConjecture},
+    {"hypothesis", CPTypeHypothesis},
+    {"conjecture", CPTypeConjecture},
+    {"negated_conjecture", CPTypeNegConjecture},
+    {"lemma", CPTypeLemma},
+    {"unknown", CPTypeUnknown},
+    {"plain", CPTypeUnknown},
+    {"theorem", CPTypeUnknown},
+    {"watchlist", CPTypeWatchClause},
+};
+
+/// A "|"-separated list of legal role words, also as a bit set over kRoleWords (bit i for row
+/// i), so that a role is checked by one table look-up instead of reading the list. Only lists
+/// whose words are all in kRoleWords can be made (RoleWordSetOf).
+struct RoleWordSet {
+    const char* words;
+    uint32_t members;
+};
+
+/// Row of kRoleWords spelled `word`, or -1.
+constexpr int RoleWordIndex(std::string_view word) {
+    for (std::size_t i = 0; i < std::size(kRoleWords); i++) {
+        if (kRoleWords[i].word == word) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+/// The set of the list `words`; evaluated while compiling, where an unknown word is an error.
+consteval RoleWordSet RoleWordSetOf(const char* words) {
+    std::string_view rest(words);
+    uint32_t members = 0;
+    for (;;) {
+        std::size_t bar = rest.find('|');
+        int index = RoleWordIndex(rest.substr(0, bar));
+        if (index < 0) {
+            throw "role word missing from kRoleWords";
+        }
+        members |= uint32_t{1} << index;
+        if (bar == std::string_view::npos) {
+            return RoleWordSet{words, members};
+        }
+        rest.remove_prefix(bar + 1);
+    }
+}
+
 /// Prints `inference`(source, name) with the source quoted by `quote`.
 void ClauseSourceInfoPrint(FILE* out,
                            const ClauseInfo* info,
@@ -104,6 +209,8 @@ Clause* ClauseParse(Scanner* in, TermBank* bank);
 Clause* ClausePCLParse(Scanner* in, TermBank* bank);
 /// Reads one role word of the "|"-separated list `legal`; returns its TPTP type.
 uint32_t ClauseTypeParse(Scanner* in, const char* legal);
+/// The same for a list given as a RoleWordSet.
+uint32_t ClauseTypeParse(Scanner* in, const RoleWordSet& legal);
 /// Whether a LOP clause can start at the current token.
 bool ClauseStartsMaybe(Scanner* in);
 /// Skips a TSTP source term: a name or integer, with an optional bracketed argument part.
@@ -112,6 +219,8 @@ void TSTPSkipSource(Scanner* in);
 /// unless "-derived" follows it, or "derived" alone (an axiom without the mark). Returns the
 /// type bits together with the input mark.
 uint32_t parseTSTPRole(Scanner* in, const char* legal);
+/// The same for a list given as a RoleWordSet.
+uint32_t parseTSTPRole(Scanner* in, const RoleWordSet& legal);
 /// Skips the optional tail of a TSTP statement: "," and a source, then "," and a bracketed list.
 void skipTSTPSourceAndInfo(Scanner* in);
 /// The TSTP role word of a statement with these properties; an axiom that is not ClauseInput

@@ -253,10 +253,31 @@ TermCell* EqnTermsTBTermEncode(
         }
         code = sig->neqn_code;
     }
-    TermCell* top = TermTopAlloc(code, 2);
-    top->properties |= TermShared;
-    top->args[0] = reversed ? rterm : lterm;
-    top->args[1] = reversed ? lterm : rterm;
+    return EqnSharedTop(
+        bank, code, 2, reversed ? rterm : lterm, reversed ? lterm : rterm, TermShared);
+}
+
+TermCell* EqnSharedTop(
+    TermBank* bank, long op, int arity, TermCell* first, TermCell* second, uint32_t props) {
+    // Formula encodings repeat (the same literals and connectives over the same shared
+    // arguments), so the cell is looked up first with a key on the stack.
+    TermCell* args[2] = {first, second};
+    if (arity <= 2) {
+        TermCell key{};
+        key.properties = props;
+        key.arity = arity;
+        key.f_code = op;
+        key.args = args;
+        if (TermCell* existing = TBFind(bank, &key)) {
+            TermCellSetProp(existing, props);
+            return existing;
+        }
+    }
+    TermCell* top = TermTopAlloc(op, arity);
+    top->properties = props;
+    for (int i = 0; i < arity; i++) {
+        top->args[i] = i < 2 ? args[i] : nullptr;
+    }
     return TBTermTopInsert(bank, top);
 }
 

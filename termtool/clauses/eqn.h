@@ -59,6 +59,11 @@ TermCell* EqnTBTermParse(Scanner* in, TermBank* bank);
 /// Shared term $eqn(l,r) (positive) or $neqn(l,r); (r,l) when `reversed`.
 TermCell* EqnTermsTBTermEncode(
     TermBank* bank, TermCell* lterm, TermCell* rterm, bool positive, bool reversed);
+/// The shared cell op(first) (arity 1) or op(first, second) (arity 2) of `bank`, whose top has
+/// the properties `props`. An existing cell is found without allocating (and gets `props` set,
+/// as top insertion does); only a cell not yet in the bank is allocated and inserted.
+TermCell* EqnSharedTop(
+    TermBank* bank, long op, int arity, TermCell* first, TermCell* second, uint32_t props);
 /// The literal encoded by `term` (a $eqn/$neqn cell); a new literal owned by the caller.
 Eqn* EqnTBTermDecode(TermBank* bank, TermCell* term);
 

@@ -18,7 +18,33 @@ using namespace termtool::lib;
 
 namespace {
 
-constexpr const char* kStatementWords = "input_formula|input_clause|fof|cnf|include";
+/// What a statement keyword starts.
+enum class StatementKind { kNone, kInclude, kFormula, kClause };
+
+/// The statement the current token starts: the keywords "include", "input_formula|fof" and
+/// "input_clause|cnf", told apart by their length first so that no word list is read.
+StatementKind statementKindOf(Scanner* in) {
+    const Token* tok = AktToken(in);
+    if (!TestTok(tok, Identifier)) {
+        return StatementKind::kNone;
+    }
+    switch (DStrLen(tok->literal)) {
+        case 3:
+            if (TokenIsWord(tok, "fof")) {
+                return StatementKind::kFormula;
+            }
+            return TokenIsWord(tok, "cnf") ? StatementKind::kClause : StatementKind::kNone;
+        case 7:
+            return TokenIsWord(tok, "include") ? StatementKind::kInclude : StatementKind::kNone;
+        case 12:
+            return TokenIsWord(tok, "input_clause") ? StatementKind::kClause : StatementKind::kNone;
+        case 13:
+            return TokenIsWord(tok, "input_formula") ? StatementKind::kFormula
+                                                     : StatementKind::kNone;
+        default:
+            return StatementKind::kNone;
+    }
+}
 
 struct FileId {
     dev_t dev;
@@ -150,8 +176,8 @@ long FormulaAndClauseSetParse(Scanner* in,
         open_chain.push_back(self);
     }
     long count = 0;
-    while (TestInpId(in, kStatementWords)) {
-        if (TestInpId(in, "include")) {
+    for (StatementKind kind; (kind = statementKindOf(in)) != StatementKind::kNone;) {
+        if (kind == StatementKind::kInclude) {
             StrTreeCell* names = nullptr;
             Scanner* inc = ScannerParseInclude(in, &names);
             checkInclude(inc);
@@ -166,7 +192,7 @@ long FormulaAndClauseSetParse(Scanner* in,
             FormulaSetInsertSet(formulas, inc_formulas);
             ClauseSetFree(inc_clauses);
             FormulaSetFree(inc_formulas);
-        } else if (TestInpId(in, "input_formula|fof")) {
+        } else if (kind == StatementKind::kFormula) {
             FormulaSetInsert(formulas, WFormulaParse(in, terms));
             count++;
         } else {

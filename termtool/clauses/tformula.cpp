@@ -200,20 +200,12 @@ TFormula* parsePrefix(Scanner* in,
 }  // namespace
 
 TFormula* TFormulaFCodeAlloc(TermBank* bank, long op, TFormula* first, TFormula* second) {
-    Signature* sig = bank->sig;
-    int arity = SigFindArity(sig, op);
-    TermCell* top = TermTopAlloc(op, arity);
-    top->properties |= TermShared;
-    if (arity > 0) {
-        top->args[0] = first;
+    const Signature* sig = bank->sig;
+    TermProperties props = TermShared;
+    if (SigQueryProp(sig, op, SymPredicate)) {
+        props |= TermPredicatePos;
     }
-    if (arity > 1) {
-        top->args[1] = second;
-    }
-    if (SigIsPredicate(sig, op)) {
-        top->properties |= TermPredicatePos;
-    }
-    return TBTermTopInsert(bank, top);
+    return EqnSharedTop(bank, op, SigFindArity(sig, op), first, second, props);
 }
 
 TFormula* TFormulaLitAlloc(const Eqn* eqn) {

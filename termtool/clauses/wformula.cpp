@@ -19,9 +19,9 @@ int64_t global_formula_counter = INT64_MIN;
 namespace {
 
 /// Role words of fof statements (no "theorem").
-constexpr const char* kFOFRoles =
+constexpr RoleWordSet kFOFRoles = RoleWordSetOf(
     "axiom|definition|knowledge|assumption|hypothesis|conjecture|negated_conjecture|lemma|"
-    "unknown|plain";
+    "unknown|plain");
 
 /// Statement names: an identifier, a double-quoted string or an integer.
 constexpr TokenType kNameTokens = TokIdent | TokIdentNum | TokDQString | TokInteger;
@@ -86,11 +86,11 @@ WFormula* WFormulaParse(Scanner* in, TermBank* terms) {
 }
 
 WFormula* WFormulaTPTPParse(Scanner* in, TermBank* terms) {
-    ClauseInfo* info = clauseInfoAtToken(in);
-    AcceptInpId(in, "input_formula");
-    AcceptInpTok(in, TokOpenParen);
-    parseStatementName(in, info, kNameTokens);
-    AcceptInpTok(in, TokComma);
+    StatementStart start = statementStartAt(in);
+    AcceptWord(in, "input_formula", "input_formula");
+    AcceptKinds(in, TokOpenParen);
+    ClauseInfo* info = parseStatementInfo(in, start, kNameTokens);
+    AcceptKinds(in, TokComma);
     CheckInpId(in, "axiom|hypothesis|negated_conjecture|conjecture|lemma|unknown");
     uint32_t type = CPTypeAxiom;
     if (TestInpId(in, "conjecture")) {
@@ -112,18 +112,18 @@ WFormula* WFormulaTPTPParse(Scanner* in, TermBank* terms) {
 }
 
 WFormula* WFormulaTSTPParse(Scanner* in, TermBank* terms) {
-    ClauseInfo* info = clauseInfoAtToken(in);
-    AcceptInpId(in, "fof");
-    AcceptInpTok(in, TokOpenParen);
-    parseStatementName(in, info, kNameTokens);
-    AcceptInpTok(in, TokComma);
+    StatementStart start = statementStartAt(in);
+    AcceptWord(in, "fof", "fof");
+    AcceptKinds(in, TokOpenParen);
+    ClauseInfo* info = parseStatementInfo(in, start, kNameTokens);
+    AcceptKinds(in, TokComma);
     uint32_t role = parseTSTPRole(in, kFOFRoles);
-    AcceptInpTok(in, TokComma);
+    AcceptKinds(in, TokComma);
     TFormula* tform = TFormulaTSTPParse(in, terms);
     WFormula* form = WTFormulaAlloc(terms, tform);
     skipTSTPSourceAndInfo(in);
-    AcceptInpTok(in, TokCloseParen);
-    AcceptInpTok(in, TokFullstop);
+    AcceptKinds(in, TokCloseParen);
+    AcceptKinds(in, TokFullstop);
     form->properties = ClauseInitial | role;
     form->info = info;
     return form;

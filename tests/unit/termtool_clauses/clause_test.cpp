@@ -179,6 +179,19 @@ TEST_F(ClauseTest, StatementErrors) {
          TSTPFormat,
          "Opening square brace ('[')"},
         {"tptp keyword", "cnf(a, axiom, (p)).", TPTPFormat, "Identifier (input_clause)"},
+        // A role word outside the statement's list is reported with the whole list.
+        {"tptp role outside the list",
+         "input_clause(c, theorem, [++p]).",
+         TPTPFormat,
+         "Identifier (axiom|hypothesis|conjecture|lemma|unknown|watchlist) expected, but "
+         "Identifier not terminating in a number('theorem') read "},
+        {"tstp role with digits", "cnf(a, axiom2, (p)).", TSTPFormat, "Identifier (derived)"},
+        {"tstp role prefix", "cnf(a, axio, (p)).", TSTPFormat, "Identifier (derived)"},
+        {"tstp role not followed by derived",
+         "cnf(a, axiom-input, (p)).",
+         TSTPFormat,
+         "Identifier (derived) expected, but Identifier not terminating in a number('input') "
+         "read "},
         {"lop fact with two literals",
          "a; b.",
          LOPFormat,
@@ -200,6 +213,75 @@ TEST_F(ClauseTest, StatementErrors) {
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+TEST_F(ClauseTest, RoleWordsOfAGivenList) {
+    // The list form reads any list: a word it names but that has no type of its own is unknown.
+    struct Case {
+        const char* input;
+        const char* legal;
+        uint32_t type;
+    };
+
+    const Case cases[] = {
+        {"knowledge", "axiom|knowledge", CPTypeAxiom},
+        {"assumption", "assumption", CPTypeNegConjecture},
+        {"watchlist", "lemma|watchlist", CPTypeWatchClause},
+        {"extra", "axiom|extra", CPTypeUnknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        Scanner* in = Scan(std::string(c.input) + " x", TSTPFormat);
+        EXPECT_EQ(ClauseTypeParse(in, c.legal), c.type);
+        EXPECT_TRUE(TokenIsWord(AktToken(in), "x"));
+        DestroyScanner(in);
+    }
+    ChildResult r = RunChild([&] {
+        Scanner* in = Scan("lemma", TSTPFormat);
+        ClauseTypeParse(in, "axiom|extra");
+    });
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("Identifier (axiom|extra) expected"), std::string::npos) << r.err;
+}
+
+TEST_F(ClauseTest, InfoStringsAreCopiedWithTheRecord) {
+    // Short and long strings (beyond the largest cached block), and a name set on its own later
+    // (parseStatementName): each is released with the record, without a fault under the
+    // sanitizers.
+    std::string long_name(3000, 'n');
+    std::string long_source(2000, 's');
+    std::string name = "ax";
+    ClauseInfo* shortInfo = ClauseInfoAlloc(name.c_str(), "f.p", 2, 5);
+    name[0] = 'X';  // the record keeps its own copy
+    EXPECT_STREQ(shortInfo->name, "ax");
+    EXPECT_STREQ(shortInfo->source, "f.p");
+    EXPECT_EQ(shortInfo->line, 2);
+    EXPECT_EQ(shortInfo->column, 5);
+    ClauseInfo* longInfo = ClauseInfoAlloc(long_name.c_str(), long_source.c_str(), 1, 1);
+    EXPECT_EQ(longInfo->name, long_name);
+    EXPECT_EQ(longInfo->source, long_source);
+    ClauseInfo* sourceOnly = ClauseInfoAlloc(nullptr, "g.p", 0, 0);
+    EXPECT_EQ(sourceOnly->name, nullptr);
+    EXPECT_STREQ(sourceOnly->source, "g.p");
+    Scanner* in = Scan("\"later name\" rest", TSTPFormat);
+    ClauseInfo* later = clauseInfoAtToken(in);
+    parseStatementName(in, later, TokDQString);
+    EXPECT_STREQ(later->name, "\"later name\"");
+    EXPECT_TRUE(TokenIsWord(AktToken(in), "rest"));
+    DestroyScanner(in);
+    ClauseInfoFree(shortInfo);
+    ClauseInfoFree(longInfo);
+    ClauseInfoFree(sourceOnly);
+    ClauseInfoFree(later);
+}
+
+TEST_F(ClauseTest, LongStatementNamesAreKept) {
+    std::string name(2500, 'c');
+    Clause* c = Parse("cnf(" + name + ", axiom, (p)).", TSTPFormat);
+    EXPECT_EQ(c->info->name, name);
+    EXPECT_EQ(c->info->line, 1);
+    EXPECT_EQ(c->info->column, 1);
+    ClauseFree(c);
 }
 
 TEST_F(ClauseTest, SourceInfoText) {

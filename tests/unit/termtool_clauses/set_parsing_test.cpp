@@ -63,6 +63,33 @@ TEST_F(SetParsingTest, ReadingStopsAtAnUnknownWord) {
     EXPECT_EQ(FormulaNames(), (std::vector<std::string>{"a1", "a2"}));
 }
 
+TEST_F(SetParsingTest, StatementKeywordsAreWholeWords) {
+    // Words that share a keyword's length or start with it are no statement.
+    const char* words[] = {"fo",
+                           "fofs",
+                           "cnx",
+                           "Fof",
+                           "cnf1",
+                           "fof2",
+                           "includes",
+                           "inclode",
+                           "input_clausa",
+                           "input_formulas",
+                           "input_formul"};
+    for (const char* word : words) {
+        SCOPED_TRACE(word);
+        ProofStateFree(state);
+        SetUp();
+        dir.WriteFile("a.p",
+                      Str("fof(a1, axiom, p).\ncnf(c1, axiom, (q)).\n", word, "(b, axiom, r).\n"));
+        TokenType rest = 0;
+        EXPECT_EQ(Read("a.p", &rest), 2);
+        EXPECT_TRUE(rest & Identifier);
+        EXPECT_EQ(FormulaNames(), (std::vector<std::string>{"a1"}));
+        EXPECT_EQ(ClauseNames(), (std::vector<std::string>{"c1"}));
+    }
+}
+
 TEST_F(SetParsingTest, SelectionKeepsNamedFormulasAndClauses) {
     dir.WriteFile("b.p",
                   "fof(f1, axiom, p).\nfof(f2, axiom, q).\ncnf(c1, axiom, (r)).\n"

@@ -86,6 +86,45 @@ TEST_F(TFormulaTest, EncodingUsesTheFormulaSymbols) {
     EXPECT_EQ(Formula("p(X) & p(X)")->args[0], Formula("p(X)"));
 }
 
+TEST_F(TFormulaTest, EncodingCellsAreFoundOrMadeOnce) {
+    TFormula* p = Formula("p");
+    TFormula* q = Formula("q");
+    long made = bank->in_count;
+    // A new connective cell is inserted once and found afterwards, with its sharing bit.
+    TFormula* both = TFormulaFCodeAlloc(bank, sig->and_code, p, q);
+    EXPECT_EQ(bank->in_count, made + 1);
+    EXPECT_EQ(both->entry_no, made + 1);
+    EXPECT_TRUE(TermCellQueryProp(both, TermShared));
+    EXPECT_EQ(both->args[0], p);
+    EXPECT_EQ(both->args[1], q);
+    EXPECT_EQ(TFormulaFCodeAlloc(bank, sig->and_code, p, q), both);
+    EXPECT_EQ(bank->in_count, made + 1);
+    // The arguments' order tells cells apart; an arity-1 operator ignores the second argument.
+    EXPECT_NE(TFormulaFCodeAlloc(bank, sig->and_code, q, p), both);
+    TFormula* neg = TFormulaFCodeAlloc(bank, sig->not_code, p, nullptr);
+    EXPECT_EQ(neg->arity, 1);
+    EXPECT_EQ(TFormulaFCodeAlloc(bank, sig->not_code, p, q), neg);
+    // A cell inserted by top insertion is the one the formula constructors find.
+    TermCell* top = TermTopAlloc(sig->or_code, 2);
+    top->properties = TermShared;
+    top->args[0] = p;
+    top->args[1] = q;
+    TermCell* inserted = TBTermTopInsert(bank, top);
+    EXPECT_EQ(TFormulaFCodeAlloc(bank, sig->or_code, p, q), inserted);
+    // A predicate symbol's cell is marked as standing at predicate position, also when found.
+    long pred = SigInsertId(sig, "r", 2, false);
+    SigSetPredicate(sig, pred, 1);
+    TermCell* a = Formula("a = a")->args[0];
+    TermCell* atom = TFormulaFCodeAlloc(bank, pred, a, a);
+    EXPECT_TRUE(TermCellQueryProp(atom, TermPredicatePos));
+    EXPECT_EQ(TFormulaFCodeAlloc(bank, pred, a, a), atom);
+    // Literal encodings: the same literal twice is one cell, its negation another.
+    EXPECT_EQ(EqnTermsTBTermEncode(bank, a, p, true, false),
+              EqnTermsTBTermEncode(bank, p, a, true, true));
+    EXPECT_NE(EqnTermsTBTermEncode(bank, a, p, true, false),
+              EqnTermsTBTermEncode(bank, a, p, false, false));
+}
+
 TEST_F(TFormulaTest, PrinterFollowsOutputFormat) {
     OutputFormat = TSTPFormat;
     EXPECT_EQ(Print(Formula("! [X] : (p(X) | ~ q(X))")), "![X1]:(p(X1)|~(q(X1)))");
