@@ -1,5 +1,6 @@
-// Throughput of the term tool's scanner on a generated TPTP axiom file of about 8 MB, beside
-// the two reading baselines below it: plain getc over the file and the input Stream alone.
+// Throughput of the term tool's scanner on two generated TPTP files of about 8 MB (mixed axioms
+// with strings and comments, and the short formulas of the 50 MB test problem), beside the two
+// reading baselines below it: plain getc over the file and the input Stream alone.
 // The goal is a scanner within a small factor of the Stream's own reading speed.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -41,6 +42,31 @@ const std::string& AxiomFile() {
     return path;
 }
 
+/// A second generated file of about 8 MB in the shape of the term tool's 50 MB test problem:
+/// short identifiers with trailing numbers, one-character operators and single blanks.
+const std::string& ShapesFile() {
+    static const std::string path = [] {
+        std::string p = (std::filesystem::temp_directory_path() /
+                         ("ttscan_shapes_" + std::to_string(::getpid()) + ".p"))
+                            .string();
+        std::ofstream out(p, std::ios::binary);
+        long written = 0;
+        for (long i = 0; written < 8000000; i++) {
+            std::string a = std::to_string(i % 500);
+            std::string b = std::to_string((i * 7) % 500);
+            std::string c = std::to_string((i * 13) % 500);
+            std::string f = "fof(ax_" + std::to_string(i) + ", axiom, ! [X, Y] : (p" + a + "(f" +
+                            b + "(X, c" + c + "), Y) | ~ q" + b + "(g" + c + "(Y, c" + a +
+                            ")) | X = h" + a + "(c" + b + ", Y))).\n";
+            out << f;
+            written += static_cast<long>(f.size());
+        }
+        std::atexit([] { std::remove(ShapesFile().c_str()); });
+        return p;
+    }();
+    return path;
+}
+
 void BM_GetcFile(benchmark::State& state) {
     const std::string& path = AxiomFile();
     for (auto _ : state) {
@@ -72,8 +98,8 @@ void BM_StreamChars(benchmark::State& state) {
                             static_cast<long>(std::filesystem::file_size(path)));
 }
 
-void BM_ScanTokens(benchmark::State& state) {
-    const std::string& path = AxiomFile();
+/// Tokens of the file `path` (comments dropped, as the term tool reads).
+void ScanFile(benchmark::State& state, const std::string& path) {
     long tokens = 0;
     for (auto _ : state) {
         Scanner* in = CreateScanner(StreamTypeFile, path.c_str(), true, nullptr);
@@ -89,9 +115,18 @@ void BM_ScanTokens(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
 }
 
+void BM_ScanTokens(benchmark::State& state) {
+    ScanFile(state, AxiomFile());
+}
+
+void BM_ScanShapes(benchmark::State& state) {
+    ScanFile(state, ShapesFile());
+}
+
 BENCHMARK(BM_GetcFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamChars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanTokens)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanShapes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

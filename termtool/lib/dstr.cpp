@@ -67,15 +67,14 @@ char* DStrAppendStr(DStr* str, const char* text) {
     return str->string;
 }
 
-char* DStrAppendChar(DStr* str, char c) {
-    if (str->len + 1 >= str->capacity) {
-        str->string =
-            static_cast<char*>(SecureRealloc(str->string, static_cast<std::size_t>(str->len + 64)));
-        str->capacity = str->len + 64;
-    }
-    str->string[str->len++] = c;
-    str->string[str->len] = '\0';
-    return str->string;
+void DStrGrowForChar(DStr* str) {
+    str->string =
+        static_cast<char*>(SecureRealloc(str->string, static_cast<std::size_t>(str->len + 64)));
+    str->capacity = str->len + 64;
+}
+
+void DStrReserve(DStr* str, long count) {
+    reserveForText(str, count);
 }
 
 char* DStrAppendInt(DStr* str, long n) {

@@ -29,8 +29,36 @@ void DStrFree(DStr* str);
 /// Appends `text`; returns the buffer.
 char* DStrAppendStr(DStr* str, const char* text);
 
-/// Appends the character `c`; returns the buffer.
-char* DStrAppendChar(DStr* str, char c);
+/// Makes room for one more character when the buffer is full: resized to len + 64 bytes.
+void DStrGrowForChar(DStr* str);
+
+/// Appends the character `c`; returns the buffer. Inline: the scanner appends characters of
+/// comments and strings one at a time, and a full buffer is the rare case.
+inline char* DStrAppendChar(DStr* str, char c) {
+    if (str->len + 1 >= str->capacity) {
+        DStrGrowForChar(str);
+    }
+    str->string[str->len++] = c;
+    str->string[str->len] = '\0';
+    return str->string;
+}
+
+/// Makes room for `count` more characters (and the terminator) with the growth rule of
+/// DStrAppendStr. Used by DStrExtend when the buffer is too small.
+void DStrReserve(DStr* str, long count);
+
+/// Appends `count` characters that the caller writes at the returned position (none of them a
+/// zero character); the string is already terminated after them. Lets a reader copy a run of
+/// characters straight into the string without a temporary block or a length scan.
+inline char* DStrExtend(DStr* str, long count) {
+    if (str->len + count >= str->capacity) {
+        DStrReserve(str, count);
+    }
+    char* start = str->string + str->len;
+    str->len += count;
+    str->string[str->len] = '\0';
+    return start;
+}
 
 /// Appends the decimal form of `n` (formatted in ErrStr first); returns the buffer.
 char* DStrAppendInt(DStr* str, long n);

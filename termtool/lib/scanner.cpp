@@ -1,10 +1,12 @@
 // Scanner: character classification and token reading over the stream stack, the ring of four
 // tokens, token tests and the syntax error messages, and the opening of included files.
-// The character loop works directly on the stream's look-ahead ring and collects literal text
-// in a local buffer that is flushed into the token's DStr in blocks, so reading a token costs
-// no allocation beyond the (reused) growth of its literal.
+// Characters are classified by a table. Runs of identifier, digit and string characters are
+// found in the stream's look-ahead ring and copied straight into the token's DStr (grown only
+// when it is too small), with the trailing number computed while the run is found, so reading a
+// token costs no allocation beyond the (reused) growth of its literal and no second pass.
 #include "termtool/lib/scanner.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -61,85 +63,171 @@ const char* const kTokenDescriptions[kTokenKindCount] = {
     "Nor ('~|'')",
 };
 
-/// Character classes of the C locale, without the locale lookup.
-inline bool IsLetter(int c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+/// Class bits of a character; the classes are those of the C locale, read from a table instead
+/// of the locale lookup or chains of comparisons.
+enum : std::uint8_t {
+    kLetterClass = 1,      // a-z, A-Z
+    kDigitClass = 2,       // 0-9
+    kUnderscoreClass = 4,  // _
+    kSpaceClass = 8,       // space, tab, line feed, vertical tab, form feed, carriage return
+    kPrintableClass = 16,  // codes 32 to 126
+};
 
-inline bool IsDigit(int c) {
-    return c >= '0' && c <= '9';
+/// A letter or "_": the first character of an identifier.
+constexpr std::uint8_t kIdStartClass = kLetterClass | kUnderscoreClass;
+/// A letter, digit or "_": the characters of an identifier.
+constexpr std::uint8_t kIdCharClass = kLetterClass | kDigitClass | kUnderscoreClass;
+
+/// Class bits of every value a stream gives, -1 (end of input) to 255, at index value + 1.
+constexpr std::array<std::uint8_t, 257> kCharClasses = [] {
+    std::array<std::uint8_t, 257> table{};
+    for (int c = 0; c < 256; c++) {
+        std::uint8_t bits = 0;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            bits |= kLetterClass;
+        }
+        if (c >= '0' && c <= '9') {
+            bits |= kDigitClass;
+        }
+        if (c == '_') {
+            bits |= kUnderscoreClass;
+        }
+        if (c == ' ' || (c >= '\t' && c <= '\r')) {
+            bits |= kSpaceClass;
+        }
+        if (c >= 32 && c <= 126) {
+            bits |= kPrintableClass;
+        }
+        table[static_cast<std::size_t>(c + 1)] = bits;
+    }
+    return table;
+}();
+
+inline std::uint8_t CharClass(int c) {
+    return kCharClasses[static_cast<std::size_t>(c + 1)];
 }
 
 inline bool IsIdChar(int c) {
-    return IsLetter(c) || IsDigit(c) || c == '_';
+    return (CharClass(c) & kIdCharClass) != 0;
+}
+
+inline bool IsDigit(int c) {
+    return (CharClass(c) & kDigitClass) != 0;
 }
 
 inline bool IsSpace(int c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    return (CharClass(c) & kSpaceClass) != 0;
 }
 
 inline bool IsPrintable(int c) {
-    return c >= 32 && c <= 126;
+    return (CharClass(c) & kPrintableClass) != 0;
 }
 
-/// Appends `len` bytes (no zero among them) to `str`: copied in place while the buffer has
-/// room, through DStrAppendStr (which grows it) otherwise. Saves the length scan of a plain
-/// append on every token.
-void AppendBytes(DStr* str, char* bytes, int len) {
-    if (str->string != nullptr && str->len + len < str->capacity) {
-        std::memcpy(str->string + str->len, bytes, static_cast<std::size_t>(len));
-        str->len += len;
-        str->string[str->len] = '\0';
-        return;
+/// Kind of each character that is an operator token of one character whatever follows it (no
+/// longer token starts with it), at index value + 1; NoToken for all other values and for -1.
+constexpr std::array<TokenType, 257> kOneCharKinds = [] {
+    std::array<TokenType, 257> table{};
+    auto set = [&table](char c, TokenType kind) {
+        table[static_cast<std::size_t>(static_cast<unsigned char>(c)) + 1] = kind;
+    };
+    set('&', TokAmpersand);
+    set('(', TokOpenParen);
+    set(')', TokCloseParen);
+    set('*', TokStar);
+    set('+', TokPlus);
+    set(',', TokComma);
+    set('-', TokHyphen);
+    set('.', TokFullstop);
+    set(':', TokColon);
+    set(';', TokSemicolon);
+    set('>', TokGreater);
+    set('?', TokQuestion);
+    set('[', TokOpenBracket);
+    set(']', TokCloseBracket);
+    set('{', TokOpenBrace);
+    set('}', TokCloseBrace);
+    set('|', TokBar);
+    return table;
+}();
+
+/// The digits at the end of a run of characters, followed while the run is read: `count`
+/// digits end the run so far and `value` is their decimal value, saturated at the largest
+/// unsigned value (trailing digits too long for 64 bits still form a name).
+struct TrailingNumber {
+    std::uint64_t value = 0;
+    long count = 0;
+
+    /// Takes note of the next character `c` of the run, of class `char_class`. Written without
+    /// a branch on the kind of character: identifiers mix letters and digits unpredictably.
+    void add(int c, std::uint8_t char_class) {
+        std::uint64_t next;
+        if (__builtin_mul_overflow(value, std::uint64_t{10}, &next) ||
+            __builtin_add_overflow(next, static_cast<std::uint64_t>(c - '0'), &next)) {
+            next = UINT64_MAX;
+        }
+        bool digit = (char_class & kDigitClass) != 0;
+        value = digit ? next : 0;
+        count = digit ? count + 1 : 0;
     }
-    bytes[len] = '\0';
-    DStrAppendStr(str, bytes);
-}
+};
 
-/// Collects literal characters in a local block and appends them to the DStr in pieces.
-/// A zero byte is illegal outside strings and comments and non-printable inside strings; only
-/// the kept text of a comment can hold one, and the view of that text then ends there.
-class LiteralBuilder {
+/// Writes the characters of a literal straight into the token's DStr buffer, keeping the
+/// buffer, length and capacity in locals on the way; the buffer grows (by the rule of
+/// DStrAppendChar) only when it is full. finish() stores the length and the terminator; it
+/// must be called before the DStr is used again.
+class LiteralWriter {
 public:
-    explicit LiteralBuilder(DStr* target) : m_target(target) {}
+    explicit LiteralWriter(DStr* target)
+        : m_target(target),
+          m_buf(target->string),
+          m_len(target->len),
+          m_capacity(target->capacity) {}
 
-    ~LiteralBuilder() { flush(); }
-
-    LiteralBuilder(const LiteralBuilder&) = delete;
-    LiteralBuilder& operator=(const LiteralBuilder&) = delete;
+    LiteralWriter(const LiteralWriter&) = delete;
+    LiteralWriter& operator=(const LiteralWriter&) = delete;
 
     void put(int c) {
-        m_buf[m_len++] = static_cast<char>(c);
-        if (m_len == kBlock) {
-            flush();
+        if (m_len + 1 >= m_capacity) {
+            // Written out here rather than in a member function, so that the writer's fields
+            // can stay in registers (a call taking the writer would need them in memory).
+            m_target->len = m_len;
+            DStrGrowForChar(m_target);
+            m_buf = m_target->string;
+            m_capacity = m_target->capacity;
         }
+        m_buf[m_len++] = static_cast<char>(c);
     }
 
-    void flush() {
-        if (m_len > 0) {
-            AppendBytes(m_target, m_buf, m_len);
-            m_len = 0;
+    void finish() {
+        if (m_buf != nullptr) {
+            m_buf[m_len] = '\0';
         }
+        m_target->len = m_len;
     }
 
 private:
-    static constexpr int kBlock = 256;
     DStr* m_target;
-    int m_len = 0;
-    char m_buf[kBlock + 1];
+    char* m_buf;
+    long m_len;
+    long m_capacity;
 };
 
-/// Value of the digit run `digits[0 .. len-1]`, saturated at the largest unsigned value.
-std::uint64_t SaturatedDigitValue(const char* digits, long len) {
-    std::uint64_t value = 0;
-    for (long i = 0; i < len; i++) {
-        auto d = static_cast<std::uint64_t>(digits[i] - '0');
-        if (value > (UINT64_MAX - d) / 10) {
-            return UINT64_MAX;
+/// Reads the identifier characters (letters, digits, "_") from the current character on into
+/// `lit` and returns the digits that end them.
+[[gnu::always_inline]] inline TrailingNumber ReadIdChars(Stream* s, DStr* lit) {
+    TrailingNumber tail;
+    LiteralWriter out(lit);
+    StreamTakeRun(s, [&](int c) {
+        std::uint8_t char_class = CharClass(c);
+        if ((char_class & kIdCharClass) == 0) {
+            return false;
         }
-        value = value * 10 + d;
-    }
-    return value;
+        out.put(c);
+        tail.add(c, char_class);
+        return true;
+    });
+    out.finish();
+    return tail;
 }
 
 /// Length of `text` without its trailing digits.
@@ -150,142 +238,165 @@ long LengthWithoutTrailingDigits(const char* text, long len) {
     return len;
 }
 
-/// Reads the identifier characters at the stream's current character into `lit`.
-void ReadIdChars(Stream* s, LiteralBuilder& lit) {
-    int c = StreamCurrChar(s);
-    while (IsIdChar(c)) {
-        lit.put(c);
-        c = StreamNextChar(s);
-    }
-}
-
-/// Points the token at the top stream's source and position before a raw token is read.
-void StartToken(Scanner* scanner, Token* tok) {
+/// Points the token at the top stream's source and position before a raw token is read (the
+/// literal is emptied or replaced by the reader of the token). The counted reference to the
+/// source changes only when the token comes from another stream.
+inline void StartToken(Scanner* scanner, Token* tok) {
     Stream* s = scanner->streams;
-    DStrReset(tok->literal);
+    // The line is copied before the source check and the column after it, so that the compiler
+    // does not merge the two into one 16-byte copy: the stream has just stored the column by
+    // itself, and a wider load over that store would wait for it to reach the cache (a failed
+    // store-to-load forwarding) on every token.
+    tok->line = s->line;
     if (tok->source != s->source) {
         DStrFree(tok->source);
         tok->source = s->source;
         DStrAddRef(tok->source);
     }
-    tok->stream_type = s->stream_type;
-    tok->line = s->line;
     tok->column = s->column;
+    tok->stream_type = s->stream_type;
     tok->numval = 0;
 }
 
 /// Reads one operator token of `len` characters (1 to 3) of kind `kind`.
 void ReadOperator(Stream* s, Token* tok, TokenType kind, int len) {
-    char text[4];
     for (int i = 0; i < len; i++) {
-        text[i] = static_cast<char>(StreamCurrChar(s));
-        StreamNextChar(s);
+        DStrAppendChar(tok->literal, static_cast<char>(StreamCurrChar(s)));
+        StreamNextCharSameLine(s);
     }
-    AppendBytes(tok->literal, text, len);
     tok->kind = kind;
 }
 
-/// Reads one raw token (white space and comments included) into the current slot `tok`.
-void ScanToken(Scanner* scanner, Token* tok) {
-    StartToken(scanner, tok);
-    Stream* s = scanner->streams;
-    bool keep_skipped = scanner->drop_comments == 0;
+/// Reads the raw token at the current character when it is of one of the most frequent kinds,
+/// an operator of one character or an identifier, into `tok` (after StartToken). Returns false,
+/// having read nothing and with the literal emptied, for every other token. Small and inline,
+/// so that the common tokens cost no further call.
+inline bool ScanCommonToken(Stream* s, Token* tok) {
     int c = StreamCurrChar(s);
+    DStr* lit = tok->literal;
+    if (TokenType kind = kOneCharKinds[static_cast<std::size_t>(c + 1)]; kind != NoToken) {
+        // The literal becomes the one character, written over the previous token's text.
+        if (lit->capacity >= 2) {
+            lit->string[0] = static_cast<char>(c);
+            lit->string[1] = '\0';
+            lit->len = 1;
+        } else {
+            DStrReset(lit);
+            DStrAppendChar(lit, static_cast<char>(c));
+        }
+        tok->kind = kind;
+        StreamNextCharSameLine(s);
+        return true;
+    }
+    DStrReset(lit);
+    if ((CharClass(c) & kIdStartClass) != 0) {
+        TrailingNumber tail = ReadIdChars(s, lit);
+        if (tail.count > 0) {
+            tok->kind = TokIdentNum;
+            tok->numval = tail.value;
+        } else {
+            tok->kind = TokIdent;
+        }
+        return true;
+    }
+    return false;
+}
 
+/// Reads one raw token that ScanCommonToken does not read (after StartToken) into `tok`.
+void ScanOtherToken(Scanner* scanner, Token* tok) {
+    Stream* s = scanner->streams;
+    DStr* lit = tok->literal;
+    int c = StreamCurrChar(s);
+    std::uint8_t char_class = CharClass(c);
+    if ((char_class & kDigitClass) != 0) {
+        tok->kind = TokInteger;
+        // The digits are the run's trailing number; the literal is complete for the message.
+        TrailingNumber digits;
+        LiteralWriter out(lit);
+        StreamTakeRun(s, [&](int d) {
+            std::uint8_t d_class = CharClass(d);
+            if ((d_class & kDigitClass) == 0) {
+                return false;
+            }
+            out.put(d);
+            digits.add(d, d_class);
+            return true;
+        });
+        out.finish();
+        if (digits.value > static_cast<std::uint64_t>(INT64_MAX)) {
+            TmpErrno = ERANGE;
+            AktTokenError(scanner, "Cannot translate integer", true);
+        }
+        tok->numval = digits.value;
+        return;
+    }
     if (c == -1) {
         tok->kind = TokEnd;
         return;
     }
-    if (IsSpace(c)) {
+
+    bool keep_skipped = scanner->drop_comments == 0;
+    if ((char_class & kSpaceClass) != 0) {
         tok->kind = TokSpace;
-        LiteralBuilder lit(tok->literal);
+        LiteralWriter out(lit);
         while (IsSpace(c)) {
             if (keep_skipped) {
-                lit.put(c);
+                out.put(c);
             }
             c = StreamNextChar(s);
         }
-        return;
-    }
-    if (IsLetter(c) || c == '_') {
-        {
-            LiteralBuilder lit(tok->literal);
-            ReadIdChars(s, lit);
-        }
-        const char* text = DStrView(tok->literal);
-        long len = DStrLen(tok->literal);
-        long stem = LengthWithoutTrailingDigits(text, len);
-        if (stem < len) {
-            tok->kind = TokIdentNum;
-            // Trailing digits too long for 64 bits still form a name; their value saturates.
-            tok->numval = SaturatedDigitValue(text + stem, len - stem);
-        } else {
-            tok->kind = TokIdent;
-        }
-        return;
-    }
-    if (IsDigit(c)) {
-        tok->kind = TokInteger;
-        {
-            LiteralBuilder lit(tok->literal);
-            while (IsDigit(c)) {
-                lit.put(c);
-                c = StreamNextChar(s);
-            }
-        }
-        std::uint64_t value = SaturatedDigitValue(DStrView(tok->literal), DStrLen(tok->literal));
-        if (value > static_cast<std::uint64_t>(INT64_MAX)) {
-            TmpErrno = ERANGE;
-            AktTokenError(scanner, "Cannot translate integer", true);
-        }
-        tok->numval = value;
+        out.finish();
         return;
     }
     if (c == '%' || c == '#') {
+        // A zero character in a kept comment is stored; the views of the text end there.
         tok->kind = TokComment;
-        {
-            LiteralBuilder lit(tok->literal);
-            while (c != '\n' && c != -1) {
-                if (keep_skipped) {
-                    lit.put(c);
-                }
-                c = StreamNextChar(s);
+        LiteralWriter out(lit);
+        StreamTakeRun(s, [&](int d) {
+            if (d == '\n' || d == -1) {
+                return false;
             }
             if (keep_skipped) {
-                lit.put('\n');
+                out.put(d);
             }
+            return true;
+        });
+        if (keep_skipped) {
+            out.put('\n');
         }
+        out.finish();
         StreamNextChar(s);
         return;
     }
     if (c == '/' && StreamLookChar(s, 1) == '*') {
         tok->kind = TokComment;
-        LiteralBuilder lit(tok->literal);
+        LiteralWriter out(lit);
         if (keep_skipped) {
-            lit.put('/');
-            lit.put('*');
+            out.put('/');
+            out.put('*');
         }
         StreamNextChar(s);
         c = StreamNextChar(s);
         while (!(c == '*' && StreamLookChar(s, 1) == '/')) {
             if (c == -1) {
                 // The comment never ends: report it at its start, naming only its opening.
-                lit.flush();
-                DStrSet(tok->literal, "/*");
+                out.finish();
+                DStrSet(lit, "/*");
                 AktTokenError(scanner,
                               "Comment terminator ('*/') expected, but No token (probably EOF) "
                               "read ",
                               false);
             }
             if (keep_skipped) {
-                lit.put(c);
+                out.put(c);
             }
             c = StreamNextChar(s);
         }
         if (keep_skipped) {
-            lit.put('*');
-            lit.put('/');
+            out.put('*');
+            out.put('/');
         }
+        out.finish();
         StreamNextChar(s);
         StreamNextChar(s);
         return;
@@ -293,30 +404,35 @@ void ScanToken(Scanner* scanner, Token* tok) {
     if (c == '\'' || c == '"') {
         int quote = c;
         tok->kind = quote == '\'' ? TokSQString : TokDQString;
-        LiteralBuilder lit(tok->literal);
-        lit.put(c);
-        c = StreamNextChar(s);
-        while (c != quote) {
-            if (!IsPrintable(c)) {
-                // "(just read '...')" shows the string up to, not including, the bad character.
-                lit.flush();
-                AktTokenError(scanner, "Non-printable character in string constant", false);
+        LiteralWriter out(lit);
+        out.put(quote);
+        StreamNextCharSameLine(s);
+        // The printable characters before the closing quote (none of them a line feed).
+        c = StreamTakeRun(s, [&](int d) {
+            if (d == quote || !IsPrintable(d)) {
+                return false;
             }
-            lit.put(c);
-            c = StreamNextChar(s);
+            out.put(d);
+            return true;
+        });
+        if (c != quote) {
+            // "(just read '...')" shows the string up to, not including, the bad character.
+            out.finish();
+            AktTokenError(scanner, "Non-printable character in string constant", false);
         }
-        lit.put(c);
-        StreamNextChar(s);
+        out.put(quote);
+        out.finish();
+        StreamNextCharSameLine(s);
         return;
     }
     if (c == '$' && IsIdChar(StreamLookChar(s, 1))) {
         tok->kind = TokDollarIdent;
-        LiteralBuilder lit(tok->literal);
-        lit.put('$');
-        StreamNextChar(s);
-        ReadIdChars(s, lit);
+        DStrAppendChar(lit, '$');
+        StreamNextCharSameLine(s);
+        ReadIdChars(s, lit);  // numval stays 0
         return;
     }
+    // The operators that may start a longer one, and "$" and "/" alone.
     int c1 = StreamLookChar(s, 1);
     switch (c) {
         case '!':
@@ -359,69 +475,34 @@ void ScanToken(Scanner* scanner, Token* tok) {
         case '/':
             ReadOperator(s, tok, TokSlash, 1);
             return;
-        case '&':
-            ReadOperator(s, tok, TokAmpersand, 1);
-            return;
-        case '(':
-            ReadOperator(s, tok, TokOpenParen, 1);
-            return;
-        case ')':
-            ReadOperator(s, tok, TokCloseParen, 1);
-            return;
-        case '*':
-            ReadOperator(s, tok, TokStar, 1);
-            return;
-        case '+':
-            ReadOperator(s, tok, TokPlus, 1);
-            return;
-        case ',':
-            ReadOperator(s, tok, TokComma, 1);
-            return;
-        case '-':
-            ReadOperator(s, tok, TokHyphen, 1);
-            return;
-        case '.':
-            ReadOperator(s, tok, TokFullstop, 1);
-            return;
-        case ':':
-            ReadOperator(s, tok, TokColon, 1);
-            return;
-        case ';':
-            ReadOperator(s, tok, TokSemicolon, 1);
-            return;
-        case '>':
-            ReadOperator(s, tok, TokGreater, 1);
-            return;
-        case '?':
-            ReadOperator(s, tok, TokQuestion, 1);
-            return;
-        case '[':
-            ReadOperator(s, tok, TokOpenBracket, 1);
-            return;
-        case ']':
-            ReadOperator(s, tok, TokCloseBracket, 1);
-            return;
-        case '{':
-            ReadOperator(s, tok, TokOpenBrace, 1);
-            return;
-        case '}':
-            ReadOperator(s, tok, TokCloseBrace, 1);
-            return;
-        case '|':
-            ReadOperator(s, tok, TokBar, 1);
-            return;
         default:
             break;
     }
-    DStrAppendChar(tok->literal, static_cast<char>(c));
+    DStrAppendChar(lit, static_cast<char>(c));
     AktTokenError(scanner, "Illegal character", false);
+}
+
+/// Reads one raw token (white space and comments included) into the current slot `tok`.
+/// Inlined into ScanRealToken (and that into NextToken), so that a common token costs one
+/// call: the calls and register saves of the nested readers were a large part of it.
+[[gnu::always_inline]] inline void ScanToken(Scanner* scanner, Token* tok) {
+    StartToken(scanner, tok);
+    if (!ScanCommonToken(scanner->streams, tok)) {
+        ScanOtherToken(scanner, tok);
+    }
+}
+
+/// ScanToken as one function, for the include steps below (which are rare, so ScanToken need
+/// not be copied into each of them).
+void ScanRawToken(Scanner* scanner, Token* tok) {
+    ScanToken(scanner, tok);
 }
 
 /// ScanToken, plus the scanner-level include words (only while include_words is set): an
 /// include word opens the named file on top of the stack, and the end of an included file
 /// returns to the including one after its closing ")" and ".".
 void ScanTokenFollowIncludes(Scanner* scanner, Token* tok) {
-    ScanToken(scanner, tok);
+    ScanRawToken(scanner, tok);
     if (scanner->include_words == nullptr) {
         return;
     }
@@ -434,9 +515,9 @@ void ScanTokenFollowIncludes(Scanner* scanner, Token* tok) {
             if (!path.empty() && path.back() != '/') {
                 path += '/';
             }
-            ScanToken(scanner, tok);
+            ScanRawToken(scanner, tok);
             CheckInpTok(scanner, TokOpenParen);
-            ScanToken(scanner, tok);
+            ScanRawToken(scanner, tok);
             CheckInpTok(scanner, Identifier | TokDQString | TokSQString);
             if (TestTok(tok, Identifier)) {
                 path += DStrView(tok->literal);
@@ -446,16 +527,16 @@ void ScanTokenFollowIncludes(Scanner* scanner, Token* tok) {
                 std::free(core);
             }
             OpenStackedInput(scanner->streams, StreamTypeFile, path.c_str(), true);
-            ScanToken(scanner, tok);
+            ScanRawToken(scanner, tok);
             continue;
         }
         if (tok->kind == TokEnd && scanner->streams->below != nullptr) {
             CloseStackedInput(scanner->streams);
-            ScanToken(scanner, tok);
+            ScanRawToken(scanner, tok);
             CheckInpTok(scanner, TokCloseParen);
-            ScanToken(scanner, tok);
+            ScanRawToken(scanner, tok);
             CheckInpTok(scanner, TokFullstop);
-            ScanToken(scanner, tok);
+            ScanRawToken(scanner, tok);
             continue;
         }
         return;
@@ -464,10 +545,12 @@ void ScanTokenFollowIncludes(Scanner* scanner, Token* tok) {
 
 /// Reads the next real token into the current slot, skipping (and, unless comments are
 /// dropped, collecting) white space and comments.
-void ScanRealToken(Scanner* scanner) {
+[[gnu::always_inline]] inline void ScanRealToken(Scanner* scanner) {
     Token* tok = AktToken(scanner);
     tok->skipped = 0;
-    DStrReset(tok->comment);
+    if (DStrLen(tok->comment) != 0) {  // empty already unless skipped text was kept
+        DStrReset(tok->comment);
+    }
     for (;;) {
         if (scanner->drop_comments != 0 && IsSpace(StreamCurrChar(scanner->streams))) {
             // White space that is not kept: skipped here without making a token of it.
@@ -476,7 +559,11 @@ void ScanRealToken(Scanner* scanner) {
             }
             tok->skipped = 1;
         }
-        ScanTokenFollowIncludes(scanner, tok);
+        if (scanner->include_words == nullptr) {
+            ScanToken(scanner, tok);
+        } else {
+            ScanTokenFollowIncludes(scanner, tok);
+        }
         if (!TestTok(tok, SkipToken)) {
             return;
         }
@@ -572,11 +659,12 @@ Scanner* CreateScanner(StreamType type,
         tok.line = 0;
         tok.column = 0;
     }
-    for (int i = 0; i < kTokenRingSize; i++) {
-        scanner->cur_token = i;
-        ScanRealToken(scanner);
-    }
+    // NextToken reads into the current slot and moves on: four calls fill the slots 0 to 3 in
+    // ring order and leave the ring at slot 0 again.
     scanner->cur_token = 0;
+    for (int i = 0; i < kTokenRingSize; i++) {
+        NextToken(scanner);
+    }
     return scanner;
 }
 
@@ -597,20 +685,26 @@ void DestroyScanner(Scanner* scanner) {
 
 int NextToken(Scanner* scanner) {
     ScanRealToken(scanner);
-    scanner->cur_token = (scanner->cur_token + 1) % kTokenRingSize;
+    scanner->cur_token = (scanner->cur_token + 1) & (kTokenRingSize - 1);
     return scanner->cur_token;
 }
 
 bool str_n_element(const char* text, const char* names, long length) {
+    // One pass over the list: each element is compared with the text up to its end.
     const char* element = names;
     for (;;) {
-        const char* end = std::strchr(element, '|');
-        long elem_len = end != nullptr ? end - element : static_cast<long>(std::strlen(element));
-        if (elem_len == length &&
-            std::strncmp(text, element, static_cast<std::size_t>(length)) == 0) {
+        long i = 0;
+        while (i < length && element[i] != '|' && element[i] != '\0' && element[i] == text[i]) {
+            i++;
+        }
+        if (i == length && (element[i] == '|' || element[i] == '\0')) {
             return true;
         }
-        if (end == nullptr) {
+        const char* end = element + i;
+        while (*end != '|' && *end != '\0') {
+            end++;
+        }
+        if (*end == '\0') {
             return false;
         }
         element = end + 1;
@@ -630,22 +724,19 @@ bool TestIdnum(const Token* token, const char* names) {
     return str_n_element(text, names, LengthWithoutTrailingDigits(text, DStrLen(token->literal)));
 }
 
-void CheckInpTok(Scanner* scanner, TokenType kinds) {
-    if (TestInpTok(scanner, kinds)) {
-        return;
-    }
+void CheckInpTokFail(Scanner* scanner, TokenType kinds) {
     std::string found;
     AppendDescription(found, AktTokenType(scanner));
     TokenError(scanner, kinds, found.c_str());
 }
 
-void CheckInpTokNoSkip(Scanner* scanner, TokenType kinds) {
+void CheckInpTokNoSkipFail(Scanner* scanner, TokenType kinds) {
     if (AktToken(scanner)->skipped != 0) {
         std::string found;
         AppendDescription(found, SkipToken);
         TokenError(scanner, kinds, found.c_str());
     }
-    CheckInpTok(scanner, kinds);
+    CheckInpTokFail(scanner, kinds);
 }
 
 void CheckInpId(Scanner* scanner, const char* names) {

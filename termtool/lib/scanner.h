@@ -132,7 +132,8 @@ inline TokenType AktTokenType(Scanner* scanner) {
 
 /// The look-ahead token `k` (0 = current, 1 .. 3 ahead).
 inline Token* LookToken(Scanner* scanner, int k) {
-    return &scanner->tokens[(scanner->cur_token + k) % kTokenRingSize];
+    static_assert((kTokenRingSize & (kTokenRingSize - 1)) == 0, "the ring wraps with a mask");
+    return &scanner->tokens[(scanner->cur_token + k) & (kTokenRingSize - 1)];
 }
 
 /// True when the token's kind is in `kinds`.
@@ -167,12 +168,28 @@ inline bool TestInpNoSkip(Scanner* scanner) {
     return AktToken(scanner)->skipped == 0;
 }
 
+/// The token error of CheckInpTok for a current token whose kind is not in `kinds`.
+[[noreturn]] void CheckInpTokFail(Scanner* scanner, TokenType kinds);
+
+/// The token error of CheckInpTokNoSkip for a current token that is preceded by skipped text
+/// or whose kind is not in `kinds`.
+[[noreturn]] void CheckInpTokNoSkipFail(Scanner* scanner, TokenType kinds);
+
 /// Nothing if the current token's kind is in `kinds`; otherwise the token error
-/// "<expected> expected, but <found> read " (status 2).
-void CheckInpTok(Scanner* scanner, TokenType kinds);
+/// "<expected> expected, but <found> read " (status 2). Inline: the parsers check almost every
+/// token, and the check nearly always passes.
+inline void CheckInpTok(Scanner* scanner, TokenType kinds) {
+    if (!TestInpTok(scanner, kinds)) {
+        CheckInpTokFail(scanner, kinds);
+    }
+}
 
 /// As CheckInpTok, but a token preceded by white space or a comment is an error as well.
-void CheckInpTokNoSkip(Scanner* scanner, TokenType kinds);
+inline void CheckInpTokNoSkip(Scanner* scanner, TokenType kinds) {
+    if (AktToken(scanner)->skipped != 0 || !TestInpTok(scanner, kinds)) {
+        CheckInpTokNoSkipFail(scanner, kinds);
+    }
+}
 
 /// Nothing if TestId(current, names); otherwise "Identifier (<names>) expected, but ..." (status
 /// 2).

@@ -36,6 +36,8 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
     stream->source = DStrAlloc();
     stream->stream_type = type;
     stream->file_buffer = nullptr;
+    stream->block_next = nullptr;
+    stream->block_end = nullptr;
     if (type != StreamTypeFile) {
         // DStrSet always leaves a buffer, also for the empty text.
         DStrSet(stream->source, name_or_text != nullptr ? name_or_text : "");
@@ -53,9 +55,10 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
             return nullptr;
         }
         DStrSet(stream->source, name_or_text);
-        // Nothing was read from the file yet, so its buffer may still be replaced.
-        stream->file_buffer = static_cast<char*>(SecureMalloc(kStreamFileBuffer));
-        std::setvbuf(stream->file, stream->file_buffer, _IOFBF, kStreamFileBuffer);
+        // Nothing was read from the file yet, so it may still be made unbuffered: the stream
+        // reads it in blocks of its own (StreamReadBlock).
+        stream->file_buffer = static_cast<unsigned char*>(SecureMalloc(kStreamFileBuffer));
+        std::setvbuf(stream->file, nullptr, _IONBF, 0);
     }
     if (type == StreamTypeFile) {
         verboseFileMessage("Opened ", DStrView(stream->source));
@@ -71,6 +74,20 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
     return stream;
 }
 
+int StreamReadBlock(Stream* stream) {
+    std::size_t count = std::fread(stream->file_buffer, 1, kStreamFileBuffer, stream->file);
+    if (count == 0) {
+        // The end of the file, or a read error, which ends the input the same way.
+        stream->at_end = 1;
+        stream->block_next = nullptr;
+        stream->block_end = nullptr;
+        return -1;
+    }
+    stream->block_next = stream->file_buffer + 1;
+    stream->block_end = stream->file_buffer + count;
+    return stream->file_buffer[0];
+}
+
 void DestroyStream(Stream* stream) {
     if (stream == nullptr) {
         return;
@@ -83,7 +100,7 @@ void DestroyStream(Stream* stream) {
         }
         verboseFileMessage("Closing ", DStrView(stream->source));
     }
-    std::free(stream->file_buffer);  // after the fclose, which may still use it
+    std::free(stream->file_buffer);
     DStrFree(stream->source);
     SizeClassDelete(stream);
 }

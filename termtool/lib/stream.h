@@ -1,7 +1,8 @@
 // Stream: one input source of the scanner (a file, standard input or a text in memory) with a
 // ring of 64 look-ahead characters, line and column of the current character, and the stacking
-// of streams for included files. Files are read through the C library's buffered streams, so
-// no character costs a system call.
+// of streams for included files. A named file is read in 64 KB blocks that the stream takes
+// characters from by a pointer of its own; standard input goes through the C library's buffered
+// stream. No character costs a system call.
 #pragma once
 
 #include <cstdio>
@@ -22,25 +23,31 @@ extern const StreamType StreamTypeOptionString;
 /// Number of characters in the look-ahead ring.
 inline constexpr int kMaxLookahead = 64;
 
-/// Size of the read buffer of a named input file: larger than the C library's default, so a
-/// large file is read with fewer, larger reads.
+/// Size of the blocks in which a named input file is read. The stream takes the characters of
+/// a block by a pointer of its own (the file itself is unbuffered, so each block is one read
+/// straight into it); standard input, which other readers may share, goes through the C
+/// library's buffer one character at a time.
 inline constexpr std::size_t kStreamFileBuffer = 64 * 1024;
 
 /// One input source. Invariant: ring[ring_pos] is the current character and the 63 following
 /// ring positions hold the next characters (-1 after the end); line/column are the current
 /// character's.
 struct Stream {
-    Stream* below;           ///< the stream below on the scanner's stack (the including file)
-    DStr* source;            ///< file: the name ("<stdin>"); text stream: the text
-    StreamType stream_type;  ///< StreamTypeFile or a text stream type
-    long text_pos;           ///< text stream: index of the next character of source to read
-    FILE* file;              ///< file stream: the open file (stdin included)
-    char* file_buffer;       ///< named file: the read buffer given to `file`, else null
-    int at_end;              ///< 1 once the end of the source was met
-    long line;               ///< from 1
-    long column;             ///< from 1
+    Stream* below;               ///< the stream below on the scanner's stack (the including file)
+    DStr* source;                ///< file: the name ("<stdin>"); text stream: the text
+    StreamType stream_type;      ///< StreamTypeFile or a text stream type
+    long text_pos;               ///< text stream: index of the next character of source to read
+    FILE* file;                  ///< file stream: the open file (stdin included)
+    unsigned char* file_buffer;  ///< named file: the block the file is read into, else null
+    int at_end;                  ///< 1 once the end of the source was met
+    long line;                   ///< from 1
+    long column;                 ///< from 1
     int ring[kMaxLookahead];
     int ring_pos;
+    /// Named file: the characters of the last block read into file_buffer that were not yet
+    /// taken (block_next == block_end when there are none); null for other streams.
+    const unsigned char* block_next;
+    const unsigned char* block_end;
 };
 
 /// Opens a stream. Text types read `name_or_text`; StreamTypeFile opens the named file with
@@ -51,11 +58,21 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail);
 /// Closes the file (unless standard input) and releases the stream. Null is ignored.
 void DestroyStream(Stream* stream);
 
+/// Reads the next block of a named file into its file_buffer and returns its first character,
+/// or -1 (and at_end := 1) at the end of the file or on a read error.
+int StreamReadBlock(Stream* stream);
+
 /// The next character of the source, or -1 once its end was met (then it is not read again).
 /// Used by StreamNextChar to refill the ring.
 inline int StreamReadChar(Stream* stream) {
+    if (stream->block_next != stream->block_end) {
+        return *stream->block_next++;
+    }
     if (stream->at_end != 0) {
         return -1;
+    }
+    if (stream->file_buffer != nullptr) {
+        return StreamReadBlock(stream);
     }
     int c;
     if (stream->stream_type == StreamTypeFile) {
@@ -89,6 +106,50 @@ inline int StreamNextChar(Stream* stream) {
     stream->ring_pos = (stream->ring_pos + 1) & (kMaxLookahead - 1);
     stream->ring[vacated] = StreamReadChar(stream);
     return stream->ring[stream->ring_pos];
+}
+
+/// StreamNextChar for a current character that is known not to be a line feed (a character of
+/// an identifier, a number, an operator or a string): the column grows and the line stays, so
+/// the test of the character left is saved.
+inline int StreamNextCharSameLine(Stream* stream) {
+    stream->column++;
+    int vacated = stream->ring_pos;
+    stream->ring_pos = (vacated + 1) & (kMaxLookahead - 1);
+    stream->ring[vacated] = StreamReadChar(stream);
+    return stream->ring[stream->ring_pos];
+}
+
+/// Advances over the run of characters from the current one on that `take` accepts and
+/// returns the first one it refuses (the new current character). `take(c)` is called for each
+/// character in order, says whether it belongs to the run and may keep it. The run must hold
+/// no line feed and `take` must refuse -1. The same as one StreamNextChar per character taken,
+/// with the ring position and the column kept in registers on the way and stored once: the
+/// scanner reads identifiers, numbers and strings this way.
+template <typename Take>
+inline int StreamTakeRun(Stream* stream, Take take) {
+    int pos = stream->ring_pos;
+    long taken = 0;
+    const unsigned char* next = stream->block_next;
+    int c;
+    while (take(c = stream->ring[pos])) {
+        // The vacated position receives the next character of the source: from the current
+        // block through the local pointer, otherwise through StreamReadChar.
+        int fresh;
+        if (next != stream->block_end) {
+            fresh = *next++;
+        } else {
+            stream->block_next = next;
+            fresh = StreamReadChar(stream);
+            next = stream->block_next;
+        }
+        stream->ring[pos] = fresh;
+        pos = (pos + 1) & (kMaxLookahead - 1);
+        taken++;
+    }
+    stream->block_next = next;
+    stream->ring_pos = pos;
+    stream->column += taken;
+    return c;
 }
 
 /// The current character (-1 at the end).
