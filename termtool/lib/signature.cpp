@@ -47,25 +47,62 @@ void Grow(Signature* sig) {
     sig->capacity = bigger;
 }
 
-// FNV-1a hash of a zero-terminated name.
-std::uint64_t NameHash(const char* name) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char* p = name; *p != '\0'; p++) {
-        hash = (hash ^ static_cast<unsigned char>(*p)) * 0x100000001b3ULL;
+// True when the `length` bytes at `a` and `b` are equal; for the short names of the slots,
+// where a plain loop beats a library call.
+bool SameBytes(const char* a, const char* b, std::size_t length) {
+    for (std::size_t i = 0; i < length; i++) {
+        if (a[i] != b[i]) {
+            return false;
+        }
     }
-    return hash;
+    return true;
 }
 
-// The slot holding `name` (code != 0) or the free slot where it belongs (code 0).
-SigNameSlot& FindSlot(Signature* sig, const char* name, std::uint64_t hash) {
+// True when `slot` holds the name of `length` bytes at `name` (its hash already matched).
+bool SlotHoldsName(const Signature* sig,
+                   const SigNameSlot& slot,
+                   const char* name,
+                   std::size_t length) {
+    if (length <= kSigSlotNameBytes) {
+        return slot.length == length && SameBytes(slot.text, name, length);
+    }
+    const FuncCell& f = sig->symbols[slot.code];
+    return f.name_length == length && std::memcmp(f.name, name, length) == 0;
+}
+
+// The slot holding the name of `length` bytes at `name` (code != 0) or the free slot where it
+// belongs (code 0).
+const SigNameSlot& FindSlot(const Signature* sig,
+                            const char* name,
+                            std::size_t length,
+                            std::uint64_t hash) {
     std::size_t mask = sig->name_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        SigNameSlot& slot = sig->name_slots[i];
-        if (slot.code == 0 ||
-            (slot.hash == hash && std::strcmp(sig->symbols[slot.code].name, name) == 0)) {
+        const SigNameSlot& slot = sig->name_slots[i];
+        if (slot.code == 0 || (slot.hash == hash && SlotHoldsName(sig, slot, name, length))) {
             return slot;
         }
     }
+}
+
+SigNameSlot& FindSlot(Signature* sig, const char* name, std::size_t length, std::uint64_t hash) {
+    return const_cast<SigNameSlot&>(
+        FindSlot(static_cast<const Signature*>(sig), name, length, hash));
+}
+
+// The filled slot for the symbol `code` of name hash `hash`.
+SigNameSlot MakeSlot(const Signature* sig, long code, std::uint64_t hash) {
+    const FuncCell& f = sig->symbols[code];
+    SigNameSlot slot{};
+    slot.hash = hash;
+    slot.code = code;
+    if (f.name_length <= kSigSlotNameBytes) {
+        slot.length = static_cast<std::uint32_t>(f.name_length);
+        std::memcpy(slot.text, f.name, f.name_length);
+    } else {
+        slot.length = kSigSlotNameBytes + 1;
+    }
+    return slot;
 }
 
 // Enters the new symbol `code` into the hash table, doubling it first when it would be more
@@ -76,16 +113,18 @@ void AddToNameSlots(Signature* sig, long code, std::uint64_t hash) {
         old.swap(sig->name_slots);
         for (const SigNameSlot& slot : old) {
             if (slot.code != 0) {
-                FindSlot(sig, sig->symbols[slot.code].name, slot.hash) = slot;
+                const FuncCell& f = sig->symbols[slot.code];
+                FindSlot(sig, f.name, f.name_length, slot.hash) = slot;
             }
         }
     }
-    FindSlot(sig, sig->symbols[code].name, hash) = {hash, code};
+    const FuncCell& f = sig->symbols[code];
+    FindSlot(sig, f.name, f.name_length, hash) = MakeSlot(sig, code, hash);
 }
 
-// Code of `name` with its hash, 0 if absent.
-long LookUp(Signature* sig, const char* name, std::uint64_t hash) {
-    return sig->name_slots.empty() ? 0 : FindSlot(sig, name, hash).code;
+// Code of the name of `length` bytes with its hash, 0 if absent.
+long LookUp(const Signature* sig, const char* name, std::size_t length, std::uint64_t hash) {
+    return sig->name_slots.empty() ? 0 : FindSlot(sig, name, length, hash).code;
 }
 
 /// Predicate: SymPredicate set and SymSpecial clear; function symbol: both clear.
@@ -186,8 +225,9 @@ void SigFree(Signature* sig) {
 }
 
 long SigInsertId(Signature* sig, const char* name, int arity, bool special) {
-    std::uint64_t hash = NameHash(name);
-    if (long code = LookUp(sig, name, hash); code != 0) {
+    std::size_t length = std::strlen(name);
+    std::uint64_t hash = SigNameHash(name, length);
+    if (long code = LookUp(sig, name, length, hash); code != 0) {
         FuncCell& f = sig->symbols[code];
         if (f.arity != arity) {
             std::fprintf(stderr, "Problem: %s %d != %d\n", name, arity, f.arity);
@@ -208,6 +248,7 @@ long SigInsertId(Signature* sig, const char* name, int arity, bool special) {
     StrTreeInsert(sig->name_index, cell);
     FuncCell& f = sig->symbols[code];
     f.name = cell->key;
+    f.name_length = length;
     AddToNameSlots(sig, code, hash);
     f.arity = arity;
     f.alpha_rank = 0;
@@ -225,7 +266,15 @@ long SigInsertFOFOp(Signature* sig, const char* name, int arity) {
 }
 
 long SigFindFCode(Signature* sig, const char* name) {
-    return LookUp(sig, name, NameHash(name));
+    std::size_t length = std::strlen(name);
+    return LookUp(sig, name, length, SigNameHash(name, length));
+}
+
+long SigFindFCodeHashed(const Signature* sig,
+                        const char* name,
+                        std::size_t length,
+                        std::uint64_t hash) {
+    return LookUp(sig, name, length, hash);
 }
 
 void SigSetPredicate(Signature* sig, long code, int flag) {

@@ -4,6 +4,7 @@
 // the built-in symbols used by the formula and clause layers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -42,12 +43,20 @@ struct FuncCell {
     std::int32_t alpha_rank;        ///< 0-based rank of name in byte order among all names;
                                     ///< read it through SigGetAlphaRank (kept up to date lazily)
     FunctionProperties properties;  ///< Sym* bits
+    std::size_t name_length;        ///< strlen(name), so that lookups and printers need not
+                                    ///< measure the name again
 };
 
-/// One slot of the Signature's hash table of names.
+/// Names of at most this many bytes are kept in their hash slot as well.
+inline constexpr std::size_t kSigSlotNameBytes = 12;
+
+/// One slot of the Signature's hash table of names. A short name is kept in the slot itself, so
+/// that looking it up reads the slot only, not the symbol and its name elsewhere in memory.
 struct SigNameSlot {
-    std::uint64_t hash;  ///< hash of the name (SigNameHash)
-    long code;           ///< the symbol, 0 for a free slot
+    std::uint64_t hash;                 ///< hash of the name (SigNameHash)
+    long code;                          ///< the symbol, 0 for a free slot
+    std::uint32_t length;               ///< length of the name; kSigSlotNameBytes + 1 if longer
+    char text[kSigSlotNameBytes];       ///< the name when it is that short (no terminating zero)
 };
 
 /// The symbol table. Valid codes are 1 .. symbol_count; slot 0 of `symbols` is never used.
@@ -115,6 +124,36 @@ long SigInsertFOFOp(Signature* sig, const char* name, int arity);
 
 /// Code of `name`, or 0 if it is not in the Signature.
 long SigFindFCode(Signature* sig, const char* name);
+
+/// Hash of the `length` bytes of a name as the name lookup uses it (FNV-1a).
+inline std::uint64_t SigNameHash(const char* name, std::size_t length) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (std::size_t i = 0; i < length; i++) {
+        hash = (hash ^ static_cast<unsigned char>(name[i])) * 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+/// For a name read as `length` bytes at `text`: the length the Signature stores it with (up to
+/// the first zero byte, as names are kept as C strings) and, in `*hash`, its SigNameHash; one
+/// pass over the text.
+inline std::size_t SigNameMeasure(const char* text, std::size_t length, std::uint64_t* hash) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    std::size_t i = 0;
+    for (; i < length && text[i] != '\0'; i++) {
+        h = (h ^ static_cast<unsigned char>(text[i])) * 0x100000001b3ULL;
+    }
+    *hash = h;
+    return i;
+}
+
+/// Code of the name made of the `length` bytes at `name` (no terminating zero needed; it must
+/// hold no zero byte), whose SigNameHash is `hash`, or 0 if it is not in the Signature. For
+/// readers that have the name's length and hash at hand and look it up before inserting it.
+long SigFindFCodeHashed(const Signature* sig,
+                        const char* name,
+                        std::size_t length,
+                        std::uint64_t hash);
 
 /// Name of the symbol `code` (1 .. symbol_count).
 inline const char* SigFindName(const Signature* sig, long code) {

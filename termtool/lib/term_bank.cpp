@@ -56,13 +56,11 @@ TermCell* DefaultSharedTermCellAlloc() {
     return cell;
 }
 
-TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
-    TermCell* existing = TermCellStoreInsert(&bank->term_store, top, bank->prop_mask);
-    if (existing != nullptr) {
-        TermCellSetProp(existing, top->properties);
-        TermTopFree(top);
-        return existing;
-    }
+namespace {
+
+// Makes the new cell `top`, just stored, a shared cell of the bank: its entry number, weight,
+// collector mark and the sharing and groundness bits.
+void makeShared(TermBank* bank, TermCell* top) {
     top->entry_no = ++bank->in_count;
     long weight = 2;
     bool ground = true;
@@ -75,6 +73,43 @@ TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
     if (!ground) {
         TermCellDelProp(top, TermGround);
     }
+}
+
+}  // namespace
+
+TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
+    TermCell* existing = TermCellStoreInsert(&bank->term_store, top, bank->prop_mask);
+    if (existing != nullptr) {
+        TermCellSetProp(existing, top->properties);
+        TermTopFree(top);
+        return existing;
+    }
+    makeShared(bank, top);
+    return top;
+}
+
+TermCell* TBTermTopInsertArgs(
+    TermBank* bank, long code, long arity, TermCell* const* args, TermProperties props) {
+    // The key only needs what the bucket and the top order read: code, arity, arguments and
+    // properties.
+    TermCell key;
+    key.properties = props;
+    key.arity = static_cast<std::int32_t>(arity);
+    key.f_code = code;
+    key.args = const_cast<TermCell**>(args);
+    TermCellStorePlace place;
+    TermCell* existing = TermCellStoreLocate(&bank->term_store, &key, bank->prop_mask, &place);
+    if (existing != nullptr) {
+        TermCellSetProp(existing, props);
+        return existing;
+    }
+    TermCell* top = TermTopAlloc(code, arity);
+    for (long i = 0; i < arity; ++i) {
+        top->args[i] = args[i];
+    }
+    top->properties = props;
+    TermCellStoreInsertAt(&bank->term_store, top, place);
+    makeShared(bank, top);
     return top;
 }
 

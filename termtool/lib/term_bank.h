@@ -66,6 +66,13 @@ TermCell* DefaultSharedTermCellAlloc();
 /// returns the shared cell (an existing one receives `top`'s properties).
 TermCell* TBTermTopInsert(TermBank* bank, TermCell* top);
 
+/// Top insertion of the top with code `code`, the `arity` arguments `args[0 .. arity)` (shared
+/// cells of this bank) and the properties `props`, as if a cell with that top had been built and
+/// handed to `TBTermTopInsert`; but the store is probed with a scratch key first, so that a cell
+/// and argument array are allocated only when no equal top is stored yet. `args` is only read.
+TermCell* TBTermTopInsertArgs(
+    TermBank* bank, long code, long arity, TermCell* const* args, TermProperties props);
+
 /// Shared copy of any term, bindings followed per `follow`; new tops keep only
 /// `TermPredicatePos`. The source is not changed. Iterative.
 TermCell* TBInsert(TermBank* bank, TermCell* term, long follow);

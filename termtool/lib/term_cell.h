@@ -40,24 +40,27 @@ inline constexpr TermProperties TermGCMark = 0x8000;
 ///   properties | arity        (4 + 4)
 ///   f_code                    (8)   > 0 symbol code, < 0 variable code
 ///   args                      (8)   owned array of `arity` references (null when arity 0)
-///   binding                   (8)   variables only: current binding or null
+///   left | right              (16)  links of the TermTree holding a shared cell
 ///   entry_no                  (8)   shared: insertion number; variable: its code
 ///   weight                    (8)   shared: standard weight (variable 1, symbol 2)
+///   binding                   (8)   variables only: current binding or null
 ///   rw_target | rw_demod      (16)  rewrite link, valid while TermRewritten is set
-///   left | right              (16)  links of the TermTree holding a shared cell
+/// The fields a store lookup reads on every cell of its search path (code, arity, arguments,
+/// tree links) come first and lie within 40 bytes, so that a visit mostly touches one cache
+/// line; the printers' entry number follows.
 /// The argument array owns its slots, not the cells they reference.
 struct TermCell {
     TermProperties properties;
     std::int32_t arity;
     long f_code;
     TermCell** args;
-    TermCell* binding;
-    long entry_no;
-    long weight;
-    TermCell* rw_target;
-    void* rw_demod;
     TermCell* left;
     TermCell* right;
+    long entry_no;
+    long weight;
+    TermCell* binding;
+    TermCell* rw_target;
+    void* rw_demod;
 };
 
 /// True for a variable cell (negative code).

@@ -52,6 +52,20 @@ TermCell* TermCellStoreInsert(TermCellStore* store, TermCell* cell, TermProperti
     return existing;
 }
 
+TermCell* TermCellStoreLocate(TermCellStore* store,
+                              const TermCell* key,
+                              TermProperties mask,
+                              TermCellStorePlace* place) {
+    place->tree = &store->trees[TermCellStoreHash(key)];
+    return TermTreeSplay(place->tree, key, mask, &place->cmp);
+}
+
+void TermCellStoreInsertAt(TermCellStore* store, TermCell* cell, const TermCellStorePlace& place) {
+    TermTreeLinkRoot(place.tree, cell, place.cmp);
+    store->cell_count++;
+    store->arg_count += cell->arity;
+}
+
 TermCell* TermCellStoreExtract(TermCellStore* store, const TermCell* key, TermProperties mask) {
     TermCell* cell = TermTreeExtract(&store->trees[TermCellStoreHash(key)], key, mask);
     if (cell != nullptr) {

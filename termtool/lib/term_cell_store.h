@@ -35,6 +35,25 @@ TermCell* TermCellStoreFind(TermCellStore* store, const TermCell* key, TermPrope
 /// The stored cell with an equal top, or null after `cell` was inserted (counters raised).
 TermCell* TermCellStoreInsert(TermCellStore* store, TermCell* cell, TermProperties mask);
 
+/// Where a top belongs in the store: its bucket's tree, just splayed for it, and the order of
+/// the top against that tree's new root.
+struct TermCellStorePlace {
+    TermTree* tree;
+    int cmp;
+};
+
+/// The stored cell whose top equals `key`'s, or null; `place` receives where a cell with this
+/// top goes (`TermCellStoreInsertAt`). Lets a caller probe with a scratch key and allocate the
+/// real cell only when none is stored.
+TermCell* TermCellStoreLocate(TermCellStore* store,
+                              const TermCell* key,
+                              TermProperties mask,
+                              TermCellStorePlace* place);
+
+/// Stores `cell` (counters raised) at `place`, which a `TermCellStoreLocate` for a key with
+/// `cell`'s top gave without finding a cell; the store must not have changed since.
+void TermCellStoreInsertAt(TermCellStore* store, TermCell* cell, const TermCellStorePlace& place);
+
 /// Removes and returns the cell with a top equal to `key`'s (counters lowered), or null.
 TermCell* TermCellStoreExtract(TermCellStore* store, const TermCell* key, TermProperties mask);
 

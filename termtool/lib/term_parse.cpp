@@ -2,7 +2,6 @@
 // with the compact "*n:" abbreviations (`TBTermParse`). Both run one iterative reader that keeps
 // its open argument lists, lists and abbreviation definitions on an explicit stack, so that input
 // of any nesting depth is read without recursion.
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +49,9 @@ const char* posText(const SavedPos& pos) {
 TermNameKind classifyName(Scanner* in) {
     Token* tok = AktToken(in);
     if (TestTok(tok, TokIdent | TokIdentNum)) {
-        auto first = static_cast<unsigned char>(DStrView(tok->literal)[0]);
-        bool var_like = std::isupper(first) || first == '_';
+        // The program runs in the "C" locale, where the upper-case letters are exactly A to Z.
+        char first = DStrView(tok->literal)[0];
+        bool var_like = (first >= 'A' && first <= 'Z') || first == '_';
         return var_like && !TestTok(LookToken(in, 1), TokOpenParen) ? SKVariable : SKPlain;
     }
     if (TestTok(tok, TokDQString)) {
@@ -81,15 +81,33 @@ void checkSharedArgument(Scanner* in, Signature* sig, TermCell* arg) {
     if (TermIsVar(arg)) {
         return;
     }
-    if (SigIsPredicate(sig, arg->f_code)) {
+    FunctionProperties& props = sig->symbols[arg->f_code].properties;
+    if ((props & SymPredicate) != 0) {
         AktTokenError(in, "Predicate used as function symbol in preceeding term", true);
     }
-    SigSetFunction(sig, arg->f_code, 1);
+    props |= SymFunction;
+}
+
+// The scanner's token check, called only when the token is wrong (the check then ends the
+// program), so that the common case costs no call.
+inline void checkTok(Scanner* in, TokenType kinds) {
+    if (!TestInpTok(in, kinds)) {
+        CheckInpTok(in, kinds);
+    }
+}
+
+inline void acceptTok(Scanner* in, TokenType kinds) {
+    checkTok(in, kinds);
+    NextToken(in);
 }
 
 // One reader for both syntaxes: with a bank, cells are shared and "*n" abbreviations are read;
 // without, cells are unshared. Open constructs wait on `frames_`; the finished arguments of
-// open argument lists and lists wait on `pending_`, their names in `names_`.
+// open argument lists and lists wait on `pending_`.
+// A symbol is looked up in the signature as soon as its name is read, while the token holds the
+// text; its frame keeps the code, and only a name not in the signature yet is copied to
+// `names_` for its insertion once the arity is known. Shared tops are probed in the bank with
+// the pending arguments in place, so a term already in the bank costs no allocation.
 class TermReader {
 public:
     TermReader(Scanner* in, Signature* sig, VarBank* vars, TermBank* bank)
@@ -123,6 +141,7 @@ private:
     struct Frame {
         FrameKind kind;
         TermNameKind name_kind;
+        long code;  // the symbol's code when its name was read, 0 if it was not known then
         std::size_t name_off;
         std::size_t args_start;
         SavedPos pos;
@@ -140,9 +159,9 @@ private:
             NextToken(in_);
             if (TestInpTok(in_, TokCloseBracket)) {
                 NextToken(in_);
-                return share(TermConstCellAlloc(kNilCode));
+                return nilCell();
             }
-            frames_.push_back({FrameKind::kList, SKPlain, 0, pending_.size(), {}, 0, 0});
+            frames_.push_back({FrameKind::kList, SKPlain, 0, 0, pending_.size(), {}, 0, 0});
             return nullptr;
         }
         if (sig_->int_zero_code != 0 && TestInpTok(in_, TokInteger)) {
@@ -156,29 +175,36 @@ private:
             TermFree(t);
             return shared;
         }
-        SavedPos pos = savePos(in_);
-        std::size_t off = names_.size();
-        CheckInpTok(in_, SigIdentToken);
+        Token* tok = AktToken(in_);
+        checkTok(in_, SigIdentToken);
         TermNameKind kind = classifyName(in_);
-        const DStr* literal = AktToken(in_)->literal;
-        names_.append(DStrView(literal), static_cast<std::size_t>(DStrLen(literal)));
-        NextToken(in_);
+        const char* text = DStrView(tok->literal);
+        auto length = static_cast<std::size_t>(DStrLen(tok->literal));
         if (kind == SKVariable) {
-            TermCell* var = VarBankExtNameAssertAlloc(vars_, std::string_view(names_).substr(off));
-            names_.resize(off);
-            releasePos(pos);
+            TermCell* var = VarBankExtNameAssertAlloc(vars_, std::string_view(text, length));
+            NextToken(in_);
             return var;
         }
+        std::uint64_t hash;
+        std::size_t name_length = SigNameMeasure(text, length, &hash);
+        long code = SigFindFCodeHashed(sig_, text, name_length, hash);
+        std::size_t off = names_.size();
+        if (code == 0) {
+            names_.append(text, name_length);
+        }
+        SavedPos pos = savePos(in_);
+        NextToken(in_);
         if (TestInpTok(in_, TokOpenParen)) {
             checkArgListAllowed(in_, sig_, kind);
             NextToken(in_);
             if (!TestInpTok(in_, TokCloseParen)) {
-                frames_.push_back({FrameKind::kArgs, kind, off, pending_.size(), pos, 0, 0});
+                frames_.push_back(
+                    {FrameKind::kArgs, kind, code, off, pending_.size(), pos, 0, 0});
                 return nullptr;
             }
             NextToken(in_);
         }
-        return finishSymbol(kind, off, pending_.size(), pos);
+        return finishSymbol(kind, code, off, pending_.size(), pos);
     }
 
     TermCell* startAbbrev() {
@@ -199,7 +225,7 @@ private:
             }
             NextToken(in_);  // the ":" (not tested after "/p")
             releasePos(star);
-            frames_.push_back({FrameKind::kAbbrev, SKPlain, 0, 0, {}, n, props});
+            frames_.push_back({FrameKind::kAbbrev, SKPlain, 0, 0, 0, {}, n, props});
             return nullptr;
         }
         auto it = bank_->abbrev_index.find(n);
@@ -229,10 +255,11 @@ private:
                     NextToken(in_);
                     return nullptr;
                 }
-                AcceptInpTok(in_, TokCloseParen);
+                acceptTok(in_, TokCloseParen);
                 Frame done = frame;
                 frames_.pop_back();
-                return finishSymbol(done.name_kind, done.name_off, done.args_start, done.pos);
+                return finishSymbol(
+                    done.name_kind, done.code, done.name_off, done.args_start, done.pos);
             }
             case FrameKind::kList: {
                 pending_.push_back(value);
@@ -240,15 +267,13 @@ private:
                     NextToken(in_);
                     return nullptr;
                 }
-                AcceptInpTok(in_, TokCloseBracket);
+                acceptTok(in_, TokCloseBracket);
                 std::size_t start = frame.args_start;
                 frames_.pop_back();
-                TermCell* rest = share(TermConstCellAlloc(kNilCode));
+                TermCell* rest = nilCell();
                 for (std::size_t i = pending_.size(); i-- > start;) {
-                    TermCell* cons = newCell(kConsCode, 2);
-                    cons->args[0] = pending_[i];
-                    cons->args[1] = rest;
-                    rest = share(cons);
+                    TermCell* cons_args[2] = {pending_[i], rest};
+                    rest = makeTop(kConsCode, 2, cons_args);
                 }
                 pending_.resize(start);
                 return rest;
@@ -269,52 +294,67 @@ private:
         return value;
     }
 
-    TermCell* newCell(long code, long arity) {
-        TermCell* cell = bank_ != nullptr ? DefaultSharedTermCellAlloc() : TermDefaultCellAlloc();
-        cell->f_code = code;
-        cell->arity = static_cast<std::int32_t>(arity);
-        cell->args = TermArgArrayAlloc(arity);
+    // The cell of `code` over the `arity` arguments at `args`: through the bank's top insertion
+    // (allocated only when the bank lacks it), else a new unshared cell.
+    TermCell* makeTop(long code, long arity, TermCell* const* args) {
+        if (bank_ != nullptr) {
+            return TBTermTopInsertArgs(bank_, code, arity, args, TermShared);
+        }
+        TermCell* cell = TermTopAlloc(code, arity);
+        for (long i = 0; i < arity; ++i) {
+            cell->args[i] = args[i];
+        }
         return cell;
     }
 
-    TermCell* share(TermCell* cell) {
-        return bank_ != nullptr ? TBTermTopInsert(bank_, cell) : cell;
+    // The empty list "[]".
+    TermCell* nilCell() {
+        if (bank_ != nullptr) {
+            return TBTermTopInsertArgs(bank_, kNilCode, 0, nullptr, TermNoProps);
+        }
+        return TermConstCellAlloc(kNilCode);
     }
 
-    // Builds the symbol cell from the name at `name_off` (the last one in `names_`) and the
-    // arguments from `args_start` on.
+    // Builds the symbol cell of the name read at `name_off` with the arguments from
+    // `args_start` on. `code` is the symbol's code found when the name was read, or 0; the
+    // name is then the last one in `names_`.
     TermCell* finishSymbol(TermNameKind kind,
+                           long code,
                            std::size_t name_off,
                            std::size_t args_start,
                            SavedPos& pos) {
         long arity = static_cast<long>(pending_.size() - args_start);
-        const char* name = names_.c_str() + name_off;
-        long code = TermSigInsert(sig_, name, static_cast<int>(arity), false, kind);
-        if (code == 0) {
-            int registered = SigFindArity(sig_, SigFindFCode(sig_, name));
-            if (bank_ != nullptr) {
-                ErrStrPrintf("%s%s used with arity %ld, but registered with arity %d",
-                             posText(pos),
-                             name,
-                             arity,
-                             registered);
-            } else {
-                ErrStrPrintf("%s %s used with arity %ld but registered with arity %d",
-                             posText(pos),
-                             name,
-                             arity,
-                             registered);
+        if (code != 0 && SigFindArity(sig_, code) == static_cast<int>(arity)) {
+            // What the insertion would do for a known symbol of this arity.
+            SigSetFuncProp(sig_, code, TermNameKindProps(kind));
+        } else {
+            // A new name (perhaps inserted by a subterm meanwhile) or a known one with another
+            // arity: the full insertion, which reports the clash.
+            const char* name = code == 0 ? names_.c_str() + name_off : SigFindName(sig_, code);
+            code = TermSigInsert(sig_, name, static_cast<int>(arity), false, kind);
+            if (code == 0) {
+                int registered = SigFindArity(sig_, SigFindFCode(sig_, name));
+                if (bank_ != nullptr) {
+                    ErrStrPrintf("%s%s used with arity %ld, but registered with arity %d",
+                                 posText(pos),
+                                 name,
+                                 arity,
+                                 registered);
+                } else {
+                    ErrStrPrintf("%s %s used with arity %ld but registered with arity %d",
+                                 posText(pos),
+                                 name,
+                                 arity,
+                                 registered);
+                }
+                Error(ErrStr, kExitSyntaxError);
             }
-            Error(ErrStr, kExitSyntaxError);
         }
-        TermCell* cell = newCell(code, arity);
-        for (long i = 0; i < arity; ++i) {
-            cell->args[i] = pending_[args_start + static_cast<std::size_t>(i)];
-        }
+        TermCell* cell = makeTop(code, arity, pending_.data() + args_start);
         pending_.resize(args_start);
         names_.resize(name_off);
         releasePos(pos);
-        return share(cell);
+        return cell;
     }
 
     // The stacks are kept from one reading to the next (a reading never starts another one),

@@ -10,56 +10,62 @@ namespace termtool::lib {
 namespace {
 
 // Splays `tree` for `key`: the result's root is the cell equal to `key` if there is one, else
-// the last cell met on the search path.
-TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask) {
-    if (tree == nullptr) {
-        return nullptr;
-    }
-    TermCell header{};
-    TermCell* left_max = &header;   // largest cell of the assembled left tree
-    TermCell* right_min = &header;  // smallest cell of the assembled right tree
+// the last cell met on the search path. `cmp_out` receives the top order of `key` against the
+// new root, so callers need not compare once more. `tree` must not be empty.
+// The cells smaller than the key are gathered in a left tree, the greater ones in a right tree;
+// `left_hook` and `right_hook` are the link slots where the next cell of each is attached (the
+// right link of the left tree's largest cell, the left link of the right tree's smallest). Plain
+// pointers to link slots stand in for a header cell, so no dummy cell is cleared and no link is
+// written and read back through one.
+TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask, int& cmp_out) {
+    TermCell* left_root = nullptr;
+    TermCell* right_root = nullptr;
+    TermCell** left_hook = &left_root;
+    TermCell** right_hook = &right_root;
+    int cmp;
     for (;;) {
-        int cmp = TermTopCompare(key, tree, mask);
+        cmp = TermTopCompare(key, tree, mask);
         if (cmp < 0) {
-            if (tree->left == nullptr) {
+            TermCell* y = tree->left;
+            if (y == nullptr) {
                 break;
             }
-            if (TermTopCompare(key, tree->left, mask) < 0) {
-                TermCell* y = tree->left;  // zig-zig: rotate right
-                tree->left = y->right;
+            if (TermTopCompare(key, y, mask) < 0) {
+                tree->left = y->right;  // zig-zig: rotate right
                 y->right = tree;
                 tree = y;
                 if (tree->left == nullptr) {
-                    break;
+                    break;  // `cmp` < 0 holds for the new root as well
                 }
             }
-            right_min->left = tree;  // link right
-            right_min = tree;
+            *right_hook = tree;  // link right
+            right_hook = &tree->left;
             tree = tree->left;
         } else if (cmp > 0) {
-            if (tree->right == nullptr) {
+            TermCell* y = tree->right;
+            if (y == nullptr) {
                 break;
             }
-            if (TermTopCompare(key, tree->right, mask) > 0) {
-                TermCell* y = tree->right;  // zag-zag: rotate left
-                tree->right = y->left;
+            if (TermTopCompare(key, y, mask) > 0) {
+                tree->right = y->left;  // zag-zag: rotate left
                 y->left = tree;
                 tree = y;
                 if (tree->right == nullptr) {
-                    break;
+                    break;  // `cmp` > 0 holds for the new root as well
                 }
             }
-            left_max->right = tree;  // link left
-            left_max = tree;
+            *left_hook = tree;  // link left
+            left_hook = &tree->right;
             tree = tree->right;
         } else {
             break;
         }
     }
-    left_max->right = tree->left;
-    right_min->left = tree->right;
-    tree->left = header.right;
-    tree->right = header.left;
+    *left_hook = tree->left;
+    *right_hook = tree->right;
+    tree->left = left_root;
+    tree->right = right_root;
+    cmp_out = cmp;
     return tree;
 }
 
@@ -85,12 +91,22 @@ void walkTree(TermTree root, Visit visit) {
 
 }  // namespace
 
+TermCell* TermTreeSplay(TermTree* root, const TermCell* key, TermProperties mask, int* cmp) {
+    if (*root == nullptr) {
+        *cmp = 0;
+        return nullptr;
+    }
+    *root = splayTermTree(*root, key, mask, *cmp);
+    return *cmp == 0 ? *root : nullptr;
+}
+
 TermCell* TermTreeFind(TermTree* root, const TermCell* key, TermProperties mask) {
     if (*root == nullptr) {
         return nullptr;
     }
-    *root = splayTermTree(*root, key, mask);
-    return TermTopCompare(key, *root, mask) == 0 ? *root : nullptr;
+    int cmp;
+    *root = splayTermTree(*root, key, mask, cmp);
+    return cmp == 0 ? *root : nullptr;
 }
 
 TermCell* TermTreeInsert(TermTree* root, TermCell* cell, TermProperties mask) {
@@ -100,13 +116,22 @@ TermCell* TermTreeInsert(TermTree* root, TermCell* cell, TermProperties mask) {
         *root = cell;
         return nullptr;
     }
-    TermCell* top = splayTermTree(*root, cell, mask);
+    int cmp;
+    TermCell* top = splayTermTree(*root, cell, mask, cmp);
     *root = top;
-    int cmp = TermTopCompare(cell, top, mask);
     if (cmp == 0) {
         return top;
     }
-    if (cmp < 0) {
+    TermTreeLinkRoot(root, cell, cmp);
+    return nullptr;
+}
+
+void TermTreeLinkRoot(TermTree* root, TermCell* cell, int cmp) {
+    TermCell* top = *root;
+    if (top == nullptr) {
+        cell->left = nullptr;
+        cell->right = nullptr;
+    } else if (cmp < 0) {
         cell->left = top->left;
         cell->right = top;
         top->left = nullptr;
@@ -116,20 +141,20 @@ TermCell* TermTreeInsert(TermTree* root, TermCell* cell, TermProperties mask) {
         top->right = nullptr;
     }
     *root = cell;
-    return nullptr;
 }
 
 TermCell* TermTreeExtract(TermTree* root, const TermCell* key, TermProperties mask) {
     if (*root == nullptr) {
         return nullptr;
     }
-    TermCell* top = splayTermTree(*root, key, mask);
+    int cmp;
+    TermCell* top = splayTermTree(*root, key, mask, cmp);
     *root = top;
-    if (TermTopCompare(key, top, mask) != 0) {
+    if (cmp != 0) {
         return nullptr;
     }
     if (top->left != nullptr) {
-        TermCell* rest = splayTermTree(top->left, key, mask);
+        TermCell* rest = splayTermTree(top->left, key, mask, cmp);
         rest->right = top->right;
         *root = rest;
     } else {

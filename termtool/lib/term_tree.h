@@ -19,6 +19,17 @@ TermCell* TermTreeFind(TermTree* root, const TermCell* key, TermProperties mask)
 /// cell is returned and nothing is inserted.
 TermCell* TermTreeInsert(TermTree* root, TermCell* cell, TermProperties mask);
 
+/// Splays the tree for `key` and returns the cell whose top equals `key`'s, or null. `*cmp`
+/// receives the top order of `key` against the new root (0 for an empty tree), which is what
+/// `TermTreeLinkRoot` needs to add a cell with `key`'s top afterwards.
+TermCell* TermTreeSplay(TermTree* root, const TermCell* key, TermProperties mask, int* cmp);
+
+/// Makes `cell` the new root, splitting the old root's subtrees as an insertion does. Only right
+/// after a `TermTreeSplay` that found no equal cell, for a key with `cell`'s top, `cmp` being the
+/// order it reported, and with no change of the tree in between. `TermTreeSplay` followed by
+/// `TermTreeLinkRoot` leaves the tree exactly as `TermTreeInsert` does.
+void TermTreeLinkRoot(TermTree* root, TermCell* cell, int cmp);
+
 /// Removes the cell whose top equals `key`'s and returns it with its links cleared, or null.
 TermCell* TermTreeExtract(TermTree* root, const TermCell* key, TermProperties mask);
 

@@ -39,19 +39,7 @@ bool listsPrinted() {
 long TermSigInsert(Signature* sig, const char* name, int arity, bool special, TermNameKind kind) {
     long code = SigInsertId(sig, name, arity, special);
     if (code != 0) {
-        switch (kind) {
-            case SKObject:
-                SigSetFuncProp(sig, code, SymObject);
-                break;
-            case SKInteger:
-                SigSetFuncProp(sig, code, SymInteger);
-                break;
-            case SKInterpreted:
-                SigSetFuncProp(sig, code, SymInterpreted);
-                break;
-            default:
-                break;
-        }
+        SigSetFuncProp(sig, code, TermNameKindProps(kind));
     }
     return code;
 }

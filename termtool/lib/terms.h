@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "termtool/lib/signature.h"
 #include "termtool/lib/term_cell.h"
 #include "termtool/lib/var_bank.h"
 
@@ -40,6 +41,21 @@ long TermParseArgList(Scanner* in, TermCell*** args, Signature* sig, VarBank* va
 
 /// Appends the current token's text to `text`, checks it is a name, advances, and classifies it.
 TermNameKind TermParseOperator(Scanner* in, DStr* text);
+
+/// The symbol property that a name of `kind` gives its symbol (`SymObject`, `SymInteger` or
+/// `SymInterpreted`), or none.
+inline FunctionProperties TermNameKindProps(TermNameKind kind) {
+    switch (kind) {
+        case SKObject:
+            return SymObject;
+        case SKInteger:
+            return SymInteger;
+        case SKInterpreted:
+            return SymInterpreted;
+        default:
+            return FPIgnoreProps;
+    }
+}
 
 /// `SigInsertId` and then, when the code is not 0, the symbol property of `kind`.
 long TermSigInsert(Signature* sig, const char* name, int arity, bool special, TermNameKind kind);

@@ -1,0 +1,314 @@
+// The lookup paths of term reading: splaying a tree and linking a new root in two steps, top
+// insertion from an argument list probed without allocation, the signature's lookup by length
+// and hash with short names kept in the hash slots, and the reader's early symbol lookup.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "termtool/lib/term_cell_store.h"
+#include "termtool/lib/term_tree.h"
+#include "tests/unit/termtool_lib/term_test_util.h"
+
+namespace term_test {
+namespace {
+
+// The codes of a tree in pre-order, with -1 for every missing child: equal strings mean equal
+// shapes.
+std::string Shape(TermTree root) {
+    std::string out;
+    std::vector<TermCell*> stack{root};
+    while (!stack.empty()) {
+        TermCell* cell = stack.back();
+        stack.pop_back();
+        if (cell == nullptr) {
+            out += "-1 ";
+            continue;
+        }
+        out += std::to_string(cell->f_code) + " ";
+        stack.push_back(cell->right);
+        stack.push_back(cell->left);
+    }
+    return out;
+}
+
+TEST(TermTreeSplayAndLink, BuildsTheTreesThatInsertionBuilds) {
+    std::mt19937 rng(7);
+    TermTree inserted = nullptr;
+    TermTree linked = nullptr;
+    std::vector<TermCell*> cells;
+    for (int step = 0; step < 400; ++step) {
+        long code = 1 + static_cast<long>(rng() % 150);  // repeats: found, not inserted
+        TermCell* a = TermConstCellAlloc(code);
+        TermCell* b = TermConstCellAlloc(code);
+        TermCell* found_a = TermTreeInsert(&inserted, a, 0);
+        int cmp = 99;
+        TermCell* found_b = TermTreeSplay(&linked, b, 0, &cmp);
+        ASSERT_EQ(found_a == nullptr, found_b == nullptr) << step;
+        if (found_b == nullptr) {
+            TermTreeLinkRoot(&linked, b, cmp);
+            cells.push_back(a);
+            cells.push_back(b);
+        } else {
+            EXPECT_EQ(cmp, 0);
+            EXPECT_EQ(found_b, linked);  // the equal cell is the root after splaying
+            EXPECT_EQ(found_b->f_code, code);
+            TermTopFree(a);
+            TermTopFree(b);
+        }
+        ASSERT_EQ(Shape(inserted), Shape(linked)) << step;
+    }
+    EXPECT_EQ(TermTreeNodes(linked) * 2, static_cast<long>(cells.size()));
+    for (TermCell* c : cells) {
+        TermTopFree(c);
+    }
+}
+
+TEST(TermTreeSplayAndLink, EmptyTreeAndSmallerOrGreaterKeys) {
+    TermTree tree = nullptr;
+    TermCell* mid = TermConstCellAlloc(20);
+    int cmp = 99;
+    EXPECT_EQ(TermTreeSplay(&tree, mid, 0, &cmp), nullptr);
+    TermTreeLinkRoot(&tree, mid, cmp);
+    EXPECT_EQ(tree, mid);
+    EXPECT_EQ(mid->left, nullptr);
+    EXPECT_EQ(mid->right, nullptr);
+    TermCell* low = TermConstCellAlloc(10);
+    EXPECT_EQ(TermTreeSplay(&tree, low, 0, &cmp), nullptr);
+    EXPECT_LT(cmp, 0);
+    TermTreeLinkRoot(&tree, low, cmp);
+    EXPECT_EQ(tree, low);
+    EXPECT_EQ(low->right, mid);
+    TermCell* high = TermConstCellAlloc(30);
+    EXPECT_EQ(TermTreeSplay(&tree, high, 0, &cmp), nullptr);
+    EXPECT_GT(cmp, 0);
+    TermTreeLinkRoot(&tree, high, cmp);
+    EXPECT_EQ(tree, high);
+    EXPECT_EQ(Shape(tree), "30 20 10 -1 -1 -1 -1 ");
+    TermTreeFree(&tree);
+}
+
+// A bank top of `code` over `args` built as a cell and handed to TBTermTopInsert.
+TermCell* ClassicTop(TermBank* bank, long code, std::vector<TermCell*> args, TermProperties p) {
+    TermCell* top = TermTopAlloc(code, static_cast<long>(args.size()));
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        top->args[i] = args[i];
+    }
+    top->properties = p;
+    return TBTermTopInsert(bank, top);
+}
+
+TEST_F(TermFixture, TopInsertFromArgumentsMatchesTopInsertion) {
+    long f = SigInsertId(m_sig, "f", 2, false);
+    long a = SigInsertId(m_sig, "a", 0, false);
+    TermBank* classic = TBAlloc(0, m_sig);
+    TermCell* x = VarBankFCodeAssertAlloc(m_bank->vars, -1);
+    TermCell* cx = VarBankFCodeAssertAlloc(classic->vars, -1);
+
+    TermCell* ca = ClassicTop(classic, a, {}, TermShared);
+    TermCell* cfa = ClassicTop(classic, f, {ca, cx}, TermShared);
+    TermCell* na = TBTermTopInsertArgs(m_bank, a, 0, nullptr, TermShared);
+    TermCell* args[2] = {na, x};
+    TermCell* nfa = TBTermTopInsertArgs(m_bank, f, 2, args, TermShared);
+
+    for (auto [mine, theirs] : {std::pair{na, ca}, std::pair{nfa, cfa}}) {
+        EXPECT_EQ(mine->entry_no, theirs->entry_no);
+        EXPECT_EQ(mine->weight, theirs->weight);
+        EXPECT_EQ(mine->properties, theirs->properties);
+        EXPECT_EQ(mine->arity, theirs->arity);
+    }
+    EXPECT_FALSE(TermCellQueryProp(nfa, TermGround));
+    EXPECT_TRUE(TermCellQueryProp(na, TermGround));
+    EXPECT_EQ(nfa->weight, 5);
+
+    // The cell has its own argument array: the caller's array may change afterwards.
+    EXPECT_NE(nfa->args, args);
+    args[1] = nullptr;
+    EXPECT_EQ(nfa->args[1], x);
+
+    // A stored top is found, gains the properties and costs no new entry.
+    long before = m_bank->in_count;
+    long cells = m_bank->term_store.cell_count;
+    TermCell* again[2] = {na, x};
+    EXPECT_EQ(TBTermTopInsertArgs(m_bank, f, 2, again, TermPrintSelected), nfa);
+    EXPECT_TRUE(TermCellQueryProp(nfa, TermPrintSelected | TermShared));
+    EXPECT_EQ(m_bank->in_count, before);
+    EXPECT_EQ(m_bank->term_store.cell_count, cells);
+    EXPECT_EQ(m_bank->term_store.arg_count, 2);
+    TBFree(classic);
+}
+
+TEST(TermBankTopInsertArgs, MaskedPropertiesKeepTwinsApart) {
+    Signature* sig = SigAlloc();
+    TermBank* bank = TBAlloc(TermRestricted, sig);
+    long g = SigInsertId(sig, "g", 1, false);
+    TermCell* c = TBTermTopInsertArgs(bank, SigInsertId(sig, "c", 0, false), 0, nullptr, 0);
+    TermCell* plain = TBTermTopInsertArgs(bank, g, 1, &c, TermShared);
+    TermCell* restricted = TBTermTopInsertArgs(bank, g, 1, &c, TermShared | TermRestricted);
+    EXPECT_NE(plain, restricted);
+    EXPECT_EQ(TBTermTopInsertArgs(bank, g, 1, &c, TermRestricted), restricted);
+    EXPECT_EQ(TBTermTopInsertArgs(bank, g, 1, &c, 0), plain);
+    EXPECT_EQ(bank->term_store.cell_count, 5);  // $true, $false, c and the two g(c)
+    TBFree(bank);
+    SigFree(sig);
+}
+
+TEST(SignatureLookup, NamesAroundTheSlotLimitAndSharedPrefixes) {
+    Signature* sig = SigAlloc();
+    // Names of 11 to 14 bytes with common prefixes: the short ones are compared in the hash
+    // slot, the long ones through the symbol.
+    std::string full = "abcdefghijklmn";
+    ASSERT_EQ(kSigSlotNameBytes, 12u);
+    std::vector<long> codes;
+    for (std::size_t len = 11; len <= 14; ++len) {
+        codes.push_back(SigInsertId(sig, full.substr(0, len).c_str(), 1, false));
+    }
+    std::string buffer = full + "XYZ";  // the lookup needs no terminating zero
+    for (std::size_t len = 11; len <= 14; ++len) {
+        SCOPED_TRACE(len);
+        long code = codes[len - 11];
+        EXPECT_EQ(SigFindFCode(sig, full.substr(0, len).c_str()), code);
+        std::uint64_t hash = SigNameHash(buffer.data(), len);
+        EXPECT_EQ(SigFindFCodeHashed(sig, buffer.data(), len, hash), code);
+        EXPECT_EQ(sig->symbols[code].name_length, len);
+        EXPECT_EQ(SigInsertId(sig, full.substr(0, len).c_str(), 1, false), code);
+    }
+    for (std::size_t len : {1u, 10u, 15u, 17u}) {
+        EXPECT_EQ(SigFindFCodeHashed(sig, buffer.data(), len, SigNameHash(buffer.data(), len)), 0)
+            << len;
+    }
+    // The same 12 bytes as a longer name's prefix, and a name differing in the last byte.
+    EXPECT_EQ(SigFindFCode(sig, "abcdefghijkm"), 0);
+    EXPECT_EQ(SigFindFCode(sig, "abcdefghijklmo"), 0);
+    // Lookups under the hash of a stored name reach its slot: only the name comparison can
+    // reject them (as it must for a real collision of the hashes).
+    struct Probe {
+        const char* text;
+        const char* stored;
+    } probes[] = {
+        {"abcdefghijk", "abcdefghijkl"},      // shorter, inside the slot limit
+        {"abcdefghijkx", "abcdefghijkl"},     // same length, last byte differs
+        {"abcdefghijkl", "abcdefghijklm"},    // a slot-held length against a longer name
+        {"abcdefghijklX", "abcdefghijklm"},   // both longer than a slot holds
+        {"abcdefghijklmn", "abcdefghijklm"},  // longer than the stored long name
+    };
+    for (const Probe& p : probes) {
+        std::string stored = p.stored;
+        std::uint64_t hash = SigNameHash(stored.data(), stored.size());
+        EXPECT_EQ(SigFindFCodeHashed(sig, p.text, std::strlen(p.text), hash), 0) << p.text;
+        EXPECT_NE(SigFindFCodeHashed(sig, stored.data(), stored.size(), hash), 0) << p.stored;
+    }
+    SigFree(sig);
+}
+
+TEST(SignatureLookup, EveryNameIsFoundAfterTheTableGrows) {
+    Signature* sig = SigAlloc();
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) {
+        names.push_back((i % 3 == 0 ? "a_rather_long_symbol_name_" : "s") + std::to_string(i));
+        EXPECT_EQ(SigInsertId(sig, names.back().c_str(), i % 4, false), sig->symbol_count);
+    }
+    EXPECT_GE(sig->name_slots.size(), 2 * static_cast<std::size_t>(sig->symbol_count));
+    for (int i = 0; i < 3000; ++i) {
+        long code = SigFindFCode(sig, names[i].c_str());
+        ASSERT_EQ(code, i + 3) << names[i];  // after $true and $false
+        EXPECT_EQ(SigFindName(sig, code), names[i]);
+    }
+    EXPECT_EQ(SigFindFCode(sig, "$true"), 1);
+    EXPECT_EQ(SigFindFCode(sig, "s3001"), 0);
+    SigFree(sig);
+}
+
+TEST(SignatureLookup, MeasuredNamesEndAtTheirFirstZeroByte) {
+    const char text[] = {'a', 'b', '\0', 'c', 'd'};
+    std::uint64_t hash = 0;
+    EXPECT_EQ(SigNameMeasure(text, sizeof(text), &hash), 2u);
+    EXPECT_EQ(hash, SigNameHash("ab", 2));
+    EXPECT_EQ(SigNameMeasure("abcd", 3, &hash), 3u);
+    EXPECT_EQ(hash, SigNameHash("abc", 3));
+    EXPECT_EQ(SigNameMeasure("", 0, &hash), 0u);
+    EXPECT_EQ(hash, SigNameHash("", 0));
+}
+
+// A symbol known before the reader meets it gets the property of the name's kind all the same.
+TEST_F(TermFixture, KnownSymbolsGainTheirKindsProperty) {
+    struct Case {
+        const char* name;
+        FunctionProperties bit;
+    } cases[] = {
+        {"\"obj\"", SymObject},
+        {"42", SymInteger},
+        {"$foo", SymInterpreted},
+        {"'quoted'", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        long code = SigInsertId(m_sig, c.name, 0, false);
+        ASSERT_EQ(SigGetFuncProps(m_sig, code), 0u);
+        EXPECT_EQ(Shared(c.name)->f_code, code);
+        EXPECT_EQ(SigGetFuncProps(m_sig, code), c.bit);
+        long other = SigInsertId(m_sig, (std::string("p") + std::to_string(code)).c_str(), 1, false);
+        std::string text = std::string(SigFindName(m_sig, other)) + "(" + c.name + ")";
+        EXPECT_EQ(Unshared(text.c_str())->args[0]->f_code, code);
+        EXPECT_EQ(SigGetFuncProps(m_sig, code), c.bit);
+    }
+}
+
+// A name new when the reader meets it may be inserted by one of its own subterms before its
+// argument list closes; both occurrences are one symbol.
+TEST_F(TermFixture, SymbolFirstInsertedInsideItsOwnArguments) {
+    long count = m_sig->symbol_count;
+    TermCell* t = Shared("nest(nest(leaf))");
+    EXPECT_EQ(m_sig->symbol_count, count + 2);
+    EXPECT_EQ(t->f_code, t->args[0]->f_code);
+    EXPECT_EQ(t->f_code, Code("nest"));
+    TermCell* u = Unshared("wrap(wrap(wrap(X)))");
+    EXPECT_EQ(u->f_code, u->args[0]->args[0]->f_code);
+    EXPECT_EQ(Print(u), "wrap(wrap(wrap(X1)))");
+    EXPECT_EQ(m_sig->symbol_count, count + 3);
+}
+
+TEST(TermReaderClashes, NamesInsertedBySubtermsOrLongerThanASlot) {
+    struct Case {
+        const char* name;
+        bool shared;
+        const char* text;
+        std::string err;
+    } cases[] = {
+        {"shared, inserted by its own argument",
+         true,
+         "f(f(a,b))",
+         "Problem: f 1 != 2\nondrik: " + StringPos("f(f(a,b))", 1, 1) +
+             "f used with arity 1, but registered with arity 2\n"},
+        {"unshared, inserted by its own argument",
+         false,
+         "f(f(a,b))",
+         "Problem: f 1 != 2\nondrik: " + StringPos("f(f(a,b))", 1, 1) +
+             " f used with arity 1 but registered with arity 2\n"},
+        {"shared, a name longer than a hash slot holds",
+         true,
+         "g(a_long_function_name(a),a_long_function_name)",
+         "Problem: a_long_function_name 0 != 1\nondrik: " +
+             StringPos("g(a_long_function_name(a),a_long_function_name)", 1, 27) +
+             "a_long_function_name used with arity 0, but registered with arity 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildResult r = RunChild([&c] {
+            Signature* sig = SigAlloc();
+            Scanner* in = CreateScanner(StreamTypeUserString, c.text, true, nullptr);
+            if (c.shared) {
+                TBTermParse(in, TBAlloc(0, sig));
+            } else {
+                TermParse(in, sig, VarBankAlloc());
+            }
+        });
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+}  // namespace
+}  // namespace term_test
