@@ -30,6 +30,9 @@ std::string SystemLine(int err) {
     return std::string("ondrik: ") + std::strerror(err) + "\n";
 }
 
+const std::string kLongInteger = std::string(100, '9');
+const std::string kLongStringWithTab = "'" + std::string(140, 'w') + "\tx'";
+
 TEST(ScanErrors, MessagesAndStatus) {
     const ErrorCase cases[] = {
         {"illegal character is its own literal",
@@ -46,11 +49,23 @@ TEST(ScanErrors, MessagesAndStatus) {
          Nothing,
          StringPos("x 'ab\tc'", 1, 3) +
              "(just read ''ab'): Non-printable character in string constant\n"},
+        // The string is read in pieces of the look-ahead ring's size: the bad character comes
+        // after more than one piece, and the literal holds everything before it.
+        {"tab in a string constant longer than the ring",
+         kLongStringWithTab.c_str(),
+         Nothing,
+         StringPos(kLongStringWithTab.c_str(), 1, 1) + "(just read ''" + std::string(140, 'w') +
+             "'): Non-printable character in string constant\n"},
         {"string running into the end of input",
          "\"abc",
          Nothing,
          StringPos("\"abc", 1, 1) +
              "(just read '\"abc'): Non-printable character in string constant\n"},
+        {"integer of more digits than the ring holds, out of range",
+         kLongInteger.c_str(),
+         Nothing,
+         StringPos(kLongInteger.c_str(), 1, 1) + "(just read '" + kLongInteger +
+             "'): Cannot translate integer\n" + SystemLine(ERANGE)},
         {"integer out of the signed 64-bit range",
          "p(9223372036854775808)",
          Nothing,

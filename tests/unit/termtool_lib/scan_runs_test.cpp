@@ -1,0 +1,220 @@
+// The scanner's and the stream's fast paths: runs of identifier, digit and string characters
+// taken from the look-ahead ring (runs shorter than, as long as and longer than the ring),
+// literals written over the longer text of an earlier token, trailing numbers computed while
+// the run is read, and named files read in blocks (tokens and characters that straddle a block
+// boundary come out exactly as from the same text in memory).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scan_test_util.h"
+#include "termtool/lib/scanner.h"
+#include "termtool/lib/stream.h"
+
+namespace {
+
+using namespace termtool::lib;
+using scan_test::StringScanner;
+using scan_test::TempDir;
+
+struct Seen {
+    TokenType kind;
+    std::string literal;
+    std::uint64_t numval;
+    int skipped;
+    long line;
+    long column;
+    bool operator==(const Seen&) const = default;
+};
+
+// Every token of the scanner up to and including TokEnd.
+std::vector<Seen> AllTokens(Scanner* in) {
+    std::vector<Seen> seen;
+    for (;;) {
+        const Token* t = AktToken(in);
+        seen.push_back(
+            {t->kind,
+             std::string(DStrView(t->literal), static_cast<std::size_t>(DStrLen(t->literal))),
+             t->numval,
+             t->skipped,
+             t->line,
+             t->column});
+        if (t->kind == TokEnd) {
+            return seen;
+        }
+        NextToken(in);
+    }
+}
+
+TEST(ScanRuns, IdentifiersAroundTheRingSize) {
+    // Lengths below, at and above the 64 characters of the ring and of the literal's first
+    // buffer; the trailing digits start before and end after position 64 in some of them.
+    struct Case {
+        std::string ident;
+        TokenType kind;
+        std::uint64_t numval;
+    };
+
+    const Case cases[] = {
+        {"a", TokIdent, 0},
+        {std::string(63, 'b'), TokIdent, 0},
+        {std::string(64, 'c'), TokIdent, 0},
+        {std::string(65, 'd'), TokIdent, 0},
+        {std::string(60, 'e') + "123456789", TokIdentNum, 123456789},
+        {std::string(63, 'f') + "7", TokIdentNum, 7},
+        {std::string(64, 'g') + "42", TokIdentNum, 42},
+        {std::string(127, 'h') + "5", TokIdentNum, 5},
+        {std::string(300, 'i') + "12x", TokIdent, 0},
+        {"_" + std::string(130, '0') + "9", TokIdentNum, 9},
+        {"a1b22", TokIdentNum, 22},
+        {"x18446744073709551615", TokIdentNum, UINT64_MAX},
+        {"x18446744073709551616", TokIdentNum, UINT64_MAX},
+        {"x99999999999999999999999", TokIdentNum, UINT64_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ident.size());
+        std::string text = c.ident + " (";
+        Scanner* in = StringScanner(text.c_str());
+        EXPECT_EQ(AktTokenType(in), c.kind);
+        EXPECT_EQ(std::string(DStrView(AktToken(in)->literal)), c.ident);
+        EXPECT_EQ(DStrLen(AktToken(in)->literal), static_cast<long>(c.ident.size()));
+        EXPECT_EQ(AktToken(in)->numval, c.numval);
+        NextToken(in);
+        EXPECT_EQ(AktTokenType(in), TokOpenParen);
+        EXPECT_EQ(AktToken(in)->column, static_cast<long>(c.ident.size()) + 2);
+        DestroyScanner(in);
+    }
+}
+
+TEST(ScanRuns, NumbersAndStringsLongerThanTheRing) {
+    std::string digits = "00000000000000000000000000000000000000000000000000000000000000000012";
+    std::string quoted = "'" + std::string(150, 'q') + "\\\"x'";
+    std::string text = digits + " " + quoted + " \"" + std::string(64, 'd') + "\" z";
+    Scanner* in = StringScanner(text.c_str());
+    std::vector<Seen> seen = AllTokens(in);
+    DestroyScanner(in);
+    long quoted_col = static_cast<long>(digits.size()) + 2;
+    long dq_col = quoted_col + static_cast<long>(quoted.size()) + 1;
+    std::vector<Seen> expected = {
+        {TokInteger, digits, 12, 0, 1, 1},
+        {TokSQString, quoted, 0, 1, 1, quoted_col},
+        {TokDQString, "\"" + std::string(64, 'd') + "\"", 0, 1, 1, dq_col},
+        {TokIdent, "z", 0, 1, 1, dq_col + 67},
+        {TokEnd, "", 0, 0, 1, dq_col + 68},
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+TEST(ScanRuns, ShortLiteralsOverwriteTheLongTextOfTheirSlot) {
+    // The first slot holds a 200-character identifier, later "(" and then "ab" (a one-character
+    // operator written over a longer text, and an identifier over a one-character one); the
+    // second slot holds a long string first, later a number.
+    std::string longid(200, 'l');
+    std::string longstr = "'" + std::string(90, 's') + "'";
+    std::string text = longid + " " + longstr + " y z ( 7 u v ab";
+    Scanner* in = StringScanner(text.c_str(), true);
+    std::vector<std::string> literals;
+    for (int i = 0; i < 9; i++) {
+        literals.emplace_back(DStrView(AktToken(in)->literal),
+                              static_cast<std::size_t>(DStrLen(AktToken(in)->literal)));
+        NextToken(in);
+    }
+    DestroyScanner(in);
+    std::vector<std::string> expected = {longid, longstr, "y", "z", "(", "7", "u", "v", "ab"};
+    EXPECT_EQ(literals, expected);
+}
+
+TEST(ScanRuns, FileReadInBlocksGivesTheTokensOfTheSameText) {
+    // About 200 KB of formulas, comments and strings, so that many tokens straddle the 64 KB
+    // blocks of a named file, plus a text whose identifier straddles the first boundary
+    // exactly, and texts of exactly one block and one block and one character.
+    std::string mixed;
+    for (int i = 0; mixed.size() < 200000; i++) {
+        mixed += "fof(ax_" + std::to_string(i) + ", axiom, ! [X] : (p" + std::to_string(i % 97) +
+                 "(X, 'q name " + std::to_string(i) + "') <=> ~ q(f(X), 123456))).\n";
+        if (i % 7 == 0) {
+            mixed += "% a comment line " + std::to_string(i) + "\n/* block\n comment */\n";
+        }
+    }
+    std::string straddle = std::string(65530, ' ') + "boundary_ident_12345 next";
+    std::string one_block = std::string(65535, ' ') + "z";
+    std::string one_more = std::string(65536, ' ') + "z";
+    TempDir dir("scanruns");
+    int n = 0;
+    for (const std::string* text : {&mixed, &straddle, &one_block, &one_more}) {
+        SCOPED_TRACE(n);
+        std::string path = dir.WriteFile("in" + std::to_string(n++) + ".p", *text);
+        for (bool drop : {true, false}) {
+            Scanner* from_text = StringScanner(text->c_str(), drop);
+            Scanner* from_file = CreateScanner(StreamTypeFile, path.c_str(), drop, nullptr);
+            std::vector<Seen> expected = AllTokens(from_text);
+            std::vector<Seen> seen = AllTokens(from_file);
+            ASSERT_EQ(seen.size(), expected.size());
+            for (std::size_t i = 0; i < seen.size(); i++) {
+                ASSERT_EQ(seen[i], expected[i]) << "token " << i;
+            }
+            DestroyScanner(from_text);
+            DestroyScanner(from_file);
+        }
+    }
+}
+
+// The stream's state after each step: current character, position and the whole ring.
+struct StreamState {
+    long line;
+    long column;
+    int ring_pos;
+    std::vector<int> ring;
+    bool operator==(const StreamState&) const = default;
+};
+
+StreamState StateOf(const Stream* s) {
+    return {s->line, s->column, s->ring_pos, std::vector<int>(s->ring, s->ring + kMaxLookahead)};
+}
+
+TEST(ScanRuns, TakingARunEqualsOneNextCharPerCharacter) {
+    // Runs of letters of many lengths (up to beyond the ring), separated by line feeds, read by
+    // StreamTakeRun on one stream and by single steps on another; from a text and from a file
+    // whose runs cross a block boundary.
+    std::string text;
+    for (int len = 1; text.size() < 70000; len = len % 150 + 1) {
+        text += std::string(static_cast<std::size_t>(len), static_cast<char>('a' + len % 26));
+        text += "\n";
+    }
+    TempDir dir("scanruns");
+    std::string path = dir.WriteFile("runs.txt", text);
+    for (bool file : {false, true}) {
+        SCOPED_TRACE(file ? "file" : "text");
+        Stream* by_run = file ? CreateStream(StreamTypeFile, path.c_str(), true)
+                              : CreateStream(StreamTypeUserString, text.c_str(), true);
+        Stream* by_step = file ? CreateStream(StreamTypeFile, path.c_str(), true)
+                               : CreateStream(StreamTypeUserString, text.c_str(), true);
+        while (StreamCurrChar(by_run) != -1) {
+            std::string taken;
+            int stop = StreamTakeRun(by_run, [&taken](int c) {
+                if (c < 'a' || c > 'z') {
+                    return false;
+                }
+                taken += static_cast<char>(c);
+                return true;
+            });
+            std::string stepped;
+            while (StreamCurrChar(by_step) >= 'a' && StreamCurrChar(by_step) <= 'z') {
+                stepped += static_cast<char>(StreamCurrChar(by_step));
+                StreamNextChar(by_step);
+            }
+            ASSERT_EQ(taken, stepped);
+            ASSERT_EQ(stop, StreamCurrChar(by_step));
+            ASSERT_EQ(StateOf(by_run), StateOf(by_step)) << "after " << taken.size();
+            StreamNextChar(by_run);  // the line feed
+            StreamNextChar(by_step);
+        }
+        EXPECT_EQ(StreamCurrChar(by_step), -1);
+        DestroyStream(by_run);
+        DestroyStream(by_step);
+    }
+}
+
+}  // namespace
