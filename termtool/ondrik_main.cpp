@@ -40,6 +40,15 @@ const char* const kUsage =
     "\n\ndu_vazi\n\nUsage: ondrik [options] [files]\n\nRead a set of terms and print it with "
     "size and depth information.\n\n";
 
+/// Size of the blocks in which the facts are written to GlobalOut.
+constexpr std::size_t kFactBlock = 64 * 1024;
+
+/// The facts on their way to GlobalOut; created on first use and kept until the process ends.
+OutBuffer& factBuffer() {
+    static OutBuffer buffer;
+    return buffer;
+}
+
 /// Output file name of option 3; null when not given.
 char* outname = nullptr;
 
@@ -126,13 +135,22 @@ int main(int argc, char* argv[]) {
                                  proof_state->input_formulas,
                                  proof_state->terms,
                                  nullptr);
+        // The facts are gathered in memory and written in blocks of about kFactBlock bytes;
+        // all of them are written before the next file is read.
+        OutBuffer& facts = factBuffer();
         FormulaSet* set = proof_state->input_formulas;
         for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
-            fprintf(GlobalOut, "terms(%s,[", f->info && f->info->name ? f->info->name : "");
-            TBPrintTermCompact1(GlobalOut, proof_state->terms, f->tformula, 0);
+            facts.append("terms(", 6);
+            facts.appendCString(f->info && f->info->name ? f->info->name : "");
+            facts.append(",[", 2);
+            TBPrintTermCompact1(facts, proof_state->terms, f->tformula, 0);
             TBRecUnMarkTerm(f->tformula);
-            fputs("]).\n", GlobalOut);
+            facts.append("]).\n", 4);
+            if (facts.size() >= kFactBlock) {
+                facts.writeTo(GlobalOut);
+            }
         }
+        facts.writeTo(GlobalOut);
         CheckInpTok(in, TokEnd);
         DestroyScanner(in);
     }

@@ -2,10 +2,14 @@
 // listing marks afterwards. Both keep their work on an explicit stack.
 #include "termtool/clauses/term_facts.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "termtool/lib/output.h"
 #include "termtool/lib/signature.h"
 #include "termtool/lib/term_bank.h"
 #include "termtool/lib/terms.h"
@@ -18,7 +22,7 @@ namespace {
 
 /// Whether the cell is left out of the list: connectives, quantifiers, $true, and the
 /// encoding cell of a non-equational atom ($eqn(atom, $true)).
-bool skippedCell(const Signature* sig, const TermCell* t) {
+inline bool skippedCell(const Signature* sig, const TermCell* t) {
     long f = t->f_code;
     if (f == 1 || f == sig->qex_code || f == sig->qall_code) {
         return true;
@@ -29,183 +33,325 @@ bool skippedCell(const Signature* sig, const TermCell* t) {
     return t->arity == 2 && t->args[1]->f_code == 1;
 }
 
-// A listed cell: where its printed text stands in the walk's text (when it was printed).
+// An element found inside the printed text of another one: its symbol name and its own
+// printed text both start at `start` of the output (the text begins with the name).
 struct Element {
-    TermCell* cell;
-    bool shown;  // written to the fact (not a connective, quantifier or encoding cell)
     std::size_t start;
+    std::size_t name_end;
     std::size_t end;
 };
 
-// Work item of the walk: enter an occurrence of a cell, write one punctuation character, or
-// close the text of an element.
-struct Item {
-    enum Kind : char { kEnter, kPunct, kClose };
-
-    Kind kind;
-    char punct;
-    bool list;  // kEnter: the occurrence is one the listing walk reaches
-    bool text;  // kEnter: the occurrence's text is needed
+// A cell whose argument list is being printed.
+struct Frame {
     TermCell* cell;
-    std::size_t element;  // kClose
+    long element;       // the element whose text this cell's ')' ends, or kNoElement
+    std::int32_t next;  // index of the next argument to print
+    bool list;          // the cell was listed here, so its arguments are reached by the listing
 };
 
-// The walk of one fact. It visits the occurrences of the term in pre-order: those the listing
-// walk reaches (the first occurrence of each unmarked non-variable cell, not below a variable)
-// become elements, in the order of that walk. The printed text of a shown element is written
-// once; the elements inside it get their range of that text, so that a subterm is not printed
-// again for each element that contains it. Text below connectives that no shown element
-// contains is not written at all.
-class FactWalk {
-public:
-    FactWalk(Signature* sig,
-             std::string& text,
-             std::vector<Element>& elements,
-             std::vector<Item>& stack)
-        : sig_(sig), text_(text), elements_(elements), stack_(stack) {}
+constexpr long kNoElement = -1;
 
-    void run(TermCell* root) {
-        stack_.clear();
-        stack_.push_back({Item::kEnter, 0, true, false, root, 0});
-        bool is_root = true;
-        while (!stack_.empty()) {
-            Item item = stack_.back();
-            stack_.pop_back();
-            switch (item.kind) {
-                case Item::kPunct:
-                    text_ += item.punct;
-                    break;
-                case Item::kClose:
-                    elements_[item.element].end = text_.size();
-                    break;
-                case Item::kEnter:
-                    enter(item, is_root);
-                    is_root = false;
-                    break;
+// Room asked for before each step of the printing: enough for a separator, a variable (X and
+// up to 20 digits) and a bracket. Names are copied with their own check.
+constexpr std::size_t kStepRoom = 32;
+
+// The writer of one fact's elements. The listing walk reaches the first occurrence of each
+// unmarked non-variable cell, in pre-order, never below a variable; each cell it reaches is
+// marked, and those that are not connectives, quantifiers or atom encodings are shown as
+// `"name", "text"`. The text of a shown element that no other shown element contains is
+// printed into the output once; the shown elements inside it are found while it is printed
+// (the printing meets the occurrences in the same pre-order) and are written after it by
+// copying their name and text out of it. Cells below connectives that are not listed are not
+// visited at all.
+class FactWriter {
+public:
+    // The work storage is kept between facts (one writer per process, one fact at a time).
+    static FactWriter& instance() {
+        static FactWriter writer;
+        return writer;
+    }
+
+    int run(OutBuffer& out, Signature* sig, TermCell* root, int printed_before) {
+        out_ = &out;
+        sig_ = sig;
+        printed_ = printed_before != 0;
+        startMarks(root);
+        listing_.clear();
+        listing_.push_back(root);
+        bool is_root = true;  // the root is listed even if marked
+        while (!listing_.empty()) {
+            TermCell* t = listing_.back();
+            listing_.pop_back();
+            if (!is_root && (TermIsVar(t) || TermCellQueryProp(t, TPListedMark))) {
+                if (!TermIsVar(t)) {
+                    metMarked(t);
+                }
+                continue;
+            }
+            is_root = false;
+            mark(t);
+            if (!skippedCell(sig_, t)) {
+                writeElement(t);
+                continue;
+            }
+            for (long i = t->arity - 1; i >= 0; i--) {
+                listing_.push_back(t->args[i]);
             }
         }
+        return printed_ ? 1 : 0;
     }
 
 private:
-    void enter(const Item& item, bool is_root) {
-        TermCell* t = item.cell;
-        bool listed =
-            item.list && (is_root || (!TermIsVar(t) && !TermCellQueryProp(t, TPListedMark)));
-        if (!listed) {
-            if (item.text) {
-                writeTop(t, false);
-            }
-            return;
+    // Writes the element of the shown, already marked cell `t`, followed by the elements
+    // found in its text.
+    void writeElement(TermCell* t) {
+        writeSeparator();
+        out_->append("\"", 1);
+        std::size_t name_start = out_->size();
+        out_->appendCString(SigFindName(sig_, t->f_code));
+        std::size_t name_end = out_->size();
+        out_->append("\", \"", 4);
+        out_->appendOwn(name_start, name_end - name_start);
+        found_.clear();
+        if (t->arity > 0) {
+            out_->append("(", 1);
+            frames_.push_back({t, kNoElement, 0, true});
+            printArguments();
         }
-        TermCellSetProp(t, TPListedMark);
-        bool shown = !skippedCell(sig_, t);
-        std::size_t index = elements_.size();
-        elements_.push_back({t, shown, text_.size(), text_.size()});
-        if (item.text || shown) {
-            stack_.push_back({Item::kClose, 0, false, false, nullptr, index});
-            writeTop(t, true);
-            return;
-        }
-        for (long i = t->arity - 1; i >= 0; i--) {
-            stack_.push_back({Item::kEnter, 0, true, false, t->args[i], 0});
+        out_->append("\"", 1);
+        for (const Element& e : found_) {
+            std::size_t name_length = e.name_end - e.start;
+            std::size_t text_length = e.end - e.start;
+            char* to = out_->room(name_length + text_length + 8);
+            const char* text = out_->data() + e.start;
+            std::memcpy(to, ", \"", 3);
+            to += 3;
+            std::memcpy(to, text, name_length);
+            to += name_length;
+            std::memcpy(to, "\", \"", 4);
+            to += 4;
+            std::memcpy(to, text, text_length);
+            to += text_length;
+            *to++ = '"';
+            out_->setEnd(to);
         }
     }
 
-    // Writes the text of `t` as TermPrint does: here its top, with its arguments and their
-    // punctuation pushed as items.
-    void writeTop(TermCell* t, bool list) {
-        long follow = -1;
-        TermCell* shown = TermDeref(t, follow);
-        if (SigSupportLists != 0 && TermPrintLists != 0 &&
-            (shown->f_code == 3 || shown->f_code == 4)) {
-            // List syntax: printed whole; its arguments are still walked for the listing.
-            TermPrintToString(text_, shown, sig_, -1);
-            for (long i = list ? t->arity - 1 : -1; i >= 0; i--) {
-                stack_.push_back({Item::kEnter, 0, true, false, t->args[i], 0});
-            }
-            return;
+    void writeSeparator() {
+        if (printed_) {
+            out_->append(", ", 2);
         }
-        if (TermIsVar(shown)) {
-            text_ += 'X';
-            text_ += std::to_string(-shown->f_code);
-            return;
-        }
-        text_ += SigFindName(sig_, shown->f_code);
-        if (shown->arity > 0) {
-            text_ += '(';
-            stack_.push_back({Item::kPunct, ')', false, false, nullptr, 0});
-            for (long i = shown->arity - 1; i >= 0; i--) {
-                stack_.push_back({Item::kEnter, 0, list, true, shown->args[i], 0});
-                if (i > 0) {
-                    stack_.push_back({Item::kPunct, ',', false, false, nullptr, 0});
+        printed_ = true;
+    }
+
+    // Prints the argument lists on the frame stack, as TermPrint does (bindings followed),
+    // marking and recording the occurrences the listing walk reaches.
+    void printArguments() {
+        while (!frames_.empty()) {
+            Frame& frame = frames_.back();
+            char* to = out_->room(kStepRoom);
+            if (frame.next == frame.cell->arity) {
+                *to++ = ')';
+                out_->setEnd(to);
+                if (frame.element != kNoElement) {
+                    found_[frame.element].end = out_->size();
                 }
+                frames_.pop_back();
+                continue;
             }
+            if (frame.next > 0) {
+                *to++ = ',';
+            }
+            TermCell* arg = frame.cell->args[frame.next++];
+            bool list = frame.list;  // `frame` is not used below: printCell may push
+            if (TermIsVar(arg)) {
+                long follow = -1;
+                TermCell* bound = TermDeref(arg, follow);
+                if (TermIsVar(bound)) {
+                    *to++ = 'X';
+                    to = std::to_chars(to, to + 21, -bound->f_code).ptr;
+                    out_->setEnd(to);
+                    continue;
+                }
+                // A bound variable prints as its binding; the listing does not go through it.
+                arg = bound;
+                list = false;
+            }
+            out_->setEnd(to);
+            printCell(arg, list);
         }
     }
 
-    Signature* sig_;
-    std::string& text_;
-    std::vector<Element>& elements_;
-    std::vector<Item>& stack_;
+    // Prints the name of the non-variable `t` and opens its argument list; `list` says whether
+    // the listing walk reaches this occurrence.
+    void printCell(TermCell* t, bool list) {
+        bool marked = TermCellQueryProp(t, TPListedMark);
+        bool listed = list && !marked;
+        long element = kNoElement;
+        std::size_t start = out_->size();
+        if (list && marked) {
+            metMarked(t);
+        }
+        if (listed) {
+            mark(t);
+            if (!skippedCell(sig_, t)) {
+                element = static_cast<long>(found_.size());
+                found_.push_back({start, start, start});
+            }
+        }
+        out_->appendCString(SigFindName(sig_, t->f_code));
+        if (element != kNoElement) {
+            found_[element].name_end = out_->size();
+            found_[element].end = out_->size();
+        }
+        if (t->arity > 0) {
+            out_->append("(", 1);
+            frames_.push_back({t, element, 0, listed});
+        }
+    }
+
+    // The record of the marks set by the last call. TBRecUnMarkTerm on that call's root clears
+    // the recorded cells directly when they are all the marked cells reachable from the root:
+    // the call reached every such cell at a place where it lists (the marks are set and walked
+    // along the same argument positions) and found none of them marked by someone else. A
+    // marked cell met there is checked against the record while it is short; in a longer one
+    // the record is given up and the unmarking walks the graph.
+    void startMarks(TermCell* root) {
+        marked_.clear();
+        marked_root_ = root;
+        marked_exact_ = !TermIsVar(root) && !TermCellQueryProp(root, TPListedMark);
+    }
+
+    void mark(TermCell* t) {
+        TermCellSetProp(t, TPListedMark);
+        if (!TermIsVar(t)) {
+            marked_.push_back(t);
+        }
+    }
+
+    // `t`, a non-variable cell at a listing place, is marked already.
+    void metMarked(TermCell* t) {
+        if (marked_exact_ && (marked_.size() > kRecordSearchLimit ||
+                              std::find(marked_.begin(), marked_.end(), t) == marked_.end())) {
+            marked_exact_ = false;
+        }
+    }
+
+public:
+    /// Forgets the record (a walk that does not keep one is about to set marks).
+    void forgetMarks() { marked_root_ = nullptr; }
+
+    /// Clears the marks of the last call if `term` is its root and the record is exact; then
+    /// the record is used up. Returns whether it did.
+    bool unmarkRecorded(TermCell* term) {
+        if (term != marked_root_ || !marked_exact_) {
+            return false;
+        }
+        for (TermCell* t : marked_) {
+            TermCellDelProp(t, TPListedMark);
+        }
+        marked_.clear();
+        marked_root_ = nullptr;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kRecordSearchLimit = 64;
+
+    TermCell* marked_root_ = nullptr;
+    bool marked_exact_ = false;
+    std::vector<TermCell*> marked_;
+
+    OutBuffer* out_ = nullptr;
+    Signature* sig_ = nullptr;
+    bool printed_ = false;  // an element was written before, so the next needs ", "
+    std::vector<TermCell*> listing_;
+    std::vector<Frame> frames_;
+    std::vector<Element> found_;
 };
 
-// The elements are written in blocks of about this size.
-constexpr std::size_t kWriteBlock = 64 * 1024;
+// The plain form of the walk, for list syntax (a list's text is not made of its arguments'
+// texts): each shown element's text is printed on its own.
+int printWithLists(OutBuffer& out, Signature* sig, TermCell* root, int printed_before) {
+    static std::vector<TermCell*> listing;
+    static std::string text;
+    int result = printed_before;
+    listing.clear();
+    listing.push_back(root);
+    bool is_root = true;
+    while (!listing.empty()) {
+        TermCell* t = listing.back();
+        listing.pop_back();
+        if (!is_root && (TermIsVar(t) || TermCellQueryProp(t, TPListedMark))) {
+            continue;
+        }
+        is_root = false;
+        TermCellSetProp(t, TPListedMark);
+        if (!skippedCell(sig, t)) {
+            if (result) {
+                out.append(", ", 2);
+            }
+            result = 1;
+            out.append("\"", 1);
+            out.appendCString(SigFindName(sig, t->f_code));
+            out.append("\", \"", 4);
+            text.clear();
+            TermPrintToString(text, t, sig, -1);
+            out.append(text.data(), text.size());
+            out.append("\"", 1);
+        }
+        for (long i = t->arity - 1; i >= 0; i--) {
+            listing.push_back(t->args[i]);
+        }
+    }
+    return result;
+}
 
 }  // namespace
 
-int TBPrintTermCompact1(FILE* out, TermBank* bank, TermCell* term, int printed_before) {
-    Signature* sig = bank->sig;
-    // The walk's text, elements and stack keep their storage from one fact to the next.
-    static std::string text;
-    static std::vector<Element> elements;
-    static std::vector<Item> stack;
-    text.clear();
-    elements.clear();
-    FactWalk(sig, text, elements, stack).run(term);
-
-    static std::string fact;
-    fact.clear();
-    int result = printed_before;
-    for (const Element& e : elements) {
-        if (!e.shown) {
-            continue;
-        }
-        if (result) {
-            fact += ", ";
-        }
-        result = 1;
-        fact += '"';
-        fact += SigFindName(sig, e.cell->f_code);
-        fact += "\", \"";
-        fact.append(text, e.start, e.end - e.start);
-        fact += '"';
-        if (fact.size() >= kWriteBlock) {
-            std::fwrite(fact.data(), 1, fact.size(), out);
-            fact.clear();
-        }
+int TBPrintTermCompact1(OutBuffer& out, TermBank* bank, TermCell* term, int printed_before) {
+    if (SigSupportLists != 0 && TermPrintLists != 0) {
+        FactWriter::instance().forgetMarks();
+        return printWithLists(out, bank->sig, term, printed_before);
     }
-    std::fwrite(fact.data(), 1, fact.size(), out);
+    return FactWriter::instance().run(out, bank->sig, term, printed_before);
+}
+
+int TBPrintTermCompact1(FILE* out, TermBank* bank, TermCell* term, int printed_before) {
+    static OutBuffer buffer;
+    int result = TBPrintTermCompact1(buffer, bank, term, printed_before);
+    buffer.writeTo(out);
     return result;
 }
 
 void TBRecUnMarkTerm(TermCell* term) {
     // Only marked cells lead to marked cells (every mark was set on a cell reached through
     // marked parents), so the walk stops at unmarked cells; it visits each marked cell once
-    // instead of every path through the shared graph.
+    // instead of every path through the shared graph. Arguments are tested before they are
+    // pushed, so the stack holds only cells still to be cleared (a cell may stand on it twice
+    // when it is shared; the second visit finds it cleared).
     // The stack keeps its storage from one call to the next (one call per fact).
+    if (FactWriter::instance().unmarkRecorded(term)) {
+        return;
+    }
     static std::vector<TermCell*> stack;
+    if (TermIsVar(term) || !TermCellQueryProp(term, TPListedMark)) {
+        return;
+    }
     stack.clear();
     stack.push_back(term);
     while (!stack.empty()) {
         TermCell* t = stack.back();
         stack.pop_back();
-        if (TermIsVar(t) || !TermCellQueryProp(t, TPListedMark)) {
+        if (!TermCellQueryProp(t, TPListedMark)) {
             continue;
         }
         TermCellDelProp(t, TPListedMark);
         for (long i = 0; i < t->arity; i++) {
-            stack.push_back(t->args[i]);
+            TermCell* arg = t->args[i];
+            if (!TermIsVar(arg) && TermCellQueryProp(arg, TPListedMark)) {
+                stack.push_back(arg);
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 namespace termtool::lib {
 struct TermCell;
 struct TermBank;
+class OutBuffer;
 }  // namespace termtool::lib
 
 namespace termtool::clauses {
@@ -23,6 +24,12 @@ int TBPrintTermCompact1(FILE* out,
                         termtool::lib::TermBank* bank,
                         termtool::lib::TermCell* term,
                         int printed_before);
+/// As above, gathering the elements in `out` (the caller writes the buffer to its stream).
+int TBPrintTermCompact1(termtool::lib::OutBuffer& out,
+                        termtool::lib::TermBank* bank,
+                        termtool::lib::TermCell* term,
+                        int printed_before);
+
 /// Clears the 0x80 mark on every non-variable cell reachable from `term`.
 void TBRecUnMarkTerm(termtool::lib::TermCell* term);
 

@@ -2,9 +2,11 @@
 #include "termtool/lib/output.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "termtool/lib/errors.h"
+#include "termtool/lib/memory.h"
 
 namespace termtool::lib {
 
@@ -50,6 +52,35 @@ void OutClose(FILE* out) {
         TmpErrno = errno;
         SysError("Error while closing file", kExitFileError);
     }
+}
+
+namespace {
+
+constexpr std::size_t kOutBufferStart = 4096;
+
+}  // namespace
+
+OutBuffer::OutBuffer()
+    : m_data(static_cast<char*>(SecureMalloc(kOutBufferStart))), m_capacity(kOutBufferStart) {}
+
+OutBuffer::~OutBuffer() {
+    std::free(m_data);
+}
+
+void OutBuffer::writeTo(std::FILE* out) {
+    if (m_size > 0) {
+        std::fwrite(m_data, 1, m_size, out);
+    }
+    m_size = 0;
+}
+
+void OutBuffer::grow(std::size_t n) {
+    std::size_t capacity = m_capacity;
+    while (capacity - m_size < n) {
+        capacity *= 2;
+    }
+    m_data = static_cast<char*>(SecureRealloc(m_data, capacity));
+    m_capacity = capacity;
 }
 
 void PrintDashedStatuses(FILE* out, const char* first, const char* second, const char* fallback) {

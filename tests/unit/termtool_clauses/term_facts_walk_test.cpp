@@ -1,11 +1,19 @@
 // The fact writer prints the text of a shown element once and cuts the texts of the elements
 // inside it out of that text: shapes where a subterm's text is needed more than once, or where
-// the listing and the printing part ways.
+// the listing and the printing part ways; its output buffer; and the unmarking that clears the
+// marks the writer recorded instead of walking the graph.
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "clause_test_util.h"
 #include "termtool/clauses/term_facts.h"
 #include "termtool/clauses/tformula.h"
+#include "termtool/lib/output.h"
+#include "termtool/lib/terms.h"
 
 namespace clause_test {
 namespace {
@@ -15,7 +23,149 @@ protected:
     std::string Fact(TFormula* f, int printed_before = 0) {
         return CaptureText([&](FILE* out) { TBPrintTermCompact1(out, bank, f, printed_before); });
     }
+
+    /// The elements as the plain walk gives them: every listed cell printed on its own with
+    /// TermPrint, a set in place of the marks.
+    std::string PlainElements(TermCell* root, int printed_before) {
+        std::set<TermCell*> listed;
+        std::vector<TermCell*> work{root};
+        std::string out;
+        bool printed = printed_before != 0;
+        bool first = true;
+        while (!work.empty()) {
+            TermCell* t = work.back();
+            work.pop_back();
+            if (!first && (TermIsVar(t) || listed.count(t) > 0)) {
+                continue;
+            }
+            first = false;
+            listed.insert(t);
+            bool skipped = t->f_code == 1 || t->f_code == sig->qex_code ||
+                           t->f_code == sig->qall_code ||
+                           SigQueryProp(sig, t->f_code, SymFOFOperator) ||
+                           (t->arity == 2 && t->args[1]->f_code == 1);
+            if (!skipped) {
+                std::string text;
+                TermPrintToString(text, t, sig, -1);
+                out += Str(
+                    printed ? ", " : "", "\"", SigFindName(sig, t->f_code), "\", \"", text, "\"");
+                printed = true;
+            }
+            for (long i = t->arity - 1; i >= 0; i--) {
+                work.push_back(t->args[i]);
+            }
+        }
+        return out;
+    }
+
+    /// Whether some non-variable cell reachable from `t` still carries the listing mark.
+    static bool AnyMarked(TermCell* t) {
+        std::vector<TermCell*> work{t};
+        while (!work.empty()) {
+            TermCell* c = work.back();
+            work.pop_back();
+            if (TermIsVar(c)) {
+                continue;
+            }
+            if (c->properties & TPListedMark) {
+                return true;
+            }
+            for (int i = 0; i < c->arity; i++) {
+                work.push_back(c->args[i]);
+            }
+        }
+        return false;
+    }
+
+    /// A term of the bank read from `text`.
+    TermCell* BankTerm(const std::string& text) {
+        Scanner* in = Scan(text);
+        TermCell* t = TBTermParse(in, bank);
+        DestroyScanner(in);
+        return t;
+    }
 };
+
+// Random formula texts over few symbols, so that subterms are shared within and across atoms.
+class FormulaMaker {
+public:
+    explicit FormulaMaker(unsigned seed) : m_random(seed) {}
+
+    std::string formula(int depth) {
+        switch (depth <= 0 ? 0 : pick(6)) {
+            case 0:
+                return atom();
+            case 1:
+                return Str("~ ", formula(depth - 1));
+            case 2:
+                return Str("(", formula(depth - 1), " & ", formula(depth - 1), ")");
+            case 3:
+                return Str("(", formula(depth - 1), " | ", formula(depth - 1), ")");
+            case 4:
+                return Str("(", formula(depth - 1), " => ", formula(depth - 1), ")");
+            default:
+                return Str("! [", var(), "] : ", formula(depth - 1));
+        }
+    }
+
+private:
+    std::string atom() {
+        switch (pick(5)) {
+            case 0:
+                return Str("p(", term(3), ",", term(3), ")");
+            case 1:
+                return Str("q(", term(3), ")");
+            case 2:
+                return Str(term(3), " = ", term(3));
+            case 3:
+                return Str(term(2), " != ", term(3));
+            default:
+                return "r";
+        }
+    }
+
+    std::string term(int depth) {
+        switch (depth <= 0 ? pick(4) : pick(6)) {
+            case 0:
+                return "a";
+            case 1:
+                return "b";
+            case 2:
+            case 3:
+                return var();
+            case 4:
+                return Str("g(", term(depth - 1), ")");
+            default:
+                return Str("f(", term(depth - 1), ",", term(depth - 1), ")");
+        }
+    }
+
+    std::string var() { return pick(2) == 0 ? "X" : "Y"; }
+
+    int pick(int n) { return static_cast<int>(m_random() % static_cast<unsigned>(n)); }
+
+    std::mt19937 m_random;
+};
+
+TEST_F(TermFactsWalkTest, SameElementsAsPrintingEachOneOnItsOwn) {
+    // Random formulas share subterms within an atom, across atoms and across formulas; the
+    // elements cut out of one printed text must be exactly the separately printed ones, in the
+    // same order, and the unmarking must leave no mark behind.
+    FormulaMaker maker(20261231);
+    for (int i = 0; i < 400; i++) {
+        std::string text = maker.formula(1 + i % 4);
+        SCOPED_TRACE(text);
+        TFormula* f = Formula(text);
+        int printed_before = i % 3 == 0 ? 1 : 0;
+        std::string expected = PlainElements(f, printed_before);
+        EXPECT_EQ(Fact(f, printed_before), expected);
+        TBRecUnMarkTerm(f);
+        EXPECT_FALSE(AnyMarked(f));
+        // Printed again: nothing of the first fact is left marked.
+        EXPECT_EQ(Fact(f, printed_before), expected);
+        TBRecUnMarkTerm(f);
+    }
+}
 
 TEST_F(TermFactsWalkTest, SharedSubtermsKeepTheirTextInEveryElement) {
     struct Case {
@@ -58,6 +208,174 @@ TEST_F(TermFactsWalkTest, CellsMarkedByAnEarlierCallAreNotListedButStillPrinted)
     EXPECT_EQ(Fact(b, 1), ", \"q\", \"q(f(a),b)\", \"b\", \"b\"");
     TBRecUnMarkTerm(a);
     TBRecUnMarkTerm(b);
+}
+
+}  // namespace
+}  // namespace clause_test
+
+namespace clause_test {
+namespace {
+
+TEST_F(TermFactsWalkTest, UnmarkingClearsMarksThatTheLastCallDidNotSet) {
+    // The unmarking clears the cells the last call recorded only when those are all the marks
+    // reachable from its root; each row leaves other marks reachable, which must be cleared too.
+    struct Case {
+        const char* name;
+        std::function<void(TFormula*)> before;  // runs before the fact of "p(f(a), g(b), c)"
+    };
+
+    const Case cases[] = {
+        // The listing stops at f(a), which it finds marked; a stays unmarked below it.
+        {"a subterm marked by hand",
+         [](TFormula* f) { TermCellSetProp(f->args[0]->args[0], TPListedMark); }},
+        // The root is listed even though it is marked.
+        {"the root marked by hand", [](TFormula* f) { TermCellSetProp(f, TPListedMark); }},
+        // A second fact over g(b) marked it first and is not unmarked before.
+        {"marks of an earlier fact",
+         [this](TFormula*) {
+             EXPECT_EQ(Fact(Formula("q(g(b))")),
+                       "\"q\", \"q(g(b))\", \"g\", \"g(b)\", \"b\", \"b\"");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormula* f = Formula("p(f(a), g(b), c)");
+        c.before(f);
+        Fact(f);
+        TBRecUnMarkTerm(f);
+        EXPECT_FALSE(AnyMarked(f));
+        // Whatever is still marked elsewhere is cleared by its own unmarking.
+        TBRecUnMarkTerm(Formula("q(g(b))"));
+        EXPECT_FALSE(AnyMarked(Formula("q(g(b))")));
+    }
+}
+
+TEST_F(TermFactsWalkTest, UnmarkingAfterOtherCallsInBetween) {
+    TFormula* a = Formula("p(f(a), h(b))");
+    TFormula* b = Formula("q(h(b), c)");
+    TFormula* d = Formula("r(d)");
+    Fact(a);
+    // An unmarking of another formula between a fact and its own unmarking.
+    TBRecUnMarkTerm(d);
+    TBRecUnMarkTerm(a);
+    EXPECT_FALSE(AnyMarked(a));
+    // Two facts, then the unmarkings in the order of the facts.
+    Fact(a);
+    Fact(b, 1);
+    TBRecUnMarkTerm(a);
+    EXPECT_FALSE(AnyMarked(a));
+    EXPECT_TRUE(TermCellQueryProp(b, TPListedMark));
+    TBRecUnMarkTerm(b);
+    EXPECT_FALSE(AnyMarked(b));
+    // The same unmarking twice.
+    Fact(b);
+    TBRecUnMarkTerm(b);
+    TBRecUnMarkTerm(b);
+    EXPECT_FALSE(AnyMarked(b));
+}
+
+TEST_F(TermFactsWalkTest, ManyListedCellsBeforeAMarkedOne) {
+    // More cells are listed than the writer compares a marked cell against before it meets
+    // c again and then h(d), marked by hand; the unmarking must still clear h(d).
+    std::string atom = "p(";
+    for (int i = 0; i < 80; i++) {
+        atom += Str("k", i, "(c),");
+    }
+    atom += "c,h(d))";
+    std::string expected = Str("\"p\", \"", atom, "\"");
+    for (int i = 0; i < 80; i++) {
+        expected += Str(", \"k", i, "\", \"k", i, "(c)\"", i == 0 ? ", \"c\", \"c\"" : "");
+    }
+    TFormula* f = Formula(atom);
+    TermCell* marked = f->args[0]->args[81];
+    TermCellSetProp(marked, TPListedMark);
+    EXPECT_EQ(Fact(f), expected);
+    TBRecUnMarkTerm(f);
+    EXPECT_FALSE(AnyMarked(f));
+}
+
+TEST_F(TermFactsWalkTest, BoundVariablePrintsItsBindingWithoutListingIt) {
+    TFormula* f = Formula("p(X, f(X))");
+    TermCell* x = f->args[0]->args[0];
+    ASSERT_TRUE(TermIsVar(x));
+    x->binding = BankTerm("g(b)");
+    EXPECT_EQ(Fact(f), "\"p\", \"p(g(b),f(g(b)))\", \"f\", \"f(g(b))\"");
+    TBRecUnMarkTerm(f);
+    x->binding = nullptr;
+    EXPECT_FALSE(AnyMarked(f));
+    EXPECT_FALSE(AnyMarked(BankTerm("g(b)")));
+}
+
+TEST_F(TermFactsWalkTest, NamesAndFactsLongerThanTheBufferStart) {
+    // A name of 10,000 characters is copied past the buffer's first storage, and the elements
+    // inside a long text are cut out of it after the buffer has grown.
+    std::string name(10000, 'n');
+    std::string inner = Str("f(", name, ")");
+    TFormula* f = Formula(Str("p(", inner, ",", inner, ")"));
+    EXPECT_EQ(Fact(f),
+              Str("\"p\", \"p(",
+                  inner,
+                  ",",
+                  inner,
+                  ")\", \"f\", \"",
+                  inner,
+                  "\", \"",
+                  name,
+                  "\", \"",
+                  name,
+                  "\""));
+    TBRecUnMarkTerm(f);
+    EXPECT_FALSE(AnyMarked(f));
+}
+
+TEST(OutBufferTest, GathersPiecesAndWritesThemOnce) {
+    OutBuffer buffer;
+    std::string expected;
+    // Enough pieces to grow the storage several times; appendOwn copies from the gathered text.
+    for (int i = 0; i < 3000; i++) {
+        std::string piece = Str("<", i, ">");
+        buffer.appendCString(piece.c_str());
+        expected += piece;
+        if (i % 100 == 99) {
+            buffer.appendOwn(0, 5);
+            expected += expected.substr(0, 5);
+        }
+    }
+    buffer.appendCString("");
+    char* room = buffer.room(3);
+    room[0] = 'x';
+    room[1] = 'y';
+    buffer.setEnd(room + 2);
+    expected += "xy";
+    EXPECT_EQ(buffer.size(), expected.size());
+    EXPECT_EQ(CaptureText([&](FILE* out) { buffer.writeTo(out); }), expected);
+    EXPECT_EQ(buffer.size(), 0u);
+    // Emptied: a second write adds nothing.
+    EXPECT_EQ(CaptureText([&](FILE* out) { buffer.writeTo(out); }), "");
+}
+
+// With list support the lists print in list syntax, which is not made of the arguments' texts:
+// every element is still listed with its own printed form.
+class TermFactsListTest : public TermFactsWalkTest {
+protected:
+    void SetUp() override {
+        SigSupportLists = 1;
+        TermFactsWalkTest::SetUp();
+    }
+
+    void TearDown() override {
+        TermFactsWalkTest::TearDown();
+        SigSupportLists = 0;
+    }
+};
+
+TEST_F(TermFactsListTest, ListCellsAreListedWithTheirListText) {
+    TFormula* f = Formula("p([a, f(b)], f(b))");
+    EXPECT_EQ(Fact(f),
+              "\"p\", \"p([a,f(b)],f(b))\", \"$cons\", \"[a,f(b)]\", \"a\", \"a\", \"$cons\", "
+              "\"[f(b)]\", \"f\", \"f(b)\", \"b\", \"b\", \"$nil\", \"[]\"");
+    TBRecUnMarkTerm(f);
+    EXPECT_FALSE(AnyMarked(f));
 }
 
 }  // namespace
