@@ -271,7 +271,7 @@ void ReadOperator(Stream* s, Token* tok, TokenType kind, int len) {
 /// an operator of one character or an identifier, into `tok` (after StartToken). Returns false,
 /// having read nothing and with the literal emptied, for every other token. Small and inline,
 /// so that the common tokens cost no further call.
-inline bool ScanCommonToken(Stream* s, Token* tok) {
+[[gnu::always_inline]] inline bool ScanCommonToken(Stream* s, Token* tok) {
     int c = StreamCurrChar(s);
     DStr* lit = tok->literal;
     if (TokenType kind = kOneCharKinds[static_cast<std::size_t>(c + 1)]; kind != NoToken) {
