@@ -1,8 +1,8 @@
 // Scanner: character classification and token reading over the stream stack, the ring of four
 // tokens, token tests and the syntax error messages, and the opening of included files.
 // Characters are classified by a table. Runs of identifier, digit and string characters are
-// found in the stream's look-ahead ring and copied straight into the token's DStr (grown only
-// when it is too small), with the trailing number computed while the run is found, so reading a
+// taken from the stream in one loop (StreamTakeRun) and written straight into the token's DStr
+// (grown only when it is full), with the trailing number computed on the way, so reading a
 // token costs no allocation beyond the (reused) growth of its literal and no second pass.
 #include "termtool/lib/scanner.h"
 
