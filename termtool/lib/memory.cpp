@@ -2,9 +2,11 @@
 #include "termtool/lib/memory.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -33,14 +35,16 @@ void writeFlushMessage() {
     std::fflush(stderr);
 }
 
-// A chunk of kMemChunkBytes from the system: this header, then the carved blocks.
+// A chunk from the system: this header, then the carved blocks.
 struct ChunkHeader {
     std::size_t carved;     // blocks carved and not yet given back by a flush
     std::size_t free_seen;  // scratch of the flush: its blocks found on the free lists
+    std::size_t bytes;      // size of the chunk, header included
+    void* system;           // the system block holding the chunk (given back with free())
 };
 
-constexpr std::size_t kChunkHeaderBytes = 16;
-static_assert(sizeof(ChunkHeader) <= kChunkHeaderBytes);
+constexpr std::size_t kChunkHeaderBytes = 32;
+static_assert(sizeof(ChunkHeader) <= kChunkHeaderBytes && kChunkHeaderBytes % 8 == 0);
 
 // Every chunk taken from the system (never destroyed, so that the chunks stay reachable).
 std::vector<char*>& chunks() {
@@ -52,10 +56,34 @@ std::vector<char*>& chunks() {
 ChunkHeader* arena_chunk = nullptr;
 char* arena_next = nullptr;
 char* arena_end = nullptr;
+// Size of the next chunk to take: chunks grow so that a program with many records takes few.
+[[maybe_unused]] std::size_t next_chunk_bytes = kMemChunkBytes;
 
 bool inChunk(const char* chunk, const void* block) {
     auto* b = static_cast<const char*>(block);
-    return b >= chunk && b < chunk + kMemChunkBytes;
+    return b >= chunk && b < chunk + reinterpret_cast<const ChunkHeader*>(chunk)->bytes;
+}
+
+// A new chunk of `bytes` from the system, registered and made the arena. A chunk of huge-page
+// size or more starts on a huge-page boundary (the system block is larger by that alignment)
+// and is advised for huge pages; the advice may be ignored, which changes nothing else.
+[[maybe_unused]] void takeChunk(std::size_t bytes) {
+    std::size_t align = bytes >= kMemHugePageBytes ? kMemHugePageBytes : 0;
+    auto* system = static_cast<char*>(SecureMalloc(bytes + align));
+    char* chunk = system;
+    if (align != 0) {
+        std::size_t offset = reinterpret_cast<std::uintptr_t>(system) % align;
+        chunk = system + (offset == 0 ? 0 : align - offset);
+        madvise(chunk, bytes, MADV_HUGEPAGE);
+    }
+    chunks().push_back(chunk);
+    arena_chunk = reinterpret_cast<ChunkHeader*>(chunk);
+    arena_chunk->carved = 0;
+    arena_chunk->free_seen = 0;
+    arena_chunk->bytes = bytes;
+    arena_chunk->system = system;
+    arena_next = chunk + kChunkHeaderBytes;
+    arena_end = chunk + bytes;
 }
 
 // Start of the chunk holding `block` in the sorted chunk list, or null.
@@ -99,7 +127,7 @@ void flushLists() {
             arena_next = nullptr;
             arena_end = nullptr;
         }
-        std::free(chunk);
+        std::free(header->system);
         return true;
     });
 }
@@ -178,12 +206,8 @@ void* MemCarveBlock(std::size_t size) {
     std::size_t bytes = (size + 7) & ~std::size_t{7};
     if (static_cast<std::size_t>(arena_end - arena_next) < bytes) {
         // The rest of the old chunk (under 1032 bytes) stays unused.
-        auto* chunk = static_cast<char*>(SecureMalloc(kMemChunkBytes));
-        chunks().push_back(chunk);
-        arena_chunk = reinterpret_cast<ChunkHeader*>(chunk);
-        arena_chunk->carved = 0;
-        arena_next = chunk + kChunkHeaderBytes;
-        arena_end = chunk + kMemChunkBytes;
+        takeChunk(next_chunk_bytes);
+        next_chunk_bytes = std::min(next_chunk_bytes * 2, kMemMaxChunkBytes);
     }
     void* block = arena_next;
     arena_next += bytes;

@@ -5,9 +5,11 @@
 // AddressSanitizer builds or when QOV_NO_SIZE_CLASS_CACHE is defined, so that the sanitizer sees
 // every use after release and every double release; sanitizer builds also check that every
 // block is given back with the size it was allocated with.
-// With caching on, a size whose list is empty gets its new blocks carved from 64 KB chunks of
-// the system instead of one system allocation each; sanitizer builds take every block from the
-// system, so that the sanitizer sees the bounds of each.
+// With caching on, a size whose list is empty gets its new blocks carved from chunks of the
+// system instead of one system allocation each; sanitizer builds take every block from the
+// system, so that the sanitizer sees the bounds of each. The first chunk has 64 KB, each new one
+// twice as many bytes up to 8 MB; chunks of 2 MB or more are aligned to 2 MB and asked to be
+// backed by huge pages, so that a program that keeps many small records takes few page faults.
 #pragma once
 
 #include <sys/resource.h>
@@ -77,12 +79,17 @@ void SetMemoryLimit(rlim_t limit);
 /// exactly `size` bytes (a wrong size would corrupt the free lists). No effect otherwise.
 void MemCheckBlockSize(const void* block, std::size_t size);
 
-/// Bytes of one chunk that new cached blocks are carved from.
+/// Bytes of the first chunk that new cached blocks are carved from.
 inline constexpr std::size_t kMemChunkBytes = 64 * 1024;
+/// Bytes of the largest chunks; every chunk after the first has twice the bytes of the one
+/// before, up to this size.
+inline constexpr std::size_t kMemMaxChunkBytes = 8 * 1024 * 1024;
+/// Chunks of at least this size are aligned to it and advised for huge pages.
+inline constexpr std::size_t kMemHugePageBytes = 2 * 1024 * 1024;
 
 /// A new block of `size` bytes (8 .. 1031) for an empty free list: carved from the current
-/// chunk (aligned to 8 bytes; a new chunk is taken with SecureMalloc when it is used up), or,
-/// in sanitizer builds, SecureMalloc(size). Carved blocks are never given to free().
+/// chunk (aligned to 8 bytes; a new, larger chunk is taken with SecureMalloc when it is used up),
+/// or, in sanitizer builds, SecureMalloc(size). Carved blocks are never given to free().
 void* MemCarveBlock(std::size_t size);
 
 /// Whether `block` was carved from a chunk (false at once while no chunk exists).

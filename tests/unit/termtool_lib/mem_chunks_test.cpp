@@ -2,6 +2,8 @@
 // chunks back only when none of their blocks is in use, and caching switched off meanwhile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -66,6 +68,48 @@ TEST_F(MemChunks, FlushKeepsChunksWithBlocksInUse) {
     }
     SizeClassFree(kept, 40);
     MemFlushFreeList();  // now every block of the chunk is free: it goes back whole
+    EXPECT_FALSE(MemIsCarvedBlock(kept));
+}
+
+TEST_F(MemChunks, GrowingChunksHoldManyBlocksAndGoBackWhole) {
+    // 24 MB of the largest cached blocks: the chunks grow past the huge-page size up to the
+    // largest, and every block stays apart from every other.
+    constexpr std::size_t kSize = kMemMaxSize;
+    constexpr int kCount = static_cast<int>(24 * 1024 * 1024 / kSize);
+    std::vector<char*> blocks;
+    blocks.reserve(kCount);
+    for (int i = 0; i < kCount; i++) {
+        auto* b = static_cast<char*>(SizeClassAlloc(kSize));
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(b) % 8, 0u);
+        b[0] = static_cast<char>(i);
+        b[kSize - 1] = static_cast<char>(i >> 8);
+        blocks.push_back(b);
+    }
+    EXPECT_EQ(MemIsCarvedBlock(blocks.front()), kCarving);
+    EXPECT_EQ(MemIsCarvedBlock(blocks.back()), kCarving);
+    for (int i = 0; i < kCount; i++) {
+        ASSERT_EQ(blocks[i][0], static_cast<char>(i));
+        ASSERT_EQ(blocks[i][kSize - 1], static_cast<char>(i >> 8));
+    }
+    std::vector<char*> sorted = blocks;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 1; i < sorted.size(); i++) {
+        ASSERT_GE(sorted[i], sorted[i - 1] + kSize);
+    }
+    // One block kept in use keeps its chunk; the others go back once all of theirs are free
+    // (the first blocks may share the chunk of earlier ones, so only the last chunk is checked).
+    char* kept = blocks[kCount / 2];
+    for (char* b : blocks) {
+        if (b != kept) {
+            SizeClassFree(b, kSize);
+        }
+    }
+    MemFlushFreeList();
+    EXPECT_EQ(MemIsCarvedBlock(kept), kCarving);
+    EXPECT_FALSE(MemIsCarvedBlock(blocks.back()));
+    EXPECT_EQ(kept[0], static_cast<char>(kCount / 2));
+    SizeClassFree(kept, kSize);
+    MemFlushFreeList();
     EXPECT_FALSE(MemIsCarvedBlock(kept));
 }
 
