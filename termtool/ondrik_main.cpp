@@ -137,13 +137,15 @@ int main(int argc, char* argv[]) {
                                  nullptr);
         // The facts are gathered in memory and written in blocks of about kFactBlock bytes;
         // all of them are written before the next file is read.
+        // The symbol names are copied once for all these facts (no symbol changes meanwhile).
         OutBuffer& facts = factBuffer();
+        FactNames names;
         FormulaSet* set = proof_state->input_formulas;
         for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
             facts.append("terms(", 6);
             facts.appendCString(f->info && f->info->name ? f->info->name : "");
             facts.append(",[", 2);
-            TBPrintTermCompact1(facts, proof_state->terms, f->tformula, 0);
+            TBPrintTermCompact1(facts, proof_state->terms, f->tformula, 0, &names);
             TBRecUnMarkTerm(f->tformula);
             facts.append("]).\n", 4);
             if (facts.size() >= kFactBlock) {

@@ -51,9 +51,8 @@ struct Frame {
 
 constexpr long kNoElement = -1;
 
-// Room asked for before each step of the printing: enough for a separator, a variable (X and
-// up to 20 digits) and a bracket. Names are copied with their own check.
-constexpr std::size_t kStepRoom = 32;
+// Room for a variable in an argument list: a comma, X and up to 20 digits.
+constexpr std::size_t kVariableRoom = 24;
 
 // The writer of one fact's elements. The listing walk reaches the first occurrence of each
 // unmarked non-variable cell, in pre-order, never below a variable; each cell it reaches is
@@ -71,9 +70,10 @@ public:
         return writer;
     }
 
-    int run(OutBuffer& out, Signature* sig, TermCell* root, int printed_before) {
+    int run(OutBuffer& out, Signature* sig, TermCell* root, int printed_before, FactNames* names) {
         out_ = &out;
         sig_ = sig;
+        names_ = names;
         printed_ = printed_before != 0;
         startMarks(root);
         listing_.clear();
@@ -105,24 +105,34 @@ private:
     // Writes the element of the shown, already marked cell `t`, followed by the elements
     // found in its text.
     void writeElement(TermCell* t) {
-        writeSeparator();
-        out_->append("\"", 1);
-        std::size_t name_start = out_->size();
-        out_->appendCString(SigFindName(sig_, t->f_code));
-        std::size_t name_end = out_->size();
-        out_->append("\", \"", 4);
-        out_->appendOwn(name_start, name_end - name_start);
-        found_.clear();
+        const FactNames::Entry& name = names_->find(sig_, t->f_code);
+        char* to = out_->room(2 * name.length + 16 + 8);
+        if (printed_) {
+            *to++ = ',';
+            *to++ = ' ';
+        }
+        printed_ = true;
+        *to++ = '"';
+        to = copyPieces(to, names_->text() + name.offset, name.length);
+        std::memcpy(to, "\", \"", 4);
+        to = copyPieces(to + 4, names_->text() + name.offset, name.length);
         if (t->arity > 0) {
-            out_->append("(", 1);
+            *to++ = '(';
+            out_->setEnd(to);
+            found_.clear();
             frames_.push_back({t, kNoElement, 0, true});
             printArguments();
+            to = out_->room(1);
         }
-        out_->append("\"", 1);
+        *to++ = '"';
+        out_->setEnd(to);
+        if (t->arity == 0) {
+            return;
+        }
         for (const Element& e : found_) {
             std::size_t name_length = e.name_end - e.start;
             std::size_t text_length = e.end - e.start;
-            char* to = out_->room(name_length + text_length + 8);
+            to = out_->room(name_length + text_length + 8);
             const char* text = out_->data() + e.start;
             std::memcpy(to, ", \"", 3);
             to += 3;
@@ -137,20 +147,23 @@ private:
         }
     }
 
-    void writeSeparator() {
-        if (printed_) {
-            out_->append(", ", 2);
+    // Copies `n` bytes of a name copy in 16-byte pieces (FactNames keeps them padded; the
+    // room asked for holds the up to 15 bytes written past the end) and returns the end.
+    static char* copyPieces(char* to, const char* from, std::size_t n) {
+        for (std::size_t i = 0; i < n; i += 16) {
+            std::memcpy(to + i, from + i, 16);
         }
-        printed_ = true;
+        return to + n;
     }
 
     // Prints the argument lists on the frame stack, as TermPrint does (bindings followed),
-    // marking and recording the occurrences the listing walk reaches.
+    // marking and recording the occurrences the listing walk reaches. Each step asks once for
+    // the room of what it writes.
     void printArguments() {
         while (!frames_.empty()) {
             Frame& frame = frames_.back();
-            char* to = out_->room(kStepRoom);
             if (frame.next == frame.cell->arity) {
+                char* to = out_->room(1);
                 *to++ = ')';
                 out_->setEnd(to);
                 if (frame.element != kNoElement) {
@@ -159,54 +172,52 @@ private:
                 frames_.pop_back();
                 continue;
             }
-            if (frame.next > 0) {
-                *to++ = ',';
-            }
-            TermCell* arg = frame.cell->args[frame.next++];
-            bool list = frame.list;  // `frame` is not used below: printCell may push
-            if (TermIsVar(arg)) {
+            bool comma = frame.next > 0;
+            TermCell* t = frame.cell->args[frame.next++];
+            bool list = frame.list;  // `frame` is not used below: the step may push
+            if (TermIsVar(t)) {
                 long follow = -1;
-                TermCell* bound = TermDeref(arg, follow);
+                TermCell* bound = TermDeref(t, follow);
                 if (TermIsVar(bound)) {
+                    char* to = out_->room(kVariableRoom);
+                    *to = ',';
+                    to += comma;
                     *to++ = 'X';
-                    to = std::to_chars(to, to + 21, -bound->f_code).ptr;
+                    to = std::to_chars(to, to + 20, -bound->f_code).ptr;
                     out_->setEnd(to);
                     continue;
                 }
                 // A bound variable prints as its binding; the listing does not go through it.
-                arg = bound;
+                t = bound;
                 list = false;
             }
-            out_->setEnd(to);
-            printCell(arg, list);
-        }
-    }
-
-    // Prints the name of the non-variable `t` and opens its argument list; `list` says whether
-    // the listing walk reaches this occurrence.
-    void printCell(TermCell* t, bool list) {
-        bool marked = TermCellQueryProp(t, TPListedMark);
-        bool listed = list && !marked;
-        long element = kNoElement;
-        std::size_t start = out_->size();
-        if (list && marked) {
-            metMarked(t);
-        }
-        if (listed) {
-            mark(t);
-            if (!skippedCell(sig_, t)) {
-                element = static_cast<long>(found_.size());
-                found_.push_back({start, start, start});
+            // A non-variable cell: its name, and its argument list opened.
+            bool marked = TermCellQueryProp(t, TPListedMark);
+            bool listed = list && !marked;
+            if (list && marked) {
+                metMarked(t);
             }
-        }
-        out_->appendCString(SigFindName(sig_, t->f_code));
-        if (element != kNoElement) {
-            found_[element].name_end = out_->size();
-            found_[element].end = out_->size();
-        }
-        if (t->arity > 0) {
-            out_->append("(", 1);
-            frames_.push_back({t, element, 0, listed});
+            if (listed) {
+                mark(t);
+            }
+            bool shown = listed && !skippedCell(sig_, t);
+            const FactNames::Entry& name = names_->find(sig_, t->f_code);
+            char* to = out_->room(name.length + 16 + 2);
+            *to = ',';
+            to += comma;
+            std::size_t start = static_cast<std::size_t>(to - out_->data());
+            to = copyPieces(to, names_->text() + name.offset, name.length);
+            std::size_t name_end = start + name.length;
+            long element = kNoElement;
+            if (shown) {
+                element = static_cast<long>(found_.size());
+                found_.push_back({start, name_end, name_end});
+            }
+            if (t->arity > 0) {
+                *to++ = '(';
+                frames_.push_back({t, element, 0, listed});
+            }
+            out_->setEnd(to);
         }
     }
 
@@ -264,6 +275,7 @@ private:
 
     OutBuffer* out_ = nullptr;
     Signature* sig_ = nullptr;
+    FactNames* names_ = nullptr;
     bool printed_ = false;  // an element was written before, so the next needs ", "
     std::vector<TermCell*> listing_;
     std::vector<Frame> frames_;
@@ -309,12 +321,44 @@ int printWithLists(OutBuffer& out, Signature* sig, TermCell* root, int printed_b
 
 }  // namespace
 
-int TBPrintTermCompact1(OutBuffer& out, TermBank* bank, TermCell* term, int printed_before) {
+void FactNames::clear() {
+    m_generation++;
+    m_text.clear();
+    if (m_generation == 0) {  // wrapped around: entries of generation 0 would look valid
+        m_entries.clear();
+        m_generation = 1;
+    }
+}
+
+const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
+    auto index = static_cast<std::size_t>(code);
+    if (index >= m_entries.size()) {
+        m_entries.resize(std::max(index, static_cast<std::size_t>(sig->symbol_count)) + 1,
+                         Entry{0, 0, 0});
+    }
+    const char* name = SigFindName(sig, code);
+    std::size_t length = std::strlen(name);
+    std::size_t offset = m_text.size();
+    m_text.resize(offset + (length + 15) / 16 * 16);
+    std::memcpy(m_text.data() + offset, name, length);
+    m_entries[index] = {m_generation, static_cast<std::uint32_t>(length), offset};
+    return m_entries[index];
+}
+
+int TBPrintTermCompact1(
+    OutBuffer& out, TermBank* bank, TermCell* term, int printed_before, FactNames* names) {
     if (SigSupportLists != 0 && TermPrintLists != 0) {
         FactWriter::instance().forgetMarks();
         return printWithLists(out, bank->sig, term, printed_before);
     }
-    return FactWriter::instance().run(out, bank->sig, term, printed_before);
+    // Without the caller's copies, copies for this call only: the signature may be another
+    // one than in the last call, at the same address.
+    static FactNames call_names;
+    if (names == nullptr) {
+        call_names.clear();
+        names = &call_names;
+    }
+    return FactWriter::instance().run(out, bank->sig, term, printed_before, names);
 }
 
 int TBPrintTermCompact1(FILE* out, TermBank* bank, TermCell* term, int printed_before) {

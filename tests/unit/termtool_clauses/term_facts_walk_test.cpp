@@ -328,6 +328,47 @@ TEST_F(TermFactsWalkTest, NamesAndFactsLongerThanTheBufferStart) {
     EXPECT_FALSE(AnyMarked(f));
 }
 
+TEST_F(TermFactsWalkTest, NameCopiesKeptAcrossFactsWhileTheSignatureGrows) {
+    // One FactNames for several facts, as the term tool uses it: symbols read after the first
+    // fact get codes past the copies made so far; names of 1, 16, 17 and 40 characters end
+    // inside, at and past a 16-byte piece. After clear() every name is copied anew.
+    FactNames names;
+    OutBuffer buffer;
+    auto fact = [&](TFormula* f) {
+        TBPrintTermCompact1(buffer, bank, f, 0, &names);
+        TBRecUnMarkTerm(f);
+        std::string text(buffer.data(), buffer.size());
+        CaptureText([&](FILE* out) { buffer.writeTo(out); });
+        return text;
+    };
+    TFormula* first = Formula("p(a)");
+    EXPECT_EQ(fact(first), "\"p\", \"p(a)\", \"a\", \"a\"");
+    std::string n16(16, 'm');
+    std::string n17(17, 'n');
+    std::string n40(40, 'o');
+    TFormula* second = Formula(Str("q(", n16, "(", n17, ",", n40, "),a)"));
+    std::string inner = Str(n16, "(", n17, ",", n40, ")");
+    std::string expected = Str("\"q\", \"q(",
+                               inner,
+                               ",a)\", \"",
+                               n16,
+                               "\", \"",
+                               inner,
+                               "\", \"",
+                               n17,
+                               "\", \"",
+                               n17,
+                               "\", \"",
+                               n40,
+                               "\", \"",
+                               n40,
+                               "\", \"a\", \"a\"");
+    EXPECT_EQ(fact(second), expected);
+    EXPECT_EQ(fact(first), "\"p\", \"p(a)\", \"a\", \"a\"");
+    names.clear();
+    EXPECT_EQ(fact(second), expected);
+}
+
 TEST(OutBufferTest, GathersPiecesAndWritesThemOnce) {
     OutBuffer buffer;
     std::string expected;
