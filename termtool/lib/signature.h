@@ -147,6 +147,15 @@ inline std::size_t SigNameMeasure(const char* text, std::size_t length, std::uin
     return i;
 }
 
+/// Asks the processor to fetch the hash slot where a lookup of a name of hash `hash` starts, so
+/// that a lookup a little later finds it in the cache. Only a hint: it changes nothing. Always
+/// inlined: as a call of its own it would count as free of effects and could be dropped.
+[[gnu::always_inline]] inline void SigPrefetchNameSlot(const Signature* sig, std::uint64_t hash) {
+    if (!sig->name_slots.empty()) {
+        __builtin_prefetch(&sig->name_slots[hash & (sig->name_slots.size() - 1)]);
+    }
+}
+
 /// Code of the name made of the `length` bytes at `name` (no terminating zero needed; it must
 /// hold no zero byte), whose SigNameHash is `hash`, or 0 if it is not in the Signature. For
 /// readers that have the name's length and hash at hand and look it up before inserting it.

@@ -104,10 +104,9 @@ inline void acceptTok(Scanner* in, TokenType kinds) {
 // One reader for both syntaxes: with a bank, cells are shared and "*n" abbreviations are read;
 // without, cells are unshared. Open constructs wait on `frames_`; the finished arguments of
 // open argument lists and lists wait on `pending_`.
-// A symbol is looked up in the signature as soon as its name is read, while the token holds the
-// text; its frame keeps the code, and only a name not in the signature yet is copied to
-// `names_` for its insertion once the arity is known. Shared tops are probed in the bank with
-// the pending arguments in place, so a term already in the bank costs no allocation.
+// A symbol's name waits in `names_`, its hash in its frame, until its arity is known; then one
+// lookup by length and hash finds its code. Shared tops are probed in the bank with the pending
+// arguments in place, so a term already in the bank costs no allocation.
 class TermReader {
 public:
     TermReader(Scanner* in, Signature* sig, VarBank* vars, TermBank* bank)
@@ -141,13 +140,34 @@ private:
     struct Frame {
         FrameKind kind;
         TermNameKind name_kind;
-        long code;  // the symbol's code when its name was read, 0 if it was not known then
+        std::uint64_t hash;  // SigNameHash of the symbol's name
         std::size_t name_off;
         std::size_t args_start;
         SavedPos pos;
         long abbrev_no;
         long abbrev_props;
     };
+
+    // Opens a construct whose subterms follow; they will collect on `pending_` from its current
+    // end on. The frame is filled in place: building it aside and copying it in would read
+    // back fields just written in pieces, which stalls the processor.
+    void openFrame(FrameKind kind,
+                   TermNameKind name_kind,
+                   std::uint64_t hash,
+                   std::size_t name_off,
+                   const SavedPos& pos,
+                   long abbrev_no,
+                   long abbrev_props) {
+        Frame& frame = frames_.emplace_back();
+        frame.kind = kind;
+        frame.name_kind = name_kind;
+        frame.hash = hash;
+        frame.name_off = name_off;
+        frame.args_start = pending_.size();
+        frame.pos = pos;
+        frame.abbrev_no = abbrev_no;
+        frame.abbrev_props = abbrev_props;
+    }
 
     // Reads the start of a term: returns a finished term, or null after opening a frame (then
     // the next subterm is read).
@@ -161,7 +181,7 @@ private:
                 NextToken(in_);
                 return nilCell();
             }
-            frames_.push_back({FrameKind::kList, SKPlain, 0, 0, pending_.size(), {}, 0, 0});
+            openFrame(FrameKind::kList, SKPlain, 0, 0, SavedPos{}, 0, 0);
             return nullptr;
         }
         if (sig_->int_zero_code != 0 && TestInpTok(in_, TokInteger)) {
@@ -185,26 +205,25 @@ private:
             NextToken(in_);
             return var;
         }
+        // The symbol is looked up once its arity is known, when its term ends; the hash slot
+        // where that lookup starts is fetched into the cache meanwhile.
         std::uint64_t hash;
         std::size_t name_length = SigNameMeasure(text, length, &hash);
-        long code = SigFindFCodeHashed(sig_, text, name_length, hash);
+        SigPrefetchNameSlot(sig_, hash);
         std::size_t off = names_.size();
-        if (code == 0) {
-            names_.append(text, name_length);
-        }
+        names_.append(text, name_length);
         SavedPos pos = savePos(in_);
         NextToken(in_);
         if (TestInpTok(in_, TokOpenParen)) {
             checkArgListAllowed(in_, sig_, kind);
             NextToken(in_);
             if (!TestInpTok(in_, TokCloseParen)) {
-                frames_.push_back(
-                    {FrameKind::kArgs, kind, code, off, pending_.size(), pos, 0, 0});
+                openFrame(FrameKind::kArgs, kind, hash, off, pos, 0, 0);
                 return nullptr;
             }
             NextToken(in_);
         }
-        return finishSymbol(kind, code, off, pending_.size(), pos);
+        return finishSymbol(kind, hash, off, pending_.size(), pos);
     }
 
     TermCell* startAbbrev() {
@@ -225,7 +244,7 @@ private:
             }
             NextToken(in_);  // the ":" (not tested after "/p")
             releasePos(star);
-            frames_.push_back({FrameKind::kAbbrev, SKPlain, 0, 0, 0, {}, n, props});
+            openFrame(FrameKind::kAbbrev, SKPlain, 0, 0, SavedPos{}, n, props);
             return nullptr;
         }
         auto it = bank_->abbrev_index.find(n);
@@ -256,10 +275,13 @@ private:
                     return nullptr;
                 }
                 acceptTok(in_, TokCloseParen);
-                Frame done = frame;
+                TermNameKind kind = frame.name_kind;
+                std::uint64_t hash = frame.hash;
+                std::size_t name_off = frame.name_off;
+                std::size_t args_start = frame.args_start;
+                SavedPos pos = frame.pos;
                 frames_.pop_back();
-                return finishSymbol(
-                    done.name_kind, done.code, done.name_off, done.args_start, done.pos);
+                return finishSymbol(kind, hash, name_off, args_start, pos);
             }
             case FrameKind::kList: {
                 pending_.push_back(value);
@@ -315,22 +337,22 @@ private:
         return TermConstCellAlloc(kNilCode);
     }
 
-    // Builds the symbol cell of the name read at `name_off` with the arguments from
-    // `args_start` on. `code` is the symbol's code found when the name was read, or 0; the
-    // name is then the last one in `names_`.
+    // Builds the symbol cell of the name at `name_off` (the last one in `names_`, of hash
+    // `hash`) with the arguments from `args_start` on.
     TermCell* finishSymbol(TermNameKind kind,
-                           long code,
+                           std::uint64_t hash,
                            std::size_t name_off,
                            std::size_t args_start,
                            SavedPos& pos) {
         long arity = static_cast<long>(pending_.size() - args_start);
+        const char* name = names_.c_str() + name_off;
+        long code = SigFindFCodeHashed(sig_, name, names_.size() - name_off, hash);
         if (code != 0 && SigFindArity(sig_, code) == static_cast<int>(arity)) {
             // What the insertion would do for a known symbol of this arity.
             SigSetFuncProp(sig_, code, TermNameKindProps(kind));
         } else {
-            // A new name (perhaps inserted by a subterm meanwhile) or a known one with another
-            // arity: the full insertion, which reports the clash.
-            const char* name = code == 0 ? names_.c_str() + name_off : SigFindName(sig_, code);
+            // A new name or a known one with another arity: the full insertion, which reports
+            // the clash.
             code = TermSigInsert(sig_, name, static_cast<int>(arity), false, kind);
             if (code == 0) {
                 int registered = SigFindArity(sig_, SigFindFCode(sig_, name));
