@@ -1,6 +1,8 @@
 // Input streams with a 64-character look-ahead ring, and their stacking for included files.
 #include "termtool/lib/stream.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -55,10 +57,9 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
             return nullptr;
         }
         DStrSet(stream->source, name_or_text);
-        // Nothing was read from the file yet, so it may still be made unbuffered: the stream
-        // reads it in blocks of its own (StreamReadBlock).
+        // The stream reads the file in blocks of its own (StreamReadBlock), never through the
+        // C library's buffer of `file`.
         stream->file_buffer = static_cast<unsigned char*>(SecureMalloc(kStreamFileBuffer));
-        std::setvbuf(stream->file, nullptr, _IONBF, 0);
     }
     if (type == StreamTypeFile) {
         verboseFileMessage("Opened ", DStrView(stream->source));
@@ -75,8 +76,10 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
 }
 
 int StreamReadBlock(Stream* stream) {
-    std::size_t count = std::fread(stream->file_buffer, 1, kStreamFileBuffer, stream->file);
-    if (count == 0) {
+    // One read of what the file has, at most a block, as the C library fills its own buffer:
+    // a pipe or terminal gives what is there without waiting for a whole block.
+    ssize_t count = ::read(::fileno(stream->file), stream->file_buffer, kStreamFileBuffer);
+    if (count <= 0) {
         // The end of the file, or a read error, which ends the input the same way.
         stream->at_end = 1;
         stream->block_next = nullptr;

@@ -24,9 +24,9 @@ extern const StreamType StreamTypeOptionString;
 inline constexpr int kMaxLookahead = 64;
 
 /// Size of the blocks in which a named input file is read. The stream takes the characters of
-/// a block by a pointer of its own (the file itself is unbuffered, so each block is one read
-/// straight into it); standard input, which other readers may share, goes through the C
-/// library's buffer one character at a time.
+/// a block by a pointer of its own (each block is one read of the file's descriptor straight
+/// into it); standard input, which other readers may share, goes through the C library's
+/// buffer one character at a time.
 inline constexpr std::size_t kStreamFileBuffer = 64 * 1024;
 
 /// One input source. Invariant: ring[ring_pos] is the current character and the 63 following
