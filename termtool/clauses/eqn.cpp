@@ -77,6 +77,18 @@ TermCell* normFalse(TermBank* bank, TermCell* t, bool& positive) {
     return t;
 }
 
+/// A non-equational atom (right side $true) marks its left side as standing at predicate
+/// position; returns whether the literal is such an atom.
+bool markAtomSides(TermBank* bank, TermCell* lterm, TermCell* rterm) {
+    if (rterm != bank->true_term) {
+        return false;
+    }
+    if (!TermIsVar(lterm)) {
+        TermCellSetProp(lterm, TermPredicatePos);
+    }
+    return true;
+}
+
 /// The left side of a non-equational atom: variables may not stand there.
 void markPredicate(Scanner* in, TermBank* bank, TermCell* t) {
     if (TermIsVar(t)) {
@@ -85,8 +97,15 @@ void markPredicate(Scanner* in, TermBank* bank, TermCell* t) {
     SigSetPredicate(bank->sig, t->f_code, 1);
 }
 
+/// A literal as read, before it becomes a record or a term encoding.
+struct Sides {
+    TermCell* lterm;
+    TermCell* rterm;
+    bool positive;
+};
+
 /// equal(l, r) or a plain atom.
-Eqn* parsePrefixAtom(Scanner* in, TermBank* bank, bool positive) {
+Sides parsePrefixAtom(Scanner* in, TermBank* bank, bool positive) {
     TermCell* lterm;
     TermCell* rterm = bank->true_term;
     if (TestInpId(in, "equal")) {
@@ -97,23 +116,23 @@ Eqn* parsePrefixAtom(Scanner* in, TermBank* bank, bool positive) {
         rterm = normFalse(bank, parseTerm(in, bank), positive);
         AcceptInpTok(in, TokCloseParen);
         if (rterm != bank->true_term) {
-            return EqnAlloc(lterm, rterm, bank, positive);
+            return Sides{lterm, rterm, positive};
         }
     } else {
         lterm = normFalse(bank, parseTerm(in, bank), positive);
     }
     markPredicate(in, bank, lterm);
-    return EqnAlloc(lterm, rterm, bank, positive);
+    return Sides{lterm, rterm, positive};
 }
 
 /// l = r, l != r, or a plain atom.
-Eqn* parseInfixAtom(Scanner* in, TermBank* bank, bool positive) {
+Sides parseInfixAtom(Scanner* in, TermBank* bank, bool positive) {
     Signature* sig = bank->sig;
     TermCell* lterm = normFalse(bank, parseTerm(in, bank), positive);
     if (!TermIsVar(lterm) && !SigIsFunction(sig, lterm->f_code)) {
         if (!TestInpTok(in, TokEqual | TokNotEqual)) {
             SigSetPredicate(sig, lterm->f_code, 1);
-            return EqnAlloc(lterm, bank->true_term, bank, positive);
+            return Sides{lterm, bank->true_term, positive};
         }
         // $true and $false stay usable as atoms: they never become function symbols.
         if (lterm->f_code > kSigFalseCode) {
@@ -132,7 +151,7 @@ Eqn* parseInfixAtom(Scanner* in, TermBank* bank, bool positive) {
         }
         SigSetFunction(sig, rterm->f_code, 1);
     }
-    return EqnAlloc(lterm, rterm, bank, positive);
+    return Sides{lterm, rterm, positive};
 }
 
 /// Reads an optional "~"; returns whether the literal stays positive (no "~").
@@ -146,7 +165,7 @@ bool parseOptionalTilde(Scanner* in) {
 
 /// The atom after the sign, in the scanner's syntax: prefix (TPTP), infix (TSTP) or, in LOP,
 /// prefix when it starts with "equal" and infix otherwise.
-Eqn* parseAtomOfFormat(Scanner* in, TermBank* bank, bool positive) {
+Sides parseAtomOfFormat(Scanner* in, TermBank* bank, bool positive) {
     switch (ScannerGetFormat(in)) {
         case TPTPFormat:
             return parsePrefixAtom(in, bank, positive);
@@ -158,6 +177,11 @@ Eqn* parseAtomOfFormat(Scanner* in, TermBank* bank, bool positive) {
             }
             return parseInfixAtom(in, bank, positive);
     }
+}
+
+/// The literal record of what was read.
+Eqn* toEqn(TermBank* bank, const Sides& sides) {
+    return EqnAlloc(sides.lterm, sides.rterm, bank, sides.positive);
 }
 
 void printTerm(FILE* out, const Eqn* eqn, TermCell* t, bool fullterms) {
@@ -197,11 +221,7 @@ Eqn* EqnAlloc(TermCell* lterm, TermCell* rterm, TermBank* bank, bool positive) {
     eqn->rterm = rterm;
     eqn->bank = bank;
     eqn->next = nullptr;
-    if (rterm == bank->true_term) {
-        if (!TermIsVar(lterm)) {
-            TermCellSetProp(lterm, TermPredicatePos);
-        }
-    } else {
+    if (!markAtomSides(bank, lterm, rterm)) {
         eqn->properties |= EqnEquational;
     }
     return eqn;
@@ -218,15 +238,22 @@ Eqn* EqnParse(Scanner* in, TermBank* bank) {
         TokenType sign = AktTokenType(in);
         NextToken(in);
         AcceptInpTokNoSkip(in, sign);
-        return parsePrefixAtom(in, bank, sign == TokPlus);
+        return toEqn(bank, parsePrefixAtom(in, bank, sign == TokPlus));
     }
     bool positive = parseOptionalTilde(in);
-    return parseAtomOfFormat(in, bank, positive);
+    return toEqn(bank, parseAtomOfFormat(in, bank, positive));
 }
 
 Eqn* EqnFOFParse(Scanner* in, TermBank* bank) {
     bool positive = parseOptionalTilde(in);
-    return parseAtomOfFormat(in, bank, positive);
+    return toEqn(bank, parseAtomOfFormat(in, bank, positive));
+}
+
+TermCell* EqnFOFTBTermParse(Scanner* in, TermBank* bank) {
+    bool positive = parseOptionalTilde(in);
+    Sides sides = parseAtomOfFormat(in, bank, positive);
+    markAtomSides(bank, sides.lterm, sides.rterm);
+    return EqnTermsTBTermEncode(bank, sides.lterm, sides.rterm, sides.positive, false);
 }
 
 TermCell* EqnTBTermParse(Scanner* in, TermBank* bank) {
@@ -260,18 +287,10 @@ TermCell* EqnTermsTBTermEncode(
 TermCell* EqnSharedTop(
     TermBank* bank, long op, int arity, TermCell* first, TermCell* second, uint32_t props) {
     // Formula encodings repeat (the same literals and connectives over the same shared
-    // arguments), so the cell is looked up first with a key on the stack.
+    // arguments): the bank is probed with the arguments before any cell is allocated.
     TermCell* args[2] = {first, second};
     if (arity <= 2) {
-        TermCell key{};
-        key.properties = props;
-        key.arity = arity;
-        key.f_code = op;
-        key.args = args;
-        if (TermCell* existing = TBFind(bank, &key)) {
-            TermCellSetProp(existing, props);
-            return existing;
-        }
+        return TBTermTopInsertArgs(bank, op, arity, args, props);
     }
     TermCell* top = TermTopAlloc(op, arity);
     top->properties = props;

@@ -54,6 +54,9 @@ void EqnFree(Eqn* eqn);
 Eqn* EqnParse(Scanner* in, TermBank* bank);
 /// Reads one atom inside a first-order formula (optional "~", then an infix or prefix atom).
 Eqn* EqnFOFParse(Scanner* in, TermBank* bank);
+/// Reads as EqnFOFParse and returns the literal's term encoding (as TFormulaLitAlloc gives it),
+/// without making a literal record.
+TermCell* EqnFOFTBTermParse(Scanner* in, TermBank* bank);
 /// Reads as EqnParse and returns the literal's term encoding; no literal is kept.
 TermCell* EqnTBTermParse(Scanner* in, TermBank* bank);
 /// Shared term $eqn(l,r) (positive) or $neqn(l,r); (r,l) when `reversed`.

@@ -83,9 +83,9 @@ TFormula* encodeAndFree(Eqn* eqn) {
     return t;
 }
 
-/// An atom of a formula: read as a literal and encoded; the literal itself is not kept.
+/// An atom of a formula: read as a literal and encoded; no literal record is made.
 TFormula* parseAtom(Scanner* in, TermBank* bank) {
-    return encodeAndFree(EqnFOFParse(in, bank));
+    return EqnFOFTBTermParse(in, bank);
 }
 
 /// Reads "!" or "?", "[", the variable list, "]" and ":"; appends the variables to `vars`

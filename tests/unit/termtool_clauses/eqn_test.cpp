@@ -5,6 +5,7 @@
 #include <string>
 
 #include "clause_test_util.h"
+#include "termtool/clauses/tformula.h"
 #include "termtool/lib/signature.h"
 
 namespace clause_test {
@@ -159,6 +160,43 @@ TEST_F(EqnTest, TermEncodingRoundTrip) {
     EXPECT_EQ(parsed->args[1], bank->true_term);
     EqnFree(e);
     EqnFree(d);
+}
+
+TEST_F(EqnTest, FormulaAtomsEncodeAsTheirLiterals) {
+    // Reading an atom straight into its encoding gives the cell of the literal read as a record
+    // and encoded, with the same mark on an atom's left side, in every syntax.
+    struct Case {
+        const char* input;
+        int format;
+        bool predicate_left;  // the left side stands at predicate position
+    };
+
+    const Case cases[] = {
+        {"p(X)", TSTPFormat, true},
+        {"~ q(a)", TSTPFormat, true},
+        {"f(a) = b", TSTPFormat, false},
+        {"~ f(b) != X", TSTPFormat, false},
+        {"$false", TSTPFormat, true},
+        {"~ $false", TSTPFormat, true},
+        {"X = $false", TSTPFormat, false},
+        {"equal(g(a), $false)", TPTPFormat, true},
+        {"~ equal(g(b), c)", TPTPFormat, false},
+        {"r(c)", TPTPFormat, true},
+        {"equal(h(a), c)", LOPFormat, false},
+        {"~ h(b) = c", LOPFormat, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        // The direct reading first, so that the mark it leaves is its own.
+        Scanner* in = Scan(c.input, c.format);
+        TermCell* direct = EqnFOFTBTermParse(in, bank);
+        EXPECT_TRUE(TestInpTok(in, TokEnd));
+        DestroyScanner(in);
+        EXPECT_EQ(TermCellQueryProp(direct->args[0], TermPredicatePos), c.predicate_left);
+        Eqn* e = Lit(c.input, c.format, true);
+        EXPECT_EQ(TFormulaLitAlloc(e), direct);
+        EqnFree(e);
+    }
 }
 
 TEST(EqnEncodingTest, SignatureWithoutEqualityCodesGetsThemOnFirstUse) {
