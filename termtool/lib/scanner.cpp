@@ -258,10 +258,14 @@ inline void StartToken(Scanner* scanner, Token* tok) {
     tok->numval = 0;
 }
 
-/// Reads one operator token of `len` characters (1 to 3) of kind `kind`.
-void ReadOperator(Stream* s, Token* tok, TokenType kind, int len) {
+/// Reads one operator token of `len` characters (1 to 3) of kind `kind`: the characters are
+/// copied from the look-ahead ring in one go, then the stream advances past them.
+inline void ReadOperator(Stream* s, Token* tok, TokenType kind, int len) {
+    char* out = DStrExtend(tok->literal, len);
     for (int i = 0; i < len; i++) {
-        DStrAppendChar(tok->literal, static_cast<char>(StreamCurrChar(s)));
+        out[i] = static_cast<char>(StreamLookChar(s, i));
+    }
+    for (int i = 0; i < len; i++) {
         StreamNextCharSameLine(s);
     }
     tok->kind = kind;
