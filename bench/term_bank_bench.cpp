@@ -167,6 +167,51 @@ void BM_ParseMillionRandomTerms(benchmark::State& state) {
 
 BENCHMARK(BM_ParseMillionRandomTerms)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Input whose terms repeat: `shapes` distinct atoms like p7(f49(X,c91),Y) over about six new
+// symbols each, read over and over in turn, as the atoms of a generated problem are. Almost
+// every term is in the bank already, so this measures the lookups (symbol, variable, cell
+// store) rather than the building of new cells; with many shapes their data no longer fits the
+// caches.
+void BM_ParseRepeatedShapes(benchmark::State& state) {
+    const long shapes = state.range(0);
+    std::string text;
+    const long atoms = 2000000;
+    for (long i = 0; i < atoms; ++i) {
+        long k = i % shapes;
+        std::string n = std::to_string(k);
+        std::string m = std::to_string(k * 7 % shapes);
+        text += "p" + n + "(f" + m + "(X,c" + n + "),Y) q" + m + "(g" + n + "(Y,c" + m + ")) ";
+    }
+    for (auto _ : state) {
+        Signature* sig = SigAlloc();
+        Scanner* in = CreateScanner(StreamTypeUserString, text.c_str(), true, nullptr);
+        TermBank* bank = TBAlloc(0, sig);
+        long terms = 0;
+        while (!TestInpTok(in, TokEnd)) {
+            benchmark::DoNotOptimize(TBTermParse(in, bank));
+            VarBankClearExtNames(bank->vars);
+            ++terms;
+        }
+        state.PauseTiming();
+        state.counters["atoms/s"] =
+            benchmark::Counter(static_cast<double>(terms), benchmark::Counter::kIsRate);
+        state.counters["MB/s"] =
+            benchmark::Counter(static_cast<double>(text.size()) / 1e6, benchmark::Counter::kIsRate);
+        state.counters["stored_cells"] = static_cast<double>(bank->term_store.cell_count);
+        DestroyScanner(in);
+        TBFree(bank);
+        SigFree(sig);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_ParseRepeatedShapes)
+    ->Arg(10)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -2,26 +2,9 @@
 // its bucket and delegates to that bucket's term tree, keeping the two counters in step.
 #include "termtool/lib/term_cell_store.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace termtool::lib {
-
-long TermCellStoreHash(const TermCell* cell) {
-    auto addr = [](const TermCell* t) {
-        return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(t));
-    };
-    std::int64_t code = cell->f_code;
-    std::int64_t hash;
-    if (cell->arity == 0) {
-        hash = code;
-    } else if (cell->arity == 1) {
-        hash = (addr(cell->args[0]) >> 3) ^ code;
-    } else {
-        hash = (addr(cell->args[0]) >> 3) ^ (addr(cell->args[1]) >> 4) ^ code;
-    }
-    return static_cast<long>(hash & 0x7fff);
-}
 
 void TermCellStoreInit(TermCellStore* store) {
     store->cell_count = 0;
@@ -50,14 +33,6 @@ TermCell* TermCellStoreInsert(TermCellStore* store, TermCell* cell, TermProperti
         store->arg_count += cell->arity;
     }
     return existing;
-}
-
-TermCell* TermCellStoreLocate(TermCellStore* store,
-                              const TermCell* key,
-                              TermProperties mask,
-                              TermCellStorePlace* place) {
-    place->tree = &store->trees[TermCellStoreHash(key)];
-    return TermTreeSplay(place->tree, key, mask, &place->cmp);
 }
 
 void TermCellStoreInsertAt(TermCellStore* store, TermCell* cell, const TermCellStorePlace& place) {

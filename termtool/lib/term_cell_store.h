@@ -3,6 +3,7 @@
 // run; only the bucket statistics may show it.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "termtool/lib/term_cell.h"
@@ -20,8 +21,23 @@ struct TermCellStore {
     TermTree trees[TermCellStoreBuckets];
 };
 
-/// Bucket of a cell: from the code and the addresses of the first two arguments.
-long TermCellStoreHash(const TermCell* cell);
+/// Bucket of a cell: from the code and the addresses of the first two arguments. Inline: every
+/// lookup starts here.
+inline long TermCellStoreHash(const TermCell* cell) {
+    auto addr = [](const TermCell* t) {
+        return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(t));
+    };
+    std::int64_t code = cell->f_code;
+    std::int64_t hash;
+    if (cell->arity == 0) {
+        hash = code;
+    } else if (cell->arity == 1) {
+        hash = (addr(cell->args[0]) >> 3) ^ code;
+    } else {
+        hash = (addr(cell->args[0]) >> 3) ^ (addr(cell->args[1]) >> 4) ^ code;
+    }
+    return static_cast<long>(hash & 0x7fff);
+}
 
 /// Both counters 0, all buckets empty.
 void TermCellStoreInit(TermCellStore* store);
@@ -45,10 +61,13 @@ struct TermCellStorePlace {
 /// The stored cell whose top equals `key`'s, or null; `place` receives where a cell with this
 /// top goes (`TermCellStoreInsertAt`). Lets a caller probe with a scratch key and allocate the
 /// real cell only when none is stored.
-TermCell* TermCellStoreLocate(TermCellStore* store,
-                              const TermCell* key,
-                              TermProperties mask,
-                              TermCellStorePlace* place);
+inline TermCell* TermCellStoreLocate(TermCellStore* store,
+                                     const TermCell* key,
+                                     TermProperties mask,
+                                     TermCellStorePlace* place) {
+    place->tree = &store->trees[TermCellStoreHash(key)];
+    return TermTreeSplay(place->tree, key, mask, &place->cmp);
+}
 
 /// Stores `cell` (counters raised) at `place`, which a `TermCellStoreLocate` for a key with
 /// `cell`'s top gave without finding a cell; the store must not have changed since.

@@ -55,23 +55,12 @@ TermCell* VarBankGetFreshVar(VarBank* bank) {
     return VarBankFCodeAssertAlloc(bank, -bank->fresh_count);
 }
 
-TermCell* VarBankExtNameFind(VarBank* bank, std::string_view name) {
-    if (bank->ext_names.size() <= kVarBankListedNames) {
-        for (const auto& [known, var] : bank->ext_names) {
-            if (known == name) {
-                return var;
-            }
-        }
-        return nullptr;
-    }
+TermCell* VarBankExtNameFindIndexed(VarBank* bank, std::string_view name) {
     auto it = bank->ext_index.find(name);
     return it == bank->ext_index.end() ? nullptr : it->second;
 }
 
-TermCell* VarBankExtNameAssertAlloc(VarBank* bank, std::string_view name) {
-    if (TermCell* known = VarBankExtNameFind(bank, name); known != nullptr) {
-        return known;
-    }
+TermCell* VarBankExtNameAdd(VarBank* bank, std::string_view name) {
     TermCell* var = VarBankGetFreshVar(bank);
     bank->ext_names.emplace_back(std::string(name), var);
     if (bank->ext_names.size() == kVarBankListedNames + 1) {

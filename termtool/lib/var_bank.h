@@ -60,11 +60,42 @@ TermCell* VarBankFCodeAssertAlloc(VarBank* bank, long code);
 /// Increments `fresh_count` and returns the cell of code -`fresh_count` (created if absent).
 TermCell* VarBankGetFreshVar(VarBank* bank);
 
-/// The cell registered for `name`, or null.
-TermCell* VarBankExtNameFind(VarBank* bank, std::string_view name);
+/// The cell registered for `name` in the hash map (only valid once the bank has more than
+/// kVarBankListedNames names), or null.
+TermCell* VarBankExtNameFindIndexed(VarBank* bank, std::string_view name);
+
+/// Registers the new name `name` for the next fresh variable and returns that cell.
+TermCell* VarBankExtNameAdd(VarBank* bank, std::string_view name);
+
+/// The cell registered for `name`, or null. Inline: the reader calls it for every variable
+/// occurrence, and the few names of an input are compared right here, byte by byte (they are
+/// short), without a library call.
+inline TermCell* VarBankExtNameFind(VarBank* bank, std::string_view name) {
+    if (bank->ext_names.size() > kVarBankListedNames) {
+        return VarBankExtNameFindIndexed(bank, name);
+    }
+    for (const auto& [known, var] : bank->ext_names) {
+        if (known.size() != name.size()) {
+            continue;
+        }
+        std::size_t i = 0;
+        while (i < name.size() && known[i] == name[i]) {
+            ++i;
+        }
+        if (i == name.size()) {
+            return var;
+        }
+    }
+    return nullptr;
+}
 
 /// The cell registered for `name`; an unknown name takes the next fresh variable.
-TermCell* VarBankExtNameAssertAlloc(VarBank* bank, std::string_view name);
+inline TermCell* VarBankExtNameAssertAlloc(VarBank* bank, std::string_view name) {
+    if (TermCell* known = VarBankExtNameFind(bank, name); known != nullptr) {
+        return known;
+    }
+    return VarBankExtNameAdd(bank, name);
+}
 
 /// Forgets every name and resets `fresh_count` to 0; the cells stay, so the next names get the
 /// very same cells of codes -1, -2, ...
