@@ -1,5 +1,7 @@
 // The two walks of the term tool's output: listing the subterms of one fact and clearing the
-// listing marks afterwards. Both keep their work on an explicit stack.
+// listing marks afterwards. Both keep their work on an explicit stack. The facts are written
+// into an OutBuffer, and the marks one fact sets are recorded so that clearing them normally
+// needs no second walk over the terms.
 #include "termtool/clauses/term_facts.h"
 
 #include <algorithm>
