@@ -129,9 +129,12 @@ Sides parsePrefixAtom(Scanner* in, TermBank* bank, bool positive) {
 Sides parseInfixAtom(Scanner* in, TermBank* bank, bool positive) {
     Signature* sig = bank->sig;
     TermCell* lterm = normFalse(bank, parseTerm(in, bank), positive);
-    if (!TermIsVar(lterm) && !SigIsFunction(sig, lterm->f_code)) {
+    // The symbol kinds are queried in place; a kind is recorded only when it is new.
+    if (!TermIsVar(lterm) && !SigQueryProp(sig, lterm->f_code, SymFunction)) {
         if (!TestInpTok(in, TokEqual | TokNotEqual)) {
-            SigSetPredicate(sig, lterm->f_code, 1);
+            if (!SigQueryProp(sig, lterm->f_code, SymPredicate)) {
+                SigSetPredicate(sig, lterm->f_code, 1);
+            }
             return Sides{lterm, bank->true_term, positive};
         }
         // $true and $false stay usable as atoms: they never become function symbols.
@@ -146,10 +149,12 @@ Sides parseInfixAtom(Scanner* in, TermBank* bank, bool positive) {
     NextToken(in);
     TermCell* rterm = parseTerm(in, bank);
     if (!TermIsVar(rterm) && rterm->f_code > kSigFalseCode) {
-        if (SigIsPredicate(sig, rterm->f_code)) {
+        if (SigQueryProp(sig, rterm->f_code, SymPredicate)) {
             AktTokenError(in, "Predicate symbol used as function symbol in preceding atom", true);
         }
-        SigSetFunction(sig, rterm->f_code, 1);
+        if (!SigQueryProp(sig, rterm->f_code, SymFunction)) {
+            SigSetFunction(sig, rterm->f_code, 1);
+        }
     }
     return Sides{lterm, rterm, positive};
 }

@@ -141,6 +141,22 @@ struct Frame {
     size_t count;
 };
 
+/// Pushes a frame, its fields written in place: a frame built aside and copied would be stored
+/// in 8-byte parts and read back in 16-byte parts, which stalls the processor on every push.
+void pushFrame(std::vector<Frame>& stack,
+               FrameKind kind,
+               long op,
+               TFormula* left,
+               size_t first,
+               size_t count) {
+    Frame& frame = stack.emplace_back();
+    frame.kind = kind;
+    frame.op = op;
+    frame.left = left;
+    frame.first = first;
+    frame.count = count;
+}
+
 /// Wraps `body` in the quantifiers of a kQuant frame (first variable outermost).
 TFormula* applyQuant(TermBank* bank, const Frame& f, std::vector<TermCell*>& vars, TFormula* body) {
     for (size_t i = f.first + f.count; i > f.first; i--) {
@@ -182,14 +198,14 @@ TFormula* parsePrefix(Scanner* in,
     for (;;) {
         if (TestInpTok(in, TokTilde)) {
             NextToken(in);
-            stack.push_back(Frame{FrameKind::kNeg, 0, nullptr, 0, 0});
+            pushFrame(stack, FrameKind::kNeg, 0, nullptr, 0, 0);
         } else if (TestInpTok(in, TokBang | TokQuestion)) {
             size_t first = vars.size();
             long quantor = parseQuantorHead(in, bank, vars);
-            stack.push_back(Frame{FrameKind::kQuant, quantor, nullptr, first, vars.size() - first});
+            pushFrame(stack, FrameKind::kQuant, quantor, nullptr, first, vars.size() - first);
         } else if (TestInpTok(in, TokOpenParen)) {
             NextToken(in);
-            stack.push_back(Frame{FrameKind::kParen, 0, nullptr, 0, 0});
+            pushFrame(stack, FrameKind::kParen, 0, nullptr, 0, 0);
             return nullptr;
         } else {
             return parseAtom(in, bank);
@@ -242,13 +258,13 @@ TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
     const Signature* sig = bank->sig;
     std::vector<Frame>& stack = parserFrames();
     std::vector<TermCell*>& vars = parserVars();
-    stack.push_back(Frame{FrameKind::kStart, 0, nullptr, 0, 0});
+    pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0);
     TFormula* result = nullptr;
     for (;;) {
         // Read one unitary formula (or open a bracket, which starts a nested formula).
         result = parsePrefix(in, bank, stack, vars);
         if (result == nullptr) {
-            stack.push_back(Frame{FrameKind::kStart, 0, nullptr, 0, 0});
+            pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0);
             continue;
         }
         // Reduce: combine the result with the pending frames until one needs more input.
@@ -320,8 +336,8 @@ TFormula* TFormulaTPTPParse(Scanner* in, TermBank* bank) {
                 stack.pop_back();
             }
             if (TestInpTok(in, kBinaryOps)) {
-                stack.push_back(
-                    Frame{FrameKind::kRight, binaryOpCode(sig, AktTokenType(in)), result, 0, 0});
+                pushFrame(
+                    stack, FrameKind::kRight, binaryOpCode(sig, AktTokenType(in)), result, 0, 0);
                 NextToken(in);
                 need_operand = true;
                 break;
