@@ -249,12 +249,14 @@ inline void StartToken(Scanner* scanner, Token* tok) {
     // store-to-load forwarding) on every token.
     tok->line = s->line;
     if (tok->source != s->source) {
+        // The token holds a reference to its source, so an unchanged source is still the same
+        // stream's, and the type copied with it still holds.
         DStrFree(tok->source);
         tok->source = s->source;
         DStrAddRef(tok->source);
+        tok->stream_type = s->stream_type;
     }
     tok->column = s->column;
-    tok->stream_type = s->stream_type;
     tok->numval = 0;
 }
 

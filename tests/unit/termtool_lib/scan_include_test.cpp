@@ -275,8 +275,14 @@ TEST(ScanInclude, ScannerLevelIncludeWordsFollowFilesAndReturn) {
         CreateScanner(StreamTypeUserString, "a b c d input('inc.p'). after", true, nullptr);
     ScannerSetIncludeWords(in, "input");
     std::vector<std::string> literals;
+    // Each token names its own stream: the text, the included file, the text again (a slot
+    // whose source changes takes the new stream's type with it).
+    std::vector<bool> from_file;
+    std::vector<std::string> positions;
     while (!TestInpTok(in, TokEnd)) {
         literals.emplace_back(DStrView(AktToken(in)->literal));
+        from_file.push_back(AktToken(in)->stream_type == StreamTypeFile);
+        positions.emplace_back(TokenPosRep(AktToken(in)));
         NextToken(in);
     }
     DestroyScanner(in);
@@ -287,6 +293,13 @@ TEST(ScanInclude, ScannerLevelIncludeWordsFollowFilesAndReturn) {
     }
     EXPECT_EQ(literals,
               (std::vector<std::string>{"a", "b", "c", "d", "inner1", "inner2", "after"}));
+    EXPECT_EQ(from_file, (std::vector<bool>{false, false, false, false, true, true, false}));
+    ASSERT_EQ(positions.size(), 7u);
+    EXPECT_EQ(positions[0].rfind("Parsing a user provided string: \"a b c d", 0), 0u);
+    EXPECT_NE(positions[4].find("inc.p:1:(Column 1):"), std::string::npos) << positions[4];
+    EXPECT_NE(positions[5].find("inc.p:1:(Column 8):"), std::string::npos) << positions[5];
+    EXPECT_EQ(positions[6].rfind("Parsing a user provided string: \"a b c d", 0), 0u);
+    EXPECT_NE(positions[6].find("\":1:(Column 25):"), std::string::npos) << positions[6];
 }
 
 }  // namespace
