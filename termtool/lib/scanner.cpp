@@ -507,7 +507,8 @@ void ScanRawToken(Scanner* scanner, Token* tok) {
 /// ScanToken, plus the scanner-level include words (only while include_words is set): an
 /// include word opens the named file on top of the stack, and the end of an included file
 /// returns to the including one after its closing ")" and ".".
-void ScanTokenFollowIncludes(Scanner* scanner, Token* tok) {
+/// Kept out of NextToken: it is rare, and its path and string work would crowd the common path.
+[[gnu::noinline]] void ScanTokenFollowIncludes(Scanner* scanner, Token* tok) {
     ScanRawToken(scanner, tok);
     if (scanner->include_words == nullptr) {
         return;
