@@ -37,8 +37,13 @@ SavedPos savePos(Scanner* in) {
     return {tok->stream_type, tok->source, tok->line, tok->column};
 }
 
+// Drops the position's reference to its source; only the last holder's release is a call.
 void releasePos(SavedPos& pos) {
-    DStrFree(pos.source);
+    if (pos.source != nullptr && pos.source->refs > 1) {
+        pos.source->refs--;
+    } else {
+        DStrFree(pos.source);
+    }
     pos.source = nullptr;
 }
 
@@ -46,7 +51,7 @@ const char* posText(const SavedPos& pos) {
     return PosRep(pos.type, pos.source, pos.line, pos.column);
 }
 
-TermNameKind classifyName(Scanner* in) {
+inline TermNameKind classifyName(Scanner* in) {
     Token* tok = AktToken(in);
     if (TestTok(tok, TokIdent | TokIdentNum)) {
         // The program runs in the "C" locale, where the upper-case letters are exactly A to Z.
