@@ -20,7 +20,8 @@ namespace termtool::clauses {
 struct ClauseSet;
 struct Evals;
 
-/// Origin of a clause or formula statement. Both strings are owned and may be absent.
+/// Origin of a clause or formula statement. Both strings are owned and may be absent. Records
+/// are made only by ClauseInfoAlloc (and the parsers through it), which sets `block_bytes`.
 struct ClauseInfo {
     char* name;
     char* source;
