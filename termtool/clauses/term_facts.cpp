@@ -78,12 +78,16 @@ public:
         names_ = names;
         printed_ = printed_before != 0;
         startMarks(root);
-        listing_.clear();
-        listing_.push_back(root);
+        // The stack of cells still to be reached, used through locals (see Cursor).
+        if (listing_.empty()) {
+            listing_.resize(64);
+        }
+        TermCell** listing = listing_.data();
+        std::size_t depth = 0;
+        listing[depth++] = root;
         bool is_root = true;  // the root is listed even if marked
-        while (!listing_.empty()) {
-            TermCell* t = listing_.back();
-            listing_.pop_back();
+        while (depth > 0) {
+            TermCell* t = listing[--depth];
             if (!is_root && (TermIsVar(t) || TermCellQueryProp(t, TPListedMark))) {
                 if (!TermIsVar(t)) {
                     metMarked(t);
@@ -96,57 +100,95 @@ public:
                 writeElement(t);
                 continue;
             }
-            for (long i = t->arity - 1; i >= 0; i--) {
-                listing_.push_back(t->args[i]);
+            auto arity = static_cast<std::size_t>(t->arity);
+            if (listing_.size() - depth < arity) {
+                listing_.resize(2 * (depth + arity));
+                listing = listing_.data();
+            }
+            for (std::size_t i = arity; i-- > 0;) {
+                listing[depth++] = t->args[i];
             }
         }
         return printed_ ? 1 : 0;
     }
 
 private:
+    // Where the printing writes: `to` in the output buffer's room, which ends at `limit`. It
+    // is kept in locals while a text is printed and handed back to the buffer at the end, so
+    // that a step costs a comparison instead of a call into the buffer.
+    struct Cursor {
+        OutBuffer* out;
+        const char* base;  // start of the buffer's storage (element offsets count from here)
+        char* to;
+        char* limit;
+
+        explicit Cursor(OutBuffer* buffer)
+            : out(buffer), base(nullptr), to(buffer->room(kCursorRoom)), limit(to + kCursorRoom) {
+            base = out->data();
+        }
+
+        void ensure(std::size_t n) {
+            if (static_cast<std::size_t>(limit - to) < n) {
+                refill(n);
+            }
+        }
+
+        void refill(std::size_t n) {
+            out->setEnd(to);
+            std::size_t want = std::max(n, kCursorRoom);
+            to = out->room(want);
+            limit = to + want;
+            base = out->data();
+        }
+
+        std::size_t offset() const { return static_cast<std::size_t>(to - base); }
+
+        void finish() { out->setEnd(to); }
+    };
+
+    static constexpr std::size_t kCursorRoom = 4096;
+
     // Writes the element of the shown, already marked cell `t`, followed by the elements
     // found in its text.
     void writeElement(TermCell* t) {
         const FactNames::Entry& name = names_->find(sig_, t->f_code);
-        char* to = out_->room(2 * name.length + 16 + 8);
+        Cursor c(out_);
+        c.ensure(2 * name.length + 16 + 8);
         if (printed_) {
-            *to++ = ',';
-            *to++ = ' ';
+            *c.to++ = ',';
+            *c.to++ = ' ';
         }
         printed_ = true;
-        *to++ = '"';
-        to = copyPieces(to, names_->text() + name.offset, name.length);
-        std::memcpy(to, "\", \"", 4);
-        to = copyPieces(to + 4, names_->text() + name.offset, name.length);
-        if (t->arity > 0) {
-            *to++ = '(';
-            out_->setEnd(to);
-            found_.clear();
-            frames_.push_back({t, kNoElement, 0, true});
-            printArguments();
-            to = out_->room(1);
-        }
-        *to++ = '"';
-        out_->setEnd(to);
+        *c.to++ = '"';
+        c.to = copyPieces(c.to, names_->text() + name.offset, name.length);
+        std::memcpy(c.to, "\", \"", 4);
+        c.to = copyPieces(c.to + 4, names_->text() + name.offset, name.length);
         if (t->arity == 0) {
+            *c.to++ = '"';
+            c.finish();
             return;
         }
+        *c.to++ = '(';
+        found_.clear();
+        printArguments(c, t);
+        c.ensure(1);
+        *c.to++ = '"';
         for (const Element& e : found_) {
             std::size_t name_length = e.name_end - e.start;
             std::size_t text_length = e.end - e.start;
-            to = out_->room(name_length + text_length + 8);
-            const char* text = out_->data() + e.start;
-            std::memcpy(to, ", \"", 3);
-            to += 3;
-            std::memcpy(to, text, name_length);
-            to += name_length;
-            std::memcpy(to, "\", \"", 4);
-            to += 4;
-            std::memcpy(to, text, text_length);
-            to += text_length;
-            *to++ = '"';
-            out_->setEnd(to);
+            c.ensure(name_length + text_length + 8);
+            const char* text = c.base + e.start;
+            std::memcpy(c.to, ", \"", 3);
+            c.to += 3;
+            std::memcpy(c.to, text, name_length);
+            c.to += name_length;
+            std::memcpy(c.to, "\", \"", 4);
+            c.to += 4;
+            std::memcpy(c.to, text, text_length);
+            c.to += text_length;
+            *c.to++ = '"';
         }
+        c.finish();
     }
 
     // Copies `n` bytes of a name copy in 16-byte pieces (FactNames keeps them padded; the
@@ -158,20 +200,26 @@ private:
         return to + n;
     }
 
-    // Prints the argument lists on the frame stack, as TermPrint does (bindings followed),
-    // marking and recording the occurrences the listing walk reaches. Each step asks once for
-    // the room of what it writes.
-    void printArguments() {
-        while (!frames_.empty()) {
-            Frame& frame = frames_.back();
+    // Prints the arguments of `root` (its name and bracket are written) and everything below
+    // them, as TermPrint does (bindings followed), marking and recording the occurrences the
+    // listing walk reaches. The frame stack is used through locals for the same reason as
+    // the cursor.
+    void printArguments(Cursor& c, TermCell* root) {
+        if (frames_.empty()) {
+            frames_.resize(64);
+        }
+        Frame* frames = frames_.data();
+        std::size_t depth = 0;
+        frames[depth++] = {root, kNoElement, 0, true};
+        while (depth > 0) {
+            Frame& frame = frames[depth - 1];
             if (frame.next == frame.cell->arity) {
-                char* to = out_->room(1);
-                *to++ = ')';
-                out_->setEnd(to);
+                c.ensure(1);
+                *c.to++ = ')';
                 if (frame.element != kNoElement) {
-                    found_[frame.element].end = out_->size();
+                    found_[frame.element].end = c.offset();
                 }
-                frames_.pop_back();
+                depth--;
                 continue;
             }
             bool comma = frame.next > 0;
@@ -181,12 +229,11 @@ private:
                 long follow = -1;
                 TermCell* bound = TermDeref(t, follow);
                 if (TermIsVar(bound)) {
-                    char* to = out_->room(kVariableRoom);
-                    *to = ',';
-                    to += comma;
-                    *to++ = 'X';
-                    to = std::to_chars(to, to + 20, -bound->f_code).ptr;
-                    out_->setEnd(to);
+                    c.ensure(kVariableRoom);
+                    *c.to = ',';
+                    c.to += comma;
+                    *c.to++ = 'X';
+                    c.to = std::to_chars(c.to, c.to + 20, -bound->f_code).ptr;
                     continue;
                 }
                 // A bound variable prints as its binding; the listing does not go through it.
@@ -204,11 +251,11 @@ private:
             }
             bool shown = listed && !skippedCell(sig_, t);
             const FactNames::Entry& name = names_->find(sig_, t->f_code);
-            char* to = out_->room(name.length + 16 + 2);
-            *to = ',';
-            to += comma;
-            std::size_t start = static_cast<std::size_t>(to - out_->data());
-            to = copyPieces(to, names_->text() + name.offset, name.length);
+            c.ensure(name.length + 16 + 2);
+            *c.to = ',';
+            c.to += comma;
+            std::size_t start = c.offset();
+            c.to = copyPieces(c.to, names_->text() + name.offset, name.length);
             std::size_t name_end = start + name.length;
             long element = kNoElement;
             if (shown) {
@@ -216,10 +263,13 @@ private:
                 found_.push_back({start, name_end, name_end});
             }
             if (t->arity > 0) {
-                *to++ = '(';
-                frames_.push_back({t, element, 0, listed});
+                *c.to++ = '(';
+                if (depth == frames_.size()) {
+                    frames_.resize(2 * depth);
+                    frames = frames_.data();
+                }
+                frames[depth++] = {t, element, 0, listed};
             }
-            out_->setEnd(to);
         }
     }
 
@@ -278,9 +328,9 @@ private:
     OutBuffer* out_ = nullptr;
     Signature* sig_ = nullptr;
     FactNames* names_ = nullptr;
-    bool printed_ = false;  // an element was written before, so the next needs ", "
-    std::vector<TermCell*> listing_;
-    std::vector<Frame> frames_;
+    bool printed_ = false;            // an element was written before, so the next needs ", "
+    std::vector<TermCell*> listing_;  // storage of run's stack (its size is the capacity)
+    std::vector<Frame> frames_;       // storage of printArguments' stack (its size is the capacity)
     std::vector<Element> found_;
 };
 
