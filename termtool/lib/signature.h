@@ -147,6 +147,22 @@ inline std::size_t SigNameMeasure(const char* text, std::size_t length, std::uin
     return i;
 }
 
+/// SigNameMeasure that also copies the name (the bytes before the first zero byte of the
+/// `length` at `text`) to `out`, which has room for `length` bytes; returns the name's length.
+inline std::size_t SigNameCopy(const char* text,
+                               std::size_t length,
+                               char* out,
+                               std::uint64_t* hash) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    std::size_t i = 0;
+    for (; i < length && text[i] != '\0'; i++) {
+        out[i] = text[i];
+        h = (h ^ static_cast<unsigned char>(text[i])) * 0x100000001b3ULL;
+    }
+    *hash = h;
+    return i;
+}
+
 /// Asks the processor to fetch the hash slot where a lookup of a name of hash `hash` starts, so
 /// that a lookup a little later finds it in the cache. Only a hint: it changes nothing. Always
 /// inlined: as a call of its own it would count as free of effects and could be dropped.

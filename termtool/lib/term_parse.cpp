@@ -2,12 +2,14 @@
 // with the compact "*n:" abbreviations (`TBTermParse`). Both run one iterative reader that keeps
 // its open argument lists, lists and abbreviation definitions on an explicit stack, so that input
 // of any nesting depth is read without recursion.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "termtool/lib/basic_parsers.h"
 #include "termtool/lib/errors.h"
+#include "termtool/lib/memory.h"
 #include "termtool/lib/scanner.h"
 #include "termtool/lib/signature.h"
 #include "termtool/lib/term_bank.h"
@@ -105,6 +107,47 @@ inline void acceptTok(Scanner* in, TokenType kinds) {
     checkTok(in, kinds);
     NextToken(in);
 }
+
+// The names of the open symbols, one after the other, always followed by a zero byte, so that
+// the last one can be used as a C string. Names are copied in by the signature's measuring copy
+// (which hashes them on the way), so the buffer hands out room first and learns the length
+// afterwards.
+class NameBuffer {
+public:
+    std::size_t size() const { return size_; }
+
+    const char* text() const { return data_; }
+
+    // Room for `n` more characters and the zero byte after them.
+    char* room(std::size_t n) {
+        if (size_ + n + 1 > capacity_) {
+            std::size_t capacity = std::max<std::size_t>(64, 2 * (size_ + n + 1));
+            data_ = static_cast<char*>(SecureRealloc(data_, capacity));
+            capacity_ = capacity;
+        }
+        return data_ + size_;
+    }
+
+    // Takes the `n` characters just written into the room.
+    void grow(std::size_t n) {
+        size_ += n;
+        data_[size_] = '\0';
+    }
+
+    void shrink(std::size_t size) {
+        size_ = size;
+        if (data_ != nullptr) {
+            data_[size_] = '\0';
+        }
+    }
+
+    void clear() { shrink(0); }
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
 
 // One reader for both syntaxes: with a bank, cells are shared and "*n" abbreviations are read;
 // without, cells are unshared. Open constructs wait on `frames_`; the finished arguments of
@@ -212,11 +255,10 @@ private:
         }
         // The symbol is looked up once its arity is known, when its term ends; the hash slot
         // where that lookup starts is fetched into the cache meanwhile.
-        std::uint64_t hash;
-        std::size_t name_length = SigNameMeasure(text, length, &hash);
-        SigPrefetchNameSlot(sig_, hash);
         std::size_t off = names_.size();
-        names_.append(text, name_length);
+        std::uint64_t hash;
+        names_.grow(SigNameCopy(text, length, names_.room(length), &hash));
+        SigPrefetchNameSlot(sig_, hash);
         SavedPos pos = savePos(in_);
         NextToken(in_);
         if (TestInpTok(in_, TokOpenParen)) {
@@ -350,7 +392,7 @@ private:
                            std::size_t args_start,
                            SavedPos& pos) {
         long arity = static_cast<long>(pending_.size() - args_start);
-        const char* name = names_.c_str() + name_off;
+        const char* name = names_.text() + name_off;
         long code = SigFindFCodeHashed(sig_, name, names_.size() - name_off, hash);
         if (code != 0 && SigFindArity(sig_, code) == static_cast<int>(arity)) {
             // What the insertion would do for a known symbol of this arity.
@@ -379,7 +421,7 @@ private:
         }
         TermCell* cell = makeTop(code, arity, pending_.data() + args_start);
         pending_.resize(args_start);
-        names_.resize(name_off);
+        names_.shrink(name_off);
         releasePos(pos);
         return cell;
     }
@@ -391,7 +433,7 @@ private:
     struct Buffers {
         std::vector<Frame> frames;
         std::vector<TermCell*> pending;
-        std::string names;
+        NameBuffer names;
     };
 
     static Buffers& buffers() {
@@ -405,7 +447,7 @@ private:
     TermBank* bank_;
     std::vector<Frame>& frames_;
     std::vector<TermCell*>& pending_;
-    std::string& names_;
+    NameBuffer& names_;
 };
 
 }  // namespace

@@ -230,6 +230,31 @@ TEST(SignatureLookup, MeasuredNamesEndAtTheirFirstZeroByte) {
     EXPECT_EQ(hash, SigNameHash("abc", 3));
     EXPECT_EQ(SigNameMeasure("", 0, &hash), 0u);
     EXPECT_EQ(hash, SigNameHash("", 0));
+    // The copying variant writes exactly the name.
+    char out[sizeof(text)] = {'-', '-', '-', '-', '-'};
+    EXPECT_EQ(SigNameCopy(text, sizeof(text), out, &hash), 2u);
+    EXPECT_EQ(hash, SigNameHash("ab", 2));
+    EXPECT_EQ(std::string(out, sizeof(out)), "ab---");
+}
+
+// The names of open symbols wait in the reader's name buffer: long names and deep nesting make
+// it grow while earlier names are still needed.
+TEST_F(TermFixture, LongNamesOfOpenSymbolsSurviveTheNameBufferGrowing) {
+    std::string outer(5000, 'o');
+    std::string inner(70000, 'i');
+    std::string text = outer + "(" + inner + "(" + outer + "(c)))";
+    TermCell* t = Shared(text.c_str());
+    EXPECT_EQ(Print(t), text);
+    EXPECT_EQ(t->f_code, t->args[0]->args[0]->f_code);
+    EXPECT_EQ(SigFindName(m_sig, t->args[0]->f_code), inner);
+    TermCell* u = Unshared(text.c_str());
+    EXPECT_EQ(Print(u), text);
+    std::string deep;
+    for (int i = 0; i < 300; ++i) {
+        deep += "s" + std::to_string(i) + std::string(200, 'x') + "(";
+    }
+    deep += "c" + std::string(300, ')');
+    EXPECT_EQ(Print(Shared(deep.c_str())), deep);
 }
 
 // A symbol known before the reader meets it gets the property of the name's kind all the same.
