@@ -176,23 +176,21 @@ private:
         for (const Element& e : found_) {
             std::size_t name_length = e.name_end - e.start;
             std::size_t text_length = e.end - e.start;
-            c.ensure(name_length + text_length + 8);
+            c.ensure(name_length + text_length + 8 + 16);
             const char* text = c.base + e.start;
             std::memcpy(c.to, ", \"", 3);
-            c.to += 3;
-            std::memcpy(c.to, text, name_length);
-            c.to += name_length;
+            c.to = copyPieces(c.to + 3, text, name_length);
             std::memcpy(c.to, "\", \"", 4);
-            c.to += 4;
-            std::memcpy(c.to, text, text_length);
-            c.to += text_length;
+            c.to = copyPieces(c.to + 4, text, text_length);
             *c.to++ = '"';
         }
         c.finish();
     }
 
-    // Copies `n` bytes of a name copy in 16-byte pieces (FactNames keeps them padded; the
-    // room asked for holds the up to 15 bytes written past the end) and returns the end.
+    // Copies `n` bytes in 16-byte pieces and returns the end of the copy. Up to 15 bytes past
+    // the end are written (the room asked for holds them; what follows overwrites them) and
+    // read: a name copy is padded for it, and a text cut out of the output lies before the
+    // room, so the bytes read past it are still in the buffer.
     static char* copyPieces(char* to, const char* from, std::size_t n) {
         for (std::size_t i = 0; i < n; i += 16) {
             std::memcpy(to + i, from + i, 16);
