@@ -53,10 +53,10 @@ inline constexpr std::size_t kSigSlotNameBytes = 12;
 /// One slot of the Signature's hash table of names. A short name is kept in the slot itself, so
 /// that looking it up reads the slot only, not the symbol and its name elsewhere in memory.
 struct SigNameSlot {
-    std::uint64_t hash;                 ///< hash of the name (SigNameHash)
-    long code;                          ///< the symbol, 0 for a free slot
-    std::uint32_t length;               ///< length of the name; kSigSlotNameBytes + 1 if longer
-    char text[kSigSlotNameBytes];       ///< the name when it is that short (no terminating zero)
+    std::uint64_t hash;            ///< hash of the name (SigNameHash)
+    long code;                     ///< the symbol, 0 for a free slot
+    std::uint32_t length;          ///< length of the name; kSigSlotNameBytes + 1 if longer
+    char text[kSigSlotNameBytes];  ///< the name when it is that short (no terminating zero)
 };
 
 /// The symbol table. Valid codes are 1 .. symbol_count; slot 0 of `symbols` is never used.
@@ -125,11 +125,15 @@ long SigInsertFOFOp(Signature* sig, const char* name, int arity);
 /// Code of `name`, or 0 if it is not in the Signature.
 long SigFindFCode(Signature* sig, const char* name);
 
-/// Hash of the `length` bytes of a name as the name lookup uses it (FNV-1a).
+/// The name hash is FNV-1a over the name's bytes: start value and multiplier.
+inline constexpr std::uint64_t kSigNameHashStart = 0xcbf29ce484222325ULL;
+inline constexpr std::uint64_t kSigNameHashPrime = 0x100000001b3ULL;
+
+/// Hash of the `length` bytes of a name as the name lookup uses it.
 inline std::uint64_t SigNameHash(const char* name, std::size_t length) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    std::uint64_t hash = kSigNameHashStart;
     for (std::size_t i = 0; i < length; i++) {
-        hash = (hash ^ static_cast<unsigned char>(name[i])) * 0x100000001b3ULL;
+        hash = (hash ^ static_cast<unsigned char>(name[i])) * kSigNameHashPrime;
     }
     return hash;
 }
@@ -138,10 +142,10 @@ inline std::uint64_t SigNameHash(const char* name, std::size_t length) {
 /// the first zero byte, as names are kept as C strings) and, in `*hash`, its SigNameHash; one
 /// pass over the text.
 inline std::size_t SigNameMeasure(const char* text, std::size_t length, std::uint64_t* hash) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
+    std::uint64_t h = kSigNameHashStart;
     std::size_t i = 0;
     for (; i < length && text[i] != '\0'; i++) {
-        h = (h ^ static_cast<unsigned char>(text[i])) * 0x100000001b3ULL;
+        h = (h ^ static_cast<unsigned char>(text[i])) * kSigNameHashPrime;
     }
     *hash = h;
     return i;
@@ -153,11 +157,11 @@ inline std::size_t SigNameCopy(const char* text,
                                std::size_t length,
                                char* out,
                                std::uint64_t* hash) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
+    std::uint64_t h = kSigNameHashStart;
     std::size_t i = 0;
     for (; i < length && text[i] != '\0'; i++) {
         out[i] = text[i];
-        h = (h ^ static_cast<unsigned char>(text[i])) * 0x100000001b3ULL;
+        h = (h ^ static_cast<unsigned char>(text[i])) * kSigNameHashPrime;
     }
     *hash = h;
     return i;

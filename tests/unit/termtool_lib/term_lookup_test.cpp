@@ -182,6 +182,7 @@ TEST(SignatureLookup, NamesAroundTheSlotLimitAndSharedPrefixes) {
     // The same 12 bytes as a longer name's prefix, and a name differing in the last byte.
     EXPECT_EQ(SigFindFCode(sig, "abcdefghijkm"), 0);
     EXPECT_EQ(SigFindFCode(sig, "abcdefghijklmo"), 0);
+
     // Lookups under the hash of a stored name reach its slot: only the name comparison can
     // reject them (as it must for a real collision of the hashes).
     struct Probe {
@@ -194,6 +195,7 @@ TEST(SignatureLookup, NamesAroundTheSlotLimitAndSharedPrefixes) {
         {"abcdefghijklX", "abcdefghijklm"},   // both longer than a slot holds
         {"abcdefghijklmn", "abcdefghijklm"},  // longer than the stored long name
     };
+
     for (const Probe& p : probes) {
         std::string stored = p.stored;
         std::uint64_t hash = SigNameHash(stored.data(), stored.size());
@@ -268,13 +270,15 @@ TEST_F(TermFixture, KnownSymbolsGainTheirKindsProperty) {
         {"$foo", SymInterpreted},
         {"'quoted'", 0},
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         long code = SigInsertId(m_sig, c.name, 0, false);
         ASSERT_EQ(SigGetFuncProps(m_sig, code), 0u);
         EXPECT_EQ(Shared(c.name)->f_code, code);
         EXPECT_EQ(SigGetFuncProps(m_sig, code), c.bit);
-        long other = SigInsertId(m_sig, (std::string("p") + std::to_string(code)).c_str(), 1, false);
+        long other =
+            SigInsertId(m_sig, (std::string("p") + std::to_string(code)).c_str(), 1, false);
         std::string text = std::string(SigFindName(m_sig, other)) + "(" + c.name + ")";
         EXPECT_EQ(Unshared(text.c_str())->args[0]->f_code, code);
         EXPECT_EQ(SigGetFuncProps(m_sig, code), c.bit);
@@ -319,6 +323,7 @@ TEST(TermReaderClashes, NamesInsertedBySubtermsOrLongerThanASlot) {
              StringPos("g(a_long_function_name(a),a_long_function_name)", 1, 27) +
              "a_long_function_name used with arity 0, but registered with arity 1\n"},
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ChildResult r = RunChild([&c] {
