@@ -80,7 +80,9 @@ void makeShared(TermBank* bank, TermCell* top) {
 TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
     TermCell* existing = TermCellStoreInsert(&bank->term_store, top, bank->prop_mask);
     if (existing != nullptr) {
-        TermCellSetProp(existing, top->properties);
+        if (!TermCellQueryProp(existing, top->properties)) {  // see TBTermTopInsertArgs
+            TermCellSetProp(existing, top->properties);
+        }
         TermTopFree(top);
         return existing;
     }
@@ -100,7 +102,11 @@ TermCell* TBTermTopInsertArgs(
     TermCellStorePlace place;
     TermCell* existing = TermCellStoreLocate(&bank->term_store, &key, bank->prop_mask, &place);
     if (existing != nullptr) {
-        TermCellSetProp(existing, props);
+        // Written only when a bit is missing: a stored cell that is found again keeps a clean
+        // cache line, which need not be written back to memory.
+        if (!TermCellQueryProp(existing, props)) {
+            TermCellSetProp(existing, props);
+        }
         return existing;
     }
     TermCell* top = TermTopAlloc(code, arity);

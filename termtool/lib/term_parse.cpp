@@ -92,7 +92,9 @@ void checkSharedArgument(Scanner* in, Signature* sig, TermCell* arg) {
     if ((props & SymPredicate) != 0) {
         AktTokenError(in, "Predicate used as function symbol in preceeding term", true);
     }
-    props |= SymFunction;
+    if ((props & SymFunction) == 0) {  // written once, not at every occurrence
+        props |= SymFunction;
+    }
 }
 
 // The scanner's token check, called only when the token is wrong (the check then ends the
@@ -395,8 +397,12 @@ private:
         const char* name = names_.text() + name_off;
         long code = SigFindFCodeHashed(sig_, name, names_.size() - name_off, hash);
         if (code != 0 && SigFindArity(sig_, code) == static_cast<int>(arity)) {
-            // What the insertion would do for a known symbol of this arity.
-            SigSetFuncProp(sig_, code, TermNameKindProps(kind));
+            // What the insertion would do for a known symbol of this arity (the symbol is
+            // only written when the name's kind adds a property it lacks).
+            FunctionProperties props = TermNameKindProps(kind);
+            if (!SigQueryProp(sig_, code, props)) {
+                SigSetFuncProp(sig_, code, props);
+            }
         } else {
             // A new name or a known one with another arity: the full insertion, which reports
             // the clash.

@@ -18,13 +18,18 @@ namespace {
 // pointers to link slots stand in for a header cell, so no dummy cell is cleared and no link is
 // written and read back through one.
 TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask, int& cmp_out) {
+    int cmp = TermTopCompare(key, tree, mask);  // always the order of `key` against `tree`
+    if (cmp == 0) {
+        // Splaying for the root leaves the tree as it is; returning here also leaves the
+        // root's cache line unwritten (found terms are the common case of repeated input).
+        cmp_out = 0;
+        return tree;
+    }
     TermCell* left_root = nullptr;
     TermCell* right_root = nullptr;
     TermCell** left_hook = &left_root;
     TermCell** right_hook = &right_root;
-    int cmp;
-    for (;;) {
-        cmp = TermTopCompare(key, tree, mask);
+    while (cmp != 0) {
         if (cmp < 0) {
             TermCell* y = tree->left;
             if (y == nullptr) {
@@ -41,7 +46,7 @@ TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask
             *right_hook = tree;  // link right
             right_hook = &tree->left;
             tree = tree->left;
-        } else if (cmp > 0) {
+        } else {
             TermCell* y = tree->right;
             if (y == nullptr) {
                 break;
@@ -57,9 +62,8 @@ TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask
             *left_hook = tree;  // link left
             left_hook = &tree->right;
             tree = tree->right;
-        } else {
-            break;
         }
+        cmp = TermTopCompare(key, tree, mask);
     }
     *left_hook = tree->left;
     *right_hook = tree->right;

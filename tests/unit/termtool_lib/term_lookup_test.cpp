@@ -3,6 +3,7 @@
 // and hash with short names kept in the hash slots, and the reader's early symbol lookup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -64,6 +65,126 @@ TEST(TermTreeSplayAndLink, BuildsTheTreesThatInsertionBuilds) {
     for (TermCell* c : cells) {
         TermTopFree(c);
     }
+}
+
+// Textbook top-down splaying (Sleator and Tarjan) with a header cell, kept here as the
+// reference the tree's own splaying must agree with shape for shape: the order in which the
+// bank printer visits a tree depends on its shape.
+TermCell* ReferenceSplay(TermCell* tree, const TermCell* key) {
+    TermCell header{};
+    TermCell* l = &header;
+    TermCell* r = &header;
+    for (;;) {
+        int cmp = TermTopCompare(key, tree, 0);
+        if (cmp < 0) {
+            if (tree->left == nullptr) {
+                break;
+            }
+            if (TermTopCompare(key, tree->left, 0) < 0) {
+                TermCell* y = tree->left;
+                tree->left = y->right;
+                y->right = tree;
+                tree = y;
+                if (tree->left == nullptr) {
+                    break;
+                }
+            }
+            r->left = tree;
+            r = tree;
+            tree = tree->left;
+        } else if (cmp > 0) {
+            if (tree->right == nullptr) {
+                break;
+            }
+            if (TermTopCompare(key, tree->right, 0) > 0) {
+                TermCell* y = tree->right;
+                tree->right = y->left;
+                y->left = tree;
+                tree = y;
+                if (tree->right == nullptr) {
+                    break;
+                }
+            }
+            l->right = tree;
+            l = tree;
+            tree = tree->right;
+        } else {
+            break;
+        }
+    }
+    l->right = tree->left;
+    r->left = tree->right;
+    tree->left = header.right;
+    tree->right = header.left;
+    return tree;
+}
+
+void ReferenceInsert(TermTree* root, TermCell* cell) {
+    if (*root == nullptr) {
+        cell->left = cell->right = nullptr;
+        *root = cell;
+        return;
+    }
+    TermCell* top = ReferenceSplay(*root, cell);
+    int cmp = TermTopCompare(cell, top, 0);
+    ASSERT_NE(cmp, 0);
+    if (cmp < 0) {
+        cell->left = top->left;
+        cell->right = top;
+        top->left = nullptr;
+    } else {
+        cell->right = top->right;
+        cell->left = top;
+        top->right = nullptr;
+    }
+    *root = cell;
+}
+
+TEST(TermTreeSplayAndLink, ShapesFollowTextbookSplaying) {
+    std::mt19937 rng(11);
+    TermTree mine = nullptr;
+    TermTree reference = nullptr;
+    std::vector<long> present;
+    for (int step = 0; step < 3000; ++step) {
+        long code = 1 + static_cast<long>(rng() % 300);
+        TermCell probe{};
+        probe.f_code = code;
+        bool known = std::find(present.begin(), present.end(), code) != present.end();
+        switch (rng() % 3) {
+            case 0:  // insert (or find, when present)
+                if (!known) {
+                    EXPECT_EQ(TermTreeInsert(&mine, TermConstCellAlloc(code), 0), nullptr);
+                    ReferenceInsert(&reference, TermConstCellAlloc(code));
+                    present.push_back(code);
+                    break;
+                }
+                [[fallthrough]];
+            case 1:  // find
+                if (reference != nullptr) {
+                    reference = ReferenceSplay(reference, &probe);
+                }
+                EXPECT_EQ(TermTreeFind(&mine, &probe, 0) != nullptr, known);
+                break;
+            default:  // extract
+                if (known) {
+                    TermTopFree(TermTreeExtract(&mine, &probe, 0));
+                    TermCell* top = ReferenceSplay(reference, &probe);
+                    if (top->left != nullptr) {
+                        TermCell* rest = ReferenceSplay(top->left, &probe);
+                        rest->right = top->right;
+                        reference = rest;
+                    } else {
+                        reference = top->right;
+                    }
+                    TermTopFree(top);
+                    present.erase(std::find(present.begin(), present.end(), code));
+                }
+                break;
+        }
+        ASSERT_EQ(Shape(mine), Shape(reference)) << step;
+    }
+    TermTreeFree(&mine);
+    TermTreeFree(&reference);
 }
 
 TEST(TermTreeSplayAndLink, EmptyTreeAndSmallerOrGreaterKeys) {
