@@ -4,7 +4,6 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <vector>
 
 #include "termtool/lib/dstr.h"
@@ -54,9 +53,7 @@ struct FileId {
 /// Files of the include chain being read, outermost first.
 std::vector<FileId> open_chain;
 
-/// The device and inode of the file `in` reads; false for texts and unknown files. A
-/// directory (which the C library opens for reading, then reads as empty) ends the program
-/// like any file that cannot be read.
+/// The device and inode of the file `in` reads; false for texts and unknown files.
 bool fileIdOf(Scanner* in, FileId* id) {
     Stream* s = in->streams;
     if (s == nullptr || s->stream_type != StreamTypeFile || s->file == nullptr) {
@@ -65,10 +62,6 @@ bool fileIdOf(Scanner* in, FileId* id) {
     struct stat st;
     if (fstat(fileno(s->file), &st) != 0) {
         return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        TmpErrno = EISDIR;
-        SysError(ErrStrPrintf("Cannot open file %s for reading", StreamName(s)), kExitFileError);
     }
     id->dev = st.st_dev;
     id->ino = st.st_ino;

@@ -1,6 +1,7 @@
 // Input streams with a 64-character look-ahead ring, and their stacking for included files.
 #include "termtool/lib/stream.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,17 @@ void verboseFileMessage(const char* what, const char* name) {
     if (Verbose != 0) {
         std::fprintf(stderr, "%s: %s%s\n", ProgName, what, name);
         std::fflush(stderr);
+    }
+}
+
+/// A directory opens for reading but cannot be read: it ends the program as a file that
+/// cannot be opened, with the system's text for a directory.
+void refuseDirectory(const Stream* stream) {
+    struct stat st;
+    if (stream->file != nullptr && fstat(::fileno(stream->file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        TmpErrno = EISDIR;
+        SysError(ErrStrPrintf("Cannot open file %s for reading", DStrView(stream->source)),
+                 kExitFileError);
     }
 }
 
@@ -63,6 +75,7 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
     }
     if (type == StreamTypeFile) {
         verboseFileMessage("Opened ", DStrView(stream->source));
+        refuseDirectory(stream);
     }
     stream->below = nullptr;
     stream->at_end = 0;
@@ -78,9 +91,14 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
 int StreamReadBlock(Stream* stream) {
     // One read of what the file has, at most a block, as the C library fills its own buffer:
     // a pipe or terminal gives what is there without waiting for a whole block.
-    ssize_t count = ::read(::fileno(stream->file), stream->file_buffer, kStreamFileBuffer);
-    if (count <= 0) {
-        // The end of the file, or a read error, which ends the input the same way.
+    ssize_t count;
+    do {
+        count = ::read(::fileno(stream->file), stream->file_buffer, kStreamFileBuffer);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        StreamReadError(stream);
+    }
+    if (count == 0) {
         stream->at_end = 1;
         stream->block_next = nullptr;
         stream->block_end = nullptr;
@@ -89,6 +107,11 @@ int StreamReadBlock(Stream* stream) {
     stream->block_next = stream->file_buffer + 1;
     stream->block_end = stream->file_buffer + count;
     return stream->file_buffer[0];
+}
+
+void StreamReadError(Stream* stream) {
+    TmpErrno = errno;
+    SysError(ErrStrPrintf("Cannot read file %s", DStrView(stream->source)), kExitFileError);
 }
 
 void DestroyStream(Stream* stream) {

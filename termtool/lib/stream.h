@@ -59,8 +59,14 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail);
 void DestroyStream(Stream* stream);
 
 /// Reads the next block of a named file into its file_buffer and returns its first character,
-/// or -1 (and at_end := 1) at the end of the file or on a read error.
+/// or -1 (and at_end := 1) at the end of the file. A failing read ends the program with status
+/// 4 (StreamReadError), so a file that cannot be read is never taken as shorter than it is.
 int StreamReadBlock(Stream* stream);
+
+/// Ends the program after a failing read of the stream's file: the system's error number
+/// (`errno`, still that of the failing read) is kept in TmpErrno and SysError reports
+/// "Cannot read file %s" with the stream's name, status 4.
+[[noreturn]] void StreamReadError(Stream* stream);
 
 /// The next character of the source, or -1 once its end was met (then it is not read again).
 /// Used by StreamNextChar to refill the ring.
@@ -78,6 +84,9 @@ inline int StreamReadChar(Stream* stream) {
     if (stream->stream_type == StreamTypeFile) {
         c = getc_unlocked(stream->file);  // single-threaded: no lock per character
         if (c == EOF) {
+            if (ferror_unlocked(stream->file) != 0) {
+                StreamReadError(stream);
+            }
             stream->at_end = 1;
             return -1;
         }

@@ -1,10 +1,14 @@
 // Input streams (characters, positions, look-ahead, stacking), output files, the TPTP
 // directory, whole-file operations and file names.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -174,6 +178,57 @@ TEST(BaseStream, VerboseMessagesOfFileStreams) {
             DestroyStream(CreateStream(StreamTypeFile, c.name, c.fail));
         });
         EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
+TEST(BaseStream, InputThatCannotBeReadEndsWithStatus4) {
+    // A failing read ends the program instead of passing for the end of the input, which
+    // would make a cut-off file look complete. /proc/self/mem opens, but its first page cannot
+    // be read; standard input open for writing only cannot be read; a directory opens and is
+    // refused as a file that cannot be opened.
+    tests::support::TempDir dir{"ttbase_stream_unreadable"};
+    const std::string sub = dir.Path("sub");
+    ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+
+    struct Case {
+        std::string name;
+        bool write_only_stdin;
+        std::string err;
+    };
+
+    std::vector<Case> cases = {
+        {"-",
+         true,
+         std::string("ondrik: Cannot read file <stdin>\nondrik: ") + std::strerror(EBADF) + "\n"},
+        {sub,
+         false,
+         "ondrik: Cannot open file " + sub + " for reading\nondrik: " + std::strerror(EISDIR) +
+             "\n"},
+    };
+    if (::access("/proc/self/mem", R_OK) == 0) {
+        cases.push_back({"/proc/self/mem",
+                         false,
+                         std::string("ondrik: Cannot read file /proc/self/mem\nondrik: ") +
+                             std::strerror(EIO) + "\n"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = RunChild([&c] {
+            InitError("ondrik");
+            if (c.write_only_stdin) {
+                int fd = ::open("/dev/null", O_WRONLY);
+                ::dup2(fd, 0);
+                std::clearerr(stdin);
+            }
+            Stream* in = CreateStream(StreamTypeFile, c.name.c_str(), true);
+            while (StreamCurrChar(in) != -1) {
+                StreamNextChar(in);
+            }
+            std::printf("read to the end\n");
+        });
+        EXPECT_EQ(result.status, 4);
+        EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, c.err);
     }
 }
