@@ -9,8 +9,10 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "termtool/clauses/proof_state.h"
+#include "termtool/clauses/term_facts.h"
 #include "termtool/lib/errors.h"
 #include "termtool/lib/scanner.h"
 #include "termtool/lib/signature.h"
@@ -80,5 +82,25 @@ protected:
         return CaptureText([&](FILE* out) { TFormulaTPTPPrint(out, bank, f, true, false); });
     }
 };
+
+/// Whether some non-variable cell reachable from `t` still carries the listing mark of the
+/// fact writer (which must clear every mark it set).
+inline bool AnyMarked(TermCell* t) {
+    std::vector<TermCell*> work{t};
+    while (!work.empty()) {
+        TermCell* c = work.back();
+        work.pop_back();
+        if (TermIsVar(c)) {
+            continue;
+        }
+        if (c->properties & TPListedMark) {
+            return true;
+        }
+        for (int i = 0; i < c->arity; i++) {
+            work.push_back(c->args[i]);
+        }
+    }
+    return false;
+}
 
 }  // namespace clause_test

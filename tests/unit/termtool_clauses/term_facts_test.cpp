@@ -23,25 +23,6 @@ protected:
         TBRecUnMarkTerm(f);
         return text;
     }
-
-    /// Whether some non-variable cell reachable from `t` still carries the listing mark.
-    static bool AnyMarked(TermCell* t) {
-        std::vector<TermCell*> work{t};
-        while (!work.empty()) {
-            TermCell* c = work.back();
-            work.pop_back();
-            if (TermIsVar(c)) {
-                continue;
-            }
-            if (c->properties & TPListedMark) {
-                return true;
-            }
-            for (int i = 0; i < c->arity; i++) {
-                work.push_back(c->args[i]);
-            }
-        }
-        return false;
-    }
 };
 
 TEST_F(TermFactsTest, ListsSubtermsInPreOrderWithQuotedNamesAndTerms) {

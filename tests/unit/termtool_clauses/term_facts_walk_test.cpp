@@ -58,25 +58,6 @@ protected:
         return out;
     }
 
-    /// Whether some non-variable cell reachable from `t` still carries the listing mark.
-    static bool AnyMarked(TermCell* t) {
-        std::vector<TermCell*> work{t};
-        while (!work.empty()) {
-            TermCell* c = work.back();
-            work.pop_back();
-            if (TermIsVar(c)) {
-                continue;
-            }
-            if (c->properties & TPListedMark) {
-                return true;
-            }
-            for (int i = 0; i < c->arity; i++) {
-                work.push_back(c->args[i]);
-            }
-        }
-        return false;
-    }
-
     /// A term of the bank read from `text`.
     TermCell* BankTerm(const std::string& text) {
         Scanner* in = Scan(text);
