@@ -371,7 +371,9 @@ std::string RandomTerm(unsigned& seed, int depth) {
     return s + ")";
 }
 
-// Reads the same terms with `padding` extra allocations interleaved (shifting every address),
+// Reads the same terms with `padding` extra allocations interleaved (shifting every address:
+// blocks of the system and blocks of the size classes, which may be carved from a chunk that
+// the parent process left with room),
 // writes every address-independent output to standard output, the bucket statistics to
 // `distrib_path`, and ends with an undefined abbreviation (an error text on stderr).
 void AddressDriver(int padding, const std::string& distrib_path) {
@@ -379,6 +381,7 @@ void AddressDriver(int padding, const std::string& distrib_path) {
     std::vector<void*> noise;
     for (int i = 0; i < padding; ++i) {
         noise.push_back(std::malloc(static_cast<std::size_t>(24 + 40 * i)));
+        noise.push_back(SizeClassAlloc(static_cast<std::size_t>(24 + 40 * i)));
     }
     Signature* sig = SigAlloc();
     SigInsertFOFCodes(sig);
@@ -389,6 +392,7 @@ void AddressDriver(int padding, const std::string& distrib_path) {
         std::string text = RandomTerm(seed, 6);
         for (int j = 0; j < padding; ++j) {
             noise.push_back(std::malloc(static_cast<std::size_t>(8 + (i * 7 + j) % 200)));
+            noise.push_back(SizeClassAlloc(static_cast<std::size_t>(8 + (i * 5 + j) % 200)));
         }
         Scanner* in = CreateScanner(StreamTypeUserString, text.c_str(), true, nullptr);
         TermCell* t = TBTermParse(in, bank);
