@@ -190,10 +190,13 @@ private:
     // Copies `n` bytes in 16-byte pieces and returns the end of the copy. Up to 15 bytes past
     // the end are written (the room asked for holds them; what follows overwrites them) and
     // read: a name copy is padded for it, and a text cut out of the output lies before the
-    // room, so the bytes read past it are still in the buffer.
+    // room, so the bytes read past it are still in the buffer. Such a text may end less than
+    // 16 bytes before `to`, so a piece read can overlap the piece written: memmove, which
+    // allows that (its bytes past the text are the only ones that can be overwritten first,
+    // and they are not part of the copy).
     static char* copyPieces(char* to, const char* from, std::size_t n) {
         for (std::size_t i = 0; i < n; i += 16) {
-            std::memcpy(to + i, from + i, 16);
+            std::memmove(to + i, from + i, 16);
         }
         return to + n;
     }
