@@ -68,9 +68,9 @@ std::size_t infoBlockBytes(std::size_t name_len, std::size_t source_len) {
 void parseTSTPBody(Scanner* in, TermBank* bank, ClauseInfo** info, Eqn** list, uint32_t* props) {
     StatementStart start = statementStartAt(in);
     AcceptWord(in, "cnf", "cnf");
-    AcceptKinds(in, TokOpenParen);
+    AcceptInpTok(in, TokOpenParen);
     *info = parseStatementInfo(in, start, TokIdent | TokIdentNum | TokDQString | TokInteger);
-    AcceptKinds(in, TokComma);
+    AcceptInpTok(in, TokComma);
     uint32_t role = parseTSTPRole(in, kTSTPClauseRoles);
     AcceptInpTok(in, TokComma);
     AcceptInpTok(in, TokOpenParen);
@@ -84,9 +84,9 @@ void parseTSTPBody(Scanner* in, TermBank* bank, ClauseInfo** info, Eqn** list, u
 void parseTPTPBody(Scanner* in, TermBank* bank, ClauseInfo** info, Eqn** list, uint32_t* props) {
     StatementStart start = statementStartAt(in);
     AcceptWord(in, "input_clause", "input_clause");
-    AcceptKinds(in, TokOpenParen);
+    AcceptInpTok(in, TokOpenParen);
     *info = parseStatementInfo(in, start, TokIdent | TokIdentNum | TokDQString);
-    AcceptKinds(in, TokComma);
+    AcceptInpTok(in, TokComma);
     static constexpr RoleWordSet kRoles =
         RoleWordSetOf("axiom|hypothesis|conjecture|lemma|unknown|watchlist");
     uint32_t type = ClauseTypeParse(in, kRoles);
@@ -239,9 +239,7 @@ StatementStart statementStartAt(Scanner* in) {
 }
 
 ClauseInfo* parseStatementInfo(Scanner* in, StatementStart& start, TokenType kinds) {
-    if (!TestInpTok(in, kinds)) {
-        CheckInpTok(in, kinds);  // ends the program with its message
-    }
+    CheckInpTok(in, kinds);
     ClauseInfo* info = ClauseInfoAlloc(DStrView(AktToken(in)->literal),
                                        start.source ? DStrView(start.source) : nullptr,
                                        start.line,
@@ -377,7 +375,7 @@ uint32_t ClauseTypeParse(Scanner* in, const RoleWordSet& legal) {
     if (index < 0 || (legal.members & (uint32_t{1} << index)) == 0) {
         CheckInpId(in, legal.words);  // ends the program with its message
     }
-    AcceptKinds(in, TokIdent);
+    AcceptInpTok(in, TokIdent);
     return index >= 0 ? kRoleWords[index].type : CPTypeUnknown;
 }
 

@@ -116,14 +116,6 @@ inline void AcceptWord(Scanner* in, std::string_view word, const char* names) {
     termtool::lib::NextToken(in);
 }
 
-/// Reads a token of the kinds `kinds` (AcceptInpTok, with the test done in place).
-inline void AcceptKinds(Scanner* in, termtool::lib::TokenType kinds) {
-    if (!termtool::lib::TestInpTok(in, kinds)) {
-        termtool::lib::CheckInpTok(in, kinds);  // ends the program with its message
-    }
-    termtool::lib::NextToken(in);
-}
-
 /// The role words of statements, with the TPTP type each gives (as ClauseTypeParse reads them).
 struct RoleWord {
     std::string_view word;

@@ -88,9 +88,9 @@ WFormula* WFormulaParse(Scanner* in, TermBank* terms) {
 WFormula* WFormulaTPTPParse(Scanner* in, TermBank* terms) {
     StatementStart start = statementStartAt(in);
     AcceptWord(in, "input_formula", "input_formula");
-    AcceptKinds(in, TokOpenParen);
+    AcceptInpTok(in, TokOpenParen);
     ClauseInfo* info = parseStatementInfo(in, start, kNameTokens);
-    AcceptKinds(in, TokComma);
+    AcceptInpTok(in, TokComma);
     CheckInpId(in, "axiom|hypothesis|negated_conjecture|conjecture|lemma|unknown");
     uint32_t type = CPTypeAxiom;
     if (TestInpId(in, "conjecture")) {
@@ -114,16 +114,16 @@ WFormula* WFormulaTPTPParse(Scanner* in, TermBank* terms) {
 WFormula* WFormulaTSTPParse(Scanner* in, TermBank* terms) {
     StatementStart start = statementStartAt(in);
     AcceptWord(in, "fof", "fof");
-    AcceptKinds(in, TokOpenParen);
+    AcceptInpTok(in, TokOpenParen);
     ClauseInfo* info = parseStatementInfo(in, start, kNameTokens);
-    AcceptKinds(in, TokComma);
+    AcceptInpTok(in, TokComma);
     uint32_t role = parseTSTPRole(in, kFOFRoles);
-    AcceptKinds(in, TokComma);
+    AcceptInpTok(in, TokComma);
     TFormula* tform = TFormulaTSTPParse(in, terms);
     WFormula* form = WTFormulaAlloc(terms, tform);
     skipTSTPSourceAndInfo(in);
-    AcceptKinds(in, TokCloseParen);
-    AcceptKinds(in, TokFullstop);
+    AcceptInpTok(in, TokCloseParen);
+    AcceptInpTok(in, TokFullstop);
     form->properties = ClauseInitial | role;
     form->info = info;
     return form;

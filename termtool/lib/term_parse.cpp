@@ -97,19 +97,6 @@ void checkSharedArgument(Scanner* in, Signature* sig, TermCell* arg) {
     }
 }
 
-// The scanner's token check, called only when the token is wrong (the check then ends the
-// program), so that the common case costs no call.
-inline void checkTok(Scanner* in, TokenType kinds) {
-    if (!TestInpTok(in, kinds)) {
-        CheckInpTok(in, kinds);
-    }
-}
-
-inline void acceptTok(Scanner* in, TokenType kinds) {
-    checkTok(in, kinds);
-    NextToken(in);
-}
-
 // The names of the open symbols, one after the other, always followed by a zero byte, so that
 // the last one can be used as a C string. Names are copied in by the signature's measuring copy
 // (which hashes them on the way), so the buffer hands out room first and learns the length
@@ -246,7 +233,7 @@ private:
             return shared;
         }
         Token* tok = AktToken(in_);
-        checkTok(in_, SigIdentToken);
+        CheckInpTok(in_, SigIdentToken);
         TermNameKind kind = classifyName(in_);
         const char* text = DStrView(tok->literal);
         auto length = static_cast<std::size_t>(DStrLen(tok->literal));
@@ -323,7 +310,7 @@ private:
                     NextToken(in_);
                     return nullptr;
                 }
-                acceptTok(in_, TokCloseParen);
+                AcceptInpTok(in_, TokCloseParen);
                 TermNameKind kind = frame.name_kind;
                 std::uint64_t hash = frame.hash;
                 std::size_t name_off = frame.name_off;
@@ -338,7 +325,7 @@ private:
                     NextToken(in_);
                     return nullptr;
                 }
-                acceptTok(in_, TokCloseBracket);
+                AcceptInpTok(in_, TokCloseBracket);
                 std::size_t start = frame.args_start;
                 frames_.pop_back();
                 TermCell* rest = nilCell();
