@@ -67,9 +67,17 @@ bool inChunk(const char* chunk, const void* block) {
 // A new chunk of `bytes` from the system, registered and made the arena. A chunk of huge-page
 // size or more starts on a huge-page boundary (the system block is larger by that alignment)
 // and is advised for huge pages; the advice may be ignored, which changes nothing else.
+// When the system cannot give that much, the chunk has the first size and the growth starts
+// over: memory runs out only when a chunk of that size cannot be had, with or without the flush.
 [[maybe_unused]] void takeChunk(std::size_t bytes) {
     std::size_t align = bytes >= kMemHugePageBytes ? kMemHugePageBytes : 0;
-    auto* system = static_cast<char*>(SecureMalloc(bytes + align));
+    auto* system = static_cast<char*>(MemSystemMalloc(bytes + align));
+    if (system == nullptr) {
+        bytes = kMemChunkBytes;
+        align = 0;
+        next_chunk_bytes = kMemChunkBytes;
+        system = static_cast<char*>(SecureMalloc(bytes));
+    }
     char* chunk = system;
     if (align != 0) {
         std::size_t offset = reinterpret_cast<std::uintptr_t>(system) % align;

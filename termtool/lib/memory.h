@@ -88,7 +88,8 @@ inline constexpr std::size_t kMemMaxChunkBytes = 8 * 1024 * 1024;
 inline constexpr std::size_t kMemHugePageBytes = 2 * 1024 * 1024;
 
 /// A new block of `size` bytes (8 .. 1031) for an empty free list: carved from the current
-/// chunk (aligned to 8 bytes; a new, larger chunk is taken with SecureMalloc when it is used up),
+/// chunk (aligned to 8 bytes; a new, larger chunk is taken from the system when it is used up,
+/// or one of kMemChunkBytes through SecureMalloc when the system refuses the larger one),
 /// or, in sanitizer builds, SecureMalloc(size). Carved blocks are never given to free().
 void* MemCarveBlock(std::size_t size);
 

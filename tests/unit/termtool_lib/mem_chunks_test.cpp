@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -111,6 +112,36 @@ TEST_F(MemChunks, GrowingChunksHoldManyBlocksAndGoBackWhole) {
     SizeClassFree(kept, kSize);
     MemFlushFreeList();
     EXPECT_FALSE(MemIsCarvedBlock(kept));
+}
+
+// A system that gives no block larger than the first chunk: carving goes on in chunks of the
+// first size instead of ending the program for want of one of the large ones.
+void* mallocOfSmallBlocksOnly(std::size_t size) {
+    return size > kMemChunkBytes ? nullptr : std::malloc(size);
+}
+
+TEST_F(MemChunks, RefusedLargeChunkIsReplacedByAFirstSizeOne) {
+    // Enough of the largest blocks to use up what is left of any chunk and need new ones.
+    constexpr std::size_t kSize = kMemMaxSize;
+    constexpr int kCount = static_cast<int>(2 * kMemMaxChunkBytes / kSize);
+    std::vector<char*> blocks;
+    blocks.reserve(kCount);
+    MemSystemMalloc = mallocOfSmallBlocksOnly;
+    for (int i = 0; i < kCount; i++) {
+        auto* b = static_cast<char*>(SizeClassAlloc(kSize));
+        b[0] = static_cast<char>(i);
+        b[kSize - 1] = static_cast<char>(i);
+        blocks.push_back(b);
+    }
+    MemSystemMalloc = std::malloc;
+    EXPECT_EQ(MemIsCarvedBlock(blocks.back()), kCarving);
+    for (int i = 0; i < kCount; i++) {
+        ASSERT_EQ(blocks[i][0], static_cast<char>(i));
+        ASSERT_EQ(blocks[i][kSize - 1], static_cast<char>(i));
+    }
+    for (char* b : blocks) {
+        SizeClassFree(b, kSize);
+    }
 }
 
 TEST_F(MemChunks, CarvedBlockGivenBackWhileCachingIsOff) {
