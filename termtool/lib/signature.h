@@ -138,21 +138,9 @@ inline std::uint64_t SigNameHash(const char* name, std::size_t length) {
     return hash;
 }
 
-/// For a name read as `length` bytes at `text`: the length the Signature stores it with (up to
-/// the first zero byte, as names are kept as C strings) and, in `*hash`, its SigNameHash; one
-/// pass over the text.
-inline std::size_t SigNameMeasure(const char* text, std::size_t length, std::uint64_t* hash) {
-    std::uint64_t h = kSigNameHashStart;
-    std::size_t i = 0;
-    for (; i < length && text[i] != '\0'; i++) {
-        h = (h ^ static_cast<unsigned char>(text[i])) * kSigNameHashPrime;
-    }
-    *hash = h;
-    return i;
-}
-
-/// SigNameMeasure that also copies the name (the bytes before the first zero byte of the
-/// `length` at `text`) to `out`, which has room for `length` bytes; returns the name's length.
+/// For a name read as `length` bytes at `text`: copies the name to `out` (which has room for
+/// `length` bytes) and returns its length, both up to the first zero byte (names are kept as C
+/// strings), and stores its SigNameHash in `*hash`; one pass over the text.
 inline std::size_t SigNameCopy(const char* text,
                                std::size_t length,
                                char* out,

@@ -344,20 +344,17 @@ TEST(SignatureLookup, EveryNameIsFoundAfterTheTableGrows) {
     SigFree(sig);
 }
 
-TEST(SignatureLookup, MeasuredNamesEndAtTheirFirstZeroByte) {
+TEST(SignatureLookup, CopiedNamesEndAtTheirFirstZeroByte) {
     const char text[] = {'a', 'b', '\0', 'c', 'd'};
     std::uint64_t hash = 0;
-    EXPECT_EQ(SigNameMeasure(text, sizeof(text), &hash), 2u);
-    EXPECT_EQ(hash, SigNameHash("ab", 2));
-    EXPECT_EQ(SigNameMeasure("abcd", 3, &hash), 3u);
-    EXPECT_EQ(hash, SigNameHash("abc", 3));
-    EXPECT_EQ(SigNameMeasure("", 0, &hash), 0u);
-    EXPECT_EQ(hash, SigNameHash("", 0));
-    // The copying variant writes exactly the name.
     char out[sizeof(text)] = {'-', '-', '-', '-', '-'};
     EXPECT_EQ(SigNameCopy(text, sizeof(text), out, &hash), 2u);
     EXPECT_EQ(hash, SigNameHash("ab", 2));
-    EXPECT_EQ(std::string(out, sizeof(out)), "ab---");
+    EXPECT_EQ(std::string(out, sizeof(out)), "ab---");  // exactly the name is written
+    EXPECT_EQ(SigNameCopy("abcd", 3, out, &hash), 3u);
+    EXPECT_EQ(hash, SigNameHash("abc", 3));
+    EXPECT_EQ(SigNameCopy("", 0, out, &hash), 0u);
+    EXPECT_EQ(hash, SigNameHash("", 0));
 }
 
 // The names of open symbols wait in the reader's name buffer: long names and deep nesting make
