@@ -212,14 +212,16 @@ private:
     long m_capacity;
 };
 
-/// Reads the identifier characters (letters, digits, "_") from the current character on into
-/// `lit` and returns the digits that end them.
-[[gnu::always_inline]] inline TrailingNumber ReadIdChars(Stream* s, DStr* lit) {
+/// Appends the run of characters of the classes `run_classes` from the current character on to
+/// `lit` and returns the digits that end the run.
+[[gnu::always_inline]] inline TrailingNumber ReadClassRun(Stream* s,
+                                                          DStr* lit,
+                                                          std::uint8_t run_classes) {
     TrailingNumber tail;
     LiteralWriter out(lit);
     StreamTakeRun(s, [&](int c) {
         std::uint8_t char_class = CharClass(c);
-        if ((char_class & kIdCharClass) == 0) {
+        if ((char_class & run_classes) == 0) {
             return false;
         }
         out.put(c);
@@ -228,6 +230,12 @@ private:
     });
     out.finish();
     return tail;
+}
+
+/// Reads the identifier characters (letters, digits, "_") from the current character on into
+/// `lit` and returns the digits that end them.
+[[gnu::always_inline]] inline TrailingNumber ReadIdChars(Stream* s, DStr* lit) {
+    return ReadClassRun(s, lit, kIdCharClass);
 }
 
 /// Length of `text` without its trailing digits.
@@ -317,18 +325,7 @@ void ScanOtherToken(Scanner* scanner, Token* tok) {
     if ((char_class & kDigitClass) != 0) {
         tok->kind = TokInteger;
         // The digits are the run's trailing number; the literal is complete for the message.
-        TrailingNumber digits;
-        LiteralWriter out(lit);
-        StreamTakeRun(s, [&](int d) {
-            std::uint8_t d_class = CharClass(d);
-            if ((d_class & kDigitClass) == 0) {
-                return false;
-            }
-            out.put(d);
-            digits.add(d, d_class);
-            return true;
-        });
-        out.finish();
+        TrailingNumber digits = ReadClassRun(s, lit, kDigitClass);
         if (digits.value > static_cast<std::uint64_t>(INT64_MAX)) {
             TmpErrno = ERANGE;
             AktTokenError(scanner, "Cannot translate integer", true);
