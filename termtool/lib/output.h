@@ -71,13 +71,6 @@ public:
         setEnd(to);
     }
 
-    /// Appends `n` bytes copied from offset `from` of the gathered text itself.
-    void appendOwn(std::size_t from, std::size_t n) {
-        char* to = room(n);
-        std::memcpy(to, m_data + from, n);
-        m_size += n;
-    }
-
     /// Writes the gathered bytes to `out` (one fwrite) and empties the buffer. A failed write
     /// stays in the stream's error indicator, where OutClose finds it.
     void writeTo(std::FILE* out);

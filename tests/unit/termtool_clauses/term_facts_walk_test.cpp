@@ -353,15 +353,11 @@ TEST_F(TermFactsWalkTest, NameCopiesKeptAcrossFactsWhileTheSignatureGrows) {
 TEST(OutBufferTest, GathersPiecesAndWritesThemOnce) {
     OutBuffer buffer;
     std::string expected;
-    // Enough pieces to grow the storage several times; appendOwn copies from the gathered text.
+    // Enough pieces to grow the storage several times.
     for (int i = 0; i < 3000; i++) {
         std::string piece = Str("<", i, ">");
         buffer.appendCString(piece.c_str());
         expected += piece;
-        if (i % 100 == 99) {
-            buffer.appendOwn(0, 5);
-            expected += expected.substr(0, 5);
-        }
     }
     buffer.appendCString("");
     char* room = buffer.room(3);
