@@ -251,10 +251,8 @@ long LengthWithoutTrailingDigits(const char* text, long len) {
 /// source changes only when the token comes from another stream.
 inline void StartToken(Scanner* scanner, Token* tok) {
     Stream* s = scanner->streams;
-    // The line is copied before the source check and the column after it, so that the compiler
-    // does not merge the two into one 16-byte copy: the stream has just stored the column by
-    // itself, and a wider load over that store would wait for it to reach the cache (a failed
-    // store-to-load forwarding) on every token.
+    // Line and column are copied apart: copied together they become one wide load over the
+    // column the stream has just stored, which waits for that store on every token.
     tok->line = s->line;
     if (tok->source != s->source) {
         // The token holds a reference to its source, so an unchanged source is still the same
