@@ -389,8 +389,9 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
         m_entries.resize(std::max(index, static_cast<std::size_t>(sig->symbol_count)) + 1,
                          Entry{0, 0, 0});
     }
-    const char* name = SigFindName(sig, code);
-    std::size_t length = std::strlen(name);
+    const FuncCell& symbol = sig->symbols[code];
+    const char* name = symbol.name;
+    std::size_t length = symbol.name_length;  // the signature measured the name once
     std::size_t offset = m_text.size();
     m_text.resize(offset + (length + 15) / 16 * 16);
     std::memcpy(m_text.data() + offset, name, length);
