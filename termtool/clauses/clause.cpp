@@ -54,7 +54,7 @@ uint32_t roleTypeOf(const Token* tok) {
 uint32_t derivedSuffix(Scanner* in, uint32_t type) {
     if (TestInpTok(in, TokHyphen)) {
         NextToken(in);
-        AcceptWord(in, "derived", "derived");
+        AcceptWord(in, "derived");
         return type;
     }
     return type | ClauseInput;
@@ -67,7 +67,7 @@ std::size_t infoBlockBytes(std::size_t name_len, std::size_t source_len) {
 
 void parseTSTPBody(Scanner* in, TermBank* bank, ClauseInfo** info, Eqn** list, uint32_t* props) {
     StatementStart start = statementStartAt(in);
-    AcceptWord(in, "cnf", "cnf");
+    AcceptWord(in, "cnf");
     AcceptInpTok(in, TokOpenParen);
     *info = parseStatementInfo(in, start, TokIdent | TokIdentNum | TokDQString | TokInteger);
     AcceptInpTok(in, TokComma);
@@ -83,7 +83,7 @@ void parseTSTPBody(Scanner* in, TermBank* bank, ClauseInfo** info, Eqn** list, u
 
 void parseTPTPBody(Scanner* in, TermBank* bank, ClauseInfo** info, Eqn** list, uint32_t* props) {
     StatementStart start = statementStartAt(in);
-    AcceptWord(in, "input_clause", "input_clause");
+    AcceptWord(in, "input_clause");
     AcceptInpTok(in, TokOpenParen);
     *info = parseStatementInfo(in, start, TokIdent | TokIdentNum | TokDQString);
     AcceptInpTok(in, TokComma);
@@ -408,7 +408,7 @@ uint32_t parseTSTPRole(Scanner* in, const char* legal) {
 
 uint32_t parseTSTPRole(Scanner* in, const RoleWordSet& legal) {
     if (!isLegalRole(AktToken(in), legal)) {
-        AcceptWord(in, "derived", "derived");
+        AcceptWord(in, "derived");
         return CPTypeAxiom;
     }
     return derivedSuffix(in, ClauseTypeParse(in, legal));

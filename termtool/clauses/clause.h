@@ -109,9 +109,9 @@ inline bool TokenIsWord(const termtool::lib::Token* tok, std::string_view word) 
 }
 
 /// Reads the identifier `word` (AcceptInpId with a list of one word).
-inline void AcceptWord(Scanner* in, std::string_view word, const char* names) {
+inline void AcceptWord(Scanner* in, const char* word) {
     if (!TokenIsWord(termtool::lib::AktToken(in), word)) {
-        termtool::lib::CheckInpId(in, names);  // ends the program with its message
+        termtool::lib::CheckInpId(in, word);  // ends the program with its message
     }
     termtool::lib::NextToken(in);
 }

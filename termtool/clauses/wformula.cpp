@@ -87,7 +87,7 @@ WFormula* WFormulaParse(Scanner* in, TermBank* terms) {
 
 WFormula* WFormulaTPTPParse(Scanner* in, TermBank* terms) {
     StatementStart start = statementStartAt(in);
-    AcceptWord(in, "input_formula", "input_formula");
+    AcceptWord(in, "input_formula");
     AcceptInpTok(in, TokOpenParen);
     ClauseInfo* info = parseStatementInfo(in, start, kNameTokens);
     AcceptInpTok(in, TokComma);
@@ -113,7 +113,7 @@ WFormula* WFormulaTPTPParse(Scanner* in, TermBank* terms) {
 
 WFormula* WFormulaTSTPParse(Scanner* in, TermBank* terms) {
     StatementStart start = statementStartAt(in);
-    AcceptWord(in, "fof", "fof");
+    AcceptWord(in, "fof");
     AcceptInpTok(in, TokOpenParen);
     ClauseInfo* info = parseStatementInfo(in, start, kNameTokens);
     AcceptInpTok(in, TokComma);
