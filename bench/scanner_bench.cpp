@@ -19,51 +19,50 @@ namespace {
 
 using namespace termtool::lib;
 
+/// Writes formula(0), formula(1), ... to a new file of about 8 MB under the temporary
+/// directory, named after `stem` and the process, and returns its name.
+std::string WriteGenerated(const char* stem, std::string (*formula)(long)) {
+    std::string path = (std::filesystem::temp_directory_path() /
+                        (stem + std::to_string(::getpid()) + ".p"))
+                           .string();
+    std::ofstream out(path, std::ios::binary);
+    long written = 0;
+    for (long i = 0; written < 8000000; i++) {
+        std::string f = formula(i);
+        out << f;
+        written += static_cast<long>(f.size());
+    }
+    return path;
+}
+
 /// The generated file, written once per process and removed at exit.
 const std::string& AxiomFile() {
-    static const std::string path = [] {
-        std::string p = (std::filesystem::temp_directory_path() /
-                         ("ttscan_bench_" + std::to_string(::getpid()) + ".p"))
-                            .string();
-        std::ofstream out(p, std::ios::binary);
-        long written = 0;
-        for (long i = 1; written < 8000000; i++) {
-            std::string f = "fof(ax_" + std::to_string(i) +
-                            ", axiom, ( ! [X,Y] : ( member(X, union_" + std::to_string(i % 97) +
-                            "(Y, empty_set)) <=> ( p_" + std::to_string(i % 13) +
-                            "(X) | ~ q(f(Y, 'quoted name', \"obj\"), 123456) ) ) )).\n% comment " +
-                            std::to_string(i) + "\n";
-            out << f;
-            written += static_cast<long>(f.size());
-        }
-        std::atexit([] { std::remove(AxiomFile().c_str()); });
-        return p;
-    }();
+    static const std::string path = WriteGenerated("ttscan_bench_", [](long n) {
+        std::string i = std::to_string(n + 1);
+        return "fof(ax_" + i + ", axiom, ( ! [X,Y] : ( member(X, union_" +
+               std::to_string((n + 1) % 97) + "(Y, empty_set)) <=> ( p_" +
+               std::to_string((n + 1) % 13) +
+               "(X) | ~ q(f(Y, 'quoted name', \"obj\"), 123456) ) ) )).\n% comment " + i + "\n";
+    });
+    // Registered once `path` is complete, so that it runs before `path` is destroyed.
+    static const int removal = std::atexit([] { std::remove(path.c_str()); });
+    (void)removal;
     return path;
 }
 
 /// A second generated file of about 8 MB in the shape of the term tool's 50 MB test problem:
 /// short identifiers with trailing numbers, one-character operators and single blanks.
 const std::string& ShapesFile() {
-    static const std::string path = [] {
-        std::string p = (std::filesystem::temp_directory_path() /
-                         ("ttscan_shapes_" + std::to_string(::getpid()) + ".p"))
-                            .string();
-        std::ofstream out(p, std::ios::binary);
-        long written = 0;
-        for (long i = 0; written < 8000000; i++) {
-            std::string a = std::to_string(i % 500);
-            std::string b = std::to_string((i * 7) % 500);
-            std::string c = std::to_string((i * 13) % 500);
-            std::string f = "fof(ax_" + std::to_string(i) + ", axiom, ! [X, Y] : (p" + a + "(f" +
-                            b + "(X, c" + c + "), Y) | ~ q" + b + "(g" + c + "(Y, c" + a +
-                            ")) | X = h" + a + "(c" + b + ", Y))).\n";
-            out << f;
-            written += static_cast<long>(f.size());
-        }
-        std::atexit([] { std::remove(ShapesFile().c_str()); });
-        return p;
-    }();
+    static const std::string path = WriteGenerated("ttscan_shapes_", [](long i) {
+        std::string a = std::to_string(i % 500);
+        std::string b = std::to_string((i * 7) % 500);
+        std::string c = std::to_string((i * 13) % 500);
+        return "fof(ax_" + std::to_string(i) + ", axiom, ! [X, Y] : (p" + a + "(f" + b +
+               "(X, c" + c + "), Y) | ~ q" + b + "(g" + c + "(Y, c" + a + ")) | X = h" + a +
+               "(c" + b + ", Y))).\n";
+    });
+    static const int removal = std::atexit([] { std::remove(path.c_str()); });
+    (void)removal;
     return path;
 }
 
