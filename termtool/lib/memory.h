@@ -8,8 +8,9 @@
 // With caching on, a size whose list is empty gets its new blocks carved from chunks of the
 // system instead of one system allocation each; sanitizer builds take every block from the
 // system, so that the sanitizer sees the bounds of each. The first chunk has 64 KB, each new one
-// twice as many bytes up to 8 MB; chunks of 2 MB or more are aligned to 2 MB and asked to be
-// backed by huge pages, so that a program that keeps many small records takes few page faults.
+// twice as many bytes up to 8 MB (64 KB again when the system refuses the larger one); chunks of
+// 2 MB or more are aligned to 2 MB and asked to be backed by huge pages, so that a program that
+// keeps many small records takes few page faults.
 #pragma once
 
 #include <sys/resource.h>
