@@ -75,14 +75,20 @@ void makeShared(TermBank* bank, TermCell* top) {
     }
 }
 
+// Adds the properties `props` of a top that was found again to the stored cell. Written only
+// when a bit is missing, so that a cell found again keeps a clean cache line.
+void mergeProps(TermCell* existing, TermProperties props) {
+    if (!TermCellQueryProp(existing, props)) {
+        TermCellSetProp(existing, props);
+    }
+}
+
 }  // namespace
 
 TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
     TermCell* existing = TermCellStoreInsert(&bank->term_store, top, bank->prop_mask);
     if (existing != nullptr) {
-        if (!TermCellQueryProp(existing, top->properties)) {  // see TBTermTopInsertArgs
-            TermCellSetProp(existing, top->properties);
-        }
+        mergeProps(existing, top->properties);
         TermTopFree(top);
         return existing;
     }
@@ -102,11 +108,7 @@ TermCell* TBTermTopInsertArgs(
     TermCellStorePlace place;
     TermCell* existing = TermCellStoreLocate(&bank->term_store, &key, bank->prop_mask, &place);
     if (existing != nullptr) {
-        // Written only when a bit is missing: a stored cell that is found again keeps a clean
-        // cache line, which need not be written back to memory.
-        if (!TermCellQueryProp(existing, props)) {
-            TermCellSetProp(existing, props);
-        }
+        mergeProps(existing, props);
         return existing;
     }
     TermCell* top = TermTopAlloc(code, arity);

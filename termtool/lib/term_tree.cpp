@@ -105,26 +105,14 @@ TermCell* TermTreeSplay(TermTree* root, const TermCell* key, TermProperties mask
 }
 
 TermCell* TermTreeFind(TermTree* root, const TermCell* key, TermProperties mask) {
-    if (*root == nullptr) {
-        return nullptr;
-    }
     int cmp;
-    *root = splayTermTree(*root, key, mask, cmp);
-    return cmp == 0 ? *root : nullptr;
+    return TermTreeSplay(root, key, mask, &cmp);
 }
 
 TermCell* TermTreeInsert(TermTree* root, TermCell* cell, TermProperties mask) {
-    if (*root == nullptr) {
-        cell->left = nullptr;
-        cell->right = nullptr;
-        *root = cell;
-        return nullptr;
-    }
     int cmp;
-    TermCell* top = splayTermTree(*root, cell, mask, cmp);
-    *root = top;
-    if (cmp == 0) {
-        return top;
+    if (TermCell* existing = TermTreeSplay(root, cell, mask, &cmp)) {
+        return existing;
     }
     TermTreeLinkRoot(root, cell, cmp);
     return nullptr;
