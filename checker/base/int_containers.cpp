@@ -345,13 +345,11 @@ int32_t NatFunc::SumOfValues() const {
     return sum;
 }
 
-NatFunc* NatFunc::JoinedWith(const NatFunc& g) const {
-    auto* r = new NatFunc(*this);
+std::unique_ptr<NatFunc> NatFunc::JoinedWith(const NatFunc& g) const {
+    auto r = std::make_unique<NatFunc>(*this);
     r->Join(g);
-    if (!r->consistent) {
-        delete r;
+    if (!r->consistent)
         return nullptr;
-    }
     return r;
 }
 
@@ -726,8 +724,8 @@ void QuickSortInts(int32_t* a, int32_t l, int32_t r) {
 // ---------------------------------------------------------------------------------------------
 // TIntKeyCollection and IntPairKeyCollection
 
-TIntKeyCollection* TIntKeyCollection::CopyObject() const {
-    auto* c = new TIntKeyCollection(*this);
+std::unique_ptr<MObject> TIntKeyCollection::CopyObject() const {
+    auto c = std::make_unique<TIntKeyCollection>(*this);
     c->delta = delta;
     return c;
 }
@@ -740,8 +738,8 @@ int TIntKeyCollection::Compare(void* k1, void* k2) const {
     return CompareInt(*static_cast<int32_t*>(k1), *static_cast<int32_t*>(k2));
 }
 
-IntPairKeyCollection* IntPairKeyCollection::CopyObject() const {
-    auto* c = new IntPairKeyCollection(*this);
+std::unique_ptr<MObject> IntPairKeyCollection::CopyObject() const {
+    auto c = std::make_unique<IntPairKeyCollection>(*this);
     c->delta = delta;
     return c;
 }

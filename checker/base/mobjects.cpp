@@ -18,10 +18,10 @@ void Abstract() {
     RunError(211);
 }
 
-MObject* MObject::CopyObject() const {
+std::unique_ptr<MObject> MObject::CopyObject() const {
     if (typeid(*this) != typeid(MObject))
         Abstract();
-    return new MObject(*this);
+    return std::unique_ptr<MObject>(new MObject(*this));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -50,8 +50,8 @@ MList::~MList() {
     delete[] items;
 }
 
-MList* MList::CopyObject() const {
-    return new MList(*this);
+std::unique_ptr<MObject> MList::CopyObject() const {
+    return std::make_unique<MList>(*this);
 }
 
 void MList::ListError(int32_t code) const {
@@ -92,13 +92,13 @@ void MList::SetLimit(int32_t n) {
         ReallocItems(n, count);
 }
 
-void MList::Insert(MObject* item) {
+void MList::Insert(std::unique_ptr<MObject>&& item) {
     if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); }))
         ListError(kListOverflow);
-    items[count++] = item;
+    items[count++] = item.release();
 }
 
-void MList::AtInsert(int32_t i, MObject* item) {
+void MList::AtInsert(int32_t i, std::unique_ptr<MObject>&& item) {
     if (i < 0)
         ListError(kListIndexError);
     if (i >= kMaxListSize)
@@ -111,7 +111,7 @@ void MList::AtInsert(int32_t i, MObject* item) {
     }
     for (int32_t k = count; k < i; ++k)
         items[k] = nullptr;
-    items[i] = item;
+    items[i] = item.release();
     if (i + 1 > count)
         count = i + 1;
 }
@@ -179,8 +179,9 @@ void MList::AppendAll(MList& other) {
     if (&other == this)
         ListError(kListIndexError);
     SetLimit(count + other.count);
+    // Each item moves from other, which forgets it below, to this list.
     for (int32_t i = 0; i < other.count; ++i)
-        Insert(other.items[i]);
+        Insert(std::unique_ptr<MObject>(other.items[i]));
     other.DeleteAll();
     other.SetLimit(0);
 }
@@ -227,28 +228,33 @@ MCollection MCollection::MoveInitList(MList&& other) {
 
 MCollection MCollection::InitWithItemsOf(const MCollection& other) {
     MCollection c(other.limit, other.delta);
+    // The pointers are shared with other, as the contract says; they are stored directly.
     for (int32_t i = 0; i < other.count; ++i)
-        c.Insert(other.items[i]);
+        c.StoreAt(c.count, other.items[i]);
     return c;
 }
 
-MCollection MCollection::InitWithItem(MObject* item, int32_t aDelta) {
+MCollection MCollection::InitWithItem(std::unique_ptr<MObject>&& item, int32_t aDelta) {
     MCollection c(2, aDelta);
-    c.Insert(item);
+    c.Insert(std::move(item));
     return c;
 }
 
-MCollection* MCollection::CopyObject() const {
-    auto* c = new MCollection(*this);
+std::unique_ptr<MObject> MCollection::CopyObject() const {
+    auto c = std::make_unique<MCollection>(*this);
     c->delta = delta;
     return c;
 }
 
-void MCollection::Insert(MObject* item) {
-    AtInsert(count, item);
+void MCollection::Insert(std::unique_ptr<MObject>&& item) {
+    AtInsert(count, std::move(item));
 }
 
-void MCollection::AtInsert(int32_t i, MObject* item) {
+void MCollection::AtInsert(int32_t i, std::unique_ptr<MObject>&& item) {
+    StoreAt(i, item.release());
+}
+
+void MCollection::StoreAt(int32_t i, MObject* item) {
     if (i < 0 || i > count)
         ListError(kListIndexError);
     if (!GrowWhenFull(count, limit, delta, [this](int32_t n) { SetLimit(n); }))
@@ -314,15 +320,15 @@ MExtList::~MExtList() {
     FreeExt();
 }
 
-MExtList* MExtList::CopyObject() const {
+std::unique_ptr<MObject> MExtList::CopyObject() const {
     ListError(kListExtRefused);
     return nullptr;
 }
 
-void MExtList::Insert(MObject* item) {
+void MExtList::Insert(std::unique_ptr<MObject>&& item) {
     if (extCount != 0)
         ListError(kListExtRefused);
-    MList::Insert(item);
+    MList::Insert(std::move(item));
 }
 
 void MExtList::DeleteAll() {
@@ -360,10 +366,10 @@ void MExtList::Mark(int32_t& n) {
     n = count;
 }
 
-void MExtList::InsertExt(MObject* item) {
+void MExtList::InsertExt(std::unique_ptr<MObject>&& item) {
     if (!GrowWhenFull(count + extCount, limit, [this](int32_t n) { SetLimit(n); }))
         ListError(kListOverflow);
-    items[count + extCount] = item;
+    items[count + extCount] = item.release();
     ++extCount;
 }
 
@@ -409,10 +415,10 @@ void MSortedExtList::SetLimit(int32_t n) {
     ReallocItems(n, used);
 }
 
-void MSortedExtList::Insert(MObject* item) {
+void MSortedExtList::Insert(std::unique_ptr<MObject>&& item) {
     if (extCount != 0)
         ListError(kListExtRefused);
-    InsertExt(item);
+    InsertExt(std::move(item));
     AcceptOne();
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace checker::base {
@@ -75,8 +76,8 @@ MSortedList MSortedList::CopyInit(const MList& list) {
     return s;
 }
 
-MSortedList* MSortedList::CopyObject() const {
-    return new MSortedList(*this);
+std::unique_ptr<MObject> MSortedList::CopyObject() const {
+    return std::make_unique<MSortedList>(*this);
 }
 
 void MSortedList::ReallocIndex(int32_t n) {
@@ -91,29 +92,29 @@ void MSortedList::SetLimit(int32_t n) {
     ReallocItems(n, count);
 }
 
-void MSortedList::Insert(MObject* item) {
+void MSortedList::Insert(std::unique_ptr<MObject>&& item) {
     if (!compare) {
         if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); }))
             ListError(kListOverflow);
-        items[count] = item;
+        items[count] = item.release();
         index[count] = count;
         ++count;
         return;
     }
     int32_t pos;
-    if (Search(item, pos))
+    if (Search(item.get(), pos))
         return;
-    AtInsert(pos, item);
+    AtInsert(pos, std::move(item));
 }
 
-void MSortedList::AtInsert(int32_t pos, MObject* item) {
+void MSortedList::AtInsert(int32_t pos, std::unique_ptr<MObject>&& item) {
     if (pos < 0 || pos > count)
         ListError(kListIndexError);
     if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); }))
         ListError(kListOverflow);
     if (pos < count)
         std::memmove(index + pos + 1, index + pos, sizeof(int32_t) * (count - pos));
-    items[count] = item;
+    items[count] = item.release();
     index[pos] = count;
     ++count;
 }
@@ -225,8 +226,8 @@ MSortedCollection::MSortedCollection(MSortedCollection&& other) noexcept
       duplicates(other.duplicates),
       compare(other.compare) {}
 
-MSortedCollection* MSortedCollection::CopyObject() const {
-    auto* c = new MSortedCollection(*this);
+std::unique_ptr<MObject> MSortedCollection::CopyObject() const {
+    auto c = std::make_unique<MSortedCollection>(*this);
     c->delta = delta;
     return c;
 }
@@ -262,18 +263,18 @@ int32_t MSortedCollection::IndexOf(MObject* item) const {
     return pos < count ? pos : -1;
 }
 
-void MSortedCollection::Insert(MObject* item) {
+void MSortedCollection::Insert(std::unique_ptr<MObject>&& item) {
     int32_t pos;
-    if (!Search(KeyOf(item), pos) || duplicates)
-        AtInsert(pos, item);
+    if (!Search(KeyOf(item.get()), pos) || duplicates)
+        AtInsert(pos, std::move(item));
 }
 
-void MSortedCollection::InsertOrFree(MObject* item) {
+void MSortedCollection::InsertOrFree(std::unique_ptr<MObject>&& item) {
     int32_t pos;
-    if (!Search(KeyOf(item), pos) || duplicates) {
-        AtInsert(pos, item);
+    if (!Search(KeyOf(item.get()), pos) || duplicates) {
+        AtInsert(pos, std::move(item));
     } else {
-        FreeItem(item);
+        FreeItem(item.release());
     }
 }
 
@@ -284,7 +285,7 @@ MStringCollection::MStringCollection(const MStringCollection& other)
     : MSortedCollection(other.limit, other.delta, other.compare) {
     duplicates = other.duplicates;
     for (int32_t i = 0; i < other.count; ++i)
-        MCollection::AtInsert(count, AsItem(NewStrCopy(StrCopyText(other.StrAt(i)))));
+        StoreAt(count, AsItem(NewStrCopy(StrCopyText(other.StrAt(i)))));
 }
 
 MStringCollection::~MStringCollection() {
@@ -294,8 +295,8 @@ MStringCollection::~MStringCollection() {
     }
 }
 
-MStringCollection* MStringCollection::CopyObject() const {
-    return new MStringCollection(*this);
+std::unique_ptr<MObject> MStringCollection::CopyObject() const {
+    return std::make_unique<MStringCollection>(*this);
 }
 
 int MStringCollection::Compare(void* k1, void* k2) const {
@@ -308,7 +309,14 @@ void MStringCollection::FreeItem(MObject* item) {
 }
 
 void MStringCollection::InsertStr(std::string_view s) {
-    InsertOrFree(AsItem(NewStrCopy(s)));
+    // A string copy is no heap object of its own: it is stored or released here directly.
+    PStrCopy p = NewStrCopy(s);
+    int32_t pos;
+    if (!Search(p, pos) || duplicates) {
+        StoreAt(pos, AsItem(p));
+    } else {
+        DisposeStrCopy(p);
+    }
 }
 
 bool MStringCollection::SearchStr(std::string_view s, int32_t& pos) const {
@@ -320,7 +328,7 @@ bool MStringCollection::SearchStr(std::string_view s, int32_t& pos) const {
 
 StringColl::StringColl(const StringColl& other) : MCollection(other.limit, other.delta) {
     for (int32_t i = 0; i < other.count; ++i)
-        Insert(AsItem(NewStrCopy(StrCopyText(other.StrAt(i)))));
+        StoreAt(count, AsItem(NewStrCopy(StrCopyText(other.StrAt(i)))));
 }
 
 StringColl::~StringColl() {
@@ -330,8 +338,8 @@ StringColl::~StringColl() {
     }
 }
 
-StringColl* StringColl::CopyObject() const {
-    return new StringColl(*this);
+std::unique_ptr<MObject> StringColl::CopyObject() const {
+    return std::make_unique<StringColl>(*this);
 }
 
 void StringColl::FreeItem(MObject* item) {

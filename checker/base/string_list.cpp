@@ -35,13 +35,13 @@ MStringList::~MStringList() {
     delete[] items;
 }
 
-MStringList* MStringList::CopyObject() const {
-    auto* c = new MStringList(capacity);
+std::unique_ptr<MObject> MStringList::CopyObject() const {
+    auto c = std::make_unique<MStringList>(capacity);
     c->sorted = sorted;
     c->duplicates = duplicates;
     for (int32_t i = 0; i < count; ++i) {
-        MObject* obj = items[i].obj ? items[i].obj->CopyObject() : nullptr;
-        c->InsertEntry(i, NewStrCopy(StrCopyText(items[i].str)), obj);
+        std::unique_ptr<MObject> obj = items[i].obj ? items[i].obj->CopyObject() : nullptr;
+        c->InsertEntry(i, NewStrCopy(StrCopyText(items[i].str)), obj.release());
     }
     return c;
 }
