@@ -51,6 +51,8 @@ public:
     [[noreturn]] virtual void ListError(int32_t code) const;
     /// Capacity := max(n, count), at most the cap; 0 releases the array of an empty container.
     virtual void SetLimit(int32_t n);
+    /// 0 <= count <= limit <= the cap; an array exactly when limit > 0.
+    void checkInvariants() const override;
 
 protected:
     constexpr IntArrayBase() = default;
@@ -131,6 +133,8 @@ public:
     virtual bool HasPair(int32_t x, int32_t y) const;
     /// Position of the pair or -1.
     int32_t IndexOf(int32_t x, int32_t y) const;
+    /// The pairs ascend strictly by (x, y).
+    void checkInvariants() const override;
 
 protected:
     constexpr explicit IntRel(EmptyTag t) : IntPairSeq(t) {}
@@ -186,6 +190,8 @@ public:
 
     /// No element in common.
     bool IsDisjointWith(const NatSet& other) const;
+    /// The elements ascend, strictly unless duplicates is set; a growth step of 0 or more.
+    void checkInvariants() const override;
 
 protected:
     constexpr NatSet(EmptyTag t, int32_t aDelta) : IntRel(t), delta(aDelta) {}
@@ -341,6 +347,8 @@ public:
     virtual bool IsSubsetOf(const IntSet& s) const;
     virtual bool IsSupersetOf(const IntSet& s) const;
     virtual bool IsDisjointWith(const IntSet& s) const;
+    /// The integers ascend strictly.
+    void checkInvariants() const override;
 };
 
 /// A finite function from integer pairs to integers, ascending by (x, y). Copies are deep.
@@ -380,6 +388,8 @@ public:
     void DeleteAll() { count = 0; }
 
     int32_t IndexOf(int32_t x, int32_t y) const;
+    /// The keys ascend strictly by (x, y).
+    void checkInvariants() const override;
 };
 
 /// Sorts a[l..r] ascending.

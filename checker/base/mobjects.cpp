@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstring>
 #include <typeinfo>
+#include <vector>
 
 #include "checker/base/compare.h"
+#include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
 
 namespace checker::base {
@@ -96,6 +98,7 @@ void MList::Insert(std::unique_ptr<MObject>&& item) {
     if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); }))
         ListError(kListOverflow);
     items[count++] = item.release();
+    QOV_DCHECK_INVARIANTS(MList);
 }
 
 void MList::AtInsert(int32_t i, std::unique_ptr<MObject>&& item) {
@@ -114,6 +117,7 @@ void MList::AtInsert(int32_t i, std::unique_ptr<MObject>&& item) {
     items[i] = item.release();
     if (i + 1 > count)
         count = i + 1;
+    QOV_DCHECK_INVARIANTS(MList);
 }
 
 void MList::AppendCopies(const MList& other) {
@@ -135,6 +139,26 @@ MObject* MList::At(int32_t i) const {
 
 MObject* MList::Last() const {
     return At(count - 1);
+}
+
+void CheckSortIndex(MObject* const* items,
+                    const int32_t* index,
+                    int32_t n,
+                    CompareProc compare) {
+    QOV_INVARIANT(n == 0 || index != nullptr);
+    std::vector<bool> seen(static_cast<size_t>(n), false);
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t k = index[i];
+        QOV_INVARIANT(0 <= k && k < n && !seen[static_cast<size_t>(k)]);
+        seen[static_cast<size_t>(k)] = true;
+        if (compare && i > 0)
+            QOV_INVARIANT(compare(items[index[i - 1]], items[k]) <= 0);
+    }
+}
+
+void MList::checkInvariants() const {
+    QOV_INVARIANT(0 <= count && count <= limit && limit <= kMaxListSize);
+    QOV_INVARIANT((limit > 0) == (items != nullptr));
 }
 
 int32_t MList::IndexOf(MObject* item) const {
@@ -165,6 +189,7 @@ void MList::FreeFrom(int32_t n) {
         --count;
         FreeItem(items[count]);
     }
+    QOV_DCHECK_INVARIANTS(MList);
 }
 
 void MList::Pack() {
@@ -184,6 +209,7 @@ void MList::AppendAll(MList& other) {
         Insert(std::unique_ptr<MObject>(other.items[i]));
     other.DeleteAll();
     other.SetLimit(0);
+    QOV_DCHECK_INVARIANTS(MList);
 }
 
 void MList::MoveFrom(MList& other) {
@@ -263,6 +289,12 @@ void MCollection::StoreAt(int32_t i, MObject* item) {
         std::memmove(items + i + 1, items + i, sizeof(MObject*) * (count - i));
     items[i] = item;
     ++count;
+    QOV_DCHECK_INVARIANTS(MCollection);
+}
+
+void MCollection::checkInvariants() const {
+    MList::checkInvariants();
+    QOV_INVARIANT(delta >= 0);
 }
 
 void MCollection::Pack() {
@@ -281,6 +313,7 @@ void MCollection::AtDelete(int32_t i) {
     --count;
     if (i < count)
         std::memmove(items + i, items + i + 1, sizeof(MObject*) * (count - i));
+    QOV_DCHECK_INVARIANTS(MCollection);
 }
 
 void MCollection::AtFree(int32_t i) {
@@ -371,6 +404,12 @@ void MExtList::InsertExt(std::unique_ptr<MObject>&& item) {
         ListError(kListOverflow);
     items[count + extCount] = item.release();
     ++extCount;
+    QOV_DCHECK_INVARIANTS(MExtList);
+}
+
+void MExtList::checkInvariants() const {
+    QOV_INVARIANT(0 <= count && 0 <= extCount && count + extCount <= limit);
+    QOV_INVARIANT(limit <= kMaxListSize && (limit > 0) == (items != nullptr));
 }
 
 void MExtList::AcceptOne() {
@@ -463,6 +502,12 @@ void MSortedExtList::AcceptOne() {
     index[pos] = count;
     ++count;
     --extCount;
+    QOV_DCHECK_INVARIANTS(MSortedExtList);
+}
+
+void MSortedExtList::checkInvariants() const {
+    MExtList::checkInvariants();
+    CheckSortIndex(items, index, count, compare);
 }
 
 void MSortedExtList::AcceptAll() {
@@ -482,6 +527,7 @@ void MSortedExtList::FreeFrom(int32_t n) {
     if (n < 0)
         ListError(kListIndexError);
     FreeIndexedFrom(index, n);
+    QOV_DCHECK_INVARIANTS(MSortedExtList);
 }
 
 }  // namespace checker::base

@@ -93,6 +93,11 @@ public:
     /// Disposes of the object itself through its destructor.
     void Free() { delete this; }
 
+    /// Ends the run (InvariantFailed) when the object breaks an invariant of its type; nothing
+    /// for a type without any. The containers state theirs at their fields and check them
+    /// after every change in a build with invariant checks (QOV_DCHECK_INVARIANTS).
+    virtual void checkInvariants() const {}
+
 protected:
     MObject(const MObject&) = default;
     MObject& operator=(const MObject&) = default;
@@ -119,6 +124,11 @@ public:
 
 /// Three-way compare of two items, or of an item and a key: negative, 0 or positive.
 using CompareProc = int (*)(MObject* a, MObject* b);
+
+/// Checks a sort index beside an item array (InvariantFailed when it fails): its first n
+/// entries are a permutation of 0 to n - 1 which, with a compare function, lists the items in
+/// ascending order.
+void CheckSortIndex(MObject* const* items, const int32_t* index, int32_t n, CompareProc compare);
 
 /// Growable array of object pointers, positions 0 to count - 1, capacity at most 50000.
 /// The list owns its items: Insert and AtInsert take them over. An owning insert that refuses
@@ -191,6 +201,8 @@ public:
     MObject* At(int32_t i) const;
     /// The last item; on an empty list list error -1.
     MObject* Last() const;
+    /// 0 <= count <= limit <= kMaxListSize; an array exactly when limit > 0.
+    void checkInvariants() const override;
 
 protected:
     /// Reallocates items to n entries (n already clamped), keeping the first `used` entries.
@@ -252,6 +264,8 @@ public:
     void Delete(MObject* item);
     /// Delete, then FreeItem.
     void DeleteAndFree(MObject* item);
+    /// The list's invariants and a growth step of 0 or more.
+    void checkInvariants() const override;
 
 protected:
     struct RawTag {};
@@ -303,6 +317,8 @@ public:
 
     /// Forgets the pending items without disposing of them.
     void ForgetExt() { extCount = 0; }
+    /// 0 <= extCount and count + extCount <= limit, beside the list's own.
+    void checkInvariants() const override;
 };
 
 /// An extension list whose accepted items are also listed, in sorted order, by an index array
@@ -341,6 +357,9 @@ public:
     virtual bool SearchRange(MObject* key, int32_t& first, int32_t& last) const;
     /// The item at sorted position i; outside 0 to count - 1: list error -7.
     virtual MObject* AtIndex(int32_t i) const;
+    /// The first count index entries are a permutation of 0 to count - 1 that lists the
+    /// accepted items in ascending order of compare.
+    void checkInvariants() const override;
 };
 
 }  // namespace checker::base

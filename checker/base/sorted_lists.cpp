@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "checker/base/errors.h"
+
 namespace checker::base {
 
 // ---------------------------------------------------------------------------------------------
@@ -99,12 +101,18 @@ void MSortedList::Insert(std::unique_ptr<MObject>&& item) {
         items[count] = item.release();
         index[count] = count;
         ++count;
+        QOV_DCHECK_INVARIANTS(MSortedList);
         return;
     }
     int32_t pos;
     if (Search(item.get(), pos))
         return;
     AtInsert(pos, std::move(item));
+}
+
+void MSortedList::checkInvariants() const {
+    MList::checkInvariants();
+    CheckSortIndex(items, index, count, compare);
 }
 
 void MSortedList::AtInsert(int32_t pos, std::unique_ptr<MObject>&& item) {
@@ -117,6 +125,7 @@ void MSortedList::AtInsert(int32_t pos, std::unique_ptr<MObject>&& item) {
     items[count] = item.release();
     index[pos] = count;
     ++count;
+    QOV_DCHECK_INVARIANTS(MSortedList);
 }
 
 bool MSortedList::Search(MObject* key, int32_t& pos) const {
@@ -153,6 +162,7 @@ void MSortedList::FreeFrom(int32_t n) {
     if (n >= count)
         return;
     FreeIndexedFrom(index, n);
+    QOV_DCHECK_INVARIANTS(MSortedList);
 }
 
 void MSortedList::MoveFrom(MList& other) {
@@ -182,6 +192,7 @@ void MSortedList::Sort(CompareProc aCompare) {
         index[i] = i;
     if (compare && count > 1)
         QuickSortIndex(0, count - 1);
+    QOV_DCHECK_INVARIANTS(MSortedList);
 }
 
 void MSortedList::QuickSortIndex(int32_t l, int32_t r) {
@@ -267,6 +278,15 @@ void MSortedCollection::Insert(std::unique_ptr<MObject>&& item) {
     int32_t pos;
     if (!Search(KeyOf(item.get()), pos) || duplicates)
         AtInsert(pos, std::move(item));
+    QOV_DCHECK_INVARIANTS(MSortedCollection);
+}
+
+void MSortedCollection::checkInvariants() const {
+    MCollection::checkInvariants();
+    for (int32_t i = 1; i < count; ++i) {
+        int c = Compare(KeyOf(items[i - 1]), KeyOf(items[i]));
+        QOV_INVARIANT(duplicates ? c <= 0 : c < 0);
+    }
 }
 
 void MSortedCollection::InsertOrFree(std::unique_ptr<MObject>&& item) {
@@ -276,6 +296,7 @@ void MSortedCollection::InsertOrFree(std::unique_ptr<MObject>&& item) {
     } else {
         FreeItem(item.release());
     }
+    QOV_DCHECK_INVARIANTS(MSortedCollection);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -317,6 +338,7 @@ void MStringCollection::InsertStr(std::string_view s) {
     } else {
         DisposeStrCopy(p);
     }
+    QOV_DCHECK_INVARIANTS(MSortedCollection);
 }
 
 bool MStringCollection::SearchStr(std::string_view s, int32_t& pos) const {

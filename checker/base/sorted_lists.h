@@ -95,6 +95,9 @@ public:
 
     /// Installs the compare function and sorts the index over all items.
     void Sort(CompareProc aCompare);
+    /// The first count index entries are a permutation of 0 to count - 1; with a compare
+    /// function they list the items in ascending order.
+    void checkInvariants() const override;
 
 protected:
     void QuickSortIndex(int32_t l, int32_t r);
@@ -148,6 +151,9 @@ public:
     /// Bisection on Compare(KeyOf(item), key): whether an equal item is present, and pos := its
     /// position (the first of the equal ones with duplicates) or the insertion point.
     virtual bool Search(void* key, int32_t& pos) const;
+    /// The keys ascend by Compare, strictly (no refused duplicate stored) unless duplicates is
+    /// set.
+    void checkInvariants() const override;
 };
 
 /// A sorted collection of string copies, compared by their texts. Items are PStrCopy blocks

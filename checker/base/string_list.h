@@ -91,6 +91,9 @@ public:
     void SetSorted(bool flag);
     /// First position whose object is obj, or -1.
     int32_t IndexOfObject(const MObject* obj) const;
+    /// 0 <= count <= capacity <= 25000, an array exactly when capacity > 0; a sorted list's
+    /// strings do not descend.
+    void checkInvariants() const override;
 
 private:
     void CheckIndex(int32_t i) const;
