@@ -1,0 +1,125 @@
+// Definientia, equality expansions and identifications.
+#include "checker/repr/identify.h"
+
+#include "checker/repr/ground_terms.h"
+
+namespace checker::repr {
+
+std::unique_ptr<base::MList> gDefinientia;
+std::unique_ptr<base::MList> gIdentifyRegs;
+
+ConstrDefObj::ConstrDefObj(char aKind, int32_t aNr, std::unique_ptr<base::MObject>&& aLinked)
+    : kind(aKind), nr(aNr), linked(std::move(aLinked)) {}
+
+ConstrDefObj::ConstrDefObj(char aKind,
+                           int32_t aNr,
+                           base::MList&& loci,
+                           std::unique_ptr<base::MObject>&& aLinked)
+    : kind(aKind), nr(aNr), lociTypes(std::move(loci)), linked(std::move(aLinked)) {}
+
+ConstrDefObj::~ConstrDefObj() = default;
+
+DefObj::DefObj(char aKind, base::MCollection&& aCases, std::unique_ptr<base::MObject>&& aOtherwise)
+    : kind(aKind), cases(std::move(aCases)), otherwise(std::move(aOtherwise)) {}
+
+DefiniensObj::DefiniensObj(char aKind, int32_t aNr, DefiniensRec&& rec)
+    : ConstrDefObj(aKind, aNr, std::move(rec.loci), nullptr),
+      labelNr(rec.labelNr),
+      essentials(rec.essentials),
+      assumptions(std::move(rec.assumptions)),
+      body(std::move(rec.body)) {
+    number = rec.defNr;
+    aid = rec.aid;
+}
+
+ExpConstrDefObj::ExpConstrDefObj(char aKind,
+                                 int32_t aNr,
+                                 base::MList&& loci,
+                                 std::unique_ptr<base::MObject>&& aLinked,
+                                 std::unique_ptr<base::MObject>&& aExpansion)
+    : ConstrDefObj(aKind, aNr, std::move(loci), std::move(aLinked)),
+      expansion(std::move(aExpansion)) {}
+
+EqualsDefObj::EqualsDefObj(base::MList&& loci, std::unique_ptr<TrmObj>&& expansionTerm)
+    : ExpConstrDefObj('K', 0, std::move(loci), nullptr, std::move(expansionTerm)) {}
+
+namespace {
+
+/// A copy of a case value or otherwise part as a formula, negated when asked.
+std::unique_ptr<FrmObj> PartFormula(const base::MObject& part, bool negate) {
+    std::unique_ptr<FrmObj> f = static_cast<const FrmObj&>(part).CopyFrm();
+    return negate ? NewNegFrm(std::move(f)) : std::move(f);
+}
+
+/// The body formula of a definiens (algorithm of BuildDefiniensFrm, step 1).
+std::unique_ptr<FrmObj> BodyFormula(const DefObj* body, bool negate) {
+    if (!body)
+        return NewInCorFrm();
+    if (body->cases.count == 0)
+        return body->otherwise ? PartFormula(*body->otherwise, negate) : NewInCorFrm();
+    std::unique_ptr<FrmObj> cases = NewNegFrm(NewVerumFrm());
+    std::unique_ptr<FrmObj> other = NewVerumFrm();
+    for (int32_t i = 0; i < body->cases.count; ++i) {
+        const auto& c = *static_cast<const PartDefObj*>(body->cases.At(i));
+        cases = NewDisjFrm(std::move(cases),
+                           ConjoinFrm(c.guard->CopyFrm(), PartFormula(*c.part, negate)));
+        if (body->otherwise)
+            other = ConjoinFrm(std::move(other), NewNegFrm(c.guard->CopyFrm()));
+    }
+    if (!body->otherwise)
+        return cases;
+    return NewDisjFrm(std::move(cases),
+                      ConjoinFrm(std::move(other), PartFormula(*body->otherwise, negate)));
+}
+
+}  // namespace
+
+std::unique_ptr<FrmObj> DefiniensObj::BuildDefiniensFrm(TrmList args,
+                                                        bool negate,
+                                                        bool withAssumptions) const {
+    std::unique_ptr<FrmObj> b = BodyFormula(body.get(), negate);
+    if (b->kind == '?') {
+        DisposeTrmList(args);
+        return NewInCorFrm();
+    }
+    if (assumptions) {
+        if (withAssumptions)
+            b = ConjoinFrm(assumptions->CopyFrm(), std::move(b));
+        else
+            b = NewNegFrm(ConjoinFrm(assumptions->CopyFrm(), NewNegFrm(std::move(b))));
+    }
+    std::unique_ptr<FrmObj> result = InstFrm(*b, args);
+    DisposeTrmList(args);
+    return result;
+}
+
+std::unique_ptr<EqualsDefObj> DefiniensObj::EqualsExpansion() const {
+    if (!body || kind != 'K' || (assumptions && assumptions->kind != '%') || body->kind != 'e' ||
+        body->cases.count != 0 || !body->otherwise)
+        return nullptr;
+    base::MList loci(lociTypes.count);
+    for (int32_t i = 0; i + 1 < lociTypes.count; ++i)
+        loci.Insert(CopyTyp(*static_cast<const TypObj*>(lociTypes.At(i))));
+    auto e = std::make_unique<EqualsDefObj>(
+        std::move(loci), CopyTrm(static_cast<const TrmObj&>(*body->otherwise)));
+    e->nr = nr;
+    TrmList args = nullptr;
+    for (int32_t i = 0; i + 1 < essentials.count; ++i) {
+        e->essentials.Insert(essentials.Value(i));
+        args = AppendTrm(args, NewVarTrm('A', essentials.Value(i)));
+    }
+    e->linked = NewFuncTrm(nr, args);
+    return e;
+}
+
+bool MatchEqualsDef(char kind, int32_t nr, TrmList args, const EqualsDefObj& def) {
+    ClearLociTable();
+    if (kind != def.kind || nr != def.nr)
+        return false;
+    if (def.essentials.count == 0)
+        return true;
+    ApplyEqualsDefLoci(def.essentials, args);
+    return CheckLociTypes(def.lociTypes);
+}
+
+}  // namespace checker::repr
