@@ -42,7 +42,7 @@ void InsertTheorem(base::IntPairKeyCollection& table,
                    repr::OwnedFrm sentence) {
     repr::FrmObj* s = sentence.get();
     repr::AppendOwned(*theoremSentences, std::move(sentence));
-    table.InsertOrFree(new repr::SntRefItem(articleNr, nr, s));
+    table.InsertOrFree(std::make_unique<repr::SntRefItem>(articleNr, nr, s));
 }
 
 }  // namespace checker::checker

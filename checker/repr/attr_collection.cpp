@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "checker/base/errors.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/corr_obj.h"
@@ -65,29 +66,35 @@ MAttrCollection::~MAttrCollection() {
     count = 0;
 }
 
-void MAttrCollection::Insert(base::MObject* item) {
-    auto* a = static_cast<AttrObj*>(item);
+void MAttrCollection::Insert(std::unique_ptr<base::MObject>&& item) {
+    Insert(OwnedAttr(static_cast<AttrObj*>(item.release())));
+}
+
+void MAttrCollection::Insert(OwnedAttr&& owned) {
+    AttrObj* a = owned.release();
     if (!consistent) {
         AttrDisposer()(a);
         return;
     }
     int32_t pos = 0;
     if (!Search(a, pos)) {
-        AtInsert(pos, a);
+        StoreAt(pos, Shared(a));
+        QOV_DCHECK_INVARIANTS(MAttrCollection);
         return;
     }
+    const bool stored = AttrAt(pos) == a;
     if (AttrAt(pos)->value != a->value)
         MarkInconsistent();
-    if (a != nullptr && !(count > 0 && pos < count && AttrAt(pos) == a))
+    if (!stored)
         AttrDisposer()(a);
 }
 
-void MAttrCollection::Insert(OwnedAttr&& a) {
-    Insert(static_cast<base::MObject*>(a.release()));
+void MAttrCollection::AtInsert(int32_t i, std::unique_ptr<base::MObject>&& item) {
+    AtInsertAttr(i, OwnedAttr(static_cast<AttrObj*>(item.release())));
 }
 
-void MAttrCollection::AtInsert(int32_t i, base::MObject* item) {
-    base::MCollection::AtInsert(i, Shared(static_cast<AttrObj*>(item)));
+void MAttrCollection::AtInsertAttr(int32_t i, OwnedAttr&& a) {
+    StoreAt(i, Shared(a.release()));
 }
 
 void MAttrCollection::FreeItem(base::MObject* item) {

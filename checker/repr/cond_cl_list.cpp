@@ -3,6 +3,9 @@
 // without the index are refused.
 #include "checker/repr/cond_cl_list.h"
 
+#include <utility>
+
+#include "checker/base/errors.h"
 #include "checker/repr/cluster_obj.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/corr_obj.h"
@@ -21,15 +24,15 @@ CClusterObj* MCondClList::ClusterAt(int32_t i) const {
     return static_cast<CClusterObj*>(items[i]);
 }
 
-void MCondClList::Insert(base::MObject* item) {
+void MCondClList::Insert(std::unique_ptr<base::MObject>&& item) {
     if (extCount != 0)
         ListError(base::kListExtRefused);
-    InsertExt(item);
+    InsertExt(std::move(item));
     AcceptOne();
 }
 
-void MCondClList::InsertExt(base::MObject* item) {
-    base::MExtList::InsertExt(item);
+void MCondClList::InsertExt(std::unique_ptr<base::MObject>&& item) {
+    base::MExtList::InsertExt(std::move(item));
 }
 
 void MCondClList::AcceptOne() {
@@ -37,6 +40,7 @@ void MCondClList::AcceptOne() {
         ListError(base::kListExtRefused);
     base::MExtList::AcceptOne();
     IndexCluster(count - 1);
+    QOV_DCHECK_INVARIANTS(MCondClList);
 }
 
 void MCondClList::AcceptAll() {
@@ -76,7 +80,12 @@ void MCondClList::DeleteAll() {
     ListError(base::kListExtRefused);
 }
 
-bool MCondClList::checkInvariants() const {
+void MCondClList::checkInvariants() const {
+    base::MExtList::checkInvariants();
+    QOV_INVARIANT(IndexMatches());
+}
+
+bool MCondClList::IndexMatches() const {
     if (sizes.count != count)
         return false;
     int32_t indexed = 0;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "checker/base/int_containers.h"
 #include "checker/base/mobjects.h"
@@ -35,8 +36,8 @@ public:
     CClusterObj* ClusterAt(int32_t i) const;
 
     /// List error -7 while clusters are pending; otherwise InsertExt, then AcceptOne.
-    void Insert(base::MObject* item) override;
-    void InsertExt(base::MObject* item) override;
+    void Insert(std::unique_ptr<base::MObject>&& item) override;
+    void InsertExt(std::unique_ptr<base::MObject>&& item) override;
     /// Accepts the first pending cluster and indexes its antecedent; nothing pending: -7.
     void AcceptOne() override;
     void AcceptAll() override;
@@ -46,8 +47,10 @@ public:
     void FreeAll() override;
     void DeleteAll() override;
 
-    /// Checks the invariant of the index and the sizes against the accepted clusters.
-    bool checkInvariants() const;
+    /// Whether the index and the sizes describe exactly the accepted clusters.
+    bool IndexMatches() const;
+    /// The list's invariants and IndexMatches.
+    void checkInvariants() const override;
 
 private:
     void IndexCluster(int32_t pos);

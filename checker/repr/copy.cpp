@@ -200,7 +200,7 @@ OwnedAttrColl CopyAttrColl(const MAttrCollection& c) {
         if (Substitution.on)
             copy->Insert(CopyAttr(*c.AttrAt(i)));
         else
-            copy->AtInsert(copy->count, CopyAttr(*c.AttrAt(i)).release());
+            copy->AtInsertAttr(copy->count, CopyAttr(*c.AttrAt(i)));
     }
     return copy;
 }
@@ -313,7 +313,8 @@ OwnedAttrColl CopyExpAttrColl(const MAttrCollection& c) {
     copy->consistent = c.consistent;
     for (int32_t i = 0; i < c.count; ++i) {
         const AttrObj& a = *c.AttrAt(i);
-        copy->AtInsert(copy->count, new AttrObj(a.value, a.nr, CopyExpTrmList(a.args.get())));
+        copy->AtInsertAttr(copy->count,
+                           OwnedAttr(new AttrObj(a.value, a.nr, CopyExpTrmList(a.args.get()))));
     }
     return copy;
 }
@@ -334,7 +335,7 @@ OwnedFrm CopyExpFrm(const FrmObj& f) {
             if (e->kind == kFrmConj) {
                 auto& inner = static_cast<ConjFrmObj&>(*e);
                 for (int32_t k = 0; k < inner.Count(); ++k)
-                    list.Insert(inner.conjuncts.items[k]);
+                    list.Insert(std::unique_ptr<base::MObject>(inner.conjuncts.items[k]));
                 inner.conjuncts.DeleteAll();
             } else {
                 AppendOwned(list, std::move(e));

@@ -374,13 +374,15 @@ public:
     /// Takes over an adjective (an AttrObj). Inconsistent: freed. Otherwise absent from the
     /// key: stored (through AtInsert); present with the other value: the collection becomes
     /// inconsistent; a present one or a clashing one is freed.
-    void Insert(base::MObject* item) override;
-    /// Insert with the ownership in the type.
+    void Insert(std::unique_ptr<base::MObject>&& item) override;
+    /// Insert with the ownership in the type (a shared adjective is never freed).
     void Insert(OwnedAttr&& a);
     /// Stores an adjective at position i. With sharing on and no arguments the shared table's
     /// adjective of the same (nr, value, pid) is stored instead (the given one freed unless it
     /// is itself shared), or the given one becomes the table's and is marked shared.
-    void AtInsert(int32_t i, base::MObject* item) override;
+    void AtInsert(int32_t i, std::unique_ptr<base::MObject>&& item) override;
+    /// AtInsert with the ownership in the type.
+    void AtInsertAttr(int32_t i, OwnedAttr&& a);
     /// Frees an adjective unless it is shared.
     void FreeItem(base::MObject* item) override;
     /// CompareAttr on the two adjectives.
@@ -473,7 +475,7 @@ void DisposeTrmCollection(std::unique_ptr<base::MCollection> collection);
 /// Appends an owned object to a container, which owns it from then on.
 template <class T, class D>
 void AppendOwned(base::MList& list, std::unique_ptr<T, D>&& item) {
-    list.Insert(item.release());
+    list.Insert(std::unique_ptr<base::MObject>(item.release()));
 }
 
 }  // namespace checker::repr

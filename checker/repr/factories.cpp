@@ -181,7 +181,7 @@ OwnedFrm ConjoinFrm(OwnedFrm a, OwnedFrm b) {
         if (b->kind == kFrmConj) {
             auto& cb = static_cast<ConjFrmObj&>(*b);
             for (int32_t i = 0; i < cb.conjuncts.count; ++i)
-                ca.Insert(cb.conjuncts.items[i]);
+                ca.Insert(std::unique_ptr<base::MObject>(cb.conjuncts.items[i]));
             cb.conjuncts.DeleteAll();
         } else {
             AppendOwned(ca, std::move(b));
@@ -189,7 +189,7 @@ OwnedFrm ConjoinFrm(OwnedFrm a, OwnedFrm b) {
         return a;
     }
     if (b->kind == kFrmConj) {
-        Growable(static_cast<ConjFrmObj&>(*b)).AtInsert(0, a.release());
+        Growable(static_cast<ConjFrmObj&>(*b)).AtInsert(0, std::unique_ptr<base::MObject>(a.release()));
         return b;
     }
     base::MCollection pair(2, 2);

@@ -40,10 +40,11 @@ LexemObj* MSortedLexemList::ObjectOfLexem(const LexemObj& lexem) const {
 void MLexemAndListList::AddToList(const LexemObj& lexem, std::unique_ptr<base::MObject> item) {
     auto* entry = static_cast<MLexemAndList*>(ObjectOfLexem(lexem));
     if (entry == nullptr) {
-        entry = new MLexemAndList(lexem.kind, lexem.nr);
-        Insert(entry);
+        auto fresh = std::make_unique<MLexemAndList>(lexem.kind, lexem.nr);
+        entry = fresh.get();
+        Insert(std::move(fresh));
     }
-    entry->list.Insert(item.release());
+    entry->list.Insert(std::move(item));
 }
 
 void MLexemAndListList::InsertObject(int32_t kind, int32_t nr, std::unique_ptr<base::MObject> item) {
