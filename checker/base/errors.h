@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "checker/base/exit_handler.h"
+
 namespace checker::base {
 
 /// A line and a column of the article.
@@ -22,10 +24,6 @@ using ErrorHookProc = void (*)(Position pos, int code);
 /// Called for every reported error; empty at start-up.
 extern ErrorHookProc ErrorHook;
 
-/// The number given to the last OverflowError, InternalAssert or InternalError.
-extern uint16_t InternalErrorNr;
-/// Set by OverflowError, so the exit handler can tell a parameter overflow.
-extern bool OverflowFlag;
 
 /// A safe point of a user break; then counts the error, passes it to ErrorHook and, with
 /// StopOnFirstError, shows the box "Stopped on first error" and ends the run with exit code 1.
