@@ -117,7 +117,7 @@ const FatalCase kFatalCases[] = {
     {"ArticleIsDirectory", "O1 +\n", "0 0 0\n", "/", 12, "1 1 1012\n"},
     // The ".prf" is read after the look-ahead is set up, at line 1, column 0.
     {"PrfMissing", "O1 +\n", nullptr, "x", 2, "1 0 1002\n"},
-    {"PrfShorterThanItsCounts", "O1 +\n", "1 0 1\n0\n1\n", "x", 100, "1 0 1100\n"},
+    {"PrfShorterThanItsCounts", "O1 +\n", "1 1 1\n0\n1\n", "x", 100, "1 0 1100\n"},
     {"PrfBadNumber", "O1 +\n", "1 0 0\nx\n", "x", 106, "1 0 1106\n"},
     {"PrfNegativeCount", "O1 +\n", "-1 0 0\n", "x", 106, "1 0 1106\n"},
     {"PrfEmpty", "O1 +\n", "", "x", 100, "1 0 1100\n"},
