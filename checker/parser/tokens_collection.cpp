@@ -50,6 +50,16 @@ int32_t ReadNumberField(std::string_view line, size_t& pos) {
     return value;
 }
 
+void WriteTextFileOrFail(const std::string& path, std::string_view text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        base::IoFailure(errno, path, true);
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const int err = errno;
+    if (std::fclose(f) != 0 || !ok)
+        base::IoFailure(ok ? errno : err, path, true);
+}
+
 std::vector<std::string_view> SplitTextLines(std::string_view text) {
     std::vector<std::string_view> lines;
     size_t start = 0;
@@ -112,13 +122,7 @@ void TokensCollection::StoreDct(const std::string& name) const {
         out += e.str;
         out.push_back('\n');
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
-        base::IoFailure(errno, path, true);
-    const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    const int err = errno;
-    if (std::fclose(f) != 0 || !ok)
-        base::IoFailure(ok ? errno : err, path, true);
+    WriteTextFileOrFail(path, out);
 }
 
 const TokenObj* TokensCollection::FindKindNr(TokenKind kind, int32_t nr) const {

@@ -28,6 +28,8 @@ inline constexpr int kFirstIndexedChar = 30;
 
 /// The whole content of a file; a failure to open or read ends the run with its I/O error.
 std::string ReadTextFile(const std::string& path);
+/// Creates or replaces the file with the text; a failure ends the run with its I/O error.
+void WriteTextFileOrFail(const std::string& path, std::string_view text);
 /// The lines of a text: each ends at a LF, a CR before the LF belonging to the line end; a last
 /// line without LF counts, and nothing follows a final LF.
 std::vector<std::string_view> SplitTextLines(std::string_view text);
