@@ -147,6 +147,15 @@ void TokensCollection::BuildFirstIndex() const {
             slot = k;
         m_sortedTexts.push_back(s);
     }
+    m_commonPrefixes.assign(m_sortedTexts.size(), 0);
+    for (size_t k = 0; k + 1 < m_sortedTexts.size(); ++k) {
+        const std::string_view a = m_sortedTexts[k];
+        const std::string_view b = m_sortedTexts[k + 1];
+        size_t n = 0;
+        while (n < a.size() && n < b.size() && a[n] == b[n])
+            ++n;
+        m_commonPrefixes[k] = static_cast<int32_t>(n);
+    }
     m_indexStale = false;
 }
 

@@ -98,6 +98,14 @@ public:
         return m_sortedTexts;
     }
 
+    /// Per sorted position k below count - 1 the length of the common prefix of the texts of
+    /// entries k and k + 1; valid until the next insertion.
+    const std::vector<int32_t>& CommonPrefixes() const {
+        if (m_indexStale)
+            BuildFirstIndex();
+        return m_commonPrefixes;
+    }
+
 private:
     /// Fills the first-character index from the sorted order; ends the run on an entry it
     /// cannot index.
@@ -105,6 +113,7 @@ private:
 
     mutable std::array<int32_t, 256 - kFirstIndexedChar> m_first;
     mutable std::vector<std::string_view> m_sortedTexts;
+    mutable std::vector<int32_t> m_commonPrefixes;
     mutable bool m_indexStale = true;
 };
 
