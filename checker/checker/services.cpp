@@ -15,6 +15,17 @@ class CheckerTables : public repr::CheckerServices {
 public:
     repr::ConstDefObj& InferredConst(int32_t nr) override { return InferredConstAt(nr); }
 
+    int32_t SearchInferredConst(const repr::TrmObj& t) override {
+        return checker::SearchInferredConst(t);
+    }
+    int32_t InferredConstCount() override { return checker::InferredConstCount(); }
+    int32_t InsertInferredConst(std::unique_ptr<repr::ConstDefObj> entry) override {
+        return checker::InsertInferredConst(std::move(entry));
+    }
+    // The tables of equality expansions and functor identifications are not built yet: no
+    // ground term has any.
+    const base::MList* EqualsExpansions(int32_t) override { return nullptr; }
+    const base::MList* FuncIdentifications(int32_t) override { return nullptr; }
     repr::FixedVarRec& FixedVar(int32_t nr) override { return gFixedVars->At(nr); }
 
     repr::PropositionObj& LabelledProp(int32_t label) override {

@@ -16,6 +16,26 @@ ConstDefObj& CheckerServices::InferredConst(int32_t) {
     base::Abstract();
 }
 
+int32_t CheckerServices::SearchInferredConst(const TrmObj&) {
+    base::Abstract();
+}
+
+int32_t CheckerServices::InferredConstCount() {
+    base::Abstract();
+}
+
+int32_t CheckerServices::InsertInferredConst(std::unique_ptr<ConstDefObj>) {
+    base::Abstract();
+}
+
+const base::MList* CheckerServices::EqualsExpansions(int32_t) {
+    base::Abstract();
+}
+
+const base::MList* CheckerServices::FuncIdentifications(int32_t) {
+    base::Abstract();
+}
+
 FixedVarRec& CheckerServices::FixedVar(int32_t) {
     base::Abstract();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "checker/base/int_containers.h"
 #include "checker/repr/corr_obj.h"
@@ -30,6 +31,17 @@ public:
 
     /// Entry nr of the inferred constants (from 0).
     virtual ConstDefObj& InferredConst(int32_t nr);
+    /// The number of the inferred constant whose term equals t, or -1.
+    virtual int32_t SearchInferredConst(const TrmObj& t);
+    /// The number the next inserted inferred constant receives.
+    virtual int32_t InferredConstCount();
+    /// Inserts the entry (taken over) into the inferred constants and returns its number.
+    virtual int32_t InsertInferredConst(std::unique_ptr<ConstDefObj> entry);
+    /// The equality expansions (EqualsDefObj) of functor nr, null when it has none.
+    virtual const base::MList* EqualsExpansions(int32_t functorNr);
+    /// The identify registrations of functor terms (ExpConstrDefObj) under the base number nr,
+    /// null when there are none.
+    virtual const base::MList* FuncIdentifications(int32_t functorNr);
     /// Fixed variable nr (from 1).
     virtual FixedVarRec& FixedVar(int32_t nr);
     /// The proposition with the label in the enclosing blocks; label 0: the placeholder.

@@ -2,6 +2,7 @@
 #include "checker/repr/constr_counter.h"
 
 #include "checker/base/requirements.h"
+#include "checker/repr/checker_services.h"
 #include "checker/repr/identify.h"
 
 namespace checker::repr {
@@ -44,7 +45,7 @@ void ConstrCounterObj::CountByLetter(char letter, int32_t nr) {
 }
 
 void ConstrCounterObj::CountTrmList(TrmList list) {
-    for (const TrmElem* e = list; e; e = e->next)
+    for (const TrmElem* e = list; e; e = e->next.get())
         CountTrm(*e->term);
 }
 
@@ -65,12 +66,12 @@ void ConstrCounterObj::CountFrmColl(const base::MList& formulas) {
 
 void ConstrCounterObj::CountAttr(const AttrObj& attr) {
     Count(base::coAttribute, attr.nr);
-    CountTrmList(attr.args);
+    CountTrmList(attr.args.get());
 }
 
 void ConstrCounterObj::CountAttrs(const MAttrCollection& attrs) {
     for (int32_t i = 0; i < attrs.count; ++i)
-        CountAttr(*static_cast<const AttrObj*>(attrs.At(i)));
+        CountAttr(*attrs.AttrAt(i));
 }
 
 void ConstrCounterObj::CountTyp(const TypObj& type) {
@@ -82,44 +83,44 @@ void ConstrCounterObj::CountTyp(const TypObj& type) {
         Count(base::coStructMode, type.nr);
     else if (type.kind == 'M')
         Count(base::coMode, type.nr);
-    CountTrmList(type.args);
+    CountTrmList(type.args.get());
 }
 
 void ConstrCounterObj::CountFrm(const FrmObj& f) {
-    switch (static_cast<unsigned char>(f.kind)) {
-    case kConjFrm:
+    switch (f.kind) {
+    case kFrmConj:
         CountFrmColl(static_cast<const ConjFrmObj&>(f).conjuncts);
         return;
     case 'P':
-        CountTrmList(static_cast<const PredFrmObj&>(f).args);
+        CountTrmList(static_cast<const PredFrmObj&>(f).args.get());
         return;
     case 'R':
         Count(base::coPredicate, static_cast<const PredFrmObj&>(f).nr);
-        CountTrmList(static_cast<const PredFrmObj&>(f).args);
+        CountTrmList(static_cast<const PredFrmObj&>(f).args.get());
         return;
     case 'V':
         Count(base::coAttribute, static_cast<const PredFrmObj&>(f).nr);
-        CountTrmList(static_cast<const PredFrmObj&>(f).args);
+        CountTrmList(static_cast<const PredFrmObj&>(f).args.get());
         return;
     case 'S': {
         const auto& p = static_cast<const LocPredFrmObj&>(f);
-        CountTrmList(p.args);
+        CountTrmList(p.args.get());
         CountFrm(*p.value);
         return;
     }
-    case kQualFrm: {
+    case kFrmQual: {
         const auto& q = static_cast<const QualFrmObj&>(f);
         CountTrm(*q.term);
-        CountTyp(*q.typ);
+        CountTyp(*q.type);
         return;
     }
-    case kUnivFrm: {
+    case kFrmUniv: {
         const auto& u = static_cast<const UnivFrmObj&>(f);
-        CountTyp(*u.typ);
+        CountTyp(*u.type);
         CountFrm(*u.scope);
         return;
     }
-    case kNegFrm:
+    case kFrmNeg:
         CountFrm(*static_cast<const NegFrmObj&>(f).arg);
         return;
     default:
@@ -128,12 +129,12 @@ void ConstrCounterObj::CountFrm(const FrmObj& f) {
 }
 
 void ConstrCounterObj::CountTrm(const TrmObj& t) {
-    switch (static_cast<unsigned char>(t.kind)) {
+    switch (t.kind) {
     case 'D':
-        CountTrm(InferredConstTrm(static_cast<const VarTrmObj&>(t).nr));
+        CountTrm(*Services().InferredConst(static_cast<const VarTrmObj&>(t).nr).Term);
         return;
     case 'F':
-        CountTrmList(static_cast<const FuncTrmObj&>(t).args);
+        CountTrmList(static_cast<const FuncTrmObj&>(t).args.get());
         return;
     case 'G':
     case 'K':
@@ -143,18 +144,18 @@ void ConstrCounterObj::CountTrm(const TrmObj& t) {
               : t.kind == 'K' ? base::coFunctor
                               : base::coSelector,
               f.nr);
-        CountTrmList(f.args);
+        CountTrmList(f.args.get());
         return;
     }
     case 'H': {
         const auto& h = static_cast<const LocFuncTrmObj&>(t);
-        CountTrmList(h.args);
+        CountTrmList(h.args.get());
         CountTrm(*h.value);
         return;
     }
-    case kFraenkelTrm: {
+    case kTrmFraenkel: {
         const auto& fr = static_cast<const FraenkelTrmObj&>(t);
-        CountTypColl(fr.boundTypes);
+        CountTypColl(fr.types);
         CountTrm(*fr.sample);
         CountFrm(*fr.formula);
         return;
@@ -169,19 +170,19 @@ void ConstrCounterObj::CountCluster(const ClusterObj& c) {
     CountTypColl(c.lociTypes);
     switch (c.kind) {
     case base::clRegistered:
-        CountTyp(*static_cast<const RClusterObj&>(c).typ);
+        CountTyp(*static_cast<const RClusterObj&>(c).type);
         return;
     case base::clConditional: {
         const auto& cc = static_cast<const CClusterObj&>(c);
-        CountTyp(*cc.typ);
+        CountTyp(*cc.type);
         CountAttrs(*cc.antecedent);
         return;
     }
     case base::clFunctor: {
         const auto& fc = static_cast<const FClusterObj&>(c);
         CountTrm(*fc.term);
-        if (fc.typ)
-            CountTyp(*fc.typ);
+        if (fc.type)
+            CountTyp(*fc.type);
         return;
     }
     }
@@ -237,13 +238,13 @@ void ConstrCounterObj::CountConstructor(const ConstrObj& c) {
         break;
     case base::coAggregate: {
         const auto& g = static_cast<const AggrConstrObj&>(c);
-        CountTyp(*g.typ);
-        for (int32_t i = 0; i < g.aggrFields.count; ++i)
-            Count(base::coSelector, static_cast<const base::TIntItem*>(g.aggrFields.At(i))->value);
+        CountTyp(*g.type);
+        for (int32_t i = 0; i < g.fields.count; ++i)
+            Count(base::coSelector, static_cast<const base::TIntItem*>(g.fields.At(i))->value);
         break;
     }
     default:
-        CountTyp(*static_cast<const ConstrTypObj&>(c).typ);
+        CountTyp(*static_cast<const ConstrTypObj&>(c).type);
         break;
     }
     if (c.redefNr > 0)
@@ -272,9 +273,10 @@ void StatsObj::CountTrm(const TrmObj& t) {
     }
     int32_t nr = static_cast<const VarTrmObj&>(t).nr;
     constants.Up(nr);
-    if (const TypObj* type = FixedVarTyp(nr))
-        CountTyp(*type);
-    if (const TrmObj* value = FixedVarDefiniens(nr)) {
+    const FixedVarRec& rec = Services().FixedVar(nr);
+    if (rec.Typ)
+        CountTyp(*rec.Typ);
+    if (const TrmObj* value = rec.Definiens.get()) {
         Count(base::coPredicate, base::ReqValue[base::rqEqualsTo]);
         CountTrm(*value);
     }

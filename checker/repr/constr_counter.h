@@ -13,19 +13,16 @@
 #include "checker/base/errors.h"
 #include "checker/base/int_containers.h"
 #include "checker/base/mobjects.h"
-#include "checker/repr/clusters.h"
-#include "checker/repr/constructors.h"
-#include "checker/repr/formulas.h"
-#include "checker/repr/patterns.h"
-#include "checker/repr/terms.h"
-#include "checker/repr/types.h"
+#include "checker/repr/cluster_obj.h"
+#include "checker/repr/constr_obj.h"
+#include "checker/repr/constr_table.h"
+#include "checker/repr/corr_obj.h"
+#include "checker/repr/pattern_obj.h"
 
 namespace checker::repr {
 
 class DefiniensObj;
 class ExpConstrDefObj;
-
-inline constexpr int kConstrKindCount = 7;
 
 /// The constructor counts of an imported article, one per kind, all 0 at creation.
 class ImpConstrObj : public base::MStrObj {
@@ -100,9 +97,9 @@ public:
     char kind = 0;
     int16_t nr = 0;
     base::Position pos;
-    std::unique_ptr<FrmObj> formula;
+    OwnedFrm formula;
 
-    TheoremObj(char aKind, int16_t aNr, base::Position aPos, std::unique_ptr<FrmObj>&& f)
+    TheoremObj(char aKind, int16_t aNr, base::Position aPos, OwnedFrm&& f)
         : kind(aKind), nr(aNr), pos(aPos), formula(std::move(f)) {}
 };
 

@@ -4,7 +4,13 @@
 #include "checker/base/article_names.h"
 #include "checker/base/qov_streams.h"
 #include "checker/base/requirements.h"
+#include "checker/base/file_checks.h"
 #include "checker/base/utilities.h"
+#include "checker/repr/constr_table.h"
+#include "checker/repr/copy.h"
+#include "checker/repr/correl.h"
+#include "checker/repr/env_term_types.h"
+#include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/vrf_reader.h"
 
@@ -24,7 +30,7 @@ void ReadEnvFile(const std::string& fileName, base::TXMLElemKind root, ReadOne&&
     in.CloseElement();
 }
 
-std::unique_ptr<MAttrCollection> SingleAdjective(int32_t nr, bool positive) {
+OwnedAttrColl SingleAdjective(int32_t nr, bool positive) {
     auto attrs = NewEmptyAttrColl();
     attrs->InsertAttr(nr, positive ? 1 : 0, nullptr);
     return attrs;
@@ -32,7 +38,7 @@ std::unique_ptr<MAttrCollection> SingleAdjective(int32_t nr, bool positive) {
 
 /// The numeral types before the constructors are known: the element mode of the omega
 /// functor when the environment has both, else the root mode.
-std::unique_ptr<TypObj> FirstNumeralTyp() {
+OwnedTyp FirstNumeralTyp() {
     int32_t element = base::ReqValue[base::rqElement];
     int32_t omega = base::ReqValue[base::rqOmega];
     if (element != 0 && omega != 0)
@@ -50,24 +56,24 @@ void RefineNumeralTypsByOmega() {
     int32_t omega = base::ReqValue[base::rqOmega];
     if (omega == 0)
         return;
-    const base::MCollection& functors = ConstrCollection(base::coFunctor);
+    const base::MCollection& functors = *ConstrTable[base::coFunctor];
     for (int32_t nr = functors.count - 1; nr >= 1; --nr) {
         const auto& f = *static_cast<const ConstrTypObj*>(functors.At(nr));
-        if (RedefOriginalNr(base::coFunctor, nr) != omega || !f.typ || f.typ->kind != 'M' ||
-            f.typ->nr != base::ReqValue[base::rqElement])
+        if (RedefOriginalNr(base::coFunctor, nr) != omega || !f.type || f.type->kind != 'M' ||
+            f.type->nr != base::ReqValue[base::rqElement])
             continue;
-        const TrmObj* first = f.typ->args ? f.typ->args->term : nullptr;
+        const TrmObj* first = f.type->args ? f.type->args->term.get() : nullptr;
         if (first && first->kind == 'K' &&
             static_cast<const FuncTrmObj*>(first)->nr == base::ReqValue[base::rqPowerSet]) {
-            const TrmList powerArgs = static_cast<const FuncTrmObj*>(first)->args;
-            for (int i = 0; i < 2; ++i) {
-                TrmList args = NewTrmList(CopyTrm(*powerArgs->term),
-                                          NewTrmList(NewFuncTrm(nr, nullptr), nullptr));
-                NumeralTyp(i) = NewTyp('M',
-                                       NewEmptyAttrColl(),
-                                       NewEmptyAttrColl(),
-                                       base::ReqValue[base::rqSubDomElem],
-                                       args);
+            const TrmList powerArgs = static_cast<const FuncTrmObj*>(first)->args.get();
+            for (OwnedTyp* numeral : {&ZeroNumeralTyp, &NumeralTyp}) {
+                OwnedTrmList args = NewTrmList(CopyTrm(*powerArgs->term),
+                                               NewTrmList(NewFuncTrm(nr, nullptr), nullptr));
+                *numeral = NewTyp('M',
+                                  NewEmptyAttrColl(),
+                                  NewEmptyAttrColl(),
+                                  base::ReqValue[base::rqSubDomElem],
+                                  std::move(args));
             }
         }
         return;
@@ -79,30 +85,30 @@ void RefineNumeralTypsByOmega() {
 void RoundUpNumeralTyps() {
     int32_t empty = base::ReqValue[base::rqEmpty];
     int32_t positive = base::ReqValue[base::rqPositive];
-    TypObj& zero = *NumeralTyp(0);
+    TypObj& zero = *ZeroNumeralTyp;
     zero.upper = empty != 0 ? SingleAdjective(empty, true) : NewEmptyAttrColl();
-    RoundUpAttrColl(*zero.upper, zero);
-    TypObj& other = *NumeralTyp(1);
+    EnvRoundUpAttrColl(*zero.upper, zero);
+    TypObj& other = *NumeralTyp;
     other.upper = empty != 0 ? SingleAdjective(empty, false) : NewEmptyAttrColl();
     if (base::ReqValue[base::rqElement] > 0 && base::ReqValue[base::rqOmega] > 0 &&
         positive > 0)
         other.upper->InsertAttr(positive, 1, nullptr);
-    RoundUpAttrColl(*other.upper, other);
+    EnvRoundUpAttrColl(*other.upper, other);
 }
 
 void ReadClusters(InEnvFileObj& in) {
     switch (in.ElemKind()) {
     case base::elRCluster:
         if (std::unique_ptr<ClusterObj> c = in.ReadRCluster())
-            RegisteredClusters().Insert(std::move(c));
+            RegClusters->Insert(std::move(c));
         return;
     case base::elFCluster:
         if (std::unique_ptr<ClusterObj> c = in.ReadFCluster())
-            FunctorClusters().Insert(std::move(c));
+            FuncClusters->Insert(std::move(c));
         return;
     case base::elCCluster:
         if (std::unique_ptr<ClusterObj> c = in.ReadCCluster())
-            ConditionalClusters().Insert(std::move(c));
+            CondClusters->Insert(std::move(c));
         return;
     default:
         base::XMLAssert(false);
@@ -121,42 +127,44 @@ void ReadRequirements(const std::string& fileName) {
 void RoundUpEnvTyp(TypObj& type) {
     auto attrs = CopyAttrColl(*type.lower);
     if (type.kind == 'M') {
-        const auto& mode =
-            *static_cast<const ConstrTypObj*>(ConstrCollection(base::coMode).At(type.nr));
-        if (mode.typ) {
-            std::unique_ptr<MAttrCollection> inst = InstAttrColl(*mode.typ->upper, type.args);
-            attrs->EnlargeBy(*inst);
+        if (type.nr > 0 && type.nr < ConstrTable[base::coMode]->count) {
+            const ConstrTypObj& mode = *ConstrTyp(base::coMode, type.nr);
+            if (mode.type && mode.type->upper) {
+                OwnedAttrColl inst = InstAttrColl(*mode.type->upper, type.args.get());
+                attrs->EnlargeBy(*inst);
+            }
         }
     }
-    RoundUpAttrColl(*attrs, type);
+    EnvRoundUpAttrColl(*attrs, type);
     type.upper = std::move(attrs);
 }
 
 void PrepareConstructorTables() {
     gEnvRoundUp = false;
-    CreateTrmTypCache();
+    AttrSharing = true;
+    EnvCreateTrmTypCache();
     InitCorrel();
 }
 
 void CompleteConstructorEnvironment() {
-    NumeralTyp(0) = FirstNumeralTyp();
-    NumeralTyp(1) = CopyTyp(*NumeralTyp(0));
+    ZeroNumeralTyp = FirstNumeralTyp();
+    NumeralTyp = CopyTyp(*ZeroNumeralTyp);
     RefineNumeralTypsByOmega();
     RoundUpNumeralTyps();
 
     // Modes first, then functors, then selectors, each from number 1 up: a functor's result
     // type may use the adjectives rounded into its mode.
-    ClearTrmTypCache();
+    EnvClearTrmTypCache();
     for (base::ConstructorsKind kind : {base::coMode, base::coFunctor, base::coSelector}) {
-        base::MCollection& coll = ConstrCollection(kind);
+        base::MCollection& coll = *ConstrTable[kind];
         for (int32_t nr = 1; nr < coll.count; ++nr) {
-            RoundUpConstrTyp(*static_cast<ConstrTypObj*>(coll.At(nr)));
-            ClearTrmTypCache();
+            EnvRoundUpConstrTyp(*static_cast<ConstrTypObj*>(coll.At(nr)));
+            EnvClearTrmTypCache();
         }
     }
     // The cache is emptied, not disposed of: the definientia, the identifications and the
     // Analyzer use it afterwards; ReleaseEnvironment disposes of it.
-    ClearTrmTypCache();
+    EnvClearTrmTypCache();
     gEnvRoundUp = true;
 }
 
@@ -172,7 +180,8 @@ void LoadConstructorEnvironment() {
     ReadRequirements(ere);
     ReadEnvFile(atr, base::elConstructors, [](InEnvFileObj& in) {
         std::unique_ptr<ConstrObj> c = in.ReadConstructor();
-        ConstrCollection(c->kind).Insert(std::move(c));
+        base::ConstructorsKind kind = c->kind;
+        ConstrTable[kind]->Insert(std::move(c));
     });
     ReadEnvFile(ecl, base::elRegistrations, ReadClusters);
     CompleteConstructorEnvironment();
@@ -185,7 +194,7 @@ void LoadDefinientia() {
         return;
     ReadEnvFile(dfs, base::elDefinientia, [](InEnvFileObj& in) {
         gDefinientia->Insert(in.ReadDefiniens());
-        ClearTrmTypCache();
+        EnvClearTrmTypCache();
     });
 }
 
@@ -197,15 +206,18 @@ void LoadEidFile() {
     ReadEnvFile(eid, base::elIdentifyRegistrations, [](InEnvFileObj& in) {
         if (std::unique_ptr<ExpConstrDefObj> id = in.ReadIdentifyWithExp())
             gIdentifyRegs->Insert(std::move(id));
-        ClearTrmTypCache();
+        EnvClearTrmTypCache();
     });
 }
 
 void ReleaseEnvironment() {
     gDefinientia.reset();
     gIdentifyRegs.reset();
-    DestroyTrmTypCache();
+    EnvDestroyTrmTypCache();
     DoneCorrel();
+    // The collections that held shared adjectives are gone with the tables.
+    DisposeSharedAttrs();
+    AttrSharing = false;
     gEnvRoundUp = false;
 }
 

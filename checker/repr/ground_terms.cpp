@@ -9,7 +9,13 @@
 
 #include "checker/base/rcomplex.h"
 #include "checker/base/requirements.h"
+#include "checker/repr/checker_services.h"
+#include "checker/repr/constr_table.h"
+#include "checker/repr/copy.h"
+#include "checker/repr/env_term_types.h"
+#include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
+#include "checker/repr/loci_table.h"
 
 namespace checker::repr {
 
@@ -38,30 +44,38 @@ bool Ground() {
 }
 
 void InferConstInArgs(TrmList args) {
-    for (TrmElem* e = args; e; e = e->next) {
-        std::unique_ptr<TrmObj> t(e->term);
-        InferConstInTerm(t);
-        e->term = t.release();
-    }
+    for (TrmElem* e = args; e; e = e->next.get())
+        InferConstInTerm(e->term);
 }
 
 /// The inferred constant of the ground term t, made when t is not in the table yet.
-std::unique_ptr<TrmObj> InferConstant(std::unique_ptr<TrmObj>&& t);
+OwnedTrm InferConstant(OwnedTrm&& t);
 
 void CollectEqualsExpansions(const TrmObj& t, base::NatSet& into);
 
-std::unique_ptr<TrmObj> MakeConstTrm(int32_t nr) {
+/// Adds the numbers to the equal constants of entry nr; its smallest equal constant becomes
+/// the smallest of them.
+void AddEqualConsts(int32_t nr, const base::NatSet& numbers) {
+    if (numbers.count == 0)
+        return;
+    ConstDefObj& def = Services().InferredConst(nr);
+    def.EqualConsts.AddAll(numbers);
+    def.EqualNr = def.EqualConsts.items[0].x;
+}
+
+OwnedTrm MakeConstTrm(int32_t nr) {
     return NewVarTrm('D', nr);
 }
 
 /// The value of an argument that is an inferred constant, or null.
 const base::RComplex* ArgValue(TrmList args, int position) {
     for (int i = 1; args && i < position; ++i)
-        args = args->next;
+        args = args->next.get();
     if (!args || args->term->kind != 'D')
         return nullptr;
-    const ConstDefObj& def = InferredConst(static_cast<const VarTrmObj&>(*args->term).nr);
-    return def.hasValue ? &def.value : nullptr;
+    const ConstDefObj& def =
+        Services().InferredConst(static_cast<const VarTrmObj&>(*args->term).nr);
+    return def.ConstHasValue ? &def.ConstValue : nullptr;
 }
 
 void EvaluateFunctor(const FuncTrmObj& t, ConstDefObj& def) {
@@ -76,77 +90,74 @@ void EvaluateFunctor(const FuncTrmObj& t, ConstDefObj& def) {
     switch (req) {
     case base::rqRealAdd:
         if (a && b) {
-            base::RComplexAdd(*a, *b, def.value);
-            def.hasValue = true;
+            base::RComplexAdd(*a, *b, def.ConstValue);
+            def.ConstHasValue = true;
         }
         break;
     case base::rqRealMult:
         if (a && b) {
-            base::RComplexMul(*a, *b, def.value);
-            def.hasValue = true;
+            base::RComplexMul(*a, *b, def.ConstValue);
+            def.ConstHasValue = true;
         }
         break;
     case base::rqRealDiff:
         if (a && b) {
-            base::RComplexSub(*a, *b, def.value);
-            def.hasValue = true;
+            base::RComplexSub(*a, *b, def.ConstValue);
+            def.ConstHasValue = true;
         }
         break;
     case base::rqRealDiv:
         if (a && b && !(*b == base::CZero)) {
-            base::RComplexDiv(*a, *b, def.value);
-            def.hasValue = true;
+            base::RComplexDiv(*a, *b, def.ConstValue);
+            def.ConstHasValue = true;
         }
         break;
     case base::rqRealNeg:
         if (a) {
-            base::RComplexNeg(*a, def.value);
-            def.hasValue = true;
+            base::RComplexNeg(*a, def.ConstValue);
+            def.ConstHasValue = true;
         }
         break;
     case base::rqRealInv:
         if (a && !(*a == base::CZero)) {
-            base::RComplexInv(*a, def.value);
-            def.hasValue = true;
+            base::RComplexInv(*a, def.ConstValue);
+            def.ConstHasValue = true;
         }
         break;
     case base::rqImaginaryUnit:
-        def.value = base::CImUnit;
-        def.hasValue = true;
+        def.ConstValue = base::CImUnit;
+        def.ConstHasValue = true;
         break;
     default:
         break;
     }
 }
 
-std::unique_ptr<TrmObj> InferConstant(std::unique_ptr<TrmObj>&& t) {
+OwnedTrm InferConstant(OwnedTrm&& t) {
     if (!gGroundFlag || gMinBound != kNoBound)
         return std::move(t);
-    int32_t found = FindInferredConst(*t);
+    int32_t found = Services().SearchInferredConst(*t);
     if (found >= 0)
         return MakeConstTrm(found);
-    std::unique_ptr<TypObj> type = CalcTrmTyp(*t);
+    OwnedTyp type = EnvCalcTrmTyp(*t);
     InferConstInType(*type);
-    RoundUpTypAttrs(*type);
-    int32_t nr = InferredConstCount();
+    EnvRoundUpTypAttrs(*type);
     auto def = std::make_unique<ConstDefObj>(std::move(t), std::move(type));
-    const TrmObj& term = *def->term;
+    const TrmObj& term = *def->Term;
     if (term.kind == 'N') {
-        base::IntToRComplex(static_cast<const VarTrmObj&>(term).nr, def->value);
-        def->hasValue = true;
+        base::IntToRComplex(static_cast<const VarTrmObj&>(term).nr, def->ConstValue);
+        def->ConstHasValue = true;
     } else if (term.kind == 'K') {
         EvaluateFunctor(static_cast<const FuncTrmObj&>(term), *def);
     }
-    InsertInferredConst(std::move(def));
-    return MakeConstTrm(nr);
+    return MakeConstTrm(Services().InsertInferredConst(std::move(def)));
 }
 
 /// Walks r (a term equal to the one being inferred) under the expansion of functor nr and
 /// adds the number of its inferred constant to the set.
-void WalkExpansion(std::unique_ptr<TrmObj>&& r, int32_t functorNr, base::NatSet& into) {
+void WalkExpansion(OwnedTrm&& r, int32_t functorNr, base::NatSet& into) {
     ++gExpansionDepth;
-    int32_t pos = UnderExpansion.Insert(functorNr);
-    (void)pos;
+    UnderExpansion.Insert(functorNr);
     int32_t savedLevel = BoundLevel;
     BoundLevel = 0;
     InferConstInTerm(r);
@@ -161,19 +172,23 @@ void CollectEqualsExpansions(const TrmObj& t, base::NatSet& into) {
     ++gInferDepth;
     const auto& f = static_cast<const FuncTrmObj&>(t);
     if (gExpansionDepth < kMaxExpansionDepth && UnderExpansion.IndexOf(f.nr) < 0) {
-        for (const EqualsDefObj* e : EqualsExpansionsOf(f.nr))
-            if (std::unique_ptr<TrmObj> r = InstantiateEqualsDef(*e, t))
-                WalkExpansion(std::move(r), f.nr, into);
-        for (const ExpConstrDefObj* id : FuncIdentificationsOf(f.nr)) {
-            ClearLociTable();
-            if (MatchTrmWithPattern(static_cast<const TrmObj&>(*id->linked), t) &&
-                CheckLociTypes(id->lociTypes)) {
-                std::unique_ptr<TrmObj> r =
-                    CopyTrmWithLociTable(static_cast<const TrmObj&>(*id->expansion));
-                ClearLociTable();
-                WalkExpansion(std::move(r), f.nr, into);
-            } else {
-                ClearLociTable();
+        if (const base::MList* expansions = Services().EqualsExpansions(f.nr))
+            for (int32_t i = 0; i < expansions->count; ++i)
+                if (OwnedTrm r = InstantiateEqualsDef(
+                        *static_cast<const EqualsDefObj*>(expansions->At(i)), t))
+                    WalkExpansion(std::move(r), f.nr, into);
+        if (const base::MList* ids = Services().FuncIdentifications(OriginalFuncNr(f.nr))) {
+            for (int32_t i = 0; i < ids->count; ++i) {
+                const auto& id = *static_cast<const ExpConstrDefObj*>(ids->At(i));
+                DisposeLociTable();
+                if (EnvMatchTrmWithPattern(static_cast<const TrmObj&>(*id.linked), t) &&
+                    EnvCheckLociTypes(id.lociTypes)) {
+                    OwnedTrm r = CopyTrmWithLociTable(static_cast<const TrmObj&>(*id.expansion));
+                    DisposeLociTable();
+                    WalkExpansion(std::move(r), f.nr, into);
+                } else {
+                    DisposeLociTable();
+                }
             }
         }
     }
@@ -183,42 +198,42 @@ void CollectEqualsExpansions(const TrmObj& t, base::NatSet& into) {
 }  // namespace
 
 void InferConstInFormula(FrmObj& f) {
-    switch (static_cast<unsigned char>(f.kind)) {
+    switch (f.kind) {
     case '%':
     case '?':
         return;
-    case kConjFrm: {
+    case kFrmConj: {
         auto& c = static_cast<ConjFrmObj&>(f);
-        for (int32_t i = 0; i < c.conjuncts.count; ++i)
-            InferConstInFormula(*static_cast<FrmObj*>(c.conjuncts.At(i)));
+        for (int32_t i = 0; i < c.Count(); ++i)
+            InferConstInFormula(*c.At(i));
         return;
     }
     case 'R':
     case 'V':
     case 'P':
-        InferConstInArgs(static_cast<PredFrmObj&>(f).args);
+        InferConstInArgs(static_cast<PredFrmObj&>(f).args.get());
         return;
     case 'S': {
         auto& p = static_cast<LocPredFrmObj&>(f);
-        InferConstInArgs(p.args);
+        InferConstInArgs(p.args.get());
         InferConstInFormula(*p.value);
         return;
     }
-    case kQualFrm: {
+    case kFrmQual: {
         auto& q = static_cast<QualFrmObj&>(f);
         InferConstInTerm(q.term);
-        InferConstInType(*q.typ);
+        InferConstInType(*q.type);
         return;
     }
-    case kUnivFrm: {
+    case kFrmUniv: {
         auto& u = static_cast<UnivFrmObj&>(f);
         ++BoundLevel;
-        InferConstInType(*u.typ);
+        InferConstInType(*u.type);
         InferConstInFormula(*u.scope);
         --BoundLevel;
         return;
     }
-    case kNegFrm:
+    case kFrmNeg:
         InferConstInFormula(*static_cast<NegFrmObj&>(f).arg);
         return;
     default:
@@ -226,22 +241,22 @@ void InferConstInFormula(FrmObj& f) {
     }
 }
 
-void InferConstInAttrs(std::unique_ptr<MAttrCollection>& attrs) {
+void InferConstInAttrs(OwnedAttrColl& attrs) {
     auto fresh = NewEmptyAttrColl();
     for (int32_t i = 0; i < attrs->count; ++i) {
-        std::unique_ptr<AttrObj> a = CopyAttr(*static_cast<const AttrObj*>(attrs->At(i)));
-        InferConstInArgs(a->args);
-        fresh->Insert(a.release());
+        OwnedAttr a = CopyAttr(*attrs->AttrAt(i));
+        InferConstInArgs(a->args.get());
+        fresh->Insert(std::move(a));
     }
     attrs = std::move(fresh);
 }
 
 void InferConstInType(TypObj& type) {
-    if (type.kind == '?')
+    if (type.kind == kTrmInCor)
         return;
     InferConstInAttrs(type.lower);
     InferConstInAttrs(type.upper);
-    InferConstInArgs(type.args);
+    InferConstInArgs(type.args.get());
 }
 
 void InferConstInTypeList(base::MList& types) {
@@ -249,7 +264,7 @@ void InferConstInTypeList(base::MList& types) {
         InferConstInType(*static_cast<TypObj*>(types.At(i)));
 }
 
-void InferConstInTerm(std::unique_ptr<TrmObj>& t) {
+void InferConstInTerm(OwnedTrm& t) {
     const bool savedGround = gGroundFlag;
     const int32_t savedMinBound = gMinBound;
     const int32_t savedExpansionDepth = gExpansionDepth;
@@ -257,22 +272,23 @@ void InferConstInTerm(std::unique_ptr<TrmObj>& t) {
     gMinBound = kNoBound;
     gExpansionDepth = 0;
     ++gInferDepth;
-    switch (static_cast<unsigned char>(t->kind)) {
+    switch (t->kind) {
     case '?':
     case 'A':
     case 'X':
     case 'Z':
-    case kItTrm:
+    case kTrmIt:
         gGroundFlag = false;
         break;
     case 'B':
         gMinBound = static_cast<const VarTrmObj&>(*t).nr;
         break;
     case 'C': {
-        const TrmObj* value = FixedVarDefiniens(static_cast<const VarTrmObj&>(*t).nr);
+        const TrmObj* value =
+            Services().FixedVar(static_cast<const VarTrmObj&>(*t).nr).Definiens.get();
         base::NatSet kept(0, 4);
-        if (value && value->kind != '?') {
-            std::unique_ptr<TrmObj> v = CopyExpTrm(*value);
+        if (value && value->kind != kTrmInCor) {
+            OwnedTrm v = CopyExpTrm(*value);
             InferConstInTerm(v);
             base::InternalAssert(kConstNotInferred, v->kind == 'D');
             kept.InsertElem(static_cast<const VarTrmObj&>(*v).nr);
@@ -287,7 +303,7 @@ void InferConstInTerm(std::unique_ptr<TrmObj>& t) {
     case 'F':
     case 'G':
     case 'U':
-        InferConstInArgs(static_cast<FuncTrmObj&>(*t).args);
+        InferConstInArgs(static_cast<FuncTrmObj&>(*t).args.get());
         t = InferConstant(std::move(t));
         break;
     case 'N':
@@ -295,18 +311,18 @@ void InferConstInTerm(std::unique_ptr<TrmObj>& t) {
         break;
     case 'H': {
         auto& h = static_cast<LocFuncTrmObj&>(*t);
-        InferConstInArgs(h.args);
+        InferConstInArgs(h.args.get());
         InferConstInTerm(h.value);
         break;
     }
     case 'K': {
-        InferConstInArgs(static_cast<FuncTrmObj&>(*t).args);
+        InferConstInArgs(static_cast<FuncTrmObj&>(*t).args.get());
         if (Ground()) {
-            int32_t found = FindInferredConst(*t);
+            int32_t found = Services().SearchInferredConst(*t);
             if (found >= 0) {
                 t = MakeConstTrm(found);
             } else {
-                std::unique_ptr<TrmObj> term = CopyTrm(*t);
+                OwnedTrm term = CopyTrm(*t);
                 t = InferConstant(std::move(t));
                 gExpansionDepth = savedExpansionDepth;
                 base::NatSet equal(0, 4);
@@ -316,12 +332,12 @@ void InferConstInTerm(std::unique_ptr<TrmObj>& t) {
         }
         break;
     }
-    case kFraenkelTrm: {
+    case kTrmFraenkel: {
         auto& fr = static_cast<FraenkelTrmObj&>(*t);
         const int32_t outerLevel = BoundLevel;
-        for (int32_t i = 0; i < fr.boundTypes.count; ++i) {
+        for (int32_t i = 0; i < fr.types.count; ++i) {
             ++BoundLevel;
-            InferConstInType(*static_cast<TypObj*>(fr.boundTypes.At(i)));
+            InferConstInType(*fr.TypAt(i));
         }
         InferConstInTerm(fr.sample);
         InferConstInFormula(*fr.formula);
@@ -343,19 +359,21 @@ void InferConstInTerm(std::unique_ptr<TrmObj>& t) {
 
 void ApplyEqualsDefLoci(const base::IntSequence& essentials, TrmList args) {
     int32_t i = 0;
-    for (TrmElem* e = args; e; e = e->next, ++i) {
+    for (TrmElem* e = args; e; e = e->next.get(), ++i) {
         base::InternalAssert(kEqualsDefArgsLeft, i < essentials.count);
-        SetLociTableEntry(essentials.Value(i), CopyTrm(*e->term));
+        int32_t locus = essentials.Value(i);
+        if (locus >= 1 && locus <= kLociTableSize)
+            LociSubstitution[locus] = CopyTrm(*e->term);
     }
 }
 
-std::unique_ptr<TrmObj> InstantiateEqualsDef(const EqualsDefObj& def, const TrmObj& t) {
-    ClearLociTable();
-    ApplyEqualsDefLoci(def.essentials, static_cast<const FuncTrmObj&>(t).args);
-    std::unique_ptr<TrmObj> result;
-    if (CheckLociTypes(def.lociTypes))
+OwnedTrm InstantiateEqualsDef(const EqualsDefObj& def, const TrmObj& t) {
+    DisposeLociTable();
+    ApplyEqualsDefLoci(def.essentials, static_cast<const FuncTrmObj&>(t).args.get());
+    OwnedTrm result;
+    if (EnvCheckLociTypes(def.lociTypes))
         result = CopyTrmWithLociTable(def.ExpansionTrm());
-    ClearLociTable();
+    DisposeLociTable();
     return result;
 }
 

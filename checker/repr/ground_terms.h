@@ -11,9 +11,7 @@
 
 #include "checker/base/int_containers.h"
 #include "checker/base/mobjects.h"
-#include "checker/repr/formulas.h"
-#include "checker/repr/terms.h"
-#include "checker/repr/types.h"
+#include "checker/repr/corr_obj.h"
 
 namespace checker::repr {
 
@@ -27,15 +25,15 @@ void InferConstInType(TypObj& type);
 /// InferConstInType on every type of the list.
 void InferConstInTypeList(base::MList& types);
 /// Rebuilds the collection with every adjective's arguments walked.
-void InferConstInAttrs(std::unique_ptr<MAttrCollection>& attrs);
+void InferConstInAttrs(OwnedAttrColl& attrs);
 /// Replaces t in place: a ground term becomes its inferred constant. A term kind without a
 /// walk ends the run with internal error 2845.
-void InferConstInTerm(std::unique_ptr<TrmObj>& t);
+void InferConstInTerm(OwnedTrm& t);
 
 /// The expansion term of the equality expansion instantiated on the functor term t's
 /// arguments when the loci types fit, else null. Arguments beyond the essentials: internal
 /// assertion 2553.
-std::unique_ptr<TrmObj> InstantiateEqualsDef(const EqualsDefObj& def, const TrmObj& t);
+OwnedTrm InstantiateEqualsDef(const EqualsDefObj& def, const TrmObj& t);
 
 /// Functors whose equality expansions and identifications are being walked.
 extern base::IntSet UnderExpansion;

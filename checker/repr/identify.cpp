@@ -1,7 +1,12 @@
 // Definientia, equality expansions and identifications.
 #include "checker/repr/identify.h"
 
+#include "checker/repr/connectives.h"
+#include "checker/repr/copy.h"
+#include "checker/repr/env_term_types.h"
+#include "checker/repr/factories.h"
 #include "checker/repr/ground_terms.h"
+#include "checker/repr/loci_table.h"
 
 namespace checker::repr {
 
@@ -40,25 +45,25 @@ ExpConstrDefObj::ExpConstrDefObj(char aKind,
     : ConstrDefObj(aKind, aNr, std::move(loci), std::move(aLinked)),
       expansion(std::move(aExpansion)) {}
 
-EqualsDefObj::EqualsDefObj(base::MList&& loci, std::unique_ptr<TrmObj>&& expansionTerm)
-    : ExpConstrDefObj('K', 0, std::move(loci), nullptr, std::move(expansionTerm)) {}
+EqualsDefObj::EqualsDefObj(base::MList&& loci, OwnedTrm&& expansionTerm)
+    : ExpConstrDefObj('K', 0, std::move(loci), nullptr, std::unique_ptr<base::MObject>(expansionTerm.release())) {}
 
 namespace {
 
 /// A copy of a case value or otherwise part as a formula, negated when asked.
-std::unique_ptr<FrmObj> PartFormula(const base::MObject& part, bool negate) {
-    std::unique_ptr<FrmObj> f = static_cast<const FrmObj&>(part).CopyFrm();
+OwnedFrm PartFormula(const base::MObject& part, bool negate) {
+    OwnedFrm f = static_cast<const FrmObj&>(part).CopyFrm();
     return negate ? NewNegFrm(std::move(f)) : std::move(f);
 }
 
 /// The body formula of a definiens (algorithm of BuildDefiniensFrm, step 1).
-std::unique_ptr<FrmObj> BodyFormula(const DefObj* body, bool negate) {
+OwnedFrm BodyFormula(const DefObj* body, bool negate) {
     if (!body)
         return NewInCorFrm();
     if (body->cases.count == 0)
         return body->otherwise ? PartFormula(*body->otherwise, negate) : NewInCorFrm();
-    std::unique_ptr<FrmObj> cases = NewNegFrm(NewVerumFrm());
-    std::unique_ptr<FrmObj> other = NewVerumFrm();
+    OwnedFrm cases = NewNegFrm(NewVerumFrm());
+    OwnedFrm other = NewVerumFrm();
     for (int32_t i = 0; i < body->cases.count; ++i) {
         const auto& c = *static_cast<const PartDefObj*>(body->cases.At(i));
         cases = NewDisjFrm(std::move(cases),
@@ -74,23 +79,19 @@ std::unique_ptr<FrmObj> BodyFormula(const DefObj* body, bool negate) {
 
 }  // namespace
 
-std::unique_ptr<FrmObj> DefiniensObj::BuildDefiniensFrm(TrmList args,
-                                                        bool negate,
-                                                        bool withAssumptions) const {
-    std::unique_ptr<FrmObj> b = BodyFormula(body.get(), negate);
-    if (b->kind == '?') {
-        DisposeTrmList(args);
+OwnedFrm DefiniensObj::BuildDefiniensFrm(OwnedTrmList args,
+                                         bool negate,
+                                         bool withAssumptions) const {
+    OwnedFrm b = BodyFormula(body.get(), negate);
+    if (b->kind == kFrmInCor)
         return NewInCorFrm();
-    }
     if (assumptions) {
         if (withAssumptions)
             b = ConjoinFrm(assumptions->CopyFrm(), std::move(b));
         else
             b = NewNegFrm(ConjoinFrm(assumptions->CopyFrm(), NewNegFrm(std::move(b))));
     }
-    std::unique_ptr<FrmObj> result = InstFrm(*b, args);
-    DisposeTrmList(args);
-    return result;
+    return InstFrm(*b, args.get());
 }
 
 std::unique_ptr<EqualsDefObj> DefiniensObj::EqualsExpansion() const {
@@ -99,27 +100,27 @@ std::unique_ptr<EqualsDefObj> DefiniensObj::EqualsExpansion() const {
         return nullptr;
     base::MList loci(lociTypes.count);
     for (int32_t i = 0; i + 1 < lociTypes.count; ++i)
-        loci.Insert(CopyTyp(*static_cast<const TypObj*>(lociTypes.At(i))));
+        AppendOwned(loci, CopyTyp(*static_cast<const TypObj*>(lociTypes.At(i))));
     auto e = std::make_unique<EqualsDefObj>(
         std::move(loci), CopyTrm(static_cast<const TrmObj&>(*body->otherwise)));
     e->nr = nr;
-    TrmList args = nullptr;
+    OwnedTrmList args;
     for (int32_t i = 0; i + 1 < essentials.count; ++i) {
         e->essentials.Insert(essentials.Value(i));
-        args = AppendTrm(args, NewVarTrm('A', essentials.Value(i)));
+        args = AppendTrm(std::move(args), NewVarTrm('A', essentials.Value(i)));
     }
-    e->linked = NewFuncTrm(nr, args);
+    e->linked.reset(NewFuncTrm(nr, std::move(args)).release());
     return e;
 }
 
 bool MatchEqualsDef(char kind, int32_t nr, TrmList args, const EqualsDefObj& def) {
-    ClearLociTable();
+    DisposeLociTable();
     if (kind != def.kind || nr != def.nr)
         return false;
     if (def.essentials.count == 0)
         return true;
     ApplyEqualsDefLoci(def.essentials, args);
-    return CheckLociTypes(def.lociTypes);
+    return EnvCheckLociTypes(def.lociTypes);
 }
 
 }  // namespace checker::repr

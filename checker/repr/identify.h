@@ -10,9 +10,7 @@
 
 #include "checker/base/int_containers.h"
 #include "checker/base/mobjects.h"
-#include "checker/repr/formulas.h"
-#include "checker/repr/terms.h"
-#include "checker/repr/types.h"
+#include "checker/repr/corr_obj.h"
 
 namespace checker::repr {
 
@@ -42,9 +40,9 @@ public:
 class PartDefObj : public base::MObject {
 public:
     std::unique_ptr<base::MObject> part;  ///< FrmObj or TrmObj, owned
-    std::unique_ptr<FrmObj> guard;
+    OwnedFrm guard;
 
-    PartDefObj(std::unique_ptr<base::MObject>&& aPart, std::unique_ptr<FrmObj>&& aGuard)
+    PartDefObj(std::unique_ptr<base::MObject>&& aPart, OwnedFrm&& aGuard)
         : part(std::move(aPart)), guard(std::move(aGuard)) {}
 };
 
@@ -68,7 +66,7 @@ struct DefiniensRec {
     std::string aid;
     base::MList loci;  ///< taken over
     base::IntSequence essentials;  ///< copied
-    std::unique_ptr<FrmObj> assumptions;
+    OwnedFrm assumptions;
     std::unique_ptr<DefObj> body;
 };
 
@@ -77,20 +75,18 @@ class DefiniensObj : public ConstrDefObj {
 public:
     int32_t labelNr = 0;                  ///< the label's identifier (vid), 0 when none
     base::IntSequence essentials;         ///< the loci numbers that are arguments
-    std::unique_ptr<FrmObj> assumptions;  ///< null when none
+    OwnedFrm assumptions;  ///< null when none
     std::unique_ptr<DefObj> body;         ///< may be null (an erroneous definition)
 
     /// Takes over the record's loci list, assumptions and body, copies its essentials; the
     /// definiens number goes into `number`.
     DefiniensObj(char aKind, int32_t aNr, DefiniensRec&& rec);
 
-    /// The definiens formula instantiated on the arguments (which it disposes of): the body
+    /// The definiens formula instantiated on the arguments (taken over): the body
     /// (negated when `negate`), joined with the assumptions (conjoined when
     /// `withAssumptions`, else as their consequence). An absent or incorrect body gives the
     /// incorrect formula. The caller owns the result.
-    virtual std::unique_ptr<FrmObj> BuildDefiniensFrm(TrmList args,
-                                                      bool negate,
-                                                      bool withAssumptions) const;
+    virtual OwnedFrm BuildDefiniensFrm(OwnedTrmList args, bool negate, bool withAssumptions) const;
 
     /// For a functor definiens by "equals" without cases, with an otherwise part and with no
     /// assumptions (or verum ones): its equality expansion, with the "it" locus (the last one)
@@ -118,7 +114,7 @@ public:
     base::IntSequence essentials;
 
     /// Kind 'K', number 0, no linked object, empty essentials; takes over the loci list.
-    EqualsDefObj(base::MList&& loci, std::unique_ptr<TrmObj>&& expansionTerm);
+    EqualsDefObj(base::MList&& loci, OwnedTrm&& expansionTerm);
 
     /// The expansion term (owned by the object).
     const TrmObj& ExpansionTrm() const { return static_cast<const TrmObj&>(*expansion); }

@@ -2,7 +2,10 @@
 // environment readers; the larger objects are in vrf_reader_items.cpp.
 #include "checker/repr/vrf_reader.h"
 
-#include "checker/repr/round_up.h"
+#include "checker/repr/copy.h"
+#include "checker/repr/correl.h"
+#include "checker/repr/factories.h"
+#include "checker/repr/environment.h"
 
 namespace checker::repr {
 
@@ -104,28 +107,26 @@ void InVRFFileObj::CloseElement() {
     NextElementState();
 }
 
-TrmList InVRFFileObj::ReadTermList() {
-    TrmList list = nullptr;
+OwnedTrmList InVRFFileObj::ReadTermList() {
+    OwnedTrmList list;
     while (AtTerm())
-        list = AppendTrm(list, ReadTerm());
+        list = AppendTrm(std::move(list), ReadTerm());
     return list;
 }
 
-std::unique_ptr<AttrObj> InVRFFileObj::ReadAdjective() {
+OwnedAttr InVRFFileObj::ReadAdjective() {
     ExpectStart(base::elAdjective);
     std::string value;
     bool positive = !GetOptAttr(base::atValue, value) || value == "true";
     int32_t nr = GetIntAttr(base::atNr);
     int32_t pid = OptPid(*this);
     NextElementState();
-    TrmList args = ReadTermList();
+    OwnedTrmList args = ReadTermList();
     CloseElement();
-    auto attr = std::make_unique<AttrObj>(positive ? 1 : 0, nr, args);
-    attr->pid = pid;
-    return attr;
+    return OwnedAttr(new AttrObj(positive ? 1 : 0, nr, std::move(args), pid));
 }
 
-std::unique_ptr<MAttrCollection> InVRFFileObj::ReadCluster() {
+OwnedAttrColl InVRFFileObj::ReadCluster() {
     ExpectStart(base::elCluster);
     auto attrs = NewEmptyAttrColl();
     NextElementState();
@@ -135,20 +136,20 @@ std::unique_ptr<MAttrCollection> InVRFFileObj::ReadCluster() {
     return attrs;
 }
 
-void InVRFFileObj::InsertAdjective(MAttrCollection& attrs, std::unique_ptr<AttrObj>&& attr) {
-    attrs.Insert(attr.release());
+void InVRFFileObj::InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr) {
+    attrs.Insert(std::move(attr));
 }
 
 void InVRFFileObj::ReadTypAdjectives(char,
-                                     std::unique_ptr<MAttrCollection>& lower,
-                                     std::unique_ptr<MAttrCollection>& upper) {
+                                     OwnedAttrColl& lower,
+                                     OwnedAttrColl& upper) {
     lower = ReadCluster();
     upper = ReadCluster();
 }
 
 void InVRFFileObj::CompleteTyp(TypObj&) {}
 
-std::unique_ptr<TypObj> InVRFFileObj::ReadTyp() {
+OwnedTyp InVRFFileObj::ReadTyp() {
     ExpectStart(base::elTyp);
     const std::string kindText = GetAttr(base::atKind);
     char kind = kindText.empty() ? 0 : kindText[0];
@@ -162,54 +163,52 @@ std::unique_ptr<TypObj> InVRFFileObj::ReadTyp() {
         CloseElement();
         return NewInCorTyp();
     }
-    std::unique_ptr<MAttrCollection> lower;
-    std::unique_ptr<MAttrCollection> upper;
+    OwnedAttrColl lower;
+    OwnedAttrColl upper;
     ReadTypAdjectives(kind, lower, upper);
-    TrmList args = ReadTermList();
+    OwnedTrmList args = ReadTermList();
     CloseElement();
-    auto type = std::make_unique<TypObj>(kind, std::move(lower), std::move(upper), nr, args);
-    type->pid = pid;
+    auto type = std::make_unique<TypObj>(kind, std::move(lower), std::move(upper), nr, std::move(args), pid);
     CompleteTyp(*type);
     return type;
 }
 
-std::unique_ptr<FrmObj> InVRFFileObj::ReadIs() {
+OwnedFrm InVRFFileObj::ReadIs() {
     NextElementState();
-    std::unique_ptr<TrmObj> term = ReadTerm();
-    std::unique_ptr<TypObj> type = ReadTyp();
+    OwnedTrm term = ReadTerm();
+    OwnedTyp type = ReadTyp();
     CloseElement();
     return NewQualFrm(std::move(term), std::move(type));
 }
 
-std::unique_ptr<FrmObj> InVRFFileObj::ReadFor() {
+OwnedFrm InVRFFileObj::ReadFor() {
     int32_t pid = OptPid(*this);
     std::string vidText;
     int32_t vid = GetOptAttr(base::atVid, vidText) ? base::XMLDecimalValue(vidText) : 0;
     NextElementState();
-    std::unique_ptr<TypObj> type = ReadTyp();
-    BoundVarTypesPush(type.get());
-    std::unique_ptr<FrmObj> scope = ReadFormula();
-    BoundVarTypesPop();
+    OwnedTyp type = ReadTyp();
+    BoundVarTypes.push_back(type.get());
+    OwnedFrm scope = ReadFormula();
+    BoundVarTypes.pop_back();
     CloseElement();
     auto f = NewUnivFrmWithVar(vid, std::move(type), std::move(scope));
     f->pid = pid;
     return f;
 }
 
-std::unique_ptr<FrmObj> InVRFFileObj::MakeConjunction(base::MCollection&& conjuncts,
+OwnedFrm InVRFFileObj::MakeConjunction(base::MCollection&& conjuncts,
                                                       int32_t pid) {
     // Flatten: verum conjuncts go, nested conjunctions give their conjuncts in order.
-    std::unique_ptr<FrmObj> result = NewVerumFrm();
+    OwnedFrm result = NewVerumFrm();
     for (int32_t i = 0; i < conjuncts.count; ++i)
-        result = ConjoinFrm(std::move(result),
-                            std::unique_ptr<FrmObj>(static_cast<FrmObj*>(conjuncts.At(i))));
+        result = ConjoinFrm(std::move(result), OwnedFrm(static_cast<FrmObj*>(conjuncts.items[i])));
     conjuncts.DeleteAll();
-    if (result->kind == '&')
+    if (result->kind == kFrmConj)
         result->pid = pid;
     return result;
 }
 
-std::unique_ptr<FrmObj> InVRFFileObj::ReadAnd() {
+OwnedFrm InVRFFileObj::ReadAnd() {
     int32_t pid = OptPid(*this);
     NextElementState();
     base::MCollection conjuncts(2, 2);
@@ -218,47 +217,47 @@ std::unique_ptr<FrmObj> InVRFFileObj::ReadAnd() {
     return MakeConjunction(std::move(conjuncts), pid);
 }
 
-std::unique_ptr<FrmObj> InVRFFileObj::ReadNot() {
+OwnedFrm InVRFFileObj::ReadNot() {
     int32_t pid = OptPid(*this);
     NextElementState();
-    std::unique_ptr<FrmObj> arg = ReadFormula();
+    OwnedFrm arg = ReadFormula();
     CloseElement();
     auto f = NewNegFrm(std::move(arg));
-    if (f->kind == kNegFrm && f->pid == 0)
+    if (f->kind == kFrmNeg && f->pid == 0)
         f->pid = pid;
     return f;
 }
 
-std::unique_ptr<FrmObj> InVRFFileObj::ReadPred() {
+OwnedFrm InVRFFileObj::ReadPred() {
     const std::string kindText = GetAttr(base::atKind);
     char kind = kindText.empty() ? 0 : kindText[0];
     int32_t nr = GetIntAttr(base::atNr);
     int32_t pid = OptPid(*this);
     NextElementState();
-    TrmList args = ReadTermList();
+    OwnedTrmList args = ReadTermList();
     CloseElement();
-    auto f = NewPredFrm(kind, nr, args);
+    auto f = NewPredFrm(kind, nr, std::move(args));
     f->pid = pid;
     return f;
 }
 
-std::unique_ptr<FrmObj> InVRFFileObj::ReadPrivPred() {
+OwnedFrm InVRFFileObj::ReadPrivPred() {
     int32_t nr = GetIntAttr(base::atNr);
     NextElementState();
-    TrmList args = ReadTermList();
-    std::unique_ptr<FrmObj> value = ReadFormula();
+    OwnedTrmList args = ReadTermList();
+    OwnedFrm value = ReadFormula();
     CloseElement();
-    return NewLocPredFrm(nr, args, std::move(value));
+    return NewLocPredFrm(nr, std::move(args), std::move(value));
 }
 
-std::unique_ptr<FrmObj> InVRFFileObj::ReadVerumOrError() {
+OwnedFrm InVRFFileObj::ReadVerumOrError() {
     bool verum = ElemKind() == base::elVerum;
     NextElementState();
     CloseElement();
     return verum ? NewVerumFrm() : NewInCorFrm();
 }
 
-std::unique_ptr<FrmObj> InVRFFileObj::ReadFormula() {
+OwnedFrm InVRFFileObj::ReadFormula() {
     base::InternalAssert(7501, ElemState() == base::eStart);
     switch (ElemKind()) {
     case base::elAnd:
@@ -283,7 +282,7 @@ std::unique_ptr<FrmObj> InVRFFileObj::ReadFormula() {
 
 void InVRFFileObj::ReadFormulaColl(base::MCollection& into) {
     while (AtFormula())
-        into.Insert(ReadFormula().release());
+        AppendOwned(into, ReadFormula());
 }
 
 void InVRFFileObj::RecordLocusType(int32_t, TypObj*) {}
@@ -303,10 +302,10 @@ void InVRFFileObj::ReadTypeList(base::MList& into) {
 
 void InVRFFileObj::ReadTypes(base::MList& into, bool loci) {
     while (AtStart() && ElemKind() == base::elTyp) {
-        std::unique_ptr<TypObj> type = ReadTyp();
+        OwnedTyp type = ReadTyp();
         if (loci)
             RecordLocusType(into.count + 1, type.get());
-        into.Insert(type.release());
+        AppendOwned(into, std::move(type));
     }
 }
 
@@ -327,7 +326,7 @@ void InVRFFileObj::ReadArgTypesList(base::MList& into) {
     CloseElement();
 }
 
-std::unique_ptr<TrmObj> InVRFFileObj::ReadVarTerm() {
+OwnedTrm InVRFFileObj::ReadVarTerm() {
     char kind = VarTermKind(ElemKind());
     int32_t nr = GetIntAttr(base::atNr);
     NextElementState();
@@ -335,57 +334,57 @@ std::unique_ptr<TrmObj> InVRFFileObj::ReadVarTerm() {
     return NewVarTrm(kind, nr);
 }
 
-std::unique_ptr<TrmObj> InVRFFileObj::ReadFunc() {
+OwnedTrm InVRFFileObj::ReadFunc() {
     const std::string kindText = GetAttr(base::atKind);
     char kind = kindText.empty() ? 0 : kindText[0];
     int32_t nr = GetIntAttr(base::atNr);
     int32_t pid = OptPid(*this);
     NextElementState();
-    TrmList args = ReadTermList();
+    OwnedTrmList args = ReadTermList();
     CloseElement();
-    auto t = NewFuncTrmOfKind(kind, nr, args);
+    auto t = NewFuncTrmOfKind(kind, nr, std::move(args));
     t->pid = pid;
     return t;
 }
 
-std::unique_ptr<TrmObj> InVRFFileObj::ReadPrivFunc() {
+OwnedTrm InVRFFileObj::ReadPrivFunc() {
     int32_t nr = GetIntAttr(base::atNr);
     NextElementState();
-    std::unique_ptr<TrmObj> value = ReadTerm();
-    TrmList args = ReadTermList();
+    OwnedTrm value = ReadTerm();
+    OwnedTrmList args = ReadTermList();
     CloseElement();
-    return NewLocFuncTrm(nr, args, std::move(value));
+    return NewLocFuncTrm(nr, std::move(args), std::move(value));
 }
 
-std::unique_ptr<TrmObj> InVRFFileObj::ReadFraenkel() {
+OwnedTrm InVRFFileObj::ReadFraenkel() {
     NextElementState();
-    auto types = std::make_unique<base::MCollection>(0, 4);
+    base::MCollection types(0, 4);
     base::IntSequence vids;
     int32_t pushed = 0;
     while (AtStart() && ElemKind() == base::elTyp) {
         std::string vidText;
         vids.Insert(GetOptAttr(base::atVid, vidText) ? base::XMLDecimalValue(vidText) : 0);
-        std::unique_ptr<TypObj> type = ReadTyp();
-        BoundVarTypesPush(type.get());
+        OwnedTyp type = ReadTyp();
+        BoundVarTypes.push_back(type.get());
         ++pushed;
-        types->Insert(type.release());
+        AppendOwned(types, std::move(type));
     }
-    std::unique_ptr<TrmObj> sample = ReadTerm();
-    std::unique_ptr<FrmObj> formula = ReadFormula();
+    OwnedTrm sample = ReadTerm();
+    OwnedFrm formula = ReadFormula();
     for (; pushed > 0; --pushed)
-        BoundVarTypesPop();
+        BoundVarTypes.pop_back();
     CloseElement();
     return NewFraenkelTrm(std::move(sample), std::move(formula), std::move(types), vids);
 }
 
-std::unique_ptr<TrmObj> InVRFFileObj::ReadItOrError() {
+OwnedTrm InVRFFileObj::ReadItOrError() {
     bool it = ElemKind() == base::elIt;
     NextElementState();
     CloseElement();
     return it ? NewItTrm() : NewInCorTrm();
 }
 
-std::unique_ptr<TrmObj> InVRFFileObj::ReadTerm() {
+OwnedTrm InVRFFileObj::ReadTerm() {
     base::InternalAssert(7501, ElemState() == base::eStart);
     TXMLElemKind elem = ElemKind();
     if (VarTermKind(elem) != 0)
@@ -402,8 +401,8 @@ std::unique_ptr<TrmObj> InVRFFileObj::ReadTerm() {
         return ReadItOrError();
     case base::elQuaTrm: {
         NextElementState();
-        std::unique_ptr<TrmObj> inner = ReadTerm();
-        std::unique_ptr<TypObj> qualified = ReadTyp();
+        OwnedTrm inner = ReadTerm();
+        OwnedTyp qualified = ReadTyp();
         CloseElement();
         return inner;
     }
@@ -414,7 +413,7 @@ std::unique_ptr<TrmObj> InVRFFileObj::ReadTerm() {
 
 std::unique_ptr<base::MObject> InVRFFileObj::ReadTermOrFormula(char defKind) {
     if (defKind == 'e')
-        return ReadTerm();
+        return std::unique_ptr<base::MObject>(ReadTerm().release());
     return ReadFormula();
 }
 
@@ -423,17 +422,17 @@ std::unique_ptr<base::MObject> InVRFFileObj::ReadTermOrFormula(char defKind) {
 InQAXFileObj::~InQAXFileObj() = default;
 
 void InQAXFileObj::ReadTypAdjectives(char,
-                                     std::unique_ptr<MAttrCollection>& lower,
-                                     std::unique_ptr<MAttrCollection>& upper) {
+                                     OwnedAttrColl& lower,
+                                     OwnedAttrColl& upper) {
     lower = ReadCluster();
     upper = CopyAttrColl(*lower);
 }
 
-void InQAXFileObj::InsertAdjective(MAttrCollection& attrs, std::unique_ptr<AttrObj>&& attr) {
-    attrs.MCollection::AtInsert(attrs.count, attr.release());
+void InQAXFileObj::InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr) {
+    attrs.MCollection::AtInsert(attrs.count, std::unique_ptr<base::MObject>(attr.release()));
 }
 
-std::unique_ptr<FrmObj> InQAXFileObj::MakeConjunction(base::MCollection&& conjuncts,
+OwnedFrm InQAXFileObj::MakeConjunction(base::MCollection&& conjuncts,
                                                       int32_t pid) {
     conjuncts.Trim();
     auto f = std::make_unique<ConjFrmObj>(std::move(conjuncts));
@@ -443,7 +442,7 @@ std::unique_ptr<FrmObj> InQAXFileObj::MakeConjunction(base::MCollection&& conjun
 
 void InQAXFileObj::ReadSignature(base::MStringList& into) {
     ExpectStart(base::elSignature);
-    into.SetLimit(40);
+    into.SetCapacity(40);
     NextElementState();
     while (AtStart()) {
         ExpectStart(base::elArticleID);
@@ -473,12 +472,12 @@ void InQAXFileObj::ReadConstrCounts(std::array<int32_t, 7>& counts) {
 InEnvFileObj::~InEnvFileObj() = default;
 
 void InEnvFileObj::RecordLocusType(int32_t nr, TypObj* type) {
-    if (nr >= 1 && nr <= kMaxLoci)
+    if (nr >= 1 && nr <= kMaxLociCount)
         LociTypes[nr] = type;
 }
 
 void InEnvFileObj::ClearLociTypes() {
-    for (int32_t i = 1; i <= kMaxLoci; ++i)
+    for (int32_t i = 1; i <= kMaxLociCount; ++i)
         LociTypes[i] = nullptr;
 }
 
@@ -487,11 +486,11 @@ void InEnvFileObj::CompleteTyp(TypObj& type) {
         RoundUpEnvTyp(type);
 }
 
-void InEnvFileObj::InsertAdjective(MAttrCollection& attrs, std::unique_ptr<AttrObj>&& attr) {
+void InEnvFileObj::InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr) {
     InVRFFileObj::InsertAdjective(attrs, std::move(attr));
 }
 
-std::unique_ptr<FrmObj> InEnvFileObj::MakeConjunction(base::MCollection&& conjuncts,
+OwnedFrm InEnvFileObj::MakeConjunction(base::MCollection&& conjuncts,
                                                       int32_t pid) {
     return InVRFFileObj::MakeConjunction(std::move(conjuncts), pid);
 }

@@ -13,13 +13,11 @@
 #include "checker/base/int_containers.h"
 #include "checker/base/string_list.h"
 #include "checker/base/xml_streams.h"
-#include "checker/repr/clusters.h"
-#include "checker/repr/constructors.h"
-#include "checker/repr/formulas.h"
-#include "checker/repr/justifications.h"
-#include "checker/repr/patterns.h"
-#include "checker/repr/terms.h"
-#include "checker/repr/types.h"
+#include "checker/repr/cluster_obj.h"
+#include "checker/repr/constr_obj.h"
+#include "checker/repr/corr_obj.h"
+#include "checker/repr/inference_obj.h"
+#include "checker/repr/pattern_obj.h"
 
 namespace checker::repr {
 
@@ -48,19 +46,19 @@ public:
     void CloseElement();
 
     // Terms, types, adjectives, formulas.
-    virtual TrmList ReadTermList();
-    virtual std::unique_ptr<AttrObj> ReadAdjective();
-    virtual std::unique_ptr<MAttrCollection> ReadCluster();
-    virtual std::unique_ptr<TypObj> ReadTyp();
-    virtual std::unique_ptr<FrmObj> ReadIs();
-    virtual std::unique_ptr<FrmObj> ReadFor();
-    virtual std::unique_ptr<FrmObj> ReadAnd();
-    virtual std::unique_ptr<FrmObj> ReadNot();
-    virtual std::unique_ptr<FrmObj> ReadPred();
-    virtual std::unique_ptr<FrmObj> ReadPrivPred();
-    virtual std::unique_ptr<FrmObj> ReadVerumOrError();
+    virtual OwnedTrmList ReadTermList();
+    virtual OwnedAttr ReadAdjective();
+    virtual OwnedAttrColl ReadCluster();
+    virtual OwnedTyp ReadTyp();
+    virtual OwnedFrm ReadIs();
+    virtual OwnedFrm ReadFor();
+    virtual OwnedFrm ReadAnd();
+    virtual OwnedFrm ReadNot();
+    virtual OwnedFrm ReadPred();
+    virtual OwnedFrm ReadPrivPred();
+    virtual OwnedFrm ReadVerumOrError();
     /// By the element; another element ends the run with internal error 2037.
-    virtual std::unique_ptr<FrmObj> ReadFormula();
+    virtual OwnedFrm ReadFormula();
     /// Consecutive formula elements into a collection (capacity 0, step 4).
     virtual void ReadFormulaColl(base::MCollection& into);
     /// Consecutive Typ elements into an owning collection (step 8), trimmed.
@@ -72,14 +70,14 @@ public:
     virtual void ReadArgTypes(base::MCollection& into);
     /// An ArgTypes element into a plain list of types.
     virtual void ReadArgTypesList(base::MList& into);
-    virtual std::unique_ptr<TrmObj> ReadVarTerm();
-    virtual std::unique_ptr<TrmObj> ReadFunc();
-    virtual std::unique_ptr<TrmObj> ReadPrivFunc();
-    virtual std::unique_ptr<TrmObj> ReadFraenkel();
-    virtual std::unique_ptr<TrmObj> ReadItOrError();
+    virtual OwnedTrm ReadVarTerm();
+    virtual OwnedTrm ReadFunc();
+    virtual OwnedTrm ReadPrivFunc();
+    virtual OwnedTrm ReadFraenkel();
+    virtual OwnedTrm ReadItOrError();
     /// By the element; a QuaTrm gives its inner term (the qua only fixed the type the Analyzer
     /// chose); another element ends the run with internal error 2038.
-    virtual std::unique_ptr<TrmObj> ReadTerm();
+    virtual OwnedTrm ReadTerm();
 
     // Constructors, clusters, patterns, definitions, inferences.
     virtual std::unique_ptr<ConstrObj> ReadConstructor();
@@ -113,14 +111,14 @@ protected:
     virtual void ClearLociTypes();
     /// The adjective collections of a Typ after its start tag: two Cluster elements here.
     virtual void ReadTypAdjectives(char kind,
-                                   std::unique_ptr<MAttrCollection>& lower,
-                                   std::unique_ptr<MAttrCollection>& upper);
+                                   OwnedAttrColl& lower,
+                                   OwnedAttrColl& upper);
     /// Completes a type just read (the environment reader rounds it up).
     virtual void CompleteTyp(TypObj& type);
     /// Inserts an adjective read into the collection (sorted here).
-    virtual void InsertAdjective(MAttrCollection& attrs, std::unique_ptr<AttrObj>&& attr);
+    virtual void InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr);
     /// The conjunction of the formulas read (flattened here).
-    virtual std::unique_ptr<FrmObj> MakeConjunction(base::MCollection&& conjuncts, int32_t pid);
+    virtual OwnedFrm MakeConjunction(base::MCollection&& conjuncts, int32_t pid);
     /// Consecutive Typ elements appended to the list; with `loci` each is offered to
     /// RecordLocusType under its position (from 1).
     void ReadTypes(base::MList& into, bool loci);
@@ -143,10 +141,10 @@ public:
 
 protected:
     void ReadTypAdjectives(char kind,
-                           std::unique_ptr<MAttrCollection>& lower,
-                           std::unique_ptr<MAttrCollection>& upper) override;
-    void InsertAdjective(MAttrCollection& attrs, std::unique_ptr<AttrObj>&& attr) override;
-    std::unique_ptr<FrmObj> MakeConjunction(base::MCollection&& conjuncts, int32_t pid) override;
+                           OwnedAttrColl& lower,
+                           OwnedAttrColl& upper) override;
+    void InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr) override;
+    OwnedFrm MakeConjunction(base::MCollection&& conjuncts, int32_t pid) override;
 };
 
 /// Reader of the environment files: as InQAXFileObj for types, which it rounds up while the
@@ -161,8 +159,8 @@ protected:
     void RecordLocusType(int32_t nr, TypObj* type) override;
     void ClearLociTypes() override;
     void CompleteTyp(TypObj& type) override;
-    void InsertAdjective(MAttrCollection& attrs, std::unique_ptr<AttrObj>&& attr) override;
-    std::unique_ptr<FrmObj> MakeConjunction(base::MCollection&& conjuncts, int32_t pid) override;
+    void InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr) override;
+    OwnedFrm MakeConjunction(base::MCollection&& conjuncts, int32_t pid) override;
 };
 
 /// While set, InEnvFileObj completes the upper adjectives of every type it reads. Off while

@@ -3,6 +3,8 @@
 #include "checker/repr/identify.h"
 #include "checker/repr/vrf_reader.h"
 
+#include "checker/repr/factories.h"
+
 namespace checker::repr {
 
 namespace {
@@ -38,9 +40,9 @@ std::unique_ptr<ConstrObj> InVRFFileObj::ReadConstructor() {
     }
     std::string value;
     if (GetOptAttr(base::atAggregbase, value) && kind == base::coAggregate)
-        static_cast<AggrConstrObj&>(*c).aggregBase = base::XMLDecimalValue(value);
+        static_cast<AggrConstrObj&>(*c).aggrBase = base::XMLDecimalValue(value);
     if (GetOptAttr(base::atStructmodeaggrnr, value) && kind == base::coStructMode)
-        static_cast<StructConstrObj&>(*c).structModeAggrNr = base::XMLDecimalValue(value);
+        static_cast<StructConstrObj&>(*c).aggrNr = base::XMLDecimalValue(value);
     if (GetOptAttr(base::atRedefnr, value))
         c->redefNr = base::XMLDecimalValue(value);
     if (GetOptAttr(base::atSuperfluous, value))
@@ -51,7 +53,7 @@ std::unique_ptr<ConstrObj> InVRFFileObj::ReadConstructor() {
         c->properties.arg2 = GetIntAttr(base::atPropertyarg2);
         NextElementState();
         while (AtStart()) {
-            c->properties.properties.Include(base::XMLElemToProperty(ElemKind()));
+            c->properties.Add(base::XMLElemToProperty(ElemKind()));
             NextElementState();
             CloseElement();
         }
@@ -75,13 +77,13 @@ std::unique_ptr<ConstrObj> InVRFFileObj::ReadConstructor() {
     case base::coPredicate:
         break;
     default:
-        static_cast<ConstrTypObj&>(*c).typ = ReadTyp();
+        static_cast<ConstrTypObj&>(*c).type = ReadTyp();
         if (kind == base::coAggregate) {
             auto& g = static_cast<AggrConstrObj&>(*c);
             ExpectStart(base::elFields);
             NextElementState();
             while (AtStart()) {
-                g.aggrFields.Insert(new base::TIntItem(GetIntAttr(base::atNr)));
+                g.fields.Insert(std::make_unique<base::TIntItem>(GetIntAttr(base::atNr)));
                 NextElementState();
                 CloseElement();
             }
@@ -105,8 +107,8 @@ std::unique_ptr<ClusterObj> InVRFFileObj::ReadRCluster() {
     }
     base::MCollection loci(0, 8);
     ReadArgTypes(loci);
-    std::unique_ptr<TypObj> type = ReadTyp();
-    std::unique_ptr<MAttrCollection> consequent = ReadCluster();
+    OwnedTyp type = ReadTyp();
+    OwnedAttrColl consequent = ReadCluster();
     CloseElement();
     return std::make_unique<RClusterObj>(std::move(consequent), std::move(loci), std::move(type));
 }
@@ -123,9 +125,9 @@ std::unique_ptr<ClusterObj> InVRFFileObj::ReadCCluster() {
     }
     base::MCollection loci(0, 8);
     ReadArgTypes(loci);
-    std::unique_ptr<MAttrCollection> antecedent = ReadCluster();
-    std::unique_ptr<TypObj> type = ReadTyp();
-    std::unique_ptr<MAttrCollection> consequent = ReadCluster();
+    OwnedAttrColl antecedent = ReadCluster();
+    OwnedTyp type = ReadTyp();
+    OwnedAttrColl consequent = ReadCluster();
     CloseElement();
     return std::make_unique<CClusterObj>(
         std::move(antecedent), std::move(consequent), std::move(loci), std::move(type));
@@ -143,9 +145,9 @@ std::unique_ptr<ClusterObj> InVRFFileObj::ReadFCluster() {
     }
     base::MCollection loci(0, 8);
     ReadArgTypes(loci);
-    std::unique_ptr<TrmObj> term = ReadTerm();
-    std::unique_ptr<MAttrCollection> consequent = ReadCluster();
-    std::unique_ptr<TypObj> type;
+    OwnedTrm term = ReadTerm();
+    OwnedAttrColl consequent = ReadCluster();
+    OwnedTyp type;
     if (AtStart() && ElemKind() == base::elTyp)
         type = ReadTyp();
     CloseElement();
@@ -247,9 +249,9 @@ std::unique_ptr<DefiniensObj> InVRFFileObj::ReadDefiniens() {
         while (AtStart() && ElemKind() == base::elPartialDef) {
             NextElementState();
             std::unique_ptr<base::MObject> part = ReadTermOrFormula(defKind);
-            std::unique_ptr<FrmObj> guard = ReadFormula();
+            OwnedFrm guard = ReadFormula();
             CloseElement();
-            cases.Insert(new PartDefObj(std::move(part), std::move(guard)));
+            cases.Insert(std::make_unique<PartDefObj>(std::move(part), std::move(guard)));
         }
         std::unique_ptr<base::MObject> otherwise;
         if (defKind == 'e' ? AtTerm() : AtFormula())
@@ -325,7 +327,7 @@ std::unique_ptr<InferenceObj> InVRFFileObj::ReadInference() {
     std::string value;
     switch (ElemKind()) {
     case base::elErrorInf:
-        inf->kind = '?';
+        inf->kind = kInfError;
         NextElementState();
         CloseElement();
         return inf;
@@ -347,13 +349,13 @@ std::unique_ptr<InferenceObj> InVRFFileObj::ReadInference() {
         GetPosAttrs(pos);
         int32_t nr = GetIntAttr(base::atNr);
         if (!GetOptAttr(base::atKind, value)) {
-            inf->references.Insert(new TPrivateReference(nr, 0, pos));
+            inf->AddReference(std::make_unique<TPrivateReference>(nr, 0, pos));
         } else {
             int32_t articleNr = GetIntAttr(base::atArticlenr);
             if (FirstLetter(value) == 'T')
-                inf->references.Insert(new TTheoremReference(articleNr, nr, pos));
+                inf->AddReference(std::make_unique<TTheoremReference>(articleNr, nr, pos));
             else
-                inf->references.Insert(new TDefinitionReference(articleNr, nr, pos));
+                inf->AddReference(std::make_unique<TDefinitionReference>(articleNr, nr, pos));
         }
         NextElementState();
         CloseElement();
@@ -365,7 +367,7 @@ std::unique_ptr<InferenceObj> InVRFFileObj::ReadInference() {
 std::unique_ptr<IterStepObj> InVRFFileObj::ReadIterStep() {
     ExpectStart(base::elIterStep);
     NextElementState();
-    std::unique_ptr<TrmObj> term = ReadTerm();
+    OwnedTrm term = ReadTerm();
     std::unique_ptr<InferenceObj> inf = ReadInference();
     CloseElement();
     return std::make_unique<IterStepObj>(std::move(*inf), std::move(term));

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "checker/repr/ground_terms.h"
+#include "checker/repr/checker_services.h"
 
 namespace checker::repr {
 
@@ -19,7 +19,7 @@ constexpr int kBadFrmKind = 2042;
 constexpr int kFraenkelVidCount = 2583;
 
 /// The element of a variable-like term kind, elUnknown for the other kinds.
-TXMLElemKind VarTermElem(unsigned char kind) {
+TXMLElemKind VarTermElem(char kind) {
     switch (kind) {
     case 'A':
         return base::elLambdaVar;
@@ -41,7 +41,7 @@ TXMLElemKind VarTermElem(unsigned char kind) {
 }
 
 /// The constructor kind renumbering applies to for a term or formula letter.
-bool RenumberedKind(unsigned char letter, base::ConstructorsKind& kind) {
+bool RenumberedKind(char letter, base::ConstructorsKind& kind) {
     switch (letter) {
     case 'K':
         kind = base::coFunctor;
@@ -77,8 +77,13 @@ int32_t OutVRFFileObj::ConstrNr(base::ConstructorsKind, int32_t nr) {
     return nr;
 }
 
+void OutVRFFileObj::WritePosition(base::Position pos) {
+    WriteIntAttr(base::atLine, pos.Line);
+    WriteIntAttr(base::atCol, pos.Col);
+}
+
 void OutVRFFileObj::WriteTermList(TrmList list) {
-    for (const TrmElem* e = list; e; e = e->next)
+    for (const TrmElem* e = list; e; e = e->next.get())
         WriteTerm(*e->term);
 }
 
@@ -94,7 +99,7 @@ void OutVRFFileObj::WriteAdjective(const AttrObj& attr) {
         return;
     }
     WriteAttrsEnd();
-    WriteTermList(attr.args);
+    WriteTermList(attr.args.get());
     WriteElemEnd(base::elAdjective);
 }
 
@@ -105,7 +110,7 @@ void OutVRFFileObj::WriteCluster(const MAttrCollection& attrs) {
     }
     WriteElemOpen(base::elCluster);
     for (int32_t i = 0; i < attrs.count; ++i)
-        WriteAdjective(*static_cast<const AttrObj*>(attrs.At(i)));
+        WriteAdjective(*attrs.AttrAt(i));
     WriteElemEnd(base::elCluster);
 }
 
@@ -138,7 +143,7 @@ void OutVRFFileObj::WriteTyp(const TypObj& type, int32_t vid) {
         WriteIntAttr(base::atVid, vid);
     WriteAttrsEnd();
     WriteTypAdjectives(type);
-    WriteTermList(type.args);
+    WriteTermList(type.args.get());
     WriteElemEnd(base::elTyp);
 }
 
@@ -176,7 +181,7 @@ void OutVRFFileObj::WriteFormulaList(const base::MList& formulas) {
 void OutVRFFileObj::WriteIs(const QualFrmObj& f) {
     WriteElemOpen(base::elIs);
     WriteTerm(*f.term);
-    WriteType(*f.typ);
+    WriteType(*f.type);
     WriteElemEnd(base::elIs);
 }
 
@@ -187,7 +192,7 @@ void OutVRFFileObj::WriteFor(const UnivFrmObj& f) {
         WriteIntAttr(base::atVid, f.vid);
     }
     WriteAttrsEnd();
-    WriteType(*f.typ);
+    WriteType(*f.type);
     WriteFormula(*f.scope);
     WriteElemEnd(base::elFor);
 }
@@ -224,7 +229,7 @@ void OutVRFFileObj::WritePred(const PredFrmObj& f) {
         return;
     }
     WriteAttrsEnd();
-    WriteTermList(f.args);
+    WriteTermList(f.args.get());
     WriteElemEnd(base::elPred);
 }
 
@@ -232,7 +237,7 @@ void OutVRFFileObj::WritePrivPred(const LocPredFrmObj& f) {
     WriteElemStart(base::elPrivPred);
     WriteIntAttr(base::atNr, f.nr);
     WriteAttrsEnd();
-    WriteTermList(f.args);
+    WriteTermList(f.args.get());
     WriteFormula(*f.value);
     WriteElemEnd(base::elPrivPred);
 }
@@ -242,17 +247,17 @@ void OutVRFFileObj::WriteVerum(const FrmObj& f) {
 }
 
 void OutVRFFileObj::WriteFormula(const FrmObj& f) {
-    switch (static_cast<unsigned char>(f.kind)) {
-    case kConjFrm:
+    switch (f.kind) {
+    case kFrmConj:
         WriteAnd(static_cast<const ConjFrmObj&>(f));
         return;
-    case kNegFrm:
+    case kFrmNeg:
         WriteNot(static_cast<const NegFrmObj&>(f));
         return;
-    case kUnivFrm:
+    case kFrmUniv:
         WriteFor(static_cast<const UnivFrmObj&>(f));
         return;
-    case kQualFrm:
+    case kFrmQual:
         WriteIs(static_cast<const QualFrmObj&>(f));
         return;
     case 'R':
@@ -273,11 +278,11 @@ void OutVRFFileObj::WriteFormula(const FrmObj& f) {
 }
 
 void OutVRFFileObj::WriteVarTerm(const VarTrmObj& t) {
-    TXMLElemKind elem = VarTermElem(static_cast<unsigned char>(t.kind));
+    TXMLElemKind elem = VarTermElem(t.kind);
     WriteElemStart(elem);
     WriteIntAttr(base::atNr, t.nr);
     if (t.kind == 'C')
-        WriteIntAttr(base::atVid, FixedVarVid(t.nr));
+        WriteIntAttr(base::atVid, Services().FixedVar(t.nr).Vid);
     WriteEmptyEnd();
 }
 
@@ -295,7 +300,7 @@ void OutVRFFileObj::WriteFunc(const FuncTrmObj& t) {
         return;
     }
     WriteAttrsEnd();
-    WriteTermList(t.args);
+    WriteTermList(t.args.get());
     WriteElemEnd(base::elFunc);
 }
 
@@ -304,13 +309,13 @@ void OutVRFFileObj::WritePrivFunc(const LocFuncTrmObj& t) {
     WriteIntAttr(base::atNr, t.nr);
     WriteAttrsEnd();
     WriteTerm(*t.value);
-    WriteTermList(t.args);
+    WriteTermList(t.args.get());
     WriteElemEnd(base::elPrivFunc);
 }
 
 void OutVRFFileObj::WriteFraenkel(const FraenkelTrmObj& t) {
     WriteElemOpen(base::elFraenkel);
-    WriteTypesWithVids(t.boundTypes, t.vids);
+    WriteTypesWithVids(t.types, t.identifiers);
     WriteTerm(*t.sample);
     WriteFormula(*t.formula);
     WriteElemEnd(base::elFraenkel);
@@ -319,7 +324,7 @@ void OutVRFFileObj::WriteFraenkel(const FraenkelTrmObj& t) {
 void OutVRFFileObj::WriteQuaTrm(const QuaTrmObj& t) {
     WriteElemOpen(base::elQuaTrm);
     WriteTerm(*t.term);
-    WriteType(*t.typ);
+    WriteType(*t.type);
     WriteElemEnd(base::elQuaTrm);
 }
 
@@ -328,10 +333,10 @@ void OutVRFFileObj::WriteErrorTrm(const TrmObj& t) {
 }
 
 void OutVRFFileObj::WriteTerm(const TrmObj& t) {
-    switch (static_cast<unsigned char>(t.kind)) {
+    switch (t.kind) {
     case 'D':
         if (expandInferredConsts) {
-            WriteTerm(InferredConstTrm(static_cast<const VarTrmObj&>(t).nr));
+            WriteTerm(*Services().InferredConst(static_cast<const VarTrmObj&>(t).nr).Term);
             return;
         }
         [[fallthrough]];
@@ -352,14 +357,14 @@ void OutVRFFileObj::WriteTerm(const TrmObj& t) {
     case 'H':
         WritePrivFunc(static_cast<const LocFuncTrmObj&>(t));
         return;
-    case kFraenkelTrm:
+    case kTrmFraenkel:
         WriteFraenkel(static_cast<const FraenkelTrmObj&>(t));
         return;
-    case kQuaTrm:
+    case kTrmQua:
         WriteQuaTrm(static_cast<const QuaTrmObj&>(t));
         return;
     case '?':
-    case kItTrm:
+    case kTrmIt:
         WriteErrorTrm(t);
         return;
     default:
@@ -369,28 +374,14 @@ void OutVRFFileObj::WriteTerm(const TrmObj& t) {
 
 void OutVRFFileObj::WriteProposition(const PropositionObj& p) {
     WriteElemStart(base::elProposition);
-    WritePosition(p.pos);
-    if (p.labelNr > 0) {
-        WriteIntAttr(base::atNr, p.labelNr);
-        WriteIntAttr(base::atVid, p.labelId);
+    WritePosition(p.Pos);
+    if (p.Label > 0) {
+        WriteIntAttr(base::atNr, p.Label);
+        WriteIntAttr(base::atVid, p.LabelId);
     }
     WriteAttrsEnd();
-    WriteFormula(*p.sentence);
+    WriteFormula(*p.Sentence);
     WriteElemEnd(base::elProposition);
-}
-
-OutRQInfObj::~OutRQInfObj() = default;
-
-OutRQInfObj gBexWriter;
-
-void InitVrfWriters() {
-    base::gReqEvalWriter = &gBexWriter;
-}
-
-void DoneVrfWriters() {
-    if (gBexWriter.IsOpen())
-        gBexWriter.Done();
-    base::gReqEvalWriter = nullptr;
 }
 
 }  // namespace checker::repr

@@ -13,13 +13,13 @@
 #include "checker/base/int_containers.h"
 #include "checker/base/requirements.h"
 #include "checker/base/xml_streams.h"
-#include "checker/repr/clusters.h"
-#include "checker/repr/constructors.h"
-#include "checker/repr/formulas.h"
-#include "checker/repr/justifications.h"
-#include "checker/repr/patterns.h"
-#include "checker/repr/terms.h"
-#include "checker/repr/types.h"
+#include "checker/repr/cluster_obj.h"
+#include "checker/repr/constr_obj.h"
+#include "checker/repr/corr_obj.h"
+#include "checker/repr/inference_obj.h"
+#include "checker/repr/pattern_obj.h"
+#include "checker/repr/proposition_obj.h"
+#include "checker/repr/reference_obj.h"
 
 namespace checker::repr {
 
@@ -29,7 +29,7 @@ class ExpConstrDefObj;
 class IdentifyObj;
 
 /// Writer of the analysed article and of every other file that holds representation objects.
-class OutVRFFileObj : public base::ReqEvalWriter {
+class OutVRFFileObj : public base::QovXOutStream {
 public:
     /// While set (as created), an inferred constant is written as the term it stands for.
     bool expandInferredConsts = true;
@@ -41,7 +41,9 @@ public:
     ~OutVRFFileObj() override;
 
     /// The number under which constructor nr of the kind is written: nr unchanged here.
-    int32_t ConstrNr(base::ConstructorsKind kind, int32_t nr) override;
+    virtual int32_t ConstrNr(base::ConstructorsKind kind, int32_t nr);
+    /// The attributes line and col of the position.
+    virtual void WritePosition(base::Position pos);
 
     // Terms, types, adjectives, formulas.
     virtual void WriteTermList(TrmList list);
@@ -117,21 +119,5 @@ protected:
     /// A term or a formula held as an MObject by the definition objects, by its kind.
     void WriteTermOrFormula(char defKind, const base::MObject& obj, int errorCode);
 };
-
-/// The writer of the requirement-evaluation records (".bex", root ByExplanations).
-class OutRQInfObj : public OutVRFFileObj {
-public:
-    OutRQInfObj() = default;
-    ~OutRQInfObj() override;
-};
-
-/// The explanations writer, opened and closed by the Checker pass. InitVrfWriters installs it
-/// as the writer of the arithmetic's evaluation records.
-extern OutRQInfObj gBexWriter;
-
-/// Module start of the writers: installs gBexWriter as the requirement-record writer.
-void InitVrfWriters();
-/// Module end: closes gBexWriter when open and uninstalls it.
-void DoneVrfWriters();
 
 }  // namespace checker::repr

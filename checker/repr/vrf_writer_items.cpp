@@ -42,7 +42,7 @@ void OutVRFFileObj::WriteProperties(const PropertiesRec& props) {
     WriteIntAttr(base::atPropertyarg2, props.arg2);
     WriteAttrsEnd();
     for (int k = 0; k < base::kPropertyKindCount; ++k)
-        if (props.properties.Has(static_cast<base::PropertyKind>(k)))
+        if (props.Has(static_cast<base::PropertyKind>(k)))
             WriteEmptyElem(kPropertyElems[k]);
     WriteElemEnd(base::elProperties);
 }
@@ -58,10 +58,10 @@ void OutVRFFileObj::WriteConstructor(const ConstrObj& c, int32_t relnr) {
     case base::coStructMode:
         WriteIntAttr(base::atStructmodeaggrnr,
                      ConstrNr(base::coStructMode,
-                              static_cast<const StructConstrObj&>(c).structModeAggrNr));
+                              static_cast<const StructConstrObj&>(c).aggrNr));
         break;
     case base::coAggregate:
-        WriteIntAttr(base::atAggregbase, static_cast<const AggrConstrObj&>(c).aggregBase);
+        WriteIntAttr(base::atAggregbase, static_cast<const AggrConstrObj&>(c).aggrBase);
         break;
     default:
         if (c.redefNr > 0) {
@@ -88,24 +88,24 @@ void OutVRFFileObj::WriteConstructor(const ConstrObj& c, int32_t relnr) {
     case base::coAggregate: {
         const auto& g = static_cast<const AggrConstrObj&>(c);
         WriteArgTypes(c.argTypes);
-        WriteType(*g.typ);
+        WriteType(*g.type);
         WriteElemOpen(base::elFields);
-        for (int32_t i = 0; i < g.aggrFields.count; ++i) {
+        for (int32_t i = 0; i < g.fields.count; ++i) {
             WriteElemStart(base::elField);
             WriteIntAttr(base::atNr,
                          ConstrNr(base::coSelector,
-                                  static_cast<const base::TIntItem*>(g.aggrFields.At(i))->value));
+                                  static_cast<const base::TIntItem*>(g.fields.At(i))->value));
             WriteEmptyEnd();
         }
         WriteElemEnd(base::elFields);
         break;
     }
     default:
-        if (!c.properties.properties.Empty())
+        if (c.properties.properties != 0)
             WriteProperties(c.properties);
         WriteArgTypes(c.argTypes);
         if (c.kind != base::coPredicate)
-            WriteType(*static_cast<const ConstrTypObj&>(c).typ);
+            WriteType(*static_cast<const ConstrTypObj&>(c).type);
         break;
     }
     WriteElemEnd(base::elConstructor);
@@ -114,7 +114,7 @@ void OutVRFFileObj::WriteConstructor(const ConstrObj& c, int32_t relnr) {
 void OutVRFFileObj::WriteRCluster(const RClusterObj& c) {
     WriteElemOpen(base::elRCluster);
     WriteArgTypes(c.lociTypes);
-    WriteType(*c.typ);
+    WriteType(*c.type);
     WriteCluster(*c.consequent);
     WriteElemEnd(base::elRCluster);
 }
@@ -123,7 +123,7 @@ void OutVRFFileObj::WriteCCluster(const CClusterObj& c) {
     WriteElemOpen(base::elCCluster);
     WriteArgTypes(c.lociTypes);
     WriteCluster(*c.antecedent);
-    WriteType(*c.typ);
+    WriteType(*c.type);
     WriteCluster(*c.consequent);
     WriteElemEnd(base::elCCluster);
 }
@@ -133,8 +133,8 @@ void OutVRFFileObj::WriteFCluster(const FClusterObj& c) {
     WriteArgTypes(c.lociTypes);
     WriteTerm(*c.term);
     WriteCluster(*c.consequent);
-    if (c.typ)
-        WriteType(*c.typ);
+    if (c.type)
+        WriteType(*c.type);
     WriteElemEnd(base::elFCluster);
 }
 
@@ -381,7 +381,7 @@ void OutVRFFileObj::WriteInference(const InferenceObj& inf) {
 
 void OutVRFFileObj::WriteIterStep(const IterStepObj& step) {
     WriteElemOpen(base::elIterStep);
-    WriteTerm(*step.term);
+    WriteTerm(*step.stepTerm);
     WriteInference(step);
     WriteElemEnd(base::elIterStep);
 }

@@ -26,7 +26,7 @@ constexpr const char* kAid = "FIXTURE";
 
 void FillTypes(base::MList& into, Texts texts) {
     for (std::string_view t : texts)
-        into.Insert(Typ(t));
+        AppendOwned(into, Typ(t));
 }
 
 base::MCollection TypeCollection(Texts texts) {
@@ -37,14 +37,14 @@ base::MCollection TypeCollection(Texts texts) {
 
 void SetProps(ConstrObj& c, Props props, int32_t arg1, int32_t arg2) {
     for (base::PropertyKind p : props)
-        c.properties.properties.Include(p);
+        c.properties.Add(p);
     c.properties.arg1 = arg1;
     c.properties.arg2 = arg2;
 }
 
 std::unique_ptr<base::MObject> TermOrFormula(char defKind, std::string_view text) {
     if (defKind == 'e')
-        return Trm(text);
+        return std::unique_ptr<base::MObject>(Trm(text).release());
     return Frm(text);
 }
 
@@ -69,7 +69,7 @@ int32_t EnvBuilder::Add(std::unique_ptr<ConstrObj>&& c) {
 int32_t EnvBuilder::Mode(Texts args, std::string_view mother, int32_t redefNr, int superfluous) {
     auto c = std::make_unique<ConstrTypObj>(base::coMode, ++m_counts[base::coMode], kAid);
     FillTypes(c->argTypes, args);
-    c->typ = Typ(mother);
+    c->type = Typ(mother);
     c->redefNr = redefNr;
     c->superfluous = static_cast<uint8_t>(superfluous);
     return Add(std::move(c));
@@ -79,7 +79,7 @@ int32_t EnvBuilder::Attribute(Texts args, std::string_view subject) {
     auto c =
         std::make_unique<ConstrTypObj>(base::coAttribute, ++m_counts[base::coAttribute], kAid);
     FillTypes(c->argTypes, args);
-    c->typ = Typ(subject);
+    c->type = Typ(subject);
     return Add(std::move(c));
 }
 
@@ -102,7 +102,7 @@ int32_t EnvBuilder::Functor(Texts args,
                             int superfluous) {
     auto c = std::make_unique<ConstrTypObj>(base::coFunctor, ++m_counts[base::coFunctor], kAid);
     FillTypes(c->argTypes, args);
-    c->typ = Typ(result);
+    c->type = Typ(result);
     SetProps(*c, props, arg1, arg2);
     c->redefNr = redefNr;
     c->superfluous = static_cast<uint8_t>(superfluous);
@@ -112,7 +112,7 @@ int32_t EnvBuilder::Functor(Texts args,
 int32_t EnvBuilder::Selector(Texts args, std::string_view result) {
     auto c = std::make_unique<ConstrTypObj>(base::coSelector, ++m_counts[base::coSelector], kAid);
     FillTypes(c->argTypes, args);
-    c->typ = Typ(result);
+    c->type = Typ(result);
     return Add(std::move(c));
 }
 
@@ -123,7 +123,7 @@ int32_t EnvBuilder::Structure(Texts args,
     auto c = std::make_unique<StructConstrObj>(++m_counts[base::coStructMode], kAid);
     FillTypes(c->argTypes, args);
     FillTypes(c->prefixes, prefixes);
-    c->structModeAggrNr = aggregate;
+    c->aggrNr = aggregate;
     for (int32_t f : fields)
         c->fields->InsertElem(f);
     return Add(std::move(c));
@@ -135,10 +135,10 @@ int32_t EnvBuilder::Aggregate(Texts args,
                               std::vector<int32_t> fields) {
     auto c = std::make_unique<AggrConstrObj>(++m_counts[base::coAggregate], kAid);
     FillTypes(c->argTypes, args);
-    c->typ = Typ(result);
-    c->aggregBase = aggregBase;
+    c->type = Typ(result);
+    c->aggrBase = aggregBase;
     for (int32_t f : fields)
-        c->aggrFields.Insert(std::make_unique<base::TIntItem>(f));
+        c->fields.Insert(std::make_unique<base::TIntItem>(f));
     return Add(std::move(c));
 }
 

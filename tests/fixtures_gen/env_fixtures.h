@@ -16,10 +16,10 @@
 #include "checker/base/constructor_kinds.h"
 #include "checker/base/property_kinds.h"
 #include "checker/base/requirements.h"
-#include "checker/repr/clusters.h"
-#include "checker/repr/constructors.h"
+#include "checker/repr/cluster_obj.h"
+#include "checker/repr/constr_obj.h"
 #include "checker/repr/identify.h"
-#include "checker/repr/patterns.h"
+#include "checker/repr/pattern_obj.h"
 
 namespace tests::fixtures {
 

@@ -5,6 +5,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "checker/repr/copy.h"
+#include "checker/repr/correl.h"
+#include "checker/repr/factories.h"
+
 namespace tests::fixtures {
 
 using namespace checker::repr;
@@ -21,30 +25,30 @@ public:
             Fail("unexpected text");
     }
 
-    std::unique_ptr<TrmObj> Term() {
+    OwnedTrm Term() {
         SkipBlanks();
         if (Accept("it"))
             return NewItTrm();
         if (Accept("?"))
             return NewInCorTrm();
         if (Accept("Fr(")) {
-            auto types = std::make_unique<checker::base::MCollection>(0, 4);
+            checker::base::MCollection types(0, 4);
             checker::base::IntSequence vids;
             while (true) {
-                std::unique_ptr<TypObj> t = Type();
-                BoundVarTypesPush(t.get());
-                types->Insert(std::move(t));
+                OwnedTyp t = Type();
+                BoundVarTypes.push_back(t.get());
+                AppendOwned(types, std::move(t));
                 vids.Insert(0);
                 if (Accept("|"))
                     break;
                 Expect(";");
             }
-            std::unique_ptr<TrmObj> sample = Term();
+            OwnedTrm sample = Term();
             Expect("|");
-            std::unique_ptr<FrmObj> formula = Formula();
+            OwnedFrm formula = Formula();
             Expect(")");
-            for (int32_t i = 0; i < types->count; ++i)
-                BoundVarTypesPop();
+            for (int32_t i = 0; i < types.count; ++i)
+                BoundVarTypes.pop_back();
             return NewFraenkelTrm(std::move(sample), std::move(formula), std::move(types), vids);
         }
         char kind = Letter();
@@ -68,7 +72,7 @@ public:
         }
     }
 
-    std::unique_ptr<MAttrCollection> Adjectives() {
+    OwnedAttrColl Adjectives() {
         auto attrs = NewEmptyAttrColl();
         while (true) {
             SkipBlanks();
@@ -85,21 +89,21 @@ public:
         }
     }
 
-    std::unique_ptr<TypObj> Type() {
+    OwnedTyp Type() {
         SkipBlanks();
         if (Accept("?T"))
             return NewInCorTyp();
-        std::unique_ptr<MAttrCollection> lower = Adjectives();
+        OwnedAttrColl lower = Adjectives();
         char kind = Letter();
         if (kind != 'M' && kind != 'G')
             Fail("no radix");
         int32_t nr = Number();
-        TrmList args = OptArgs();
-        std::unique_ptr<MAttrCollection> upper = CopyAttrColl(*lower);
-        return NewTyp(kind, std::move(lower), std::move(upper), nr, args);
+        OwnedTrmList args = OptArgs();
+        OwnedAttrColl upper = CopyAttrColl(*lower);
+        return NewTyp(kind, std::move(lower), std::move(upper), nr, std::move(args));
     }
 
-    std::unique_ptr<FrmObj> Formula() {
+    OwnedFrm Formula() {
         SkipBlanks();
         if (Accept("%"))
             return NewVerumFrm();
@@ -108,25 +112,25 @@ public:
         if (Accept("~"))
             return NewNegFrm(Formula());
         if (Accept("&(")) {
-            std::unique_ptr<FrmObj> f = Formula();
+            OwnedFrm f = Formula();
             while (Accept(","))
                 f = ConjoinFrm(std::move(f), Formula());
             Expect(")");
             return f;
         }
         if (Accept("all(")) {
-            std::unique_ptr<TypObj> t = Type();
+            OwnedTyp t = Type();
             Expect(";");
-            BoundVarTypesPush(t.get());
-            std::unique_ptr<FrmObj> scope = Formula();
-            BoundVarTypesPop();
+            BoundVarTypes.push_back(t.get());
+            OwnedFrm scope = Formula();
+            BoundVarTypes.pop_back();
             Expect(")");
             return NewUnivFrm(std::move(t), std::move(scope));
         }
         if (Accept("is(")) {
-            std::unique_ptr<TrmObj> term = Term();
+            OwnedTrm term = Term();
             Expect(";");
-            std::unique_ptr<TypObj> t = Type();
+            OwnedTyp t = Type();
             Expect(")");
             return NewQualFrm(std::move(term), std::move(t));
         }
@@ -179,15 +183,15 @@ private:
         return n;
     }
 
-    TrmList OptArgs() {
+    OwnedTrmList OptArgs() {
         if (Peek() != '(')
             return nullptr;
         ++m_pos;
-        TrmList args = nullptr;
+        OwnedTrmList args;
         if (Accept(")"))
             return args;
         while (true) {
-            args = AppendTrm(args, Term());
+            args = AppendTrm(std::move(args), Term());
             if (Accept(")"))
                 return args;
             Expect(",");
@@ -200,30 +204,30 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TrmObj> Trm(std::string_view text) {
+OwnedTrm Trm(std::string_view text) {
     TextReader r(text);
-    std::unique_ptr<TrmObj> t = r.Term();
+    OwnedTrm t = r.Term();
     r.Done();
     return t;
 }
 
-std::unique_ptr<TypObj> Typ(std::string_view text) {
+OwnedTyp Typ(std::string_view text) {
     TextReader r(text);
-    std::unique_ptr<TypObj> t = r.Type();
+    OwnedTyp t = r.Type();
     r.Done();
     return t;
 }
 
-std::unique_ptr<FrmObj> Frm(std::string_view text) {
+OwnedFrm Frm(std::string_view text) {
     TextReader r(text);
-    std::unique_ptr<FrmObj> f = r.Formula();
+    OwnedFrm f = r.Formula();
     r.Done();
     return f;
 }
 
-std::unique_ptr<MAttrCollection> Attrs(std::string_view text) {
+OwnedAttrColl Attrs(std::string_view text) {
     TextReader r(text);
-    std::unique_ptr<MAttrCollection> a = r.Adjectives();
+    OwnedAttrColl a = r.Adjectives();
     r.Done();
     return a;
 }

@@ -9,19 +9,17 @@
 #include <memory>
 #include <string_view>
 
-#include "checker/repr/formulas.h"
-#include "checker/repr/terms.h"
-#include "checker/repr/types.h"
+#include "checker/repr/corr_obj.h"
 
 namespace tests::fixtures {
 
 /// The term the text stands for.
-std::unique_ptr<checker::repr::TrmObj> Trm(std::string_view text);
+checker::repr::OwnedTrm Trm(std::string_view text);
 /// The type the text stands for; its upper adjectives are a copy of its lower ones.
-std::unique_ptr<checker::repr::TypObj> Typ(std::string_view text);
+checker::repr::OwnedTyp Typ(std::string_view text);
 /// The formula the text stands for.
-std::unique_ptr<checker::repr::FrmObj> Frm(std::string_view text);
+checker::repr::OwnedFrm Frm(std::string_view text);
 /// The adjectives of the text ("V1 -V2"), in a sorted collection.
-std::unique_ptr<checker::repr::MAttrCollection> Attrs(std::string_view text);
+checker::repr::OwnedAttrColl Attrs(std::string_view text);
 
 }  // namespace tests::fixtures
