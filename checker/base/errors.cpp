@@ -26,8 +26,6 @@ void InvariantFailed(const char* what, const char* file, int line) {
 Position CurPos{1, 1};
 int32_t ErrorCount = 0;
 ErrorHookProc ErrorHook = nullptr;
-uint16_t InternalErrorNr = 0;
-bool OverflowFlag = false;
 
 namespace {
 

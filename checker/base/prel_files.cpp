@@ -8,6 +8,7 @@
 #include "checker/base/command_line.h"
 #include "checker/base/compare.h"
 #include "checker/base/library_environment.h"
+#include "checker/base/file_checks.h"
 #include "checker/base/utilities.h"
 
 namespace checker::base {

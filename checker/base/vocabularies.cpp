@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 
+#include "checker/base/file_checks.h"
 #include "checker/base/exit_handler.h"
 #include "checker/base/utilities.h"
 

@@ -7,7 +7,6 @@
 
 #include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
-#include "checker/base/library_environment.h"
 #include "checker/base/xml_names.h"
 #include "checker/base/xml_parser.h"
 #include "checker/base/xml_streams.h"
@@ -284,11 +283,9 @@ TEST_F(XMLTest, WriterWritesOneLinePerTagWithoutIndentation) {
 
 TEST_F(XMLTest, StylesheetFileParsesWithALibraryPathAttribute) {
     std::string p = Path("article.xml");
-    const std::string savedLibDir = LibDir;
     {
-        LibDir = "/lib/q/";
         QovXOutStream out;
-        out.InitWithStylesheet(p);
+        out.InitWithStylesheet(p, "/lib/q/");
         out.WriteElemStart(elArticle);
         out.WriteAttr(atAid, "ABC");
         out.WriteQuotedAttr(atQovfiles, "/lib/q/");
@@ -296,7 +293,6 @@ TEST_F(XMLTest, StylesheetFileParsesWithALibraryPathAttribute) {
         out.WriteEmptyElem(elVerum);
         out.WriteElemEnd(elArticle);
     }
-    LibDir = savedLibDir;
     std::string text = ReadFile(p);
     EXPECT_EQ(text.substr(0, text.find("<Article")),
               "<?xml version=\"1.0\"?>\n"

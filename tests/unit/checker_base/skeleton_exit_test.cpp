@@ -13,6 +13,7 @@
 #include "checker/base/console.h"
 #include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "checker/base/options.h"
 #include "tests/support/file_text.h"
 #include "tests/unit/checker_base/skeleton_child.h"

@@ -5,6 +5,7 @@
 
 #include "checker/base/constructor_kinds.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "tests/unit/checker_base/skeleton_child.h"
 
 namespace checker::base {
