@@ -143,6 +143,7 @@ int main(int argc, char* argv[]) {
         // all of them are written before the next file is read.
         // The symbol names are copied once for all these facts (no symbol changes meanwhile).
         OutBuffer& facts = factBuffer();
+        facts.setSink(GlobalOut);
         FactNames names;
         FormulaSet* set = proof_state->input_formulas;
         for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {

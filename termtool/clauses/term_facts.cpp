@@ -148,6 +148,18 @@ private:
 
     static constexpr std::size_t kCursorRoom = 4096;
 
+    // Size of the gathered output at which the elements of a long fact are spilled to the
+    // buffer's sink.
+    static constexpr std::size_t kSpillLimit = std::size_t{1} << 20;
+
+    // Copies an element's text aside (padded for the 16-byte pieces of copyPieces) and returns
+    // the copy, valid until the next call.
+    const char* keepText(const char* text, std::size_t length) {
+        kept_text_.resize(length + 16);
+        std::memcpy(kept_text_.data(), text, length);
+        return kept_text_.data();
+    }
+
     // Writes the element of the shown, already marked cell `t`, followed by the elements
     // found in its text.
     void writeElement(TermCell* t) {
@@ -170,14 +182,30 @@ private:
         }
         *c.to++ = '(';
         found_.clear();
+        std::size_t text_start = c.offset() - name.length - 1;
         printArguments(c, t);
+        std::size_t text_end = c.offset();
         c.ensure(1);
         *c.to++ = '"';
+        // The found elements are copied out of this element's text, which stays in the buffer
+        // until the elements written after it make the buffer reach kSpillLimit. Then the text
+        // is kept aside, and the buffer is spilled to its sink whenever it reaches the limit
+        // again: the memory a fact needs is bounded by the length of its longest text, not by
+        // the length of the fact (which can be quadratic in the nesting depth).
+        const char* kept = nullptr;
         for (const Element& e : found_) {
             std::size_t name_length = e.name_end - e.start;
             std::size_t text_length = e.end - e.start;
+            if (c.offset() >= kSpillLimit && out_->hasSink()) {
+                if (kept == nullptr) {
+                    kept = keepText(c.base + text_start, text_end - text_start);
+                }
+                c.finish();
+                out_->spill(0);
+                c = Cursor(out_);
+            }
             c.ensure(name_length + text_length + 8 + 16);
-            const char* text = c.base + e.start;
+            const char* text = kept != nullptr ? kept + (e.start - text_start) : c.base + e.start;
             std::memcpy(c.to, ", \"", 3);
             c.to = copyPieces(c.to + 3, text, name_length);
             std::memcpy(c.to, "\", \"", 4);
@@ -333,6 +361,7 @@ private:
     std::vector<TermCell*> listing_;  // storage of run's stack (its size is the capacity)
     std::vector<Frame> frames_;       // storage of printArguments' stack (its size is the capacity)
     std::vector<Element> found_;
+    std::vector<char> kept_text_;  // a long fact's element text, kept aside while it is spilled
 };
 
 // The plain form of the walk, for list syntax (a list's text is not made of its arguments'
