@@ -86,9 +86,9 @@ bool CheckLetterString(const char* text, const char* letters);
 /// build it is not evaluated at all. Used for the preconditions of the library's hot paths and
 /// for the invariant checks (`...CheckInvariants`) after every change of a term store.
 #ifdef QOV_CHECK_INVARIANTS
-#define TT_DCHECK(condition)                                                          \
+#define QOV_DCHECK(condition)                                                          \
     ((condition) ? static_cast<void>(0)                                               \
                  : ::termtool::lib::DCheckFailed(#condition, __FILE__, __LINE__))
 #else
-#define TT_DCHECK(condition) static_cast<void>(0)
+#define QOV_DCHECK(condition) static_cast<void>(0)
 #endif

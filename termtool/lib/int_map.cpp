@@ -113,7 +113,7 @@ void* IntMapGetVal(IntMap* map, long key) {
 }
 
 void** IntMapGetRef(IntMap* map, long key) {
-    TT_DCHECK(key >= 0);  // IntMap keys are non-negative
+    QOV_DCHECK(key >= 0);  // IntMap keys are non-negative
     for (;;) {
         switch (map->rep) {
             case IMEmpty:

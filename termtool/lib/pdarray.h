@@ -34,7 +34,7 @@ void PDArayEnlarge(PDArray* array, long index);
 
 /// Reference to entry `index` (>= 0), growing the array when needed; valid until it grows.
 inline IntOrP* PDArrayElementRef(PDArray* array, long index) {
-    TT_DCHECK(index >= 0);  // PDArray indices are non-negative
+    QOV_DCHECK(index >= 0);  // PDArray indices are non-negative
     return growingEntryRef(array, index, PDArayEnlarge);
 }
 

@@ -40,7 +40,7 @@ TermBank* TBAlloc(TermProperties prop_mask, Signature* sig) {
 }
 
 void TBFree(TermBank* bank) {
-    TT_DCHECK(TBCheckInvariants(bank));
+    QOV_DCHECK(TBCheckInvariants(bank));
     TermCellStoreExit(&bank->term_store);
     VarBankFree(bank->vars);
     bank->~TermBank();
@@ -94,7 +94,7 @@ TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
         return existing;
     }
     makeShared(bank, top);
-    TT_DCHECK(TBCellIsSound(bank, top));
+    QOV_DCHECK(TBCellIsSound(bank, top));
     return top;
 }
 
@@ -120,9 +120,9 @@ TermCell* TBTermTopInsertArgs(
     top->properties = props;
     TermCellStoreInsertAt(&bank->term_store, top, place);
     makeShared(bank, top);
-    TT_DCHECK(TermCellStoreCheckBucket(
+    QOV_DCHECK(TermCellStoreCheckBucket(
         &bank->term_store, place.tree - bank->term_store.trees, bank->prop_mask));
-    TT_DCHECK(TBCellIsSound(bank, top));
+    QOV_DCHECK(TBCellIsSound(bank, top));
     return top;
 }
 

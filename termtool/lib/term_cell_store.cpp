@@ -35,7 +35,7 @@ TermCell* TermCellStoreInsert(TermCellStore* store, TermCell* cell, TermProperti
     if (existing == nullptr) {
         store->cell_count++;
         store->arg_count += cell->arity;
-        TT_DCHECK(TermCellStoreCheckBucket(store, bucket, mask));
+        QOV_DCHECK(TermCellStoreCheckBucket(store, bucket, mask));
     }
     return existing;
 }
@@ -52,7 +52,7 @@ TermCell* TermCellStoreExtract(TermCellStore* store, const TermCell* key, TermPr
     if (cell != nullptr) {
         store->cell_count--;
         store->arg_count -= cell->arity;
-        TT_DCHECK(TermCellStoreCheckBucket(store, bucket, mask));
+        QOV_DCHECK(TermCellStoreCheckBucket(store, bucket, mask));
     }
     return cell;
 }

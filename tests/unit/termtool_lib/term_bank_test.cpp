@@ -92,10 +92,10 @@ TEST_F(TermFixture, InvariantChecksFindEachKindOfCorruption) {
 
 TEST(InternalCheck, EvaluatedOnlyInTheCheckingBuild) {
     int evaluated = 0;
-    TT_DCHECK(++evaluated > 0);
+    QOV_DCHECK(++evaluated > 0);
 #ifdef QOV_CHECK_INVARIANTS
     EXPECT_EQ(evaluated, 1);
-    EXPECT_DEATH(TT_DCHECK(evaluated == 0), "internal check failed: evaluated == 0");
+    EXPECT_DEATH(QOV_DCHECK(evaluated == 0), "internal check failed: evaluated == 0");
 #else
     EXPECT_EQ(evaluated, 0);
 #endif
