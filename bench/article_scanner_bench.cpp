@@ -1,7 +1,8 @@
 // Throughput of the checker's article scanner on a generated article of 140,000 lines (theorems
 // with proofs, comments, vocabulary symbols, library references and numerals) with the standard
 // test dictionary, beside reading the same file line by line with getline as a baseline.
-// Reports lines and bytes per second; the goal is a scanner within a small factor of getline.
+// Reports lines and bytes (MB of 10^6 bytes) per second. Goal: at least one million lines and
+// 50 MB per second, so that the scanner stays a small part of a Parser pass.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -282,18 +282,19 @@ void QovInStream::ReadLineText(std::string& s) {
     }
 }
 
-void QovInStream::ReadNatSet(NatSet*& set) {
-    set = new NatSet(8, 8);
+std::unique_ptr<NatSet> QovInStream::ReadNatSet() {
+    auto set = std::make_unique<NatSet>(8, 8);
     ReadSymbol();
     while (Kind != ';') {
         set->InsertElem(Nr);
         ReadSymbol();
     }
+    return set;
 }
 
-void QovInStream::ReadNatFunc(NatFunc*& func) {
+std::unique_ptr<NatFunc> QovInStream::ReadNatFunc() {
     ReadSymbol();
-    func = new NatFunc(8, 8);
+    auto func = std::make_unique<NatFunc>(8, 8);
     while (Kind != ';') {
         int32_t argument = Nr;
         ReadSymbol();
@@ -301,6 +302,7 @@ void QovInStream::ReadNatFunc(NatFunc*& func) {
         ReadSymbol();
     }
     ReadSymbol();
+    return func;
 }
 
 }  // namespace checker::base

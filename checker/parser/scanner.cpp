@@ -112,6 +112,9 @@ void MTokeniser::CacheCharClasses() {
         m_identChar[c] = IsIdentChar(static_cast<unsigned char>(c));
         m_identStart[c] = IsIdentStart(static_cast<unsigned char>(c));
     }
+    // The blank ends every word, whatever a derived type says of it.
+    m_identChar[' '] = false;
+    m_identStart[' '] = false;
     m_classesCached = true;
 }
 

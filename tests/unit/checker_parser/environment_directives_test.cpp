@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,11 @@ struct Case {
     Strings errors;
     Strings vocabularies;  // without the HIDDEN entry
 };
+
+// Names the case in failure messages, in place of the bytes of the struct.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EnvironmentErrors : public EnvironmentTest, public ::testing::WithParamInterface<Case> {};
 

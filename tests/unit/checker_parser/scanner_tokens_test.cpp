@@ -135,7 +135,7 @@ const Case kCases[] = {
      "mode Element 1\nattr empty 1",
      {"M1@1.7", "syOf@1.10", "I1@1.12", "syIs@1.15", "V1@1.21", "EOT@1.23"}},
     // A text entered twice: the first entry wins, also over a later vocabulary word.
-    {"FirstEntryWins", "+ for", "func + 1 1\nword O2 +\nword O3 for", {"O1@1.1", "syFor@1.5", "EOT@1.7"}},
+    {"FirstEntryWins", "+ for", "func + 1 1\nword O 2 +\nword O 3 for", {"O1@1.1", "syFor@1.5", "EOT@1.7"}},
     // The empty article gives EOT at once.
     {"EmptyArticle", "", "", {"EOT@0.2"}},
 };
@@ -217,7 +217,7 @@ TEST_F(ScannerTest, ReadTokenKeepsPreviousCurrentAndLookAhead) {
 }
 
 TEST_F(ScannerTest, TokenSpellingOfEachClass) {
-    Scan("007 x", "func + 1 1\nword O1 plus\nword D9 moredirective");
+    Scan("007 x", "func + 1 1\nword O 1 plus\nword D 9 moredirective");
     ASSERT_NE(Scanner, nullptr);
     EXPECT_EQ(Scanner->TokenSpelling(TokenKind::Identifier, 1), "007");
     EXPECT_EQ(Scanner->TokenSpelling(TokenKind::Identifier, 2), "x");
