@@ -7,7 +7,11 @@
 #include "checker/base/requirements.h"
 #include "checker/repr/constr_counter.h"
 #include "checker/repr/environment.h"
+#include "checker/repr/constr_table.h"
+#include "checker/repr/correl.h"
+#include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
+#include "checker/repr/loci_table.h"
 #include "tests/fixtures_gen/expr_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/unit/checker_repr/xml_test_util.h"
@@ -38,7 +42,7 @@ std::unique_ptr<DefiniensObj> MakeDefiniens(char kind,
     for (int i = 0; i < cases; ++i) {
         std::unique_ptr<base::MObject> value;
         if (defKind == 'e')
-            value = Trm("A1");
+            value.reset(Trm("A1").release());
         else
             value = Frm("R1(A1,A2)");
         parts.Insert(std::make_unique<PartDefObj>(std::move(value), Frm("V1(A1)")));
@@ -46,7 +50,7 @@ std::unique_ptr<DefiniensObj> MakeDefiniens(char kind,
     std::unique_ptr<base::MObject> other;
     if (otherwise) {
         if (defKind == 'e')
-            other = Trm("K2(A1)");
+            other.reset(Trm("K2(A1)").release());
         else
             other = Frm("R2(A1,A2)");
     }
@@ -103,16 +107,18 @@ TEST_F(DefinitionsTest, EqualsExpansionMatchesItsHeadOnly) {
     auto d = MakeDefiniens('K', "", 'e', 0, true);
     std::unique_ptr<EqualsDefObj> e = d->EqualsExpansion();
     ASSERT_NE(e, nullptr);
-    std::unique_ptr<TrmObj> own = Trm("K3(N4)");
-    std::unique_ptr<TrmObj> other = Trm("K2(N4)");
-    EXPECT_TRUE(MatchEqualsDef('K', 3, static_cast<FuncTrmObj&>(*own).args, *e));
-    ClearLociTable();
-    EXPECT_FALSE(MatchEqualsDef('K', 2, static_cast<FuncTrmObj&>(*other).args, *e));
-    EXPECT_FALSE(MatchEqualsDef('R', 3, static_cast<FuncTrmObj&>(*own).args, *e));
+    OwnedTrm own = Trm("K3(N4)");
+    OwnedTrm other = Trm("K2(N4)");
+    EXPECT_TRUE(MatchEqualsDef('K', 3, static_cast<FuncTrmObj&>(*own).args.get(), *e));
+    ASSERT_NE(LociSubstitution[1], nullptr);
+    EXPECT_EQ(LociSubstitution[1]->kind, 'N');
+    DisposeLociTable();
+    EXPECT_FALSE(MatchEqualsDef('K', 2, static_cast<FuncTrmObj&>(*other).args.get(), *e));
+    EXPECT_FALSE(MatchEqualsDef('R', 3, static_cast<FuncTrmObj&>(*own).args.get(), *e));
     // Without essentials every term with the head matches, whatever its arguments.
     e->essentials.Clear();
     EXPECT_TRUE(MatchEqualsDef('K', 3, nullptr, *e));
-    ClearLociTable();
+    DisposeLociTable();
 }
 
 TEST_F(DefinitionsTest, DefiniensFormulaByCases) {
@@ -153,22 +159,22 @@ TEST_F(DefinitionsTest, DefiniensFormulaByCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto d = MakeDefiniens('R', c.assumptions, 'm', c.cases, c.otherwise);
-        TrmList args = AppendTrm(AppendTrm(nullptr, Trm("N5")), Trm("N6"));
-        std::unique_ptr<FrmObj> f = d->BuildDefiniensFrm(args, c.negate, c.withAssumptions);
+        OwnedTrmList args = AppendTrm(AppendTrm(nullptr, Trm("N5")), Trm("N6"));
+        OwnedFrm f = d->BuildDefiniensFrm(std::move(args), c.negate, c.withAssumptions);
         EXPECT_EQ(Written([&](OutVRFFileObj& w) { w.WriteFormula(*f); }), c.expected);
     }
     // No body: the incorrect formula, and the arguments are still disposed of.
     DefiniensRec rec;
     DefiniensObj bodiless('R', 1, std::move(rec));
-    std::unique_ptr<FrmObj> f = bodiless.BuildDefiniensFrm(AppendTrm(nullptr, Trm("N1")), false, false);
+    OwnedFrm f = bodiless.BuildDefiniensFrm(AppendTrm(nullptr, Trm("N1")), false, false);
     EXPECT_EQ(f->kind, '?');
 }
 
 TEST_F(DefinitionsTest, CaseDefinitionWithoutOtherwiseIsADisjunctionBehindFalse) {
     auto d = MakeDefiniens('R', "", 'm', 2, false);
-    std::unique_ptr<FrmObj> f = d->BuildDefiniensFrm(nullptr, false, false);
+    OwnedFrm f = d->BuildDefiniensFrm(AppendTrm(AppendTrm(nullptr, Trm("N5")), Trm("N6")), false, false);
     // not (not (false-or-case1) & not case2): the outer node of the last disjunction.
-    ASSERT_EQ(static_cast<unsigned char>(f->kind), kNegFrm);
+    ASSERT_EQ(f->kind, kFrmNeg);
     EXPECT_EQ(f->pid, -8);
 }
 
@@ -180,7 +186,7 @@ TEST_F(DefinitionsTest, ConstructorCountsOfStruct) {
     LoadEnvFixture(dir.Dir(), "struct");
     ConstrCounterObj counter;
     for (int k = 0; k < 7; ++k) {
-        const base::MCollection& coll = ConstrCollection(static_cast<base::ConstructorsKind>(k));
+        const base::MCollection& coll = *ConstrTable[k];
         for (int32_t nr = 1; nr < coll.count; ++nr)
             counter.CountConstructor(*static_cast<const ConstrObj*>(coll.At(nr)));
     }
@@ -202,7 +208,7 @@ TEST_F(DefinitionsTest, ConstructorCountsOfStruct) {
 TEST_F(DefinitionsTest, FormulaCountsFollowRedefinitionsAndValues) {
     // A formula walk counts predicates, attributes, functors, modes of qualifying types and
     // adjectives; scheme predicates and variables count nothing.
-    std::unique_ptr<FrmObj> f =
+    OwnedFrm f =
         Frm("&(R2(K1(A1),N3),~V1(K1(A1)),P1(B1),all(V2 M1;is(B1;M2)))");
     ConstrCounterObj counter;
     counter.CountFrm(*f);

@@ -7,9 +7,14 @@
 
 #include "checker/base/article_names.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "checker/base/requirements.h"
 #include "checker/repr/environment.h"
+#include "checker/repr/constr_table.h"
+#include "checker/repr/correl.h"
+#include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
+#include "checker/repr/loci_table.h"
 #include "tests/fixtures_gen/env_fixtures.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
@@ -54,14 +59,14 @@ TEST_F(EnvLoadingTest, FixtureCountsMatchTheDescription) {
         for (int k = 0; k < 7; ++k) {
             auto kind = static_cast<base::ConstructorsKind>(k);
             // Entry 0 is the dummy constructor.
-            EXPECT_EQ(ConstrCollection(kind).count, env.Count(kind) + 1);
+            EXPECT_EQ(ConstrTable[kind]->count, env.Count(kind) + 1);
         }
         int32_t clusters = 0;
         for (const auto& e : env.clusters)
             clusters += e.cluster ? 1 : 0;
         // An ErrorCluster inserts nothing into any list.
-        EXPECT_EQ(RegisteredClusters().count + ConditionalClusters().count +
-                      FunctorClusters().count,
+        EXPECT_EQ(RegClusters->count + CondClusters->count +
+                      FuncClusters->count,
                   clusters);
         EXPECT_EQ(gDefinientia->count, static_cast<int32_t>(env.definientia.size()));
         EXPECT_EQ(gIdentifyRegs->count, static_cast<int32_t>(env.identifications.size()));
@@ -80,8 +85,8 @@ TEST_F(EnvLoadingTest, TinyRequirementsAndTwoLoadsWithReleaseBetween) {
         EXPECT_EQ(base::ReqValue[base::rqAny], 1);
         EXPECT_EQ(base::ReqValue[base::rqEqualsTo], 1);
         EXPECT_EQ(base::ReqValue[base::rqBelongsTo], 2);
-        EXPECT_EQ(ConstrCollection(base::coMode).count, 2);
-        EXPECT_EQ(ConstrCollection(base::coPredicate).count, 3);
+        EXPECT_EQ(ConstrTable[base::coMode]->count, 2);
+        EXPECT_EQ(ConstrTable[base::coPredicate]->count, 3);
         EXPECT_EQ(gDefinientia->count, 0);
         ReleaseEnvironment();
         EXPECT_EQ(gDefinientia, nullptr);
@@ -153,8 +158,9 @@ TEST_F(EnvLoadingTest, LoadingErrorsEndTheRun) {
         });
         EXPECT_EQ(run.ExitCode(), c.exitCode);
         EXPECT_NE(run.Out().find(c.outPart), std::string::npos) << run.Out();
-        if (*c.errLine)
+        if (*c.errLine) {
             EXPECT_EQ(tests::support::ReadFile(errName + ".err"), std::string(c.errLine) + "\n");
+        }
     }
 }
 

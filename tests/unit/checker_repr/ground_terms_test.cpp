@@ -8,6 +8,9 @@
 #include "checker/base/errors.h"
 #include "checker/base/rcomplex.h"
 #include "checker/base/requirements.h"
+#include "checker/checker/inferred_consts.h"
+#include "checker/checker/services.h"
+#include "checker/repr/checker_services.h"
 #include "checker/repr/environment.h"
 #include "checker/repr/ground_terms.h"
 #include "tests/fixtures_gen/expr_text.h"
@@ -27,33 +30,35 @@ protected:
     void SetUp() override {
         base::InitReqInfo();
         LoadEnvFixture(m_dir.Dir(), "arith");
-        CreateInferredConsts();
+        checker::checker::CreateInferredConsts();
+        checker::checker::InstallCheckerTables();
         m_bex = m_dir.Path("a.bex");
-        gBexWriter.Init(m_bex);
-        gBexWriter.WriteElemOpen(base::elByExplanations);
+        base::gBexWriter.Init(m_bex);
+        base::gBexWriter.WriteElemOpen(base::elByExplanations);
     }
 
     void TearDown() override {
-        if (gBexWriter.IsOpen())
-            gBexWriter.Done();
-        DestroyInferredConsts();
+        if (base::gBexWriter.IsOpen())
+            base::gBexWriter.Done();
+        checker::checker::UninstallCheckerTables();
+        checker::checker::DisposeInferredConsts();
         ReleaseEnvironment();
         base::InitReqInfo();
     }
 
     /// The .bex text after the root is closed.
     std::string Bex() {
-        gBexWriter.WriteElemEnd(base::elByExplanations);
-        gBexWriter.Done();
+        base::gBexWriter.WriteElemEnd(base::elByExplanations);
+        base::gBexWriter.Done();
         return Body(tests::support::ReadFile(m_bex));
     }
 
     /// The number of the inferred constant the argument at `pos` (from 1) of the predicate
     /// formula became, or -1 when it is no inferred constant.
     static int32_t ArgConst(const FrmObj& f, int pos) {
-        TrmList args = static_cast<const PredFrmObj&>(f).args;
+        TrmList args = static_cast<const PredFrmObj&>(f).args.get();
         for (int i = 1; i < pos; ++i)
-            args = args->next;
+            args = args->next.get();
         return args->term->kind == 'D' ? static_cast<const VarTrmObj&>(*args->term).nr : -1;
     }
 
@@ -67,7 +72,7 @@ protected:
 
 TEST_F(GroundTermsTest, AdditionIsEvaluatedOnceAndDivisionByZeroNot) {
     // K1 is the addition, K4 the division (see the arith fixture).
-    std::unique_ptr<FrmObj> f = Frm("&(R1(K1(N2,N3),K4(N1,N0)),R2(K1(N2,N3),N5))");
+    OwnedFrm f = Frm("&(R1(K1(N2,N3),K4(N1,N0)),R2(K1(N2,N3),N5))");
     InferConstInFormula(*f);
     const FrmObj& first = Conjunct(*f, 0);
     const FrmObj& second = Conjunct(*f, 1);
@@ -79,18 +84,18 @@ TEST_F(GroundTermsTest, AdditionIsEvaluatedOnceAndDivisionByZeroNot) {
     EXPECT_EQ(ArgConst(second, 1), sum);
     EXPECT_NE(ArgConst(second, 2), sum);
 
-    const ConstDefObj& s = InferredConst(sum);
-    ASSERT_TRUE(s.hasValue);
-    EXPECT_TRUE(base::IsIntRComplex(s.value, 5));
+    const ConstDefObj& s = Services().InferredConst(sum);
+    ASSERT_TRUE(s.ConstHasValue);
+    EXPECT_TRUE(base::IsIntRComplex(s.ConstValue, 5));
     // Its arguments became the constants of 2 and 3.
-    TrmList args = static_cast<const FuncTrmObj&>(*s.term).args;
+    TrmList args = static_cast<const FuncTrmObj&>(*s.Term).args.get();
     ASSERT_EQ(args->term->kind, 'D');
     ASSERT_EQ(args->next->term->kind, 'D');
-    const ConstDefObj& two = InferredConst(static_cast<const VarTrmObj&>(*args->term).nr);
-    const ConstDefObj& three = InferredConst(static_cast<const VarTrmObj&>(*args->next->term).nr);
-    EXPECT_TRUE(two.hasValue && base::IsIntRComplex(two.value, 2));
-    EXPECT_TRUE(three.hasValue && base::IsIntRComplex(three.value, 3));
-    EXPECT_FALSE(InferredConst(quotient).hasValue);
+    const ConstDefObj& two = Services().InferredConst(static_cast<const VarTrmObj&>(*args->term).nr);
+    const ConstDefObj& three = Services().InferredConst(static_cast<const VarTrmObj&>(*args->next->term).nr);
+    EXPECT_TRUE(two.ConstHasValue && base::IsIntRComplex(two.ConstValue, 2));
+    EXPECT_TRUE(three.ConstHasValue && base::IsIntRComplex(three.ConstValue, 3));
+    EXPECT_FALSE(Services().InferredConst(quotient).ConstHasValue);
 
     // One record: the addition with its arguments, then the result; none for the division.
     EXPECT_EQ(Bex(),
@@ -104,9 +109,9 @@ TEST_F(GroundTermsTest, AdditionIsEvaluatedOnceAndDivisionByZeroNot) {
 
 TEST_F(GroundTermsTest, TermsWithVariablesStay) {
     // x + 1 with a locus x stays a functor term; only 1 becomes a constant.
-    std::unique_ptr<FrmObj> f = Frm("R1(K1(A1,N1),X1)");
+    OwnedFrm f = Frm("R1(K1(A1,N1),X1)");
     InferConstInFormula(*f);
-    TrmList args = static_cast<const PredFrmObj&>(*f).args;
+    TrmList args = static_cast<const PredFrmObj&>(*f).args.get();
     ASSERT_EQ(args->term->kind, 'K');
     EXPECT_EQ(static_cast<const FuncTrmObj&>(*args->term).args->next->term->kind, 'D');
     EXPECT_EQ(args->next->term->kind, 'X');
@@ -127,13 +132,15 @@ TEST_F(GroundTermsTest, FraenkelTermIsGroundUnlessItUsesAnOuterVariable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<FrmObj> f = Frm(c.formula);
+        OwnedFrm f = Frm(c.formula);
         InferConstInFormula(*f);
         const FrmObj* pred = f.get();
-        if (static_cast<unsigned char>(f->kind) == kUnivFrm)
+        if (f->kind == kFrmUniv)
             pred = static_cast<const UnivFrmObj&>(*f).scope.get();
-        TrmList args = static_cast<const PredFrmObj&>(*pred).args;
-        EXPECT_EQ(args->term->kind == 'D', c.replaced);
+        ASSERT_EQ(pred->kind, 'R');
+        TrmList args = static_cast<const PredFrmObj&>(*pred).args.get();
+        ASSERT_NE(args, nullptr);
+        EXPECT_EQ(args->term->kind == 'D', c.replaced) << int(static_cast<unsigned char>(args->term->kind));
     }
 }
 

@@ -6,7 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "checker/repr/constr_table.h"
+#include "checker/repr/correl.h"
+#include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
+#include "checker/repr/loci_table.h"
 #include "checker/repr/library_writers.h"
 #include "tests/fixtures_gen/env_fixtures.h"
 #include "tests/fixtures_gen/expr_text.h"
@@ -24,22 +28,18 @@ using tests::fixtures::Typ;
 class RoundTripTest : public XmlTest {
 protected:
     /// text -> object -> text through the analysed-article reader and writer.
-    template <class Obj>
-    std::string Again(const std::string& text,
-                      const std::function<std::unique_ptr<Obj>(InVRFFileObj&)>& read,
-                      const std::function<void(OutVRFFileObj&, const Obj&)>& write) {
+    template <class Read, class Write>
+    std::string Again(const std::string& text, Read read, Write write) {
         InVRFFileObj in(XmlFile(text));
-        std::unique_ptr<Obj> obj = read(in);
+        auto obj = read(in);
         return Written([&](OutVRFFileObj& w) { write(w, *obj); });
     }
 
     /// The same through the environment reader and writer.
-    template <class Obj>
-    std::string AgainEnv(const std::string& text,
-                         const std::function<std::unique_ptr<Obj>(InVRFFileObj&)>& read,
-                         const std::function<void(OutVRFFileObj&, const Obj&)>& write) {
+    template <class Read, class Write>
+    std::string AgainEnv(const std::string& text, Read read, Write write) {
         InEnvFileObj in(XmlFile(text));
-        std::unique_ptr<Obj> obj = read(in);
+        auto obj = read(in);
         OutEnvFileObj w;
         for (auto& set : w.availConstr)
             for (int32_t nr = 1; nr <= 20; ++nr)
@@ -49,16 +49,14 @@ protected:
 
     /// Asserts the fixed point: written once, read and written again, read and written a
     /// third time; the second and third texts agree, and with `exact` the first too.
-    template <class Obj>
-    void ExpectFixedPoint(const std::string& first,
-                          const std::function<std::unique_ptr<Obj>(InVRFFileObj&)>& read,
-                          const std::function<void(OutVRFFileObj&, const Obj&)>& write,
-                          bool exact) {
-        std::string second = Again<Obj>(first, read, write);
-        std::string third = Again<Obj>(second, read, write);
+    template <class Read, class Write>
+    void ExpectFixedPoint(const std::string& first, Read read, Write write, bool exact) {
+        std::string second = Again(first, read, write);
+        std::string third = Again(second, read, write);
         EXPECT_EQ(second, third);
-        if (exact)
+        if (exact) {
             EXPECT_EQ(first, second);
+        }
     }
 };
 
@@ -94,9 +92,9 @@ TEST_F(RoundTripTest, TermsTypesAndFormulasAreFixedPoints) {
     };
     for (const TextCase& c : terms) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<TrmObj> t = Trm(c.text);
+        OwnedTrm t = Trm(c.text);
         std::string first = Written([&](OutVRFFileObj& w) { w.WriteTerm(*t); });
-        ExpectFixedPoint<TrmObj>(first, kReadTerm, kWriteTerm, true);
+        ExpectFixedPoint(first, kReadTerm, kWriteTerm, true);
     }
     const TextCase types[] = {
         {"mode without adjectives", "M1"},
@@ -106,9 +104,9 @@ TEST_F(RoundTripTest, TermsTypesAndFormulasAreFixedPoints) {
     };
     for (const TextCase& c : types) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<TypObj> t = Typ(c.text);
+        OwnedTyp t = Typ(c.text);
         std::string first = Written([&](OutVRFFileObj& w) { w.WriteType(*t); });
-        ExpectFixedPoint<TypObj>(first, kReadTyp, kWriteTyp, true);
+        ExpectFixedPoint(first, kReadTyp, kWriteTyp, true);
     }
     const TextCase formulas[] = {
         {"verum", "%"},
@@ -124,9 +122,9 @@ TEST_F(RoundTripTest, TermsTypesAndFormulasAreFixedPoints) {
     };
     for (const TextCase& c : formulas) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<FrmObj> f = Frm(c.text);
+        OwnedFrm f = Frm(c.text);
         std::string first = Written([&](OutVRFFileObj& w) { w.WriteFormula(*f); });
-        ExpectFixedPoint<FrmObj>(first, kReadFrm, kWriteFrm, true);
+        ExpectFixedPoint(first, kReadFrm, kWriteFrm, true);
     }
 }
 
@@ -136,14 +134,14 @@ TEST_F(RoundTripTest, FirstPassNormalisesConjunctionsAndAdjectives) {
     const std::string nestedAnd =
         "<And>\n<Pred kind=\"R\" nr=\"1\"/>\n<And>\n<Verum/>\n<Pred kind=\"R\" nr=\"2\"/>\n"
         "<Pred kind=\"V\" nr=\"1\"/>\n</And>\n</And>\n";
-    std::string flat = Again<FrmObj>(nestedAnd, kReadFrm, kWriteFrm);
+    std::string flat = Again(nestedAnd, kReadFrm, kWriteFrm);
     EXPECT_EQ(flat,
               "<And>\n<Pred kind=\"R\" nr=\"1\"/>\n<Pred kind=\"R\" nr=\"2\"/>\n"
               "<Pred kind=\"V\" nr=\"1\"/>\n</And>\n");
-    EXPECT_EQ(Again<FrmObj>(flat, kReadFrm, kWriteFrm), flat);
+    EXPECT_EQ(Again(flat, kReadFrm, kWriteFrm), flat);
 
     // One conjunct besides verum reads as that conjunct.
-    EXPECT_EQ(Again<FrmObj>("<And>\n<Verum/>\n<Pred kind=\"R\" nr=\"2\"/>\n</And>\n",
+    EXPECT_EQ(Again("<And>\n<Verum/>\n<Pred kind=\"R\" nr=\"2\"/>\n</And>\n",
                             kReadFrm,
                             kWriteFrm),
               "<Pred kind=\"R\" nr=\"2\"/>\n");
@@ -151,16 +149,16 @@ TEST_F(RoundTripTest, FirstPassNormalisesConjunctionsAndAdjectives) {
     const std::string unsorted =
         "<Typ kind=\"M\" nr=\"1\">\n<Cluster>\n<Adjective nr=\"3\"/>\n<Adjective nr=\"1\"/>\n"
         "</Cluster>\n<Cluster/>\n</Typ>\n";
-    std::string sorted = Again<TypObj>(unsorted, kReadTyp, kWriteTyp);
+    std::string sorted = Again(unsorted, kReadTyp, kWriteTyp);
     EXPECT_EQ(sorted,
               "<Typ kind=\"M\" nr=\"1\">\n<Cluster>\n<Adjective nr=\"1\"/>\n<Adjective nr=\"3\"/>\n"
               "</Cluster>\n<Cluster/>\n</Typ>\n");
-    EXPECT_EQ(Again<TypObj>(sorted, kReadTyp, kWriteTyp), sorted);
+    EXPECT_EQ(Again(sorted, kReadTyp, kWriteTyp), sorted);
 }
 
 TEST_F(RoundTripTest, QuaTermReadsAsItsInnerTerm) {
     // The qua only fixed the type the Analyzer chose; the reader gives the inner term.
-    std::string text = Again<TrmObj>(
+    std::string text = Again(
         "<QuaTrm>\n<Func kind=\"K\" nr=\"2\"/>\n<Typ kind=\"M\" nr=\"1\">\n<Cluster/>\n"
         "<Cluster/>\n</Typ>\n</QuaTrm>\n",
         kReadTerm,
@@ -169,7 +167,7 @@ TEST_F(RoundTripTest, QuaTermReadsAsItsInnerTerm) {
 }
 
 TEST_F(RoundTripTest, StructureKindLReadsAsG) {
-    std::string text = Again<TypObj>(
+    std::string text = Again(
         "<Typ kind=\"L\" nr=\"2\">\n<Cluster/>\n<Cluster/>\n</Typ>\n", kReadTyp, kWriteTyp);
     EXPECT_EQ(text, "<Typ kind=\"G\" nr=\"2\">\n<Cluster/>\n<Cluster/>\n</Typ>\n");
 }
@@ -177,7 +175,7 @@ TEST_F(RoundTripTest, StructureKindLReadsAsG) {
 TEST_F(RoundTripTest, LibraryFormHasOneClusterAndReadsBack) {
     // The environment writer writes one Cluster; the environment reader reads it back with the
     // upper adjectives a copy of the lower ones, so the library form is a fixed point too.
-    std::unique_ptr<TypObj> t = Typ("V1 -V2 M2(A1)");
+    OwnedTyp t = Typ("V1 -V2 M2(A1)");
     OutEnvFileObj w;
     for (auto& set : w.availConstr)
         for (int32_t nr = 1; nr <= 5; ++nr)
@@ -186,7 +184,7 @@ TEST_F(RoundTripTest, LibraryFormHasOneClusterAndReadsBack) {
     EXPECT_EQ(first,
               "<Typ kind=\"M\" nr=\"2\">\n<Cluster>\n<Adjective nr=\"1\"/>\n"
               "<Adjective nr=\"2\" value=\"false\"/>\n</Cluster>\n<LambdaVar nr=\"1\"/>\n</Typ>\n");
-    EXPECT_EQ(AgainEnv<TypObj>(first, kReadTyp, kWriteTyp), first);
+    EXPECT_EQ(AgainEnv(first, kReadTyp, kWriteTyp), first);
 }
 
 TEST_F(RoundTripTest, EnvironmentElementsAreFixedPoints) {
@@ -201,7 +199,7 @@ TEST_F(RoundTripTest, EnvironmentElementsAreFixedPoints) {
                 set.Insert(nr);
         for (const auto& c : env.constructors) {
             std::string first = WrittenBy(w, [&](OutVRFFileObj& out) { out.WriteConstructor(*c); });
-            EXPECT_EQ(AgainEnv<ConstrObj>(
+            EXPECT_EQ(AgainEnv(
                           first,
                           [](InVRFFileObj& in) { return in.ReadConstructor(); },
                           [](OutVRFFileObj& out, const ConstrObj& x) { out.WriteConstructor(x); }),
@@ -212,7 +210,7 @@ TEST_F(RoundTripTest, EnvironmentElementsAreFixedPoints) {
                 continue;
             std::string first =
                 WrittenBy(w, [&](OutVRFFileObj& out) { out.WriteAnyCluster(*e.cluster); });
-            EXPECT_EQ(AgainEnv<ClusterObj>(
+            EXPECT_EQ(AgainEnv(
                           first,
                           [](InVRFFileObj& in) { return in.ReadAnyCluster(); },
                           [](OutVRFFileObj& out, const ClusterObj& x) { out.WriteAnyCluster(x); }),
@@ -220,7 +218,7 @@ TEST_F(RoundTripTest, EnvironmentElementsAreFixedPoints) {
         }
         for (const auto& p : env.patterns) {
             std::string first = WrittenBy(w, [&](OutVRFFileObj& out) { out.WritePattern(*p); });
-            EXPECT_EQ(AgainEnv<PatternObj>(
+            EXPECT_EQ(AgainEnv(
                           first,
                           [](InVRFFileObj& in) { return in.ReadPattern(); },
                           [](OutVRFFileObj& out, const PatternObj& x) { out.WritePattern(x); }),
@@ -228,7 +226,7 @@ TEST_F(RoundTripTest, EnvironmentElementsAreFixedPoints) {
         }
         for (const auto& d : env.definientia) {
             std::string first = WrittenBy(w, [&](OutVRFFileObj& out) { out.WriteDefiniens(*d); });
-            EXPECT_EQ(AgainEnv<DefiniensObj>(
+            EXPECT_EQ(AgainEnv(
                           first,
                           [](InVRFFileObj& in) { return in.ReadDefiniens(); },
                           [](OutVRFFileObj& out, const DefiniensObj& x) { out.WriteDefiniens(x); }),
@@ -237,7 +235,7 @@ TEST_F(RoundTripTest, EnvironmentElementsAreFixedPoints) {
         for (const auto& id : env.identifications) {
             std::string first =
                 WrittenBy(w, [&](OutVRFFileObj& out) { out.WriteIdentifyWithExp(*id); });
-            EXPECT_EQ(AgainEnv<ExpConstrDefObj>(
+            EXPECT_EQ(AgainEnv(
                           first,
                           [](InVRFFileObj& in) { return in.ReadIdentifyWithExp(); },
                           [](OutVRFFileObj& out, const ExpConstrDefObj& x) {
@@ -270,12 +268,12 @@ TEST_F(RoundTripTest, JustificationsAndPropositionsAreFixedPoints) {
     const auto readInf = [](InVRFFileObj& in) { return in.ReadInference(); };
     const auto writeInf = [](OutVRFFileObj& w, const InferenceObj& i) { w.WriteInference(i); };
     // The reader does not take the label's vid: the first pass drops it.
-    std::string again = Again<InferenceObj>(byText, readInf, writeInf);
+    std::string again = Again(byText, readInf, writeInf);
     EXPECT_EQ(again,
               "<By linked=\"true\" line=\"3\" col=\"4\">\n<Ref nr=\"2\" line=\"3\" col=\"9\"/>\n"
               "<Ref nr=\"11\" articlenr=\"5\" kind=\"T\" line=\"3\" col=\"12\"/>\n"
               "<Ref nr=\"2\" articlenr=\"5\" kind=\"D\" line=\"3\" col=\"20\"/>\n</By>\n");
-    EXPECT_EQ(Again<InferenceObj>(again, readInf, writeInf), again);
+    EXPECT_EQ(Again(again, readInf, writeInf), again);
 
     auto from = std::make_unique<InferenceObj>();
     from->kind = '"';
@@ -283,17 +281,17 @@ TEST_F(RoundTripTest, JustificationsAndPropositionsAreFixedPoints) {
     from->schemeNr = 1;
     from->pos = {8, 1};
     std::string fromText = Written([&](OutVRFFileObj& w) { w.WriteInference(*from); });
-    EXPECT_EQ(Again<InferenceObj>(fromText, readInf, writeInf), fromText);
+    EXPECT_EQ(Again(fromText, readInf, writeInf), fromText);
 
     auto error = std::make_unique<InferenceObj>();
     error->kind = '?';
     std::string errorText = Written([&](OutVRFFileObj& w) { w.WriteInference(*error); });
     EXPECT_EQ(errorText, "<ErrorInf/>\n");
-    EXPECT_EQ(Again<InferenceObj>(errorText, readInf, writeInf), errorText);
+    EXPECT_EQ(Again(errorText, readInf, writeInf), errorText);
 
     auto step = std::make_unique<IterStepObj>(std::move(*from), Trm("K1(A1)"));
     std::string stepText = Written([&](OutVRFFileObj& w) { w.WriteIterStep(*step); });
-    EXPECT_EQ(Again<IterStepObj>(
+    EXPECT_EQ(Again(
                   stepText,
                   [](InVRFFileObj& in) { return in.ReadIterStep(); },
                   [](OutVRFFileObj& w, const IterStepObj& s) { w.WriteIterStep(s); }),
@@ -305,7 +303,7 @@ TEST_F(RoundTripTest, GoldenElementForms) {
     // adjectives; For carrying pid 0 beside vid 5; a By without references is an empty
     // element with its position; a constructor without redefinition has no redefnr and no
     // superfluous; a pattern with format number 0 is not written.
-    std::unique_ptr<TypObj> type = Typ("M1");
+    OwnedTyp type = Typ("M1");
     auto univ = NewUnivFrmWithVar(5, Typ("M1"), Frm("R1(B1,B1)"));
     auto by = std::make_unique<InferenceObj>();
     by->kind = '\'';

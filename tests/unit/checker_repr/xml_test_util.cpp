@@ -6,8 +6,13 @@
 #include "checker/base/article_names.h"
 #include "checker/base/requirements.h"
 #include "checker/repr/environment.h"
+#include "checker/repr/constr_table.h"
+#include "checker/repr/correl.h"
+#include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
+#include "checker/repr/loci_table.h"
 #include "tests/fixtures_gen/env_fixtures.h"
+#include "tests/fixtures_gen/expr_text.h"
 #include "tests/support/file_text.h"
 
 namespace repr_test {
@@ -25,6 +30,25 @@ void XmlTest::SetUp() {
     ASSERT_FALSE(m_tmp->Dir().empty());
     base::InitReqInfo();
     PrepareConstructorTables();
+    // Constructors 1 to 8 of every kind without arguments or redefinitions, so that adjectives
+    // and terms over them can be ordered; typed kinds are of the root mode.
+    for (int k = 0; k < kConstrKindCount; ++k) {
+        auto kind = static_cast<base::ConstructorsKind>(k);
+        for (int32_t nr = 1; nr <= 8; ++nr) {
+            std::unique_ptr<ConstrObj> c;
+            if (kind == base::coStructMode) {
+                c = std::make_unique<StructConstrObj>(nr, "TEST");
+            } else if (kind == base::coPredicate) {
+                c = std::make_unique<ConstrObj>(kind, nr, "TEST");
+            } else {
+                auto t = kind == base::coAggregate ? std::make_unique<AggrConstrObj>(nr, "TEST")
+                                                   : std::make_unique<ConstrTypObj>(kind, nr, "TEST");
+                t->type = tests::fixtures::Typ("M1");
+                c = std::move(t);
+            }
+            ConstrTable[kind]->Insert(std::move(c));
+        }
+    }
 }
 
 void XmlTest::TearDown() {
@@ -69,20 +93,20 @@ std::string DumpEnvironment(const std::string& dir) {
         w.WriteEmptyEnd();
         w.WriteElemOpen(base::elConstructors);
         for (int k = 0; k < 7; ++k) {
-            const base::MCollection& coll = ConstrCollection(static_cast<base::ConstructorsKind>(k));
+            const base::MCollection& coll = *ConstrTable[k];
             for (int32_t nr = 1; nr < coll.count; ++nr)
                 w.WriteConstructor(*static_cast<const ConstrObj*>(coll.At(nr)));
         }
         w.WriteElemEnd(base::elConstructors);
         w.WriteElemOpen(base::elRegistrations);
-        for (base::MList* list : {static_cast<base::MList*>(&RegisteredClusters()),
-                                  static_cast<base::MList*>(&ConditionalClusters()),
-                                  static_cast<base::MList*>(&FunctorClusters())})
+        for (base::MList* list : {static_cast<base::MList*>(RegClusters.get()),
+                                  static_cast<base::MList*>(CondClusters.get()),
+                                  static_cast<base::MList*>(FuncClusters.get())})
             for (int32_t i = 0; i < list->count; ++i)
                 w.WriteAnyCluster(*static_cast<const ClusterObj*>(list->At(i)));
         w.WriteElemEnd(base::elRegistrations);
-        w.WriteType(*NumeralTyp(0));
-        w.WriteType(*NumeralTyp(1));
+        w.WriteType(*ZeroNumeralTyp);
+        w.WriteType(*NumeralTyp);
         w.WriteElemOpen(base::elDefinientia);
         if (gDefinientia)
             for (int32_t i = 0; i < gDefinientia->count; ++i)
