@@ -32,6 +32,11 @@ bool EnvMatchTrmWithPattern(const TrmObj& pattern, const TrmObj& t);
 /// filled.
 bool EnvCheckLociTypes(const base::MList& lociTypes);
 
+/// Completes a type read from an environment file: its upper adjectives become its lower
+/// ones, for a mode enlarged by the mode constructor's upper adjectives instantiated with the
+/// type's arguments, rounded up with the conditional clusters.
+void RoundUpEnvTyp(TypObj& type);
+
 /// The term-type cache: created by the environment loading, emptied after each element that
 /// may have filled it, disposed of by ReleaseEnvironment. Reduced form: no cache.
 void EnvCreateTrmTypCache();

@@ -124,21 +124,6 @@ void ReadRequirements(const std::string& fileName) {
     base::BuildConstrReqTable();
 }
 
-void RoundUpEnvTyp(TypObj& type) {
-    auto attrs = CopyAttrColl(*type.lower);
-    if (type.kind == 'M') {
-        if (type.nr > 0 && type.nr < ConstrTable[base::coMode]->count) {
-            const ConstrTypObj& mode = *ConstrTyp(base::coMode, type.nr);
-            if (mode.type && mode.type->upper) {
-                OwnedAttrColl inst = InstAttrColl(*mode.type->upper, type.args.get());
-                attrs->EnlargeBy(*inst);
-            }
-        }
-    }
-    EnvRoundUpAttrColl(*attrs, type);
-    type.upper = std::move(attrs);
-}
-
 void PrepareConstructorTables() {
     gEnvRoundUp = false;
     AttrSharing = true;

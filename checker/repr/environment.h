@@ -8,8 +8,6 @@
 
 namespace checker::repr {
 
-class TypObj;
-
 /// Loads ".ere", ".atr" and ".ecl" (each must open: the "Can't open" stop otherwise), prepares
 /// the numeral types and rounds up the result types of the modes, functors and selectors.
 /// The term-type cache is created here and lives as long as the environment.
@@ -33,10 +31,5 @@ void ReadRequirements(const std::string& fileName);
 /// the identifications, the term-type cache and the shared-adjective table. Both passes call
 /// it at their end; a second call does nothing.
 void ReleaseEnvironment();
-
-/// Completes a type read from an environment file: its upper adjectives become its lower
-/// ones, for a mode enlarged by the mode constructor's upper adjectives instantiated with the
-/// type's arguments, rounded up with the conditional clusters.
-void RoundUpEnvTyp(TypObj& type);
 
 }  // namespace checker::repr

@@ -27,7 +27,6 @@ constexpr int kBadFrmKind = 2843;
 constexpr int kBadTrmKind = 2845;
 constexpr int kConstNotInferred = 4382;
 constexpr int kExpansionNotInferred = 4383;
-constexpr int kEqualsDefArgsLeft = 2553;
 constexpr int32_t kNoBound = INT32_MAX;
 constexpr int kMaxExpansionDepth = 3;
 
@@ -355,16 +354,6 @@ void InferConstInTerm(OwnedTrm& t) {
     gMinBound = std::min(savedMinBound, gMinBound);
     gExpansionDepth = savedExpansionDepth;
     --gInferDepth;
-}
-
-void ApplyEqualsDefLoci(const base::IntSequence& essentials, TrmList args) {
-    int32_t i = 0;
-    for (TrmElem* e = args; e; e = e->next.get(), ++i) {
-        base::InternalAssert(kEqualsDefArgsLeft, i < essentials.count);
-        int32_t locus = essentials.Value(i);
-        if (locus >= 1 && locus <= kLociTableSize)
-            LociSubstitution[locus] = CopyTrm(*e->term);
-    }
 }
 
 OwnedTrm InstantiateEqualsDef(const EqualsDefObj& def, const TrmObj& t) {

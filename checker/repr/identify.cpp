@@ -1,14 +1,20 @@
 // Definientia, equality expansions and identifications.
 #include "checker/repr/identify.h"
 
+#include "checker/base/errors.h"
 #include "checker/repr/connectives.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/env_term_types.h"
 #include "checker/repr/factories.h"
-#include "checker/repr/ground_terms.h"
 #include "checker/repr/loci_table.h"
 
 namespace checker::repr {
+
+namespace {
+
+constexpr int kEqualsDefArgsLeft = 2553;
+
+}  // namespace
 
 std::unique_ptr<base::MList> gDefinientia;
 std::unique_ptr<base::MList> gIdentifyRegs;
@@ -111,6 +117,16 @@ std::unique_ptr<EqualsDefObj> DefiniensObj::EqualsExpansion() const {
     }
     e->linked.reset(NewFuncTrm(nr, std::move(args)).release());
     return e;
+}
+
+void ApplyEqualsDefLoci(const base::IntSequence& essentials, TrmList args) {
+    int32_t i = 0;
+    for (TrmElem* e = args; e; e = e->next.get(), ++i) {
+        base::InternalAssert(kEqualsDefArgsLeft, i < essentials.count);
+        int32_t locus = essentials.Value(i);
+        if (locus >= 1 && locus <= kLociTableSize)
+            LociSubstitution[locus] = CopyTrm(*e->term);
+    }
 }
 
 bool MatchEqualsDef(char kind, int32_t nr, TrmList args, const EqualsDefObj& def) {

@@ -5,7 +5,7 @@
 #include "checker/repr/copy.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/factories.h"
-#include "checker/repr/environment.h"
+#include "checker/repr/env_term_types.h"
 
 namespace checker::repr {
 
