@@ -4,6 +4,9 @@
 #include <stdexcept>
 
 #include "checker/base/qov_streams.h"
+#include "checker/repr/constr_table.h"
+#include "checker/repr/correl.h"
+#include "checker/repr/environment.h"
 #include "checker/repr/library_writers.h"
 #include "tests/fixtures_gen/expr_text.h"
 
@@ -415,6 +418,40 @@ const std::vector<std::string>& EnvFixtureNames() {
         return v;
     }();
     return names;
+}
+
+void InstallEnvFixture(EnvFixture&& env) {
+    PrepareConstructorTables();
+    for (int r = 0; r < base::kRequirementCount; ++r)
+        base::ReqValue[r] = env.requirements[r];
+    base::BuildConstrReqTable();
+    for (auto& c : env.constructors) {
+        base::ConstructorsKind kind = c->kind;
+        ConstrTable[kind]->Insert(std::move(c));
+    }
+    for (ClusterEntry& e : env.clusters) {
+        if (!e.cluster)
+            continue;
+        switch (e.kind) {
+        case base::clRegistered:
+            RegClusters->Insert(std::move(e.cluster));
+            break;
+        case base::clConditional:
+            CondClusters->Insert(std::move(e.cluster));
+            break;
+        case base::clFunctor:
+            FuncClusters->Insert(std::move(e.cluster));
+            break;
+        }
+    }
+    CompleteConstructorEnvironment();
+    gDefinientia = std::make_unique<base::MList>(20);
+    for (auto& d : env.definientia)
+        gDefinientia->Insert(std::move(d));
+    gIdentifyRegs = std::make_unique<base::MList>(0);
+    for (auto& id : env.identifications)
+        gIdentifyRegs->Insert(std::move(id));
+    env = EnvFixture();
 }
 
 void WriteEnvFixture(const EnvFixture& env, const std::string& basePath) {

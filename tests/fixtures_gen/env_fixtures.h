@@ -134,6 +134,12 @@ EnvFixture NamedEnvFixture(std::string_view name);
 /// The names of all named fixtures.
 const std::vector<std::string>& EnvFixtureNames();
 
+/// Puts the fixture straight into the global tables, as the loading of its files would: the
+/// requirements, the constructors and clusters (an erroneous registration adds nothing), the
+/// definientia and identifications, then the last steps of the loading (numeral types,
+/// rounded result types). The fixture is emptied. ReleaseEnvironment frees it all.
+void InstallEnvFixture(EnvFixture&& env);
+
 /// Writes the environment files of the fixture as `base` plus each extension (base is a path
 /// without extension).
 void WriteEnvFixture(const EnvFixture& env, const std::string& base);

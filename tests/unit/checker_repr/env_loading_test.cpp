@@ -51,6 +51,21 @@ TEST_F(EnvLoadingTest, EveryFixtureLoadsIntoItsTables) {
     }
 }
 
+TEST_F(EnvLoadingTest, LoadedEnvironmentsEqualTheOnesBuiltInCode) {
+    // The same description put straight into the tables and loaded from the files it writes:
+    // any element the writers or readers change, drop or reorder shows in the dumps.
+    for (const std::string& name : tests::fixtures::EnvFixtureNames()) {
+        SCOPED_TRACE(name);
+        tests::fixtures::InstallEnvFixture(tests::fixtures::NamedEnvFixture(name));
+        std::string inCode = DumpEnvironment(m_dir.Dir());
+        ReleaseEnvironment();
+        base::InitReqInfo();
+        LoadEnvFixture(m_dir.Dir(), name);
+        EXPECT_EQ(DumpEnvironment(m_dir.Dir()), inCode);
+        ReleaseEnvironment();
+    }
+}
+
 TEST_F(EnvLoadingTest, FixtureCountsMatchTheDescription) {
     for (const std::string& name : tests::fixtures::EnvFixtureNames()) {
         SCOPED_TRACE(name);
