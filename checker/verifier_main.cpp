@@ -3,6 +3,7 @@
 #include "checker/base/exit_handler.h"
 #include "checker/base/modules.h"
 #include "checker/base/pass_driver.h"
+#include "checker/repr/vrf_writer.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ namespace {
 [[noreturn]] void VerifierMain(int argc, const char* const* argv) {
     using namespace checker::base;
     InitModules(argc, argv);
+    checker::repr::InstallBexWriter();
     // The passes' entries (Passes.RunParser, Passes.RunAnalyzer and the Checker pass's four)
     // and the per-inference callback CheckInferenceCallback are set here as the passes land;
     // until then every pass is empty.

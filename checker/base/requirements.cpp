@@ -42,7 +42,7 @@ const Requirement FunctorRequirements[kFunctorRequirementCount] = {
 
 Requirement ConstrReqTable[kConstrReqTableSize] = {};
 
-constinit OutRQInfObj gBexWriter;
+ReqEvalWriter* gReqEvalWriter = nullptr;
 
 void BuildConstrReqTable() {
     for (Requirement& r : ConstrReqTable)
@@ -65,21 +65,24 @@ void WriteEvaluationRecord(EvaluatedOp op,
                            const RComplex& a,
                            const RComplex* b,
                            const RComplex& result) {
+    if (gReqEvalWriter == nullptr)
+        return;
+    ReqEvalWriter& w = *gReqEvalWriter;
     switch (op) {
         case EvaluatedOp::Neg:
-            WriteReqEval(gBexWriter, rqRealNeg, a, result);
+            WriteReqEval(w, rqRealNeg, a, result);
             return;
         case EvaluatedOp::Add:
-            WriteReqEvalThree(gBexWriter, rqRealAdd, a, *b, result);
+            WriteReqEvalThree(w, rqRealAdd, a, *b, result);
             return;
         case EvaluatedOp::Sub:
-            WriteReqEvalThree(gBexWriter, rqRealDiff, a, *b, result);
+            WriteReqEvalThree(w, rqRealDiff, a, *b, result);
             return;
         case EvaluatedOp::Mul:
-            WriteReqEvalThree(gBexWriter, rqRealMult, a, *b, result);
+            WriteReqEvalThree(w, rqRealMult, a, *b, result);
             return;
         case EvaluatedOp::Div:
-            WriteReqEvalThree(gBexWriter, rqRealDiv, a, *b, result);
+            WriteReqEvalThree(w, rqRealDiv, a, *b, result);
             return;
     }
 }
@@ -96,18 +99,19 @@ void InitReqInfo() {
 }
 
 void DoneReqInfo() {
-    if (gBexWriter.IsOpen())
-        gBexWriter.Done();
+    if (gReqEvalWriter != nullptr && gReqEvalWriter->IsOpen())
+        gReqEvalWriter->Done();
+    gReqEvalWriter = nullptr;
     EvaluationHook = nullptr;
 }
 
-OutRQInfObj::~OutRQInfObj() = default;
+ReqEvalWriter::~ReqEvalWriter() = default;
 
-int32_t OutRQInfObj::ConstrNr(ConstructorsKind, int32_t nr) {
+int32_t ReqEvalWriter::ConstrNr(ConstructorsKind, int32_t nr) {
     return nr;
 }
 
-void OutRQInfObj::WritePosition(Position pos) {
+void ReqEvalWriter::WritePosition(Position pos) {
     WriteIntAttr(atLine, pos.Line);
     WriteIntAttr(atCol, pos.Col);
 }
@@ -129,7 +133,7 @@ int32_t ValueOf(Requirement req) {
     return ReqValue[req];
 }
 
-void WriteRational(OutRQInfObj& w, const Rational& r) {
+void WriteRational(ReqEvalWriter& w, const Rational& r) {
     w.WriteElemStart(elRationalNr);
     w.WriteAttr(atNumerator, r.numerator);
     w.WriteAttr(atDenominator, r.denominator);
@@ -137,7 +141,7 @@ void WriteRational(OutRQInfObj& w, const Rational& r) {
 }
 
 /// A real value as RationalNr, any other as ComplexNr holding the imaginary, then the real part.
-void WriteNumber(OutRQInfObj& w, const RComplex& c) {
+void WriteNumber(ReqEvalWriter& w, const RComplex& c) {
     if (c.im.numerator == "0") {
         WriteRational(w, c.re);
         return;
@@ -148,7 +152,7 @@ void WriteNumber(OutRQInfObj& w, const RComplex& c) {
     w.WriteElemEnd(elComplexNr);
 }
 
-void WritePolynomial(OutRQInfObj& w, const PolynomialObj& p) {
+void WritePolynomial(ReqEvalWriter& w, const PolynomialObj& p) {
     if (p.IsConstant()) {
         WriteNumber(w, p.MonomialAt(0)->coefficient);
         return;
@@ -173,7 +177,7 @@ void WritePolynomial(OutRQInfObj& w, const PolynomialObj& p) {
 /// when flag is false), the Requirement element, what writeValues writes, the end tag.
 template <class WriteValues>
 void WriteRecord(
-    OutRQInfObj& w, Requirement req, ConstructorsKind kind, bool flag, WriteValues&& writeValues) {
+    ReqEvalWriter& w, Requirement req, ConstructorsKind kind, bool flag, WriteValues&& writeValues) {
     if (!w.IsOpen())
         return;
     w.WriteElemStart(elPolyEval);
@@ -216,11 +220,11 @@ ConstructorsKind FunctorOrPredicate(Requirement req, bool isFunctor) {
 
 }  // namespace
 
-void WriteReqEval(OutRQInfObj& writer, Requirement req, const RComplex& a, const RComplex& result) {
+void WriteReqEval(ReqEvalWriter& writer, Requirement req, const RComplex& a, const RComplex& result) {
     WriteReqEvalTwo(writer, req, a, result, true);
 }
 
-void WriteReqEvalNoFlag(OutRQInfObj& writer,
+void WriteReqEvalNoFlag(ReqEvalWriter& writer,
                         Requirement req,
                         const RComplex& a,
                         const RComplex& result) {
@@ -228,7 +232,7 @@ void WriteReqEvalNoFlag(OutRQInfObj& writer,
 }
 
 void WriteReqEvalTwo(
-    OutRQInfObj& writer, Requirement req, const RComplex& x, const RComplex& y, bool flag) {
+    ReqEvalWriter& writer, Requirement req, const RComplex& x, const RComplex& y, bool flag) {
     if (ValueOf(req) < 1)
         return;
     ConstructorsKind kind = FunctorOrPredicate(req, IsUnaryFunctorRequirement(req));
@@ -239,7 +243,7 @@ void WriteReqEvalTwo(
 }
 
 void WriteReqEvalThree(
-    OutRQInfObj& writer, Requirement req, const RComplex& x, const RComplex& y, const RComplex& z) {
+    ReqEvalWriter& writer, Requirement req, const RComplex& x, const RComplex& y, const RComplex& z) {
     if (ValueOf(req) < 1)
         return;
     if (!IsThreeValueRequirement(req))
@@ -251,19 +255,19 @@ void WriteReqEvalThree(
     });
 }
 
-void WriteReqEvalOne(OutRQInfObj& writer, Requirement req, const RComplex& x) {
+void WriteReqEvalOne(ReqEvalWriter& writer, Requirement req, const RComplex& x) {
     if (ValueOf(req) < 1)
         return;
     WriteRecord(writer, req, coFunctor, true, [&] { WriteNumber(writer, x); });
 }
 
-void WriteReqEvalPoly(OutRQInfObj& writer, Requirement req, const PolynomialObj& p) {
+void WriteReqEvalPoly(ReqEvalWriter& writer, Requirement req, const PolynomialObj& p) {
     if (!IsUnaryFunctorRequirement(req))
         RefuseRequirement();
     WriteRecord(writer, req, coFunctor, true, [&] { WritePolynomial(writer, p); });
 }
 
-void WriteReqEvalPolyPair(OutRQInfObj& writer,
+void WriteReqEvalPolyPair(ReqEvalWriter& writer,
                           Requirement req,
                           const PolynomialObj& p,
                           const PolynomialObj& q) {

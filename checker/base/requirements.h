@@ -84,50 +84,52 @@ void InitReqInfo();
 /// Module end: closes the explanations writer when it is still open; empties EvaluationHook.
 void DoneReqInfo();
 
-/// The writer of requirement evaluations: an XML writer whose constructor numbers pass through
-/// the virtual ConstrNr, the identity here (the analysed-article writer, which renumbers,
-/// takes the place of its parent once it exists).
-class OutRQInfObj : public QovXOutStream {
+/// The base of the writers of requirement evaluations: an XML writer whose constructor numbers
+/// pass through the virtual ConstrNr (the identity here). The representation's writer of the
+/// analysed article derives from it, and the explanations writer OutRQInfObj from that one.
+class ReqEvalWriter : public QovXOutStream {
 public:
     /// A closed writer; Init or InitWithStylesheet opens it.
-    OutRQInfObj() = default;
-    ~OutRQInfObj() override;
+    ReqEvalWriter() = default;
+    ~ReqEvalWriter() override;
 
     /// The number a constructor of the kind is written as: nr unchanged.
     virtual int32_t ConstrNr(ConstructorsKind kind, int32_t nr);
     /// The attributes line and col of the position.
-    void WritePosition(Position pos);
+    virtual void WritePosition(Position pos);
 };
 
-/// The explanations writer (".bex"), opened and closed by the Checker pass. While it is not
-/// open every record is skipped, so the arithmetic can run in any pass.
-extern OutRQInfObj gBexWriter;
+/// The writer the arithmetic's evaluation records go to: the explanations writer (".bex"),
+/// which the representation installs and the Checker pass opens and closes. Null, or not open:
+/// every record is skipped, so the arithmetic can run in any pass. DoneReqInfo closes it when
+/// it is still open and empties it.
+extern ReqEvalWriter* gReqEvalWriter;
 
 // Record writers. Each writes one PolyEval element at CurPos, unless the writer is closed or
 // ReqValue[req] is below 1 (the polynomial writers do not look at ReqValue). A requirement a
 // writer does not accept ends the run with internal assertion 7700 (run-time error 98).
 
 /// Two values with the flag true: WriteReqEvalTwo(writer, req, a, result, true).
-void WriteReqEval(OutRQInfObj& writer, Requirement req, const RComplex& a, const RComplex& result);
+void WriteReqEval(ReqEvalWriter& writer, Requirement req, const RComplex& a, const RComplex& result);
 /// Two values with the flag false (the record carries value="false").
-void WriteReqEvalNoFlag(OutRQInfObj& writer,
+void WriteReqEvalNoFlag(ReqEvalWriter& writer,
                         Requirement req,
                         const RComplex& a,
                         const RComplex& result);
 /// Two values; req is rqSucc, rqRealNeg or rqRealInv (a functor) or rqEqualsTo or
 /// rqLessOrEqual (a predicate).
 void WriteReqEvalTwo(
-    OutRQInfObj& writer, Requirement req, const RComplex& x, const RComplex& y, bool flag);
+    ReqEvalWriter& writer, Requirement req, const RComplex& x, const RComplex& y, bool flag);
 /// Three values; req is rqRealAdd, rqRealMult, rqRealDiff or rqRealDiv.
 void WriteReqEvalThree(
-    OutRQInfObj& writer, Requirement req, const RComplex& x, const RComplex& y, const RComplex& z);
+    ReqEvalWriter& writer, Requirement req, const RComplex& x, const RComplex& y, const RComplex& z);
 /// One value of a functor requirement.
-void WriteReqEvalOne(OutRQInfObj& writer, Requirement req, const RComplex& x);
+void WriteReqEvalOne(ReqEvalWriter& writer, Requirement req, const RComplex& x);
 /// One polynomial; req is rqSucc, rqRealNeg or rqRealInv.
-void WriteReqEvalPoly(OutRQInfObj& writer, Requirement req, const PolynomialObj& p);
+void WriteReqEvalPoly(ReqEvalWriter& writer, Requirement req, const PolynomialObj& p);
 /// Two polynomials; req is rqRealAdd, rqRealMult, rqRealDiff, rqRealDiv (functors) or
 /// rqEqualsTo, rqLessOrEqual (predicates).
-void WriteReqEvalPolyPair(OutRQInfObj& writer,
+void WriteReqEvalPolyPair(ReqEvalWriter& writer,
                           Requirement req,
                           const PolynomialObj& p,
                           const PolynomialObj& q);

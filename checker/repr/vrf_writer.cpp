@@ -384,4 +384,12 @@ void OutVRFFileObj::WriteProposition(const PropositionObj& p) {
     WriteElemEnd(base::elProposition);
 }
 
+OutRQInfObj::~OutRQInfObj() = default;
+
+OutRQInfObj gBexWriter;
+
+void InstallBexWriter() {
+    base::gReqEvalWriter = &gBexWriter;
+}
+
 }  // namespace checker::repr

@@ -29,7 +29,7 @@ class ExpConstrDefObj;
 class IdentifyObj;
 
 /// Writer of the analysed article and of every other file that holds representation objects.
-class OutVRFFileObj : public base::QovXOutStream {
+class OutVRFFileObj : public base::ReqEvalWriter {
 public:
     /// While set (as created), an inferred constant is written as the term it stands for.
     bool expandInferredConsts = true;
@@ -41,9 +41,9 @@ public:
     ~OutVRFFileObj() override;
 
     /// The number under which constructor nr of the kind is written: nr unchanged here.
-    virtual int32_t ConstrNr(base::ConstructorsKind kind, int32_t nr);
+    int32_t ConstrNr(base::ConstructorsKind kind, int32_t nr) override;
     /// The attributes line and col of the position.
-    virtual void WritePosition(base::Position pos);
+    void WritePosition(base::Position pos) override;
 
     // Terms, types, adjectives, formulas.
     virtual void WriteTermList(TrmList list);
@@ -119,5 +119,19 @@ protected:
     /// A term or a formula held as an MObject by the definition objects, by its kind.
     void WriteTermOrFormula(char defKind, const base::MObject& obj, int errorCode);
 };
+
+/// The writer of the requirement-evaluation records (".bex", root ByExplanations).
+class OutRQInfObj : public OutVRFFileObj {
+public:
+    OutRQInfObj() = default;
+    ~OutRQInfObj() override;
+};
+
+/// The explanations writer of the Checker pass, which opens and closes it.
+extern OutRQInfObj gBexWriter;
+
+/// Makes gBexWriter the target of the arithmetic's evaluation records (base::gReqEvalWriter);
+/// the program calls it once the modules are initialised.
+void InstallBexWriter();
 
 }  // namespace checker::repr

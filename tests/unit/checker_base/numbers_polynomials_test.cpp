@@ -334,12 +334,15 @@ TEST_F(NumbersPolynomials, SolverRecordsTheInverse) {
     ReqValue[rqRealDiv] = 8;
     tests::support::TempDir dir("numbers_solver");
     std::string path = dir.Path("numbers_solver.bex");
+    ReqEvalWriter gBexWriter;
     gBexWriter.Init(path);
+    gReqEvalWriter = &gBexWriter;
     Collection L(0, 4);
     Add(L, "2x1 - 1");
     bool contradiction = false;
     SolveLinearPolynomials(L, contradiction);
     gBexWriter.Done();
+    gReqEvalWriter = nullptr;
     std::optional<std::string> read = tests::support::ReadFileIfPresent(path);
     ASSERT_TRUE(read.has_value());
     const std::string& text = *read;

@@ -22,8 +22,11 @@ using testing::Q;
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\"?>\n";
 
-/// Opens gBexWriter on a fresh file; Records() closes it and gives what follows the
-/// declaration.
+/// The records' writer of these tests, installed as the arithmetic's target.
+ReqEvalWriter gBexWriter;
+
+/// Opens gBexWriter on a fresh file and installs it; Records() closes it and gives what
+/// follows the declaration.
 class NumbersRecords : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,11 +34,13 @@ protected:
         CurPos = Position{3, 7};
         m_path = m_dir.Path("numbers.bex");
         gBexWriter.Init(m_path);
+        gReqEvalWriter = &gBexWriter;
     }
 
     void TearDown() override {
         if (gBexWriter.IsOpen())
             gBexWriter.Done();
+        gReqEvalWriter = nullptr;
         InitReqInfo();
         CurPos = Position{};
     }

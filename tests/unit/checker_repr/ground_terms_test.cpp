@@ -33,13 +33,14 @@ protected:
         checker::checker::CreateInferredConsts();
         checker::checker::InstallCheckerTables();
         m_bex = m_dir.Path("a.bex");
-        base::gBexWriter.Init(m_bex);
-        base::gBexWriter.WriteElemOpen(base::elByExplanations);
+        gBexWriter.Init(m_bex);
+        InstallBexWriter();
+        gBexWriter.WriteElemOpen(base::elByExplanations);
     }
 
     void TearDown() override {
-        if (base::gBexWriter.IsOpen())
-            base::gBexWriter.Done();
+        if (gBexWriter.IsOpen())
+            gBexWriter.Done();
         checker::checker::UninstallCheckerTables();
         checker::checker::DisposeInferredConsts();
         ReleaseEnvironment();
@@ -48,8 +49,8 @@ protected:
 
     /// The .bex text after the root is closed.
     std::string Bex() {
-        base::gBexWriter.WriteElemEnd(base::elByExplanations);
-        base::gBexWriter.Done();
+        gBexWriter.WriteElemEnd(base::elByExplanations);
+        gBexWriter.Done();
         return Body(tests::support::ReadFile(m_bex));
     }
 
