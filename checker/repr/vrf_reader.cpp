@@ -159,7 +159,12 @@ OwnedTyp InVRFFileObj::ReadTyp() {
     int32_t pid = OptPid(*this);
     NextElementState();
     if (kind != 'M' && kind != 'G') {
-        base::InternalAssert(kBadTypKind, kind == 'e');
+        // The analysed article writes an incorrect type as "errortyp"; the library form has
+        // none.
+        if (!AnalysedForm())
+            base::InternalAssert(kBadTypKind, false);
+        if (kind != 'e')
+            base::InternalError(kBadTypKind);
         CloseElement();
         return NewInCorTyp();
     }

@@ -105,6 +105,8 @@ public:
     virtual std::unique_ptr<IterStepObj> ReadIterStep();
 
 protected:
+    /// Whether the file is in the analysed article's form (true here).
+    virtual bool AnalysedForm() const { return true; }
     /// Records the type of locus nr (1 to 20) for the types read after it; nothing here.
     virtual void RecordLocusType(int32_t nr, TypObj* type);
     /// Forgets the loci types recorded for the previous element; nothing here.
@@ -140,6 +142,7 @@ public:
     void ReadConstrCounts(std::array<int32_t, 7>& counts);
 
 protected:
+    bool AnalysedForm() const override { return false; }
     void ReadTypAdjectives(char kind,
                            OwnedAttrColl& lower,
                            OwnedAttrColl& upper) override;

@@ -12,8 +12,12 @@
 #include "checker/repr/identify.h"
 #include "checker/repr/loci_table.h"
 #include "checker/repr/library_writers.h"
+#include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "tests/fixtures_gen/env_fixtures.h"
 #include "tests/fixtures_gen/expr_text.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 #include "tests/unit/checker_repr/xml_test_util.h"
 
 namespace repr_test {
@@ -320,6 +324,171 @@ TEST_F(RoundTripTest, GoldenElementForms) {
         w.WritePattern(*pattern);
     });
     EXPECT_EQ(text, Golden("element_forms.xml", text));
+}
+
+}  // namespace
+}  // namespace repr_test
+
+namespace repr_test {
+namespace {
+
+using namespace checker::repr;
+namespace base = checker::base;
+using tests::fixtures::Frm;
+using tests::fixtures::Trm;
+using tests::fixtures::Typ;
+
+class PrivateAndIdentifyTest : public XmlTest {};
+
+TEST_F(PrivateAndIdentifyTest, PrivateSymbolsIdentifyAndPatternsAreFixedPoints) {
+    // A private functor's value comes before its arguments, a private predicate's after them;
+    // a reader that swaps them reads the value as an argument.
+    OwnedTrm priv = NewLocFuncTrm(2, AppendTrm(nullptr, Trm("N1")), Trm("K1(N1)"));
+    OwnedFrm privPred = NewLocPredFrm(3, AppendTrm(nullptr, Trm("A1")), Frm("V1(A1)"));
+    std::string text = Written([&](OutVRFFileObj& w) {
+        w.WriteTerm(*priv);
+        w.WriteFormula(*privPred);
+    });
+    EXPECT_EQ(text,
+              "<PrivFunc nr=\"2\">\n<Func kind=\"K\" nr=\"1\">\n<Num nr=\"1\"/>\n</Func>\n"
+              "<Num nr=\"1\"/>\n</PrivFunc>\n<PrivPred nr=\"3\">\n<LambdaVar nr=\"1\"/>\n"
+              "<Pred kind=\"V\" nr=\"1\">\n<LambdaVar nr=\"1\"/>\n</Pred>\n</PrivPred>\n");
+    InVRFFileObj in(XmlFile(text));
+    OwnedTrm t = in.ReadTerm();
+    OwnedFrm f = in.ReadFormula();
+    EXPECT_EQ(Written([&](OutVRFFileObj& w) {
+                  w.WriteTerm(*t);
+                  w.WriteFormula(*f);
+              }),
+              text);
+
+    // Identify: two ConstrDef and the equated loci.
+    base::MList leftLoci(10);
+    AppendOwned(leftLoci, Typ("M1"));
+    auto left = std::make_unique<ConstrDefObj>(
+        'K', 1, std::move(leftLoci), std::unique_ptr<base::MObject>(Trm("K1(A1)").release()));
+    base::MList rightLoci(10);
+    AppendOwned(rightLoci, Typ("M1"));
+    auto right = std::make_unique<ConstrDefObj>(
+        'K', 2, std::move(rightLoci), std::unique_ptr<base::MObject>(Trm("K2(A1)").release()));
+    IdentifyObj id(std::move(left), std::move(right));
+    id.eqArgs.Insert(base::IntPair{1, 1});
+    std::string idText = Written([&](OutVRFFileObj& w) { w.WriteIdentify(id); });
+    InVRFFileObj idIn(XmlFile(idText));
+    std::unique_ptr<IdentifyObj> read = idIn.ReadIdentify();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(Written([&](OutVRFFileObj& w) { w.WriteIdentify(*read); }), idText);
+    EXPECT_NE(idText.find("<EqArgs>\n<Pair x=\"1\" y=\"1\"/>\n</EqArgs>"), std::string::npos);
+
+    // A mode pattern with its expansion, antonymic and a redefinition.
+    PatternObj p(base::noMode, 4, "ART");
+    p.formatNr = 7;
+    p.constrKind = 'M';
+    p.constrNr = 2;
+    p.redefNr = 1;
+    p.antonymic = true;
+    AppendOwned(p.lociTypes, Typ("M1"));
+    p.visible.Insert(1);
+    p.expansion = Typ("V1 M2(A1)");
+    std::string pText = Written([&](OutVRFFileObj& w) { w.WritePattern(p); });
+    InVRFFileObj pIn(XmlFile(pText));
+    std::unique_ptr<PatternObj> pRead = pIn.ReadPattern();
+    EXPECT_EQ(Written([&](OutVRFFileObj& w) { w.WritePattern(*pRead); }), pText);
+    EXPECT_TRUE(pRead->antonymic);
+    EXPECT_EQ(pRead->redefNr, 1);
+}
+
+TEST_F(PrivateAndIdentifyTest, PropositionCarriesItsLabelOnlyWhenLabelled) {
+    PropositionObj labelled(3, 9, base::Position{4, 2}, Frm("%"));
+    PropositionObj plain(0, 0, base::Position{5, 1}, Frm("%"));
+    EXPECT_EQ(Written([&](OutVRFFileObj& w) {
+                  w.WriteProposition(labelled);
+                  w.WriteProposition(plain);
+              }),
+              "<Proposition line=\"4\" col=\"2\" nr=\"3\" vid=\"9\">\n<Verum/>\n</Proposition>\n"
+              "<Proposition line=\"5\" col=\"1\">\n<Verum/>\n</Proposition>\n");
+}
+
+struct FatalCase {
+    const char* name;
+    std::function<void(XmlTest&)> body;
+    int exitCode;
+    const char* errLine;
+};
+
+TEST_F(PrivateAndIdentifyTest, MalformedInputAndUnknownKindsEndTheRun) {
+    const std::string typ = "<Typ kind=\"M\" nr=\"1\">\n<Cluster/>\n<Cluster/>\n</Typ>\n";
+    const FatalCase cases[] = {
+        // Writing a formula kind that has no element must not write nothing silently.
+        {"thesis formula written",
+         [](XmlTest& t) {
+             UniqFrmObj thesis(kFrmThesis);
+             t.Written([&](OutVRFFileObj& w) { w.WriteFormula(thesis); });
+         },
+         99,
+         "1 1 2042"},
+        {"shared term written",
+         [](XmlTest& t) {
+             VarTrmObj shared('E', 1);
+             t.Written([&](OutVRFFileObj& w) { w.WriteTerm(shared); });
+         },
+         99,
+         "1 1 2041"},
+        {"formula where a term belongs",
+         [](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile("<Verum/>\n"));
+             in.ReadTerm();
+         },
+         99,
+         "1 1 2038"},
+        {"term where a formula belongs",
+         [](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile("<Num nr=\"1\"/>\n"));
+             in.ReadFormula();
+         },
+         99,
+         "1 1 2037"},
+        {"type of an unknown kind",
+         [](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile("<Typ kind=\"Q\" nr=\"1\">\n</Typ>\n"));
+             in.ReadTyp();
+         },
+         99,
+         "1 1 2036"},
+        {"no cluster element",
+         [](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile("<Verum/>\n"));
+             in.ReadAnyCluster();
+         },
+         99,
+         "1 1 3333"},
+        {"missing end tag",
+         [typ](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile("<Typ kind=\"M\" nr=\"1\">\n<Cluster/>\n<Cluster/>\n"
+                                       "<Num nr=\"1\"/>\n<Verum/>\n</Typ>\n"));
+             in.ReadTyp();
+         },
+         98,
+         "1 1 7500"},
+        {"wrong justification element",
+         [typ](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile(typ));
+             in.ReadInference();
+         },
+         98,
+         "1 1 7503"},
+    };
+    for (const FatalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string errName = m_tmp->Path("fatal");
+        tests::support::ChildRun run([&] {
+            base::InstallTestRunContext(errName);
+            c.body(*this);
+            base::Halt(0);
+        });
+        EXPECT_EQ(run.ExitCode(), c.exitCode);
+        EXPECT_EQ(tests::support::ReadFile(errName + ".err"), std::string(c.errLine) + "\n");
+    }
 }
 
 }  // namespace

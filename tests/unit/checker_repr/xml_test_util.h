@@ -21,7 +21,7 @@ std::string Body(const std::string& fileText);
 /// A scratch directory per test and the correlation tables of a bare environment (the root
 /// mode only), released afterwards.
 class XmlTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 
@@ -39,6 +39,7 @@ protected:
     /// Writes the element text into a file and gives its path.
     std::string XmlFile(const std::string& elements);
 
+protected:
     std::unique_ptr<tests::support::TempDir> m_tmp;
     int m_files = 0;
 };
