@@ -166,6 +166,13 @@ void MAttrCollection::EnlargeBy(const MAttrCollection& other) {
             return;
         }
     }
+    // Of equal copies the first decides.
+    copies.erase(std::unique(copies.begin(),
+                             copies.end(),
+                             [](const OwnedAttr& x, const OwnedAttr& y) {
+                                 return CompareAttr(*x, *y) == 0;
+                             }),
+                 copies.end());
     for (const OwnedAttr& c : copies) {
         int32_t pos = 0;
         if (Search(c.get(), pos) && AttrAt(pos)->value != c->value) {
@@ -181,10 +188,6 @@ void MAttrCollection::EnlargeBy(const MAttrCollection& other) {
     while (i < count || j < copies.size()) {
         if (j == copies.size()) {
             fresh[n++] = items[i++];
-            continue;
-        }
-        if (j > 0 && CompareAttr(*copies[j - 1], *copies[j]) == 0) {
-            ++j;  // a repeated copy; the first one decided
             continue;
         }
         int c = i < count ? CompareAttr(*AttrAt(i), *copies[j]) : 1;

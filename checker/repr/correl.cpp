@@ -22,13 +22,23 @@ TypObj* ItTyp = nullptr;
 
 namespace {
 
+// The term of a functor cluster, or a term given as the key of a search; null for a cluster
+// without term (an erroneous registration).
+const TrmObj* ClusterTerm(base::MObject* o) {
+    if (o == nullptr)
+        return nullptr;
+    if (const auto* c = dynamic_cast<const FClusterObj*>(o))
+        return c->term.get();
+    return static_cast<const TrmObj*>(o);
+}
+
 // Functor clusters in the order of their terms; a cluster without term sorts first.
 int CompareFuncClusters(base::MObject* item, base::MObject* key) {
-    const auto* a = static_cast<const FClusterObj*>(item);
-    const auto* b = static_cast<const FClusterObj*>(key);
-    if (!a || !a->term || !b || !b->term)
-        return (a && a->term ? 1 : 0) - (b && b->term ? 1 : 0);
-    return CompareFuncTrmNr(*a->term, *b->term);
+    const TrmObj* a = ClusterTerm(item);
+    const TrmObj* b = ClusterTerm(key);
+    if (!a || !b)
+        return (a ? 1 : 0) - (b ? 1 : 0);
+    return CompareFuncTrmNr(*a, *b);
 }
 
 std::unique_ptr<ConstrObj> DummyConstr(base::ConstructorsKind kind) {
