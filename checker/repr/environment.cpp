@@ -9,7 +9,7 @@
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/correl.h"
-#include "checker/repr/env_term_types.h"
+#include "checker/repr/term_types.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/vrf_reader.h"
@@ -87,13 +87,13 @@ void RoundUpNumeralTyps() {
     int32_t positive = base::ReqValue[base::rqPositive];
     TypObj& zero = *ZeroNumeralTyp;
     zero.upper = empty != 0 ? SingleAdjective(empty, true) : NewEmptyAttrColl();
-    EnvRoundUpAttrColl(*zero.upper, zero);
+    RoundUpAttrColl(*zero.upper, zero);
     TypObj& other = *NumeralTyp;
     other.upper = empty != 0 ? SingleAdjective(empty, false) : NewEmptyAttrColl();
     if (base::ReqValue[base::rqElement] > 0 && base::ReqValue[base::rqOmega] > 0 &&
         positive > 0)
         other.upper->InsertAttr(positive, 1, nullptr);
-    EnvRoundUpAttrColl(*other.upper, other);
+    RoundUpAttrColl(*other.upper, other);
 }
 
 void ReadClusters(InEnvFileObj& in) {
@@ -127,7 +127,7 @@ void ReadRequirements(const std::string& fileName) {
 void PrepareConstructorTables() {
     gEnvRoundUp = false;
     AttrSharing = true;
-    EnvCreateTrmTypCache();
+    CreateTrmTypCache(40, 40);
     InitCorrel();
 }
 
@@ -139,17 +139,17 @@ void CompleteConstructorEnvironment() {
 
     // Modes first, then functors, then selectors, each from number 1 up: a functor's result
     // type may use the adjectives rounded into its mode.
-    EnvClearTrmTypCache();
+    ClearTrmTypCache();
     for (base::ConstructorsKind kind : {base::coMode, base::coFunctor, base::coSelector}) {
         base::MCollection& coll = *ConstrTable[kind];
         for (int32_t nr = 1; nr < coll.count; ++nr) {
-            EnvRoundUpConstrTyp(*static_cast<ConstrTypObj*>(coll.At(nr)));
-            EnvClearTrmTypCache();
+            RoundUpConstrTyp(*static_cast<ConstrTypObj*>(coll.At(nr)));
+            ClearTrmTypCache();
         }
     }
     // The cache is emptied, not disposed of: the definientia, the identifications and the
     // Analyzer use it afterwards; ReleaseEnvironment disposes of it.
-    EnvClearTrmTypCache();
+    ClearTrmTypCache();
     gEnvRoundUp = true;
 }
 
@@ -179,7 +179,7 @@ void LoadDefinientia() {
         return;
     ReadEnvFile(dfs, base::elDefinientia, [](InEnvFileObj& in) {
         gDefinientia->Insert(in.ReadDefiniens());
-        EnvClearTrmTypCache();
+        ClearTrmTypCache();
     });
 }
 
@@ -191,14 +191,14 @@ void LoadEidFile() {
     ReadEnvFile(eid, base::elIdentifyRegistrations, [](InEnvFileObj& in) {
         if (std::unique_ptr<ExpConstrDefObj> id = in.ReadIdentifyWithExp())
             gIdentifyRegs->Insert(std::move(id));
-        EnvClearTrmTypCache();
+        ClearTrmTypCache();
     });
 }
 
 void ReleaseEnvironment() {
     gDefinientia.reset();
     gIdentifyRegs.reset();
-    EnvDestroyTrmTypCache();
+    DisposeTrmTypCache();
     DoneCorrel();
     // The collections that held shared adjectives are gone with the tables.
     DisposeSharedAttrs();

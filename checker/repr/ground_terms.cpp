@@ -12,7 +12,7 @@
 #include "checker/repr/checker_services.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
-#include "checker/repr/env_term_types.h"
+#include "checker/repr/term_types.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/loci_table.h"
@@ -138,9 +138,9 @@ OwnedTrm InferConstant(OwnedTrm&& t) {
     int32_t found = Services().SearchInferredConst(*t);
     if (found >= 0)
         return MakeConstTrm(found);
-    OwnedTyp type = EnvCalcTrmTyp(*t);
+    OwnedTyp type = CalcTrmTyp(*t);
     InferConstInType(*type);
-    EnvRoundUpTypAttrs(*type);
+    RoundUpTypAttrs(*type);
     auto def = std::make_unique<ConstDefObj>(std::move(t), std::move(type));
     const TrmObj& term = *def->Term;
     if (term.kind == 'N') {
@@ -180,8 +180,8 @@ void CollectEqualsExpansions(const TrmObj& t, base::NatSet& into) {
             for (int32_t i = 0; i < ids->count; ++i) {
                 const auto& id = *static_cast<const ExpConstrDefObj*>(ids->At(i));
                 DisposeLociTable();
-                if (EnvMatchTrmWithPattern(static_cast<const TrmObj&>(*id.linked), t) &&
-                    EnvCheckLociTypes(id.lociTypes)) {
+                if (MatchTrmWithPattern(static_cast<const TrmObj&>(*id.linked), t) &&
+                    CheckLociTypes(id.lociTypes)) {
                     OwnedTrm r = CopyTrmWithLociTable(static_cast<const TrmObj&>(*id.expansion));
                     DisposeLociTable();
                     WalkExpansion(std::move(r), f.nr, into);
@@ -360,7 +360,7 @@ OwnedTrm InstantiateEqualsDef(const EqualsDefObj& def, const TrmObj& t) {
     DisposeLociTable();
     ApplyEqualsDefLoci(def.essentials, static_cast<const FuncTrmObj&>(t).args.get());
     OwnedTrm result;
-    if (EnvCheckLociTypes(def.lociTypes))
+    if (CheckLociTypes(def.lociTypes))
         result = CopyTrmWithLociTable(def.ExpansionTrm());
     DisposeLociTable();
     return result;

@@ -4,7 +4,7 @@
 #include "checker/base/errors.h"
 #include "checker/repr/connectives.h"
 #include "checker/repr/copy.h"
-#include "checker/repr/env_term_types.h"
+#include "checker/repr/term_types.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/loci_table.h"
 
@@ -24,7 +24,7 @@ ConstrDefObj::ConstrDefObj(char aKind, int32_t aNr, std::unique_ptr<base::MObjec
 
 ConstrDefObj::ConstrDefObj(char aKind,
                            int32_t aNr,
-                           base::MList&& loci,
+                           base::MCollection&& loci,
                            std::unique_ptr<base::MObject>&& aLinked)
     : kind(aKind), nr(aNr), lociTypes(std::move(loci)), linked(std::move(aLinked)) {}
 
@@ -45,13 +45,13 @@ DefiniensObj::DefiniensObj(char aKind, int32_t aNr, DefiniensRec&& rec)
 
 ExpConstrDefObj::ExpConstrDefObj(char aKind,
                                  int32_t aNr,
-                                 base::MList&& loci,
+                                 base::MCollection&& loci,
                                  std::unique_ptr<base::MObject>&& aLinked,
                                  std::unique_ptr<base::MObject>&& aExpansion)
     : ConstrDefObj(aKind, aNr, std::move(loci), std::move(aLinked)),
       expansion(std::move(aExpansion)) {}
 
-EqualsDefObj::EqualsDefObj(base::MList&& loci, OwnedTrm&& expansionTerm)
+EqualsDefObj::EqualsDefObj(base::MCollection&& loci, OwnedTrm&& expansionTerm)
     : ExpConstrDefObj('K', 0, std::move(loci), nullptr, std::unique_ptr<base::MObject>(expansionTerm.release())) {}
 
 namespace {
@@ -104,7 +104,7 @@ std::unique_ptr<EqualsDefObj> DefiniensObj::EqualsExpansion() const {
     if (!body || kind != 'K' || (assumptions && assumptions->kind != '%') || body->kind != 'e' ||
         body->cases.count != 0 || !body->otherwise)
         return nullptr;
-    base::MList loci(lociTypes.count);
+    base::MCollection loci(lociTypes.count, 4);
     for (int32_t i = 0; i + 1 < lociTypes.count; ++i)
         AppendOwned(loci, CopyTyp(*static_cast<const TypObj*>(lociTypes.At(i))));
     auto e = std::make_unique<EqualsDefObj>(
@@ -136,7 +136,7 @@ bool MatchEqualsDef(char kind, int32_t nr, TrmList args, const EqualsDefObj& def
     if (def.essentials.count == 0)
         return true;
     ApplyEqualsDefLoci(def.essentials, args);
-    return EnvCheckLociTypes(def.lociTypes);
+    return CheckLociTypes(def.lociTypes);
 }
 
 }  // namespace checker::repr

@@ -23,7 +23,7 @@ public:
     std::string aid;     ///< the defining article, empty for objects built here
     char kind = '?';     ///< constructor kind letter
     int32_t nr = 0;      ///< constructor number
-    base::MList lociTypes{10};               ///< TypObj, owned
+    base::MCollection lociTypes{10, 8};  ///< TypObj, owned
     std::unique_ptr<base::MObject> linked;  ///< owned, may be null
 
     /// Init: empty loci list of capacity 10.
@@ -31,7 +31,7 @@ public:
     /// MoveInit: takes over the loci list (left empty); number 0, empty aid.
     ConstrDefObj(char aKind,
                  int32_t aNr,
-                 base::MList&& loci,
+                 base::MCollection&& loci,
                  std::unique_ptr<base::MObject>&& aLinked);
     ~ConstrDefObj() override;
 };
@@ -64,7 +64,7 @@ struct DefiniensRec {
     int32_t defNr = 0;
     int32_t labelNr = 0;
     std::string aid;
-    base::MList loci;  ///< taken over
+    base::MCollection loci{10, 8};  ///< taken over
     base::IntSequence essentials;  ///< copied
     OwnedFrm assumptions;
     std::unique_ptr<DefObj> body;
@@ -103,7 +103,7 @@ public:
     /// Takes over the loci list; number 0, empty aid.
     ExpConstrDefObj(char aKind,
                     int32_t aNr,
-                    base::MList&& loci,
+                    base::MCollection&& loci,
                     std::unique_ptr<base::MObject>&& aLinked,
                     std::unique_ptr<base::MObject>&& aExpansion);
 };
@@ -114,7 +114,7 @@ public:
     base::IntSequence essentials;
 
     /// Kind 'K', number 0, no linked object, empty essentials; takes over the loci list.
-    EqualsDefObj(base::MList&& loci, OwnedTrm&& expansionTerm);
+    EqualsDefObj(base::MCollection&& loci, OwnedTrm&& expansionTerm);
 
     /// The expansion term (owned by the object).
     const TrmObj& ExpansionTrm() const { return static_cast<const TrmObj&>(*expansion); }

@@ -5,7 +5,8 @@
 #include "checker/repr/copy.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/factories.h"
-#include "checker/repr/env_term_types.h"
+#include "checker/repr/constr_table.h"
+#include "checker/repr/term_types.h"
 
 namespace checker::repr {
 
@@ -15,6 +16,24 @@ using base::TXMLElemKind;
 bool gEnvRoundUp = false;
 
 namespace {
+
+/// Completes a type read from an environment file: its upper adjectives become its lower
+/// ones, for a mode enlarged by the mode constructor's upper adjectives instantiated with the
+/// type's arguments, rounded up with the conditional clusters.
+void RoundUpEnvTyp(TypObj& type) {
+    auto attrs = CopyAttrColl(*type.lower);
+    if (type.kind == 'M') {
+        if (type.nr > 0 && type.nr < ConstrTable[base::coMode]->count) {
+            const ConstrTypObj& mode = *ConstrTyp(base::coMode, type.nr);
+            if (mode.type && mode.type->upper) {
+                OwnedAttrColl inst = InstAttrColl(*mode.type->upper, type.args.get());
+                attrs->EnlargeBy(*inst);
+            }
+        }
+    }
+    RoundUpAttrColl(*attrs, type);
+    type.upper = std::move(attrs);
+}
 
 constexpr int kBadTypKind = 2036;
 constexpr int kBadFrmElem = 2037;

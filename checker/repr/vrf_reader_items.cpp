@@ -268,7 +268,7 @@ std::unique_ptr<ConstrDefObj> InVRFFileObj::ReadConstrDef() {
     char kind = FirstLetter(GetAttr(base::atConstrkind));
     int32_t nr = GetIntAttr(base::atConstrnr);
     NextElementState();
-    base::MList loci(10);
+    base::MCollection loci(10, 8);
     ReadTypes(loci, true);
     std::unique_ptr<base::MObject> linked;
     if (kind == 'K' ? AtTerm() : AtFormula())
@@ -309,7 +309,7 @@ std::unique_ptr<ExpConstrDefObj> InVRFFileObj::ReadIdentifyWithExp() {
         CloseElement();
         return nullptr;
     }
-    base::MList loci(10);
+    base::MCollection loci(10, 8);
     ReadArgTypesList(loci);
     char sides = kind == 'K' ? 'e' : 'm';
     std::unique_ptr<base::MObject> left = ReadTermOrFormula(sides);

@@ -231,7 +231,7 @@ EnvBuilder& EnvBuilder::Definiens(char kind,
 
 EnvBuilder& EnvBuilder::Identify(
     char kind, int32_t nr, Texts loci, std::string_view left, std::string_view right) {
-    base::MList lociTypes(10);
+    base::MCollection lociTypes(10, 8);
     FillTypes(lociTypes, loci);
     char sides = kind == 'K' ? 'e' : 'm';
     m_env.identifications.push_back(std::make_unique<ExpConstrDefObj>(

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "checker/base/exit_report.h"
 #include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
 #include "checker/base/requirements.h"

@@ -363,11 +363,11 @@ TEST_F(PrivateAndIdentifyTest, PrivateSymbolsIdentifyAndPatternsAreFixedPoints) 
               text);
 
     // Identify: two ConstrDef and the equated loci.
-    base::MList leftLoci(10);
+    base::MCollection leftLoci(10, 8);
     AppendOwned(leftLoci, Typ("M1"));
     auto left = std::make_unique<ConstrDefObj>(
         'K', 1, std::move(leftLoci), std::unique_ptr<base::MObject>(Trm("K1(A1)").release()));
-    base::MList rightLoci(10);
+    base::MCollection rightLoci(10, 8);
     AppendOwned(rightLoci, Typ("M1"));
     auto right = std::make_unique<ConstrDefObj>(
         'K', 2, std::move(rightLoci), std::unique_ptr<base::MObject>(Trm("K2(A1)").release()));

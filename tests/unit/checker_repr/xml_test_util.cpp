@@ -49,6 +49,9 @@ void XmlTest::SetUp() {
             ConstrTable[kind]->Insert(std::move(c));
         }
     }
+    // Numerals are of the root mode.
+    ZeroNumeralTyp = tests::fixtures::Typ("M1");
+    NumeralTyp = tests::fixtures::Typ("M1");
 }
 
 void XmlTest::TearDown() {
