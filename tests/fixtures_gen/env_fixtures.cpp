@@ -277,13 +277,14 @@ EnvFixture Modes() {
 
 /// Two attributes; V1 gives V2 conditionally; there is a V1 object; K1 is commutative and its
 /// values are V1; V2 gives non V1 (a consequent that contradicts the first cluster); one
-/// erroneous registration.
+/// erroneous registration; K2's result type V2 is rounded up to non V1 and V2.
 EnvFixture Clusters() {
     EnvBuilder b("clusters");
     AddTiny(b);
     b.Attribute({"M1"}, "M1");
     b.Attribute({"M1"}, "M1");
     b.Functor({"M1", "M1"}, "M1", {base::syCommutativity}, 1, 2);
+    b.Functor({"M1"}, "V2 M1");
     b.CCluster({}, "V1", "M1", "V2");
     b.RCluster({}, "M1", "V1");
     b.FCluster({"M1", "M1"}, "K1(A1,A2)", "V1");
