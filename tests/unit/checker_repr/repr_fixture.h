@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -50,6 +51,14 @@ cr::OwnedTyp Mode(int32_t nr, cr::OwnedTrmList args = nullptr, char kind = 'M');
 cr::OwnedTyp ModeWith(int32_t nr, cr::OwnedAttrColl lower, cr::OwnedTrmList args = nullptr);
 /// An adjective (value 1 = as written).
 cr::OwnedAttr Attr(int32_t nr, uint8_t value = 1, cr::OwnedTrmList args = nullptr, int32_t pid = 0);
+/// A collection of argument-less adjectives given as signed numbers: 5 for attribute 5, -5
+/// for its negation.
+cr::OwnedAttrColl Attrs(std::initializer_list<int> attrs);
+/// The adjectives of a collection as signed numbers.
+std::vector<int> SignedAttrs(const cr::MAttrCollection& c);
+/// n loci types, each the rqAny mode.
+checker::base::MCollection AnyLoci(int32_t n);
+
 /// A predicate formula 'R' nr.
 template <class... T>
 cr::OwnedFrm R(int32_t nr, T&&... args) {
@@ -92,6 +101,19 @@ public:
     int32_t AddAttr(int32_t nargs = 0, int32_t redef = 0, uint8_t superfluous = 0);
     int32_t AddFunctor(cr::OwnedTyp result, int32_t nargs, int32_t redef = 0, uint8_t superfluous = 0);
     int32_t AddPred(int32_t nargs, int32_t redef = 0, uint8_t superfluous = 0);
+    /// Fixed variable nr (a 'C' term) gets the type.
+    void SetConst(int32_t nr, cr::OwnedTyp type);
+    /// A conditional cluster; accepted at once unless pending.
+    void AddCondCluster(cr::OwnedAttrColl antecedent,
+                        cr::OwnedAttrColl consequent,
+                        checker::base::MCollection&& loci,
+                        cr::OwnedTyp type,
+                        bool pending = false);
+    /// A functor cluster.
+    void AddFuncCluster(cr::OwnedAttrColl consequent,
+                        checker::base::MCollection&& loci,
+                        cr::OwnedTrm term,
+                        cr::OwnedTyp type = nullptr);
     /// An inferred constant standing for the term; its number.
     int32_t AddInferredConst(cr::OwnedTrm term, cr::OwnedTyp type = nullptr);
 
