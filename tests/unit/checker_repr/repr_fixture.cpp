@@ -52,6 +52,26 @@ checker::base::MCollection AnyLoci(int32_t n) {
 
 namespace {
 
+ErrorRecorder* recorder = nullptr;
+
+void Record(checker::base::Position, int code) {
+    recorder->codes.push_back(code);
+}
+
+}  // namespace
+
+ErrorRecorder::ErrorRecorder() : m_saved(checker::base::ErrorHook) {
+    recorder = this;
+    checker::base::ErrorHook = Record;
+}
+
+ErrorRecorder::~ErrorRecorder() {
+    checker::base::ErrorHook = m_saved;
+    recorder = nullptr;
+}
+
+namespace {
+
 void AddArgTypes(cr::ConstrObj& c, int32_t nargs) {
     for (int32_t i = 0; i < nargs; ++i)
         cr::AppendOwned(c.argTypes, Mode(1));

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "checker/base/errors.h"
 #include "checker/repr/checker_services.h"
 #include "checker/repr/corr_obj.h"
 #include "checker/repr/factories.h"
@@ -64,6 +65,21 @@ template <class... T>
 cr::OwnedFrm R(int32_t nr, T&&... args) {
     return cr::NewPredFrm('R', nr, Args(std::forward<T>(args)...));
 }
+
+/// Records the numbers of the errors reported while it lives (through ErrorHook) and puts the
+/// hook back after. One at a time.
+class ErrorRecorder {
+public:
+    ErrorRecorder();
+    ~ErrorRecorder();
+    ErrorRecorder(const ErrorRecorder&) = delete;
+    ErrorRecorder& operator=(const ErrorRecorder&) = delete;
+
+    std::vector<int> codes;
+
+private:
+    checker::base::ErrorHookProc m_saved;
+};
 
 /// Services of the Checker pass as the tests fill them.
 class TestServices : public cr::CheckerServices {

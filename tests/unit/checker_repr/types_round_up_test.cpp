@@ -29,12 +29,6 @@ using repr_test::V;
 
 namespace {
 
-std::vector<int> reported;
-
-void RecordError(checker::base::Position, int code) {
-    reported.push_back(code);
-}
-
 class RoundUp : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,12 +37,7 @@ protected:
         four = env.AddAttr(1);  // attribute 6, with one argument
         for (int32_t c = 1; c <= 4; ++c)
             env.SetConst(c, Mode(1));
-        reported.clear();
-        savedHook = checker::base::ErrorHook;
-        checker::base::ErrorHook = RecordError;
     }
-
-    void TearDown() override { checker::base::ErrorHook = savedHook; }
 
     // A cluster on the any mode without loci.
     void Cluster(std::initializer_list<int> ante, OwnedAttrColl cons, bool pending = false) {
@@ -65,7 +54,7 @@ protected:
     TestEnv env;
     int32_t four = 0;
     bool consistent = true;
-    checker::base::ErrorHookProc savedHook = nullptr;
+    repr_test::ErrorRecorder errors;
 };
 
 TEST_F(RoundUp, AnEmptyListLeavesTheAdjectives) {
@@ -151,23 +140,23 @@ TEST_F(RoundUp, RegisteredClustersAreCheckedForContradictions) {
     Cluster({1}, Attrs({-2}));
     OwnedAttrColl adjectives = Attrs({1, 2});
     auto r = RClusterObj::InitChecked(*adjectives, AnyLoci(0), *Mode(1));
-    EXPECT_EQ(reported, std::vector<int>{95});
+    EXPECT_EQ(errors.codes, std::vector<int>{95});
     EXPECT_FALSE(r->consequent->consistent);
-    reported.clear();
+    errors.codes.clear();
     auto fine = RClusterObj::InitChecked(*Attrs({3}), AnyLoci(0), *Mode(1));
-    EXPECT_TRUE(reported.empty());
+    EXPECT_TRUE(errors.codes.empty());
     EXPECT_EQ(SignedAttrs(*fine->consequent), std::vector<int>{3});
     EXPECT_EQ(fine->type->nr, 1);
 }
 
 TEST_F(RoundUp, AFunctorClusterNeedsAFunctorSelectorOrAggregateTerm) {
     auto wrong = FClusterObj::InitChecked(*Attrs({1}), AnyLoci(1), *V('C', 1), nullptr);
-    EXPECT_EQ(reported, std::vector<int>{96});
+    EXPECT_EQ(errors.codes, std::vector<int>{96});
     EXPECT_EQ(wrong->term->kind, kTrmInCor);
     EXPECT_EQ(wrong->consequent->count, 0);
-    reported.clear();
+    errors.codes.clear();
     auto silent = FClusterObj::InitChecked(*Attrs({1}), AnyLoci(1), *NewInCorTrm(), nullptr);
-    EXPECT_TRUE(reported.empty());
+    EXPECT_TRUE(errors.codes.empty());
     EXPECT_EQ(silent->lociTypes.count, 0);
 }
 
