@@ -52,6 +52,10 @@ base::IntPairKeyCollection& CheckerServices::DefTheorems() {
     base::Abstract();
 }
 
+const TrmObj& InferredConstTerm(const TrmObj& d) {
+    return *Services().InferredConst(VarNrOf(d)).Term;
+}
+
 CheckerServices& Services() {
     return *installed;
 }

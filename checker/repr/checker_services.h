@@ -51,6 +51,9 @@ public:
     virtual base::IntPairKeyCollection& DefTheorems();
 };
 
+/// The term that the inferred constant 'D' nr stands for.
+const TrmObj& InferredConstTerm(const TrmObj& d);
+
 /// The installed services (a CheckerServices of abstract operations when none is installed).
 CheckerServices& Services();
 /// Installs the services; null reinstalls the abstract ones. The object must outlive its use.

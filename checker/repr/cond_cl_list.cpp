@@ -124,7 +124,7 @@ bool MCondClList::IndexMatches() const {
         const CClusterObj* c = ClusterAt(p);
         if (c == nullptr)
             continue;
-        base::NatSet seen[2];
+        base::NatSet seen[2] = {base::NatSet(4, 4), base::NatSet(4, 4)};
         for (int32_t i = 0; i < c->antecedent->count; ++i) {
             const AttrObj& a = *c->antecedent->AttrAt(i);
             const int32_t base = OriginalAttrNr(a);

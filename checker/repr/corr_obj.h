@@ -463,6 +463,11 @@ public:
     ~ConstDefObj() override;
 };
 
+/// The number of a variable-like term.
+inline int32_t VarNrOf(const TrmObj& t) {
+    return static_cast<const VarTrmObj&>(t).nr;
+}
+
 /// Destroys the term unless its kind is 'E'. Nothing for null.
 void DisposeTrm(TrmObj* t);
 /// Nothing for the shared incorrect list; otherwise disposes each term and frees each cell.

@@ -14,25 +14,6 @@ namespace checker::repr {
 
 namespace {
 
-const TrmObj& SkipLocFunc(const TrmObj& t) {
-    const TrmObj* x = &t;
-    while (x->kind == 'H') {
-        const auto& h = static_cast<const LocFuncTrmObj&>(*x);
-        if (h.value->kind == kTrmInCor)
-            break;
-        x = h.value.get();
-    }
-    return *x;
-}
-
-int32_t VarNr(const TrmObj& t) {
-    return static_cast<const VarTrmObj&>(t).nr;
-}
-
-const TrmObj& InferredTerm(const TrmObj& d) {
-    return *Services().InferredConst(VarNr(d)).Term;
-}
-
 bool StrictEqTrmList(TrmList a, TrmList b) {
     for (; a != nullptr && b != nullptr; a = a->next.get(), b = b->next.get()) {
         if (!StrictEqTrm(*a->term, *b->term))
@@ -76,9 +57,9 @@ bool EqTrm(const TrmObj& a, const TrmObj& b) {
     const TrmObj& y = SkipLocFunc(b);
     if (x.kind != y.kind) {
         if (x.kind == 'D')
-            return EqTrm(InferredTerm(x), y);
+            return EqTrm(InferredConstTerm(x), y);
         if (y.kind == 'D')
-            return EqTrm(x, InferredTerm(y));
+            return EqTrm(x, InferredConstTerm(y));
         return false;
     }
     switch (x.kind) {
@@ -89,9 +70,9 @@ bool EqTrm(const TrmObj& a, const TrmObj& b) {
     case 'N':
     case 'X':
     case 'Z':
-        return VarNr(x) == VarNr(y);
+        return VarNrOf(x) == VarNrOf(y);
     case 'D':
-        return VarNr(x) == VarNr(y) || EqTrm(InferredTerm(x), InferredTerm(y));
+        return VarNrOf(x) == VarNrOf(y) || EqTrm(InferredConstTerm(x), InferredConstTerm(y));
     case kTrmInCor:
     case kTrmIt:
         return true;
@@ -141,7 +122,7 @@ bool StrictEqTrm(const TrmObj& a, const TrmObj& b) {
     case 'N':
     case 'X':
     case 'Z':
-        return VarNr(x) == VarNr(y);
+        return VarNrOf(x) == VarNrOf(y);
     case kTrmInCor:
     case kTrmIt:
         return true;

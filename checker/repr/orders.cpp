@@ -15,18 +15,6 @@ int Cmp(int64_t x, int64_t y) {
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-// A private functor term with a correct value, followed to that value, repeatedly.
-const TrmObj& SkipLocFunc(const TrmObj& t) {
-    const TrmObj* x = &t;
-    while (x->kind == 'H') {
-        const auto& h = static_cast<const LocFuncTrmObj&>(*x);
-        if (h.value->kind == kTrmInCor)
-            break;
-        x = h.value.get();
-    }
-    return *x;
-}
-
 int64_t TrmSize(const TrmObj& t);
 
 int64_t ListSize(TrmList list) {
@@ -389,6 +377,17 @@ int CompareFrmFull(const FrmObj& a, const FrmObj& b) {
 int CompareTrmExpanded(const TrmObj& a, const TrmObj& b) {
     ExpandedMode mode;
     return CompareAttrFull(a, b);
+}
+
+const TrmObj& SkipLocFunc(const TrmObj& t) {
+    const TrmObj* x = &t;
+    while (x->kind == 'H') {
+        const auto& h = static_cast<const LocFuncTrmObj&>(*x);
+        if (h.value->kind == kTrmInCor)
+            break;
+        x = h.value.get();
+    }
+    return *x;
 }
 
 const FrmObj& SkipLocPred(const FrmObj& f) {

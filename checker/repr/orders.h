@@ -29,6 +29,8 @@ int CompareTrmExpanded(const TrmObj& a, const TrmObj& b);
 /// True while an expanded comparison runs.
 extern bool ExpandedCompare;
 
+/// Follows private functor terms with a correct value to that value, repeatedly.
+const TrmObj& SkipLocFunc(const TrmObj& t);
 /// Follows private predicate formulas with a correct value to that value; a negation of such a
 /// formula whose value (followed) is a negation becomes that negation's argument, again.
 const FrmObj& SkipLocPred(const FrmObj& f);

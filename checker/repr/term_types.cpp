@@ -22,21 +22,6 @@ int32_t TrmTypCacheLevel = 0;
 
 namespace {
 
-const TrmObj& SkipLocFunc(const TrmObj& t) {
-    const TrmObj* x = &t;
-    while (x->kind == 'H') {
-        const auto& h = static_cast<const LocFuncTrmObj&>(*x);
-        if (h.value->kind == kTrmInCor)
-            break;
-        x = h.value.get();
-    }
-    return *x;
-}
-
-int32_t VarNr(const TrmObj& t) {
-    return static_cast<const VarTrmObj&>(t).nr;
-}
-
 OwnedTyp CopyOrInCor(const TypObj* t) {
     if (t == nullptr)
         base::InternalError(2054);
@@ -69,13 +54,13 @@ OwnedTyp RawTrmTyp(const TrmObj& t) {
     case kTrmInCor:
         return NewInCorTyp();
     case 'A': {
-        const int32_t nr = VarNr(t);
+        const int32_t nr = VarNrOf(t);
         return CopyOrInCor(nr >= 1 && nr <= kMaxLociCount ? LociTypes[nr] : nullptr);
     }
     case 'B':
-        return CopyOrInCor(TableTyp(BoundVarTypes, VarNr(t)));
+        return CopyOrInCor(TableTyp(BoundVarTypes, VarNrOf(t)));
     case 'C': {
-        OwnedTyp typ = CopyOrInCor(Services().FixedVar(VarNr(t)).Typ.get());
+        OwnedTyp typ = CopyOrInCor(Services().FixedVar(VarNrOf(t)).Typ.get());
         const bool counting = WalkCountsLevels;
         WalkCountsLevels = false;
         WithinTyp(*typ, ShiftBoundVarsUp);
@@ -83,7 +68,7 @@ OwnedTyp RawTrmTyp(const TrmObj& t) {
         return typ;
     }
     case 'D':
-        return CopyOrInCor(Services().InferredConst(VarNr(t)).Typ.get());
+        return CopyOrInCor(Services().InferredConst(VarNrOf(t)).Typ.get());
     case 'F':
         return CopyOrInCor(TableTyp(SchemeFuncTypes, static_cast<const FuncTrmObj&>(t).nr));
     case 'G':
@@ -99,7 +84,7 @@ OwnedTyp RawTrmTyp(const TrmObj& t) {
         return InstTyp(*def->type, f.args.get());
     }
     case 'N':
-        return CopyOrInCor(VarNr(t) == 0 ? ZeroNumeralTyp.get() : NumeralTyp.get());
+        return CopyOrInCor(VarNrOf(t) == 0 ? ZeroNumeralTyp.get() : NumeralTyp.get());
     case kTrmQua:
         return CopyTyp(*static_cast<const QuaTrmObj&>(t).type);
     case kTrmFraenkel:

@@ -82,6 +82,9 @@ bool MatchTrmWithPattern(const TrmObj& pattern, const TrmObj& t);
 bool MatchTrmList(TrmList pattern, TrmList list);
 /// Same base number and value and matched adjusted arguments (a is the pattern).
 bool MatchAttr(const AttrObj& pattern, const AttrObj& a);
+/// MatchAttr as the test of MAttrCollection::IsSubsetOf: a, of the tested collection, is the
+/// pattern.
+bool MatchAttrTest(const AttrObj& b, const AttrObj& a);
 /// Internal error 2102 for kinds other than 'G' and 'M'.
 bool MatchTyp(const TypObj& pattern, const TypObj& t);
 /// The matching equality of formulas; internal error 2103 for kinds outside them.

@@ -26,19 +26,6 @@ bool gCalcLociTypes = false;
 
 namespace {
 
-int32_t VarNr(const TrmObj& t) {
-    return static_cast<const VarTrmObj&>(t).nr;
-}
-
-const TrmObj& InferredTerm(const TrmObj& d) {
-    return *Services().InferredConst(VarNr(d)).Term;
-}
-
-// The test of IsSubsetOf with the collection's own adjective as the pattern.
-bool MatchAttrTest(const AttrObj& b, const AttrObj& a) {
-    return MatchAttr(a, b);
-}
-
 // The loci table set aside while a type is computed (rounding clears the table) and put back
 // after; `pointers` remembers which entries were filled, for the clearing below.
 struct LociSnapshot {
@@ -90,7 +77,7 @@ const TrmObj& LocFuncValue(const TrmObj& t) {
 
 bool MatchTrmWithPattern(const TrmObj& p, const TrmObj& t) {
     if (p.kind == 'A') {
-        const int32_t nr = VarNr(p);
+        const int32_t nr = VarNrOf(p);
         if (nr < 1 || nr > kLociTableSize)
             base::InternalError(2104);
         if (LociSubstitution[nr]) {
@@ -104,9 +91,9 @@ bool MatchTrmWithPattern(const TrmObj& p, const TrmObj& t) {
     }
     if (p.kind != t.kind) {
         if (p.kind == 'D')
-            return MatchTrmWithPattern(InferredTerm(p), t);
+            return MatchTrmWithPattern(InferredConstTerm(p), t);
         if (t.kind == 'D')
-            return MatchTrmWithPattern(p, InferredTerm(t));
+            return MatchTrmWithPattern(p, InferredConstTerm(t));
         if (p.kind != 'H' && t.kind != 'H')
             return false;
         const TrmObj& pv = p.kind == 'H' ? LocFuncValue(p) : p;
@@ -125,7 +112,7 @@ bool MatchTrmWithPattern(const TrmObj& p, const TrmObj& t) {
     case 'N':
     case 'X':
     case 'Z':
-        return VarNr(p) == VarNr(t);
+        return VarNrOf(p) == VarNrOf(t);
     case 'F':
     case 'G':
     case 'H':
@@ -171,6 +158,10 @@ bool MatchTrmList(TrmList p, TrmList t) {
             return false;
     }
     return true;
+}
+
+bool MatchAttrTest(const AttrObj& b, const AttrObj& a) {
+    return MatchAttr(a, b);
 }
 
 bool MatchAttr(const AttrObj& pattern, const AttrObj& a) {

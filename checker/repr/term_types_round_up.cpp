@@ -21,10 +21,6 @@ namespace checker::repr {
 
 namespace {
 
-bool MatchAttrTest(const AttrObj& b, const AttrObj& a) {
-    return MatchAttr(a, b);
-}
-
 // How often the antecedent of the cluster has an adjective of value v and base number n.
 int32_t Occurrences(const CClusterObj& cluster, int v, int32_t n) {
     int32_t k = 0;

@@ -138,11 +138,11 @@ OwnedTyp WidenTypTo(const TypObj& target, OwnedTyp t) {
     }
 }
 
-bool IsModeWider(const TypObj& a, const TypObj& b) {
-    if (a.kind != 'M' || b.kind != 'M' || IsAnyMode(a))
-        return true;
-    const int32_t m = BaseModeNr(a.nr);
-    int32_t nr = b.nr;
+namespace {
+
+// Whether the chain of mode constructors from mode nr reaches mode m (itself or as the
+// redefinition number of a mode on the way) before it goes below m.
+bool ModeChainReaches(int32_t nr, int32_t m) {
     int32_t steps = 0;
     while (nr >= m) {
         if (nr == m || RedefOriginalNr(base::coMode, nr) == m)
@@ -156,22 +156,17 @@ bool IsModeWider(const TypObj& a, const TypObj& b) {
     return false;
 }
 
+}  // namespace
+
+bool IsModeWider(const TypObj& a, const TypObj& b) {
+    if (a.kind != 'M' || b.kind != 'M' || IsAnyMode(a))
+        return true;
+    return ModeChainReaches(b.nr, BaseModeNr(a.nr));
+}
+
 bool IsElementMode(const TypObj& t) {
     const int32_t element = base::ReqValue[base::rqElement];
-    if (t.kind != 'M' || element <= 0)
-        return false;
-    int32_t nr = t.nr;
-    int32_t steps = 0;
-    while (nr >= element) {
-        if (nr == element || RedefOriginalNr(base::coMode, nr) == element)
-            return true;
-        const TypObj* mother = ConstrTyp(base::coMode, nr)->type.get();
-        if (mother == nullptr || mother->kind != 'M' || mother->nr == nr)
-            return false;
-        CountStep(steps);
-        nr = mother->nr;
-    }
-    return false;
+    return t.kind == 'M' && element > 0 && ModeChainReaches(t.nr, element);
 }
 
 bool IsWiderTyp(const TypObj& a, OwnedTyp b) {

@@ -25,18 +25,9 @@ using repr_test::V;
 
 namespace {
 
-std::vector<int> reported;
-
-void RecordError(checker::base::Position, int code) {
-    reported.push_back(code);
-}
-
 class References : public ::testing::Test {
 protected:
     void SetUp() override {
-        reported.clear();
-        savedHook = checker::base::ErrorHook;
-        checker::base::ErrorHook = RecordError;
         ResetPremises();
         theorem = R(1, V('C', 1), V('C', 2));
         verum = NewVerumFrm();
@@ -49,12 +40,10 @@ protected:
             1, 11, checker::base::Position{2, 3}, R(1, V('C', 3), V('C', 3))));
     }
 
-    void TearDown() override { checker::base::ErrorHook = savedHook; }
-
     TestEnv env;
+    repr_test::ErrorRecorder errors;
     OwnedFrm theorem;
     OwnedFrm verum;
-    checker::base::ErrorHookProc savedHook = nullptr;
 };
 
 TEST_F(References, LibraryReferencesCollectTheirSentenceOrReportWhyNot) {
@@ -78,7 +67,7 @@ TEST_F(References, LibraryReferencesCollectTheirSentenceOrReportWhyNot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        reported.clear();
+        errors.codes.clear();
         ResetPremises();
         std::unique_ptr<TReference> ref;
         if (c.kind == 't')
@@ -86,7 +75,7 @@ TEST_F(References, LibraryReferencesCollectTheirSentenceOrReportWhyNot) {
         else
             ref = std::make_unique<TDefinitionReference>(c.article, c.nr, checker::base::Position{5, 6});
         ref->CollectBlockPremise();
-        EXPECT_EQ(reported, c.errors);
+        EXPECT_EQ(errors.codes, c.errors);
         EXPECT_EQ(PremiseCount, c.premises);
         EXPECT_EQ(PremisesValid, c.valid);
         if (c.premises == 1) {

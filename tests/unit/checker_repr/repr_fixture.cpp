@@ -3,11 +3,13 @@
 
 #include "checker/base/constructor_kinds.h"
 #include "checker/base/requirements.h"
+#include "checker/repr/cluster_obj.h"
 #include "checker/repr/constr_obj.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/loci_table.h"
+#include "checker/repr/term_types.h"
 
 namespace repr_test {
 
@@ -25,6 +27,47 @@ cr::OwnedTyp ModeWith(int32_t nr, cr::OwnedAttrColl lower, cr::OwnedTrmList args
 
 cr::OwnedAttr Attr(int32_t nr, uint8_t value, cr::OwnedTrmList args, int32_t pid) {
     return cr::OwnedAttr(new cr::AttrObj(value, nr, std::move(args), pid));
+}
+
+cr::OwnedAttrColl Attrs(std::initializer_list<int> attrs) {
+    cr::OwnedAttrColl c = cr::NewEmptyAttrColl();
+    for (int a : attrs)
+        c->Insert(Attr(a < 0 ? -a : a, a < 0 ? 0 : 1));
+    return c;
+}
+
+std::vector<int> SignedAttrs(const cr::MAttrCollection& c) {
+    std::vector<int> out;
+    for (int32_t i = 0; i < c.count; ++i)
+        out.push_back(c.AttrAt(i)->value ? c.AttrAt(i)->nr : -c.AttrAt(i)->nr);
+    return out;
+}
+
+checker::base::MCollection AnyLoci(int32_t n) {
+    checker::base::MCollection loci(0, 4);
+    for (int32_t i = 0; i < n; ++i)
+        cr::AppendOwned(loci, Mode(1));
+    return loci;
+}
+
+namespace {
+
+ErrorRecorder* recorder = nullptr;
+
+void Record(checker::base::Position, int code) {
+    recorder->codes.push_back(code);
+}
+
+}  // namespace
+
+ErrorRecorder::ErrorRecorder() : m_saved(checker::base::ErrorHook) {
+    recorder = this;
+    checker::base::ErrorHook = Record;
+}
+
+ErrorRecorder::~ErrorRecorder() {
+    checker::base::ErrorHook = m_saved;
+    recorder = nullptr;
 }
 
 namespace {
@@ -57,6 +100,8 @@ TestEnv::TestEnv() {
 }
 
 TestEnv::~TestEnv() {
+    cr::DisposeTrmTypCache();
+    cr::gCalcLociTypes = false;
     cr::DisposeLociTable();
     cr::StopLociSubstitution();
     cr::DoneCorrel();
@@ -102,6 +147,31 @@ int32_t TestEnv::AddPred(int32_t nargs, int32_t redef, uint8_t superfluous) {
     AddArgTypes(*c, nargs);
     c->SetRedefinition(redef, superfluous);
     return Append(checker::base::coPredicate, std::move(c));
+}
+
+void TestEnv::SetConst(int32_t nr, cr::OwnedTyp type) {
+    services.fixedVars.at(nr).Typ = std::move(type);
+}
+
+void TestEnv::AddCondCluster(cr::OwnedAttrColl antecedent,
+                             cr::OwnedAttrColl consequent,
+                             checker::base::MCollection&& loci,
+                             cr::OwnedTyp type,
+                             bool pending) {
+    auto c = std::make_unique<cr::CClusterObj>(
+        std::move(antecedent), std::move(consequent), std::move(loci), std::move(type));
+    if (pending)
+        cr::CondClusters->InsertExt(std::move(c));
+    else
+        cr::CondClusters->Insert(std::move(c));
+}
+
+void TestEnv::AddFuncCluster(cr::OwnedAttrColl consequent,
+                             checker::base::MCollection&& loci,
+                             cr::OwnedTrm term,
+                             cr::OwnedTyp type) {
+    cr::FuncClusters->Insert(std::make_unique<cr::FClusterObj>(
+        std::move(consequent), std::move(loci), std::move(term), std::move(type)));
 }
 
 int32_t TestEnv::AddInferredConst(cr::OwnedTrm term, cr::OwnedTyp type) {

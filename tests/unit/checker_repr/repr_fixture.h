@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "checker/base/errors.h"
 #include "checker/repr/checker_services.h"
 #include "checker/repr/corr_obj.h"
 #include "checker/repr/factories.h"
@@ -50,11 +52,34 @@ cr::OwnedTyp Mode(int32_t nr, cr::OwnedTrmList args = nullptr, char kind = 'M');
 cr::OwnedTyp ModeWith(int32_t nr, cr::OwnedAttrColl lower, cr::OwnedTrmList args = nullptr);
 /// An adjective (value 1 = as written).
 cr::OwnedAttr Attr(int32_t nr, uint8_t value = 1, cr::OwnedTrmList args = nullptr, int32_t pid = 0);
+/// A collection of argument-less adjectives given as signed numbers: 5 for attribute 5, -5
+/// for its negation.
+cr::OwnedAttrColl Attrs(std::initializer_list<int> attrs);
+/// The adjectives of a collection as signed numbers.
+std::vector<int> SignedAttrs(const cr::MAttrCollection& c);
+/// n loci types, each the rqAny mode.
+checker::base::MCollection AnyLoci(int32_t n);
+
 /// A predicate formula 'R' nr.
 template <class... T>
 cr::OwnedFrm R(int32_t nr, T&&... args) {
     return cr::NewPredFrm('R', nr, Args(std::forward<T>(args)...));
 }
+
+/// Records the numbers of the errors reported while it lives (through ErrorHook) and puts the
+/// hook back after. One at a time.
+class ErrorRecorder {
+public:
+    ErrorRecorder();
+    ~ErrorRecorder();
+    ErrorRecorder(const ErrorRecorder&) = delete;
+    ErrorRecorder& operator=(const ErrorRecorder&) = delete;
+
+    std::vector<int> codes;
+
+private:
+    checker::base::ErrorHookProc m_saved;
+};
 
 /// Services of the Checker pass as the tests fill them.
 class TestServices : public cr::CheckerServices {
@@ -92,6 +117,19 @@ public:
     int32_t AddAttr(int32_t nargs = 0, int32_t redef = 0, uint8_t superfluous = 0);
     int32_t AddFunctor(cr::OwnedTyp result, int32_t nargs, int32_t redef = 0, uint8_t superfluous = 0);
     int32_t AddPred(int32_t nargs, int32_t redef = 0, uint8_t superfluous = 0);
+    /// Fixed variable nr (a 'C' term) gets the type.
+    void SetConst(int32_t nr, cr::OwnedTyp type);
+    /// A conditional cluster; accepted at once unless pending.
+    void AddCondCluster(cr::OwnedAttrColl antecedent,
+                        cr::OwnedAttrColl consequent,
+                        checker::base::MCollection&& loci,
+                        cr::OwnedTyp type,
+                        bool pending = false);
+    /// A functor cluster.
+    void AddFuncCluster(cr::OwnedAttrColl consequent,
+                        checker::base::MCollection&& loci,
+                        cr::OwnedTrm term,
+                        cr::OwnedTyp type = nullptr);
     /// An inferred constant standing for the term; its number.
     int32_t AddInferredConst(cr::OwnedTrm term, cr::OwnedTyp type = nullptr);
 

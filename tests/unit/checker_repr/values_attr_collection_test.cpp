@@ -35,19 +35,12 @@ protected:
     TestEnv env;
 };
 
-// A collection of adjectives given as signed numbers: 5 for attribute 5, -5 for its negation.
 OwnedAttrColl Coll(std::initializer_list<int> attrs) {
-    OwnedAttrColl c = NewEmptyAttrColl();
-    for (int a : attrs)
-        c->Insert(Attr(a < 0 ? -a : a, a < 0 ? 0 : 1));
-    return c;
+    return repr_test::Attrs(attrs);
 }
 
 std::vector<int> Signed(const MAttrCollection& c) {
-    std::vector<int> out;
-    for (int32_t i = 0; i < c.count; ++i)
-        out.push_back(c.AttrAt(i)->value ? c.AttrAt(i)->nr : -c.AttrAt(i)->nr);
-    return out;
+    return repr_test::SignedAttrs(c);
 }
 
 TEST_F(AttrCollection, TheNegationOfAPresentAdjectiveMakesItInconsistent) {
