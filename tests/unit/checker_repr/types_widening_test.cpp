@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "checker/base/exit_report.h"
 #include "checker/base/exit_handler.h"
 #include "checker/repr/constr_obj.h"
 #include "checker/repr/constr_table.h"
