@@ -7,6 +7,7 @@
 #include "checker/repr/factories.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/term_types.h"
+#include "checker/repr/vrf_elements.h"
 
 namespace checker::repr {
 
@@ -42,24 +43,10 @@ constexpr int kXMLAssert = 7503;
 
 /// The term kind of a variable-like element; 0 for the other elements.
 char VarTermKind(TXMLElemKind elem) {
-    switch (elem) {
-    case base::elLambdaVar:
-        return 'A';
-    case base::elVar:
-        return 'B';
-    case base::elConst:
-        return 'C';
-    case base::elInfConst:
-        return 'D';
-    case base::elNum:
-        return 'N';
-    case base::elFreeVar:
-        return 'X';
-    case base::elLocusVar:
-        return 'Z';
-    default:
-        return 0;
-    }
+    for (const VarTermElement& v : kVarTermElements)
+        if (v.elem == elem)
+            return v.kind;
+    return 0;
 }
 
 /// The pid attribute, 0 when absent.
@@ -252,16 +239,22 @@ OwnedFrm InVRFFileObj::ReadNot() {
     return f;
 }
 
-OwnedFrm InVRFFileObj::ReadPred() {
-    const std::string kindText = GetAttr(base::atKind);
-    char kind = kindText.empty() ? 0 : kindText[0];
-    int32_t nr = GetIntAttr(base::atNr);
-    int32_t pid = OptPid(*this);
+InVRFFileObj::KindNrArgs InVRFFileObj::ReadKindNrArgs() {
+    KindNrArgs r;
+    const std::string& kindText = GetAttr(base::atKind);
+    r.kind = kindText.empty() ? '\0' : kindText[0];
+    r.nr = GetIntAttr(base::atNr);
+    r.pid = OptPid(*this);
     NextElementState();
-    OwnedTrmList args = ReadTermList();
+    r.args = ReadTermList();
     CloseElement();
-    auto f = NewPredFrm(kind, nr, std::move(args));
-    f->pid = pid;
+    return r;
+}
+
+OwnedFrm InVRFFileObj::ReadPred() {
+    KindNrArgs r = ReadKindNrArgs();
+    auto f = NewPredFrm(r.kind, r.nr, std::move(r.args));
+    f->pid = r.pid;
     return f;
 }
 
@@ -359,15 +352,9 @@ OwnedTrm InVRFFileObj::ReadVarTerm() {
 }
 
 OwnedTrm InVRFFileObj::ReadFunc() {
-    const std::string kindText = GetAttr(base::atKind);
-    char kind = kindText.empty() ? 0 : kindText[0];
-    int32_t nr = GetIntAttr(base::atNr);
-    int32_t pid = OptPid(*this);
-    NextElementState();
-    OwnedTrmList args = ReadTermList();
-    CloseElement();
-    auto t = NewFuncTrmOfKind(kind, nr, std::move(args));
-    t->pid = pid;
+    KindNrArgs r = ReadKindNrArgs();
+    auto t = NewFuncTrmOfKind(r.kind, r.nr, std::move(r.args));
+    t->pid = r.pid;
     return t;
 }
 

@@ -124,6 +124,17 @@ protected:
     /// Consecutive Typ elements appended to the list; with `loci` each is offered to
     /// RecordLocusType under its position (from 1).
     void ReadTypes(base::MList& into, bool loci);
+    /// The kind letter, number, pid and arguments of a Func or Pred element, which is read.
+    struct KindNrArgs {
+        char kind = '\0';
+        int32_t nr = 0;
+        int32_t pid = 0;
+        OwnedTrmList args;
+    };
+    KindNrArgs ReadKindNrArgs();
+    /// Steps to the current element's first child; when it is `errorElem` (ErrorCluster,
+    /// ErrorIdentify), steps past both end tags and gives true (no object); else false.
+    bool SkipErrorChild(base::TXMLElemKind errorElem);
     /// A term or a formula by a definition kind ('e' a term, 'm' a formula).
     std::unique_ptr<base::MObject> ReadTermOrFormula(char defKind);
 };

@@ -95,16 +95,21 @@ std::unique_ptr<ConstrObj> InVRFFileObj::ReadConstructor() {
     return c;
 }
 
+bool InVRFFileObj::SkipErrorChild(base::TXMLElemKind errorElem) {
+    NextElementState();
+    if (!AtStart() || ElemKind() != errorElem)
+        return false;
+    NextElementState();
+    CloseElement();
+    CloseElement();
+    return true;
+}
+
 std::unique_ptr<ClusterObj> InVRFFileObj::ReadRCluster() {
     ExpectStart(base::elRCluster);
     ClearLociTypes();
-    NextElementState();
-    if (AtStart() && ElemKind() == base::elErrorCluster) {
-        NextElementState();
-        CloseElement();
-        CloseElement();
+    if (SkipErrorChild(base::elErrorCluster))
         return nullptr;
-    }
     base::MCollection loci(0, 8);
     ReadArgTypes(loci);
     OwnedTyp type = ReadTyp();
@@ -116,13 +121,8 @@ std::unique_ptr<ClusterObj> InVRFFileObj::ReadRCluster() {
 std::unique_ptr<ClusterObj> InVRFFileObj::ReadCCluster() {
     ExpectStart(base::elCCluster);
     ClearLociTypes();
-    NextElementState();
-    if (AtStart() && ElemKind() == base::elErrorCluster) {
-        NextElementState();
-        CloseElement();
-        CloseElement();
+    if (SkipErrorChild(base::elErrorCluster))
         return nullptr;
-    }
     base::MCollection loci(0, 8);
     ReadArgTypes(loci);
     OwnedAttrColl antecedent = ReadCluster();
@@ -136,13 +136,8 @@ std::unique_ptr<ClusterObj> InVRFFileObj::ReadCCluster() {
 std::unique_ptr<ClusterObj> InVRFFileObj::ReadFCluster() {
     ExpectStart(base::elFCluster);
     ClearLociTypes();
-    NextElementState();
-    if (AtStart() && ElemKind() == base::elErrorCluster) {
-        NextElementState();
-        CloseElement();
-        CloseElement();
+    if (SkipErrorChild(base::elErrorCluster))
         return nullptr;
-    }
     base::MCollection loci(0, 8);
     ReadArgTypes(loci);
     OwnedTrm term = ReadTerm();
@@ -280,13 +275,8 @@ std::unique_ptr<ConstrDefObj> InVRFFileObj::ReadConstrDef() {
 std::unique_ptr<IdentifyObj> InVRFFileObj::ReadIdentify() {
     ExpectStart(base::elIdentify);
     ClearLociTypes();
-    NextElementState();
-    if (AtStart() && ElemKind() == base::elErrorIdentify) {
-        NextElementState();
-        CloseElement();
-        CloseElement();
+    if (SkipErrorChild(base::elErrorIdentify))
         return nullptr;
-    }
     std::unique_ptr<ConstrDefObj> left = ReadConstrDef();
     std::unique_ptr<ConstrDefObj> right = ReadConstrDef();
     auto id = std::make_unique<IdentifyObj>(std::move(left), std::move(right));
@@ -302,13 +292,8 @@ std::unique_ptr<ExpConstrDefObj> InVRFFileObj::ReadIdentifyWithExp() {
     char kind = GetOptAttr(base::atConstrkind, kindText) ? FirstLetter(kindText) : '?';
     std::string nrText;
     int32_t nr = GetOptAttr(base::atConstrnr, nrText) ? base::XMLDecimalValue(nrText) : 0;
-    NextElementState();
-    if (AtStart() && ElemKind() == base::elErrorIdentify) {
-        NextElementState();
-        CloseElement();
-        CloseElement();
+    if (SkipErrorChild(base::elErrorIdentify))
         return nullptr;
-    }
     base::MCollection loci(10, 8);
     ReadArgTypesList(loci);
     char sides = kind == 'K' ? 'e' : 'm';

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "checker/repr/checker_services.h"
+#include "checker/repr/vrf_elements.h"
 
 namespace checker::repr {
 
@@ -20,24 +21,10 @@ constexpr int kFraenkelVidCount = 2583;
 
 /// The element of a variable-like term kind, elUnknown for the other kinds.
 TXMLElemKind VarTermElem(char kind) {
-    switch (kind) {
-    case 'A':
-        return base::elLambdaVar;
-    case 'B':
-        return base::elVar;
-    case 'C':
-        return base::elConst;
-    case 'D':
-        return base::elInfConst;
-    case 'N':
-        return base::elNum;
-    case 'X':
-        return base::elFreeVar;
-    case 'Z':
-        return base::elLocusVar;
-    default:
-        return base::elUnknown;
-    }
+    for (const VarTermElement& v : kVarTermElements)
+        if (v.kind == kind)
+            return v.elem;
+    return base::elUnknown;
 }
 
 /// The constructor kind renumbering applies to for a term or formula letter.
