@@ -9,6 +9,9 @@
 #include "checker/repr/constr_table.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/factories.h"
+#include "checker/checker/fixed_vars.h"
+#include "checker/checker/inferred_consts.h"
+#include "checker/checker/services.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/loci_table.h"
 #include "checker/repr/library_writers.h"
@@ -489,6 +492,59 @@ TEST_F(PrivateAndIdentifyTest, MalformedInputAndUnknownKindsEndTheRun) {
         EXPECT_EQ(run.ExitCode(), c.exitCode);
         EXPECT_EQ(tests::support::ReadFile(errName + ".err"), std::string(c.errLine) + "\n");
     }
+}
+
+}  // namespace
+}  // namespace repr_test
+
+namespace repr_test {
+namespace {
+
+using namespace checker::repr;
+using tests::fixtures::Trm;
+using tests::fixtures::Typ;
+
+class CheckerTablesXmlTest : public XmlTest {
+protected:
+    void SetUp() override {
+        XmlTest::SetUp();
+        checker::checker::CreateInferredConsts();
+        checker::checker::CreateFixedVars();
+        checker::checker::InstallCheckerTables();
+    }
+
+    void TearDown() override {
+        checker::checker::UninstallCheckerTables();
+        checker::checker::DisposeFixedVars();
+        checker::checker::DisposeInferredConsts();
+        XmlTest::TearDown();
+    }
+};
+
+TEST_F(CheckerTablesXmlTest, InferredConstantsAreWrittenAsTheirTermsAndConstantsWithTheirNames) {
+    int32_t d = checker::checker::InsertInferredConst(
+        std::make_unique<ConstDefObj>(Trm("K1(N2)"), Typ("M1")));
+    checker::checker::gFixedVars->Enter(1, Typ("M1"));
+    checker::checker::gFixedVars->At(1).Vid = 7;
+    OwnedTrm inferred = NewVarTrm('D', d);
+    OwnedTrm constant = NewVarTrm('C', 1);
+    // The system's own writers never write InfConst: the term the constant stands for.
+    std::string text = Written([&](OutVRFFileObj& w) {
+        w.WriteTerm(*inferred);
+        w.WriteTerm(*constant);
+    });
+    EXPECT_EQ(text,
+              "<Func kind=\"K\" nr=\"1\">\n<Num nr=\"2\"/>\n</Func>\n<Const nr=\"1\" vid=\"7\"/>\n");
+    std::string unexpanded = Written([&](OutVRFFileObj& w) {
+        w.expandInferredConsts = false;
+        w.WriteTerm(*inferred);
+    });
+    EXPECT_EQ(unexpanded, "<InfConst nr=\"0\"/>\n");
+    // Read back: the InfConst element is the inferred constant again.
+    InVRFFileObj in(XmlFile(unexpanded));
+    OwnedTrm back = in.ReadTerm();
+    EXPECT_EQ(back->kind, 'D');
+    EXPECT_EQ(static_cast<const VarTrmObj&>(*back).nr, d);
 }
 
 }  // namespace
