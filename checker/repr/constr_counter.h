@@ -91,16 +91,22 @@ public:
     bool AnyConstantMet() const { return constants.count > 0; }
 };
 
-/// A theorem record: kind, number, position and its formula (owned, may be null).
+/// A theorem record: kind, number, position, the constructor a definitional theorem defines
+/// (kind letter, '?' when none, and number) and its formula (owned, may be null).
 class TheoremObj : public base::MObject {
 public:
     char kind = 0;
     int16_t nr = 0;
     base::Position pos;
+    char constrKind = '?';
+    int32_t constrNr = 0;
     OwnedFrm formula;
 
     TheoremObj(char aKind, int16_t aNr, base::Position aPos, OwnedFrm&& f)
         : kind(aKind), nr(aNr), pos(aPos), formula(std::move(f)) {}
+    /// Init: a library theorem with its defined constructor ('?' and 0 when none).
+    TheoremObj(char aKind, int16_t aNr, char aConstrKind, int32_t aConstrNr, OwnedFrm&& f)
+        : kind(aKind), nr(aNr), constrKind(aConstrKind), constrNr(aConstrNr), formula(std::move(f)) {}
 };
 
 /// A reader met a symbol it did not expect: ends the run with internal error `code`.

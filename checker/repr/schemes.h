@@ -20,13 +20,17 @@ enum SchemeStateKind : uint8_t {
     schStateQuotable,
 };
 
-/// A scheme: its argument types and its formulas, both owned (capacity 4, growth step 4).
+/// A scheme: its number (0 unless given), its argument types and its formulas, both owned
+/// (capacity 4, growth step 4).
 class SchemeObj : public base::MObject {
 public:
+    int32_t nr = 0;
     base::MCollection types{4, 4};
     base::MCollection formulas{4, 4};
 
     SchemeObj() = default;
+    /// Init: scheme number aNr with no argument types and no formulas.
+    explicit SchemeObj(int32_t aNr) : nr(aNr) {}
 };
 
 /// A reference to a scheme, keyed by (article number, scheme number). What the two owned
