@@ -1,12 +1,16 @@
 // The library writers.
 #include "checker/repr/library_writers.h"
 
+#include "checker/base/vocabularies.h"
+#include "checker/repr/constr_counter.h"
+#include "checker/repr/pattern_obj.h"
 #include "checker/repr/schemes.h"
 
 namespace checker::repr {
 
 bool gQaxRenumbering = true;
 std::array<base::IntSequence, 7> ConstrRenumber;
+std::array<base::NatSet, 7> AvailConstr;
 
 OutQAXFileObj::~OutQAXFileObj() = default;
 
@@ -38,6 +42,53 @@ void OutQAXFileObj::WriteSignature(const base::MStringList& names) {
     WriteElemEnd(base::elSignature);
 }
 
+void OutQAXFileObj::WriteSelectedSignature(const base::MList& articles,
+                                           const base::NatFunc& selection,
+                                           int32_t last) {
+    WriteElemOpen(base::elSignature);
+    for (int32_t i = 0; i <= last && i < articles.count; ++i)
+        if (selection.HasElem(i))
+            WriteArticleID(static_cast<const ImpConstrObj*>(articles.At(i))->str);
+    WriteElemEnd(base::elSignature);
+}
+
+namespace {
+
+// The letters of the symbols a vocabulary counts, in the order they are written.
+constexpr char kSymbolLetters[] = {'G', 'K', 'L', 'M', 'O', 'R', 'U', 'V'};
+
+}  // namespace
+
+void OutQAXFileObj::WriteVocabularies(const base::MStringList& vocabularies) {
+    WriteVocabularyEntries(vocabularies, nullptr);
+}
+
+void OutQAXFileObj::WriteSelectedVocabularies(const base::MStringList& vocabularies,
+                                              const base::NatFunc& selection) {
+    WriteVocabularyEntries(vocabularies, &selection);
+}
+
+void OutQAXFileObj::WriteVocabularyEntries(const base::MStringList& vocabularies,
+                                           const base::NatFunc* selection) {
+    WriteElemOpen(base::elVocabularies);
+    for (int32_t i = 0; i < vocabularies.count; ++i) {
+        if (selection != nullptr && !selection->HasElem(i))
+            continue;
+        WriteElemOpen(base::elVocabulary);
+        WriteArticleID(vocabularies.Get(i));
+        const auto* counts = static_cast<const base::AbsVocabularyObj*>(vocabularies.GetObject(i));
+        for (char letter : kSymbolLetters) {
+            WriteElemStart(base::elSymbolCount);
+            char text[2] = {letter, 0};
+            WriteAttr(base::atKind, text);
+            WriteIntAttr(base::atNr, counts != nullptr ? counts->Count(letter) : 0);
+            WriteEmptyEnd();
+        }
+        WriteElemEnd(base::elVocabulary);
+    }
+    WriteElemEnd(base::elVocabularies);
+}
+
 void OutQAXFileObj::WriteConstrCounts(const std::array<int32_t, 7>& counts) {
     WriteElemOpen(base::elConstrCounts);
     for (int k = 0; k < 7; ++k) {
@@ -50,6 +101,11 @@ void OutQAXFileObj::WriteConstrCounts(const std::array<int32_t, 7>& counts) {
         WriteEmptyEnd();
     }
     WriteElemEnd(base::elConstrCounts);
+}
+
+void OutQAXFileObj::WriteFormattedPattern(const PatternObj& pattern,
+                                          const base::FormatObj& format) {
+    WritePatternElement(pattern, 0, &format);
 }
 
 void OutQAXFileObj::WriteScheme(const SchemeObj& scheme) {

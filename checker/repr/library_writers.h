@@ -22,6 +22,9 @@ extern bool gQaxRenumbering;
 /// Per constructor kind: the number in the library of every constructor number of the
 /// article (position nr), filled by the import objects.
 extern std::array<base::IntSequence, 7> ConstrRenumber;
+/// Per constructor kind: the constructor numbers found available by the import objects'
+/// closure of needed constructors (filled and emptied there).
+extern std::array<base::NatSet, 7> AvailConstr;
 
 /// Writer of the library files.
 class OutQAXFileObj : public OutVRFFileObj {
@@ -37,12 +40,28 @@ public:
     void WriteArticleID(const std::string& name);
     /// A Signature element with one ArticleID per entry (an empty element when none).
     void WriteSignature(const base::MStringList& names);
+    /// A Signature element with one ArticleID for each index 0 to last of `articles` (a list
+    /// of ImpConstrObj) that is a key of `selection`.
+    void WriteSelectedSignature(const base::MList& articles,
+                                const base::NatFunc& selection,
+                                int32_t last);
+    /// A Vocabularies element: per entry of `vocabularies` (names with an AbsVocabularyObj
+    /// attached) a Vocabulary with its ArticleID and one SymbolCount per symbol letter.
+    void WriteVocabularies(const base::MStringList& vocabularies);
+    /// WriteVocabularies of only the entries whose index is a key of `selection`.
+    void WriteSelectedVocabularies(const base::MStringList& vocabularies,
+                                   const base::NatFunc& selection);
     /// A ConstrCounts element with one ConstrCount per kind whose count is not 0.
     void WriteConstrCounts(const std::array<int32_t, 7>& counts);
+    /// A Pattern with its own format as its first child.
+    void WriteFormattedPattern(const PatternObj& pattern, const base::FormatObj& format);
     /// A Scheme: the argument types as ArgTypes, then the formulas.
     void WriteScheme(const SchemeObj& scheme);
 
 protected:
+    /// The Vocabularies element of the entries that `selection` holds (null: all).
+    void WriteVocabularyEntries(const base::MStringList& vocabularies,
+                                const base::NatFunc* selection);
     /// One Cluster: the lower adjectives.
     void WriteTypAdjectives(const TypObj& type) override;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "checker/base/constructor_kinds.h"
+#include "checker/base/formats.h"
 #include "checker/base/int_containers.h"
 #include "checker/base/mobjects.h"
 #include "checker/repr/corr_obj.h"
@@ -27,6 +28,7 @@ public:
     bool antonymic = false;
     bool attrPred = false;               ///< a predicate pattern whose constructor is an attribute
     OwnedTyp expansion;                  ///< null unless the pattern is an expandable mode
+    std::unique_ptr<base::FormatObj> format;  ///< its own format in the library form, else null
 
     /// Init: the caller fills the loci types and the visible positions.
     PatternObj(base::NotationKind aKind, int32_t aNr, std::string aAid);

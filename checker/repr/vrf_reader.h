@@ -88,6 +88,9 @@ public:
     /// RCluster, CCluster or FCluster by the current element; another: internal error 3333.
     virtual std::unique_ptr<ClusterObj> ReadAnyCluster();
     virtual std::unique_ptr<PatternObj> ReadPattern();
+    /// A Pattern element; when formatted its first child is its own Format (read into the
+    /// pattern's format) and the format number is optional.
+    std::unique_ptr<PatternObj> ReadPatternElement(bool formatted);
     /// An element of Int children (Visible, Essentials) into the sequence.
     virtual void ReadIntSequence(base::TXMLElemKind elem, base::IntSequence& into);
     /// An element of Pair children (EqArgs) into the relation.
@@ -151,6 +154,11 @@ public:
     void ReadSignature(base::MStringList& into);
     /// A ConstrCounts element: counts[kind] := nr of every ConstrCount.
     void ReadConstrCounts(std::array<int32_t, 7>& counts);
+    /// A Vocabularies element into the list (capacity 8): per Vocabulary the name of its
+    /// ArticleID with an AbsVocabularyObj holding the sums of its SymbolCount numbers by kind.
+    void ReadVocabularies(base::MStringList& into);
+    /// A Pattern element with its own Format, argument types, visible loci and expansion.
+    std::unique_ptr<PatternObj> ReadFormattedPattern();
 
 protected:
     bool AnalysedForm() const override { return false; }

@@ -1,5 +1,7 @@
 // The reader of constructors, clusters, patterns, definientia, identifications and
 // justifications.
+#include "checker/base/formats.h"
+#include "checker/base/vocabularies.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/vrf_reader.h"
 
@@ -198,21 +200,33 @@ void InVRFFileObj::ReadEndPosition(base::Position& pos) {
 }
 
 std::unique_ptr<PatternObj> InVRFFileObj::ReadPattern() {
+    return ReadPatternElement(false);
+}
+
+std::unique_ptr<PatternObj> InVRFFileObj::ReadPatternElement(bool formatted) {
     ExpectStart(base::elPattern);
     ClearLociTypes();
     base::NotationKind kind = base::LetterToNotationKind(FirstLetter(GetAttr(base::atKind)));
-    int32_t formatNr = GetIntAttr(base::atFormatnr);
+    std::string value;
+    int32_t formatNr = 0;
+    if (!formatted)
+        formatNr = GetIntAttr(base::atFormatnr);
+    else if (GetOptAttr(base::atFormatnr, value))
+        formatNr = base::XMLDecimalValue(value);
     int32_t nr = GetIntAttr(base::atNr);
     auto p = std::make_unique<PatternObj>(kind, nr, GetAttr(base::atAid));
     p->formatNr = formatNr;
     p->constrKind = FirstLetter(GetAttr(base::atConstrkind));
     p->constrNr = GetIntAttr(base::atConstrnr);
-    std::string value;
     p->antonymic = GetOptAttr(base::atAntonymic, value) && value == "true";
     if (GetOptAttr(base::atRedefnr, value))
         p->redefNr = base::XMLDecimalValue(value);
     p->attrPred = kind == base::noPredicate && p->constrKind == 'V';
     NextElementState();
+    if (formatted) {
+        ExpectStart(base::elFormat);
+        p->format = base::ReadFormatElement(*this);
+    }
     ReadArgTypesList(p->lociTypes);
     ReadIntSequence(base::elVisible, p->visible);
     if (AtStart() && ElemKind() == base::elExpansion) {
@@ -222,6 +236,37 @@ std::unique_ptr<PatternObj> InVRFFileObj::ReadPattern() {
     }
     CloseElement();
     return p;
+}
+
+std::unique_ptr<PatternObj> InQAXFileObj::ReadFormattedPattern() {
+    return ReadPatternElement(true);
+}
+
+void InQAXFileObj::ReadVocabularies(base::MStringList& into) {
+    ExpectStart(base::elVocabularies);
+    into.SetCapacity(8);
+    NextElementState();
+    while (AtStart()) {
+        ExpectStart(base::elVocabulary);
+        NextElementState();
+        ExpectStart(base::elArticleID);
+        std::string name = GetAttr(base::atName);
+        NextElementState();
+        CloseElement();
+        auto counts = std::make_unique<base::AbsVocabularyObj>();
+        while (AtStart()) {
+            ExpectStart(base::elSymbolCount);
+            char letter = FirstLetter(GetAttr(base::atKind));
+            if (letter >= 'A' && letter <= 'Z')
+                counts->CountRef(letter) =
+                    static_cast<uint16_t>(counts->CountRef(letter) + GetIntAttr(base::atNr));
+            NextElementState();
+            CloseElement();
+        }
+        CloseElement();
+        into.AddObject(name, counts.release());
+    }
+    CloseElement();
 }
 
 std::unique_ptr<DefiniensObj> InVRFFileObj::ReadDefiniens() {

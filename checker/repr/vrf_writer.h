@@ -21,6 +21,10 @@
 #include "checker/repr/proposition_obj.h"
 #include "checker/repr/reference_obj.h"
 
+namespace checker::base {
+class FormatObj;
+}
+
 namespace checker::repr {
 
 class ConstrDefObj;
@@ -94,6 +98,9 @@ public:
     virtual void WriteErrorCluster(base::ClusterKind kind);
     /// A Pattern element, nothing for format number 0; `relnr` is written when not 0.
     virtual void WritePattern(const PatternObj& p, int32_t relnr = 0);
+    /// A Pattern element; with a format, that format is its first child and the format number
+    /// is written only when it is not 0.
+    void WritePatternElement(const PatternObj& p, int32_t relnr, const base::FormatObj* format);
     /// An element (Visible, Essentials) with one Int per entry.
     virtual void WriteIntSequence(base::TXMLElemKind elem, const base::IntSequence& seq);
     /// An element (EqArgs) with one Pair per pair.

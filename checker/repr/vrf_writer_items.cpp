@@ -2,6 +2,7 @@
 // justifications.
 #include <cstdlib>
 
+#include "checker/base/formats.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/vrf_writer.h"
 
@@ -214,11 +215,18 @@ void OutVRFFileObj::WriteEndPosition(base::Position pos) {
 void OutVRFFileObj::WritePattern(const PatternObj& p, int32_t relnr) {
     if (p.formatNr == 0)
         return;
+    WritePatternElement(p, relnr, nullptr);
+}
+
+void OutVRFFileObj::WritePatternElement(const PatternObj& p,
+                                        int32_t relnr,
+                                        const base::FormatObj* format) {
     WriteElemStart(base::elPattern);
     WriteLetterAttr(*this, base::atKind, base::NotationKindToLetter(p.kind));
     WriteIntAttr(base::atNr, p.nr);
     WriteAttr(base::atAid, p.aid);
-    WriteIntAttr(base::atFormatnr, p.formatNr);
+    if (format == nullptr || p.formatNr != 0)
+        WriteIntAttr(base::atFormatnr, p.formatNr);
     WriteLetterAttr(*this, base::atConstrkind, p.constrKind);
     WriteIntAttr(base::atConstrnr, ConstrNr(base::LetterToConstrKind(p.constrKind), p.constrNr));
     if (p.antonymic)
@@ -228,6 +236,8 @@ void OutVRFFileObj::WritePattern(const PatternObj& p, int32_t relnr) {
     if (p.redefNr != 0)
         WriteIntAttr(base::atRedefnr, p.redefNr);
     WriteAttrsEnd();
+    if (format != nullptr)
+        base::WriteFormatElement(*format, *this, 0);
     WriteArgTypes(p.lociTypes);
     WriteIntSequence(base::elVisible, p.visible);
     if (p.expansion) {
