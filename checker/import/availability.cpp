@@ -22,9 +22,34 @@ constexpr int kBadFrmKind = 2207;
 constexpr int kBadTrmKind = 2208;
 constexpr int32_t kSetGrowth = 100;
 
+// The constructors whose check is under way. A definition that refers back to a constructor
+// being checked (a root mode whose mother type is itself) finds it pending and takes it as
+// available instead of starting its check again, which would never end.
+std::array<base::NatSet, repr::kConstrKindCount> PendingConstr;
+
 bool Avail(ConstructorsKind k, int32_t nr) {
     return AvailConstr[k].HasElem(nr);
 }
+
+// The membership test of the closure family.
+bool AvailOrPending(ConstructorsKind k, int32_t nr) {
+    return Avail(k, nr) || PendingConstr[k].HasElem(nr);
+}
+
+// Marks a constructor pending for the lifetime of the guard.
+class PendingGuard {
+public:
+    PendingGuard(ConstructorsKind k, int32_t nr) : m_kind(k), m_nr(nr) {
+        PendingConstr[k].InsertElem(nr);
+    }
+    ~PendingGuard() { PendingConstr[m_kind].DeleteElem(m_nr); }
+    PendingGuard(const PendingGuard&) = delete;
+    PendingGuard& operator=(const PendingGuard&) = delete;
+
+private:
+    ConstructorsKind m_kind;
+    int32_t m_nr;
+};
 
 const repr::ConstrObj& Entry(ConstructorsKind k, int32_t nr) {
     return *static_cast<const repr::ConstrObj*>(repr::ConstrTable[k]->At(nr));
@@ -85,7 +110,7 @@ void Reject(ConstructorsKind k, int32_t nr) {
 
 // Steps 1 and 2 of every check: true when the constructor still has to be decided.
 bool Undecided(ConstructorsKind k, int32_t nr) {
-    if (Avail(k, nr) || RejectedConstr[k].HasElem(nr))
+    if (Avail(k, nr) || RejectedConstr[k].HasElem(nr) || PendingConstr[k].HasElem(nr))
         return false;
     if (!Counted(k, nr)) {
         Reject(k, nr);
@@ -99,6 +124,7 @@ bool Undecided(ConstructorsKind k, int32_t nr) {
 void InitAvailability() {
     EmptySets(AvailConstr);
     EmptySets(RejectedConstr);
+    EmptySets(PendingConstr);
     UsedConstr = std::make_unique<repr::ConstrCounterObj>();
 }
 
@@ -106,6 +132,8 @@ void DoneAvailability() {
     for (base::NatSet& s : AvailConstr)
         s = base::NatSet();
     for (base::NatSet& s : RejectedConstr)
+        s = base::NatSet();
+    for (base::NatSet& s : PendingConstr)
         s = base::NatSet();
     UsedConstr.reset();
 }
@@ -285,6 +313,7 @@ void CheckConstr(ConstructorsKind k, int32_t nr) {
     if (!Undecided(k, nr))
         return;
     const repr::ConstrObj& c = Entry(k, nr);
+    PendingGuard pending(k, nr);
     if (!TypListClosed(c.argTypes)) {
         Reject(k, nr);
         return;
@@ -296,7 +325,7 @@ void CheckConstr(ConstructorsKind k, int32_t nr) {
     }
     if (c.redefNr > 0) {
         CheckConstr(k, c.redefNr);
-        if (!Avail(k, c.redefNr)) {
+        if (!AvailOrPending(k, c.redefNr)) {
             Reject(k, nr);
             return;
         }
@@ -328,6 +357,7 @@ void CheckStructMode(int32_t nr) {
     if (!Undecided(base::coStructMode, nr))
         return;
     const auto& s = static_cast<const repr::StructConstrObj&>(Entry(base::coStructMode, nr));
+    PendingGuard pending(base::coStructMode, nr);
     if (!TypListClosed(s.argTypes) || !TypListClosed(s.prefixes)) {
         Reject(base::coStructMode, nr);
         return;
@@ -339,6 +369,7 @@ void CheckAggregate(int32_t nr) {
     if (!Undecided(base::coAggregate, nr))
         return;
     const auto& a = static_cast<const repr::AggrConstrObj&>(Entry(base::coAggregate, nr));
+    PendingGuard pending(base::coAggregate, nr);
     bool ok = (a.type == nullptr || TypClosed(*a.type)) && TypListClosed(a.argTypes);
     if (ok) {
         for (int32_t i = 0; i < a.fields.count; ++i)
@@ -371,7 +402,7 @@ bool AttrsClosed(const repr::MAttrCollection& attrs) {
     for (int32_t i = 0; i < attrs.count; ++i) {
         int32_t nr = attrs.AttrAt(i)->nr;
         CheckAttribute(nr);
-        if (!Avail(base::coAttribute, nr))
+        if (!AvailOrPending(base::coAttribute, nr))
             return false;
     }
     return true;
@@ -382,11 +413,11 @@ bool TypClosed(const repr::TypObj& type) {
         return false;
     if (type.kind == 'G') {
         CheckStructMode(type.nr);
-        if (!Avail(base::coStructMode, type.nr))
+        if (!AvailOrPending(base::coStructMode, type.nr))
             return false;
     } else if (type.kind == 'M') {
         CheckMode(type.nr);
-        if (!Avail(base::coMode, type.nr))
+        if (!AvailOrPending(base::coMode, type.nr))
             return false;
     }
     return TrmListClosed(type.args.get());
@@ -417,7 +448,7 @@ bool TrmClosed(const repr::TrmObj& t) {
                              : t.kind == 'G' ? base::coAggregate
                                              : base::coSelector;
         CheckConstr(k, f.nr);
-        return Avail(k, f.nr) && TrmListClosed(f.args.get());
+        return AvailOrPending(k, f.nr) && TrmListClosed(f.args.get());
     }
     case repr::kTrmFraenkel: {
         const auto& fr = static_cast<const repr::FraenkelTrmObj&>(t);
@@ -442,7 +473,7 @@ bool FrmClosed(const repr::FrmObj& f) {
         const auto& p = static_cast<const repr::PredFrmObj&>(f);
         ConstructorsKind k = f.kind == 'R' ? base::coPredicate : base::coAttribute;
         CheckConstr(k, p.nr);
-        return Avail(k, p.nr) && TrmListClosed(p.args.get());
+        return AvailOrPending(k, p.nr) && TrmListClosed(p.args.get());
     }
     case repr::kFrmQual: {
         const auto& q = static_cast<const repr::QualFrmObj&>(f);
