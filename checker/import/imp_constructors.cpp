@@ -44,6 +44,10 @@ base::IntSequence ZeroMap(int32_t total) {
 
 }  // namespace
 
+void WriteSelectedSignatureOf(repr::OutQAXFileObj& out, const ImpMultConstrObj& constrs) {
+    out.WriteSelectedSignature(constrs.Articles, constrs.Selection, constrs.Articles.count - 1);
+}
+
 // ImpConstructorsObj.
 
 ImpConstructorsObj::~ImpConstructorsObj() = default;

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "checker/base/vocabularies.h"
-#include "checker/import/imp_constructors.h"
 #include "checker/repr/library_writers.h"
 #include "checker/repr/pattern_obj.h"
 #include "checker/repr/vrf_reader.h"
@@ -61,7 +60,7 @@ void ImpNotationObj::WriteFile(const std::string& fileName,
     repr::OutQAXFileObj out(fileName);
     out.WriteElemOpen(base::elNotations);
     if (constrs != nullptr)
-        out.WriteSelectedSignature(constrs->Articles, constrs->Selection, constrs->Articles.count - 1);
+        WriteSelectedSignatureOf(out, *constrs);
     else
         out.WriteSignature(ArticleNames);
     if (marks != nullptr)

@@ -1,10 +1,7 @@
 // The import-object base, the factory and the kinds with one item list.
 #include "checker/import/imp_objects.h"
 
-#include "checker/base/errors.h"
 #include "checker/base/xml_parser.h"
-#include "checker/import/imp_constructors.h"
-#include "checker/import/imp_notation.h"
 #include "checker/repr/cluster_obj.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/library_writers.h"
@@ -16,34 +13,6 @@ namespace checker::import {
 ImpObj::~ImpObj() = default;
 
 void ImpObj::ExportSelected(const ImpMultConstrObj&, const std::string&) {}
-
-std::unique_ptr<ImpObj> ImpObjFactory(ImportKind kind) {
-    switch (kind) {
-    case impUnknown:
-        return std::make_unique<ImpObj>();
-    case impConstructors:
-        return std::make_unique<ImpConstructorsObj>();
-    case impNotation:
-        return std::make_unique<ImpNotationObj>();
-    case impClusters:
-        return std::make_unique<ImpClustersObj>();
-    case impIdentify:
-        return std::make_unique<ImpIdentifyObj>();
-    case impDefinientia:
-        return std::make_unique<ImpDefinientiaObj>();
-    case impTheorems:
-        return std::make_unique<ImpTheoremsObj>();
-    case impSchemes:
-        return std::make_unique<ImpSchemeObj>();
-    case impRequirements:
-        return std::make_unique<ImpRequirementsObj>();
-    case impMultConstr:
-        return std::make_unique<ImpMultConstrObj>();
-    case impMarkNotation:
-        return std::make_unique<ImpNotationMarkingObj>();
-    }
-    base::InternalError(7503);
-}
 
 // The protocol of the item lists.
 
@@ -83,7 +52,7 @@ void ImpListObj::WriteFile(const std::string& fileName, const ImpMultConstrObj* 
     repr::OutQAXFileObj out(fileName);
     out.WriteElemOpen(m_root);
     if (selected != nullptr)
-        out.WriteSelectedSignature(selected->Articles, selected->Selection, selected->Articles.count - 1);
+        WriteSelectedSignatureOf(out, *selected);
     else
         out.WriteSignature(ArticleNames);
     for (int32_t i = 0; i < Items.count; ++i)

@@ -2,7 +2,7 @@
 // of import (its signature and its items), read from the kind's XML file, counted, and written
 // back with its own signature or with the articles a constructor import selected. This unit
 // holds the common base, the factory and the clusters, identifications, definientia, theorems,
-// schemes and requirements; constructors and notations have units of their own.
+// schemes and requirements; constructors, notations and the factory have units of their own.
 #pragma once
 
 #include <cstdint>
@@ -57,8 +57,9 @@ protected:
     explicit ImpObj(ImportKind kind) : Kind(kind) {}
 };
 
-/// A new empty import object of the kind (every kind has one).
-std::unique_ptr<ImpObj> ImpObjFactory(ImportKind kind);
+/// The Signature element of the articles `constrs` selected, over all its articles (defined
+/// with the constructor imports, which own the selection).
+void WriteSelectedSignatureOf(repr::OutQAXFileObj& out, const ImpMultConstrObj& constrs);
 
 /// The shared protocol of the kinds with one owned item list: reading a file (the root element,
 /// the signature, one item per child up to the root's end tag), counting and writing.

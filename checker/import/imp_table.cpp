@@ -6,7 +6,7 @@
 #include "checker/base/string_list.h"
 #include "checker/base/utilities.h"
 #include "checker/import/imp_constructors.h"
-#include "checker/import/import_files.h"
+#include "checker/import/import_log.h"
 #include "checker/import/renumber.h"
 #include "checker/repr/constr_obj.h"
 #include "checker/repr/library_writers.h"

@@ -1,11 +1,7 @@
-// The ".cho" and ".sgl" readers and the import log.
+// The ".cho" and ".sgl" readers.
 #include "checker/import/import_files.h"
 
-#include <cerrno>
-#include <cstdio>
-
 #include "checker/base/article_names.h"
-#include "checker/base/exit_handler.h"
 #include "checker/base/file_checks.h"
 #include "checker/base/qov_streams.h"
 #include "checker/import/imp_table.h"
@@ -14,20 +10,7 @@
 namespace checker::import {
 
 std::unique_ptr<base::MList> SglList;
-bool LogOpen = false;
 
-namespace {
-
-constexpr size_t kMaxLogName = 255;
-
-std::FILE* LogFile = nullptr;
-std::string LogFileName;
-
-[[noreturn]] void LogFailure() {
-    base::IoFailure(errno, LogFileName, true);
-}
-
-}  // namespace
 
 void ReadChoFile() {
     const std::string fileName = base::EnvName + ".cho";
@@ -60,38 +43,6 @@ void ReadSglFile() {
         in.ReadLineText(name);
         SglList->Insert(std::make_unique<base::MStrObj>(std::move(name)));
     }
-}
-
-void OpenLogFile() {
-    if (LogFile != nullptr)
-        CloseLogFile();
-    std::string fileName = base::ArticleName + ".log";
-    if (fileName.size() > kMaxLogName)
-        fileName.resize(kMaxLogName);
-    LogFileName = fileName;
-    LogFile = std::fopen(fileName.c_str(), "w");
-    if (LogFile == nullptr)
-        LogFailure();
-    LogOpen = true;
-}
-
-void CloseLogFile() {
-    if (LogFile != nullptr) {
-        const bool failed = std::fclose(LogFile) != 0;
-        LogFile = nullptr;
-        LogOpen = false;
-        if (failed)
-            LogFailure();
-    }
-    LogOpen = false;
-}
-
-void WriteLogLine(const std::string& text) {
-    if (LogFile == nullptr)
-        return;
-    if (std::fputs(text.c_str(), LogFile) < 0 || std::fputc('\n', LogFile) == EOF ||
-        std::fflush(LogFile) != 0)
-        LogFailure();
 }
 
 }  // namespace checker::import

@@ -1,6 +1,5 @@
-// The small files of the import: the ".cho" file of ready-made renumbering maps and
-// constructor totals, the ".sgl" list of article names, and the ".log" file that receives the
-// progress and failure lines of the import operations.
+// The selection files of the import: the ".cho" file of ready-made renumbering maps and
+// constructor totals, and the ".sgl" list of article names.
 #pragma once
 
 #include <array>
@@ -25,14 +24,5 @@ void ReadChoFile();
 extern std::unique_ptr<base::MList> SglList;
 /// Reads EnvName + ".sgl" into a new SglList: a count, then one name per line, kept whole.
 void ReadSglFile();
-
-/// Whether the import log is open.
-extern bool LogOpen;
-/// Creates, or empties, ArticleName + ".log" and opens it for writing.
-void OpenLogFile();
-/// Closes the log.
-void CloseLogFile();
-/// Writes the text and a line end to the log when it is open.
-void WriteLogLine(const std::string& text);
 
 }  // namespace checker::import

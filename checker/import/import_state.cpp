@@ -4,6 +4,7 @@
 #include "checker/import/availability.h"
 #include "checker/import/imp_table.h"
 #include "checker/import/import_files.h"
+#include "checker/import/import_log.h"
 #include "checker/import/renumber.h"
 
 namespace checker::import {

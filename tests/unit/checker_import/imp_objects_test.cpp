@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "checker/import/imp_constructors.h"
+#include "checker/import/imp_factory.h"
 #include "checker/import/imp_notation.h"
 #include "checker/import/imp_objects.h"
 #include "checker/import/renumber.h"

@@ -7,6 +7,7 @@
 #include "checker/base/article_names.h"
 #include "checker/import/imp_table.h"
 #include "checker/import/import_files.h"
+#include "checker/import/import_log.h"
 #include "checker/repr/library_writers.h"
 #include "tests/support/file_text.h"
 #include "tests/unit/checker_import/import_test_util.h"

@@ -6,6 +6,7 @@
 #include "checker/base/exit_report.h"
 #include "checker/base/library_environment.h"
 #include "checker/import/import_files.h"
+#include "checker/import/import_log.h"
 #include "checker/import/import_state.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/environment.h"
