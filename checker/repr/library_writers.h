@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "checker/base/formats.h"
 #include "checker/base/int_containers.h"
 #include "checker/base/string_list.h"
 #include "checker/repr/vrf_writer.h"
@@ -41,6 +42,12 @@ public:
     void WriteConstrCounts(const std::array<int32_t, 7>& counts);
     /// A Scheme: the argument types as ArgTypes, then the formulas.
     void WriteScheme(const SchemeObj& scheme);
+    /// The library form of a pattern: no formatnr and no relnr, the symbol's Format element
+    /// before ArgTypes.
+    void WriteFormattedPattern(const PatternObj& p, const base::FormatObj& format);
+    /// A Vocabularies element: per entry a Vocabulary with its ArticleID and one SymbolCount
+    /// per kind G K L M O R U V of the entry's AbsVocabularyObj.
+    void WriteVocabularies(const base::MStringList& vocabularies);
 
 protected:
     /// One Cluster: the lower adjectives.

@@ -5,6 +5,7 @@
 #include "checker/repr/copy.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/factories.h"
+#include "checker/base/vocabularies.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/term_types.h"
 #include "checker/repr/vrf_elements.h"
@@ -476,6 +477,62 @@ void InQAXFileObj::ReadConstrCounts(std::array<int32_t, 7>& counts) {
         CloseElement();
     }
     CloseElement();
+}
+
+void InQAXFileObj::ReadVocabularies(base::MStringList& into) {
+    ExpectStart(base::elVocabularies);
+    into.SetCapacity(8);
+    NextElementState();
+    while (AtStart()) {
+        ExpectStart(base::elVocabulary);
+        NextElementState();
+        ExpectStart(base::elArticleID);
+        const std::string name = GetAttr(base::atName);
+        NextElementState();
+        CloseElement();
+        auto counts = std::make_unique<base::AbsVocabularyObj>();
+        while (AtStart()) {
+            ExpectStart(base::elSymbolCount);
+            const std::string& kind = GetAttr(base::atKind);
+            if (!kind.empty())
+                counts->CountRef(kind[0]) =
+                    static_cast<uint16_t>(counts->Count(kind[0]) + GetIntAttr(base::atNr));
+            NextElementState();
+            CloseElement();
+        }
+        CloseElement();
+        into.AddObject(name, counts.release());
+    }
+    CloseElement();
+}
+
+std::unique_ptr<PatternObj> InQAXFileObj::ReadFormattedPattern(
+    std::unique_ptr<base::FormatObj>& format) {
+    ExpectStart(base::elPattern);
+    ClearLociTypes();
+    const std::string& kindText = GetAttr(base::atKind);
+    base::NotationKind kind = base::LetterToNotationKind(kindText.empty() ? '\0' : kindText[0]);
+    auto p = std::make_unique<PatternObj>(kind, GetIntAttr(base::atNr), GetAttr(base::atAid));
+    const std::string& constrKind = GetAttr(base::atConstrkind);
+    p->constrKind = constrKind.empty() ? '?' : constrKind[0];
+    p->constrNr = GetIntAttr(base::atConstrnr);
+    std::string value;
+    p->antonymic = GetOptAttr(base::atAntonymic, value) && value == "true";
+    if (GetOptAttr(base::atRedefnr, value))
+        p->redefNr = base::XMLDecimalValue(value);
+    p->attrPred = kind == base::noPredicate && p->constrKind == 'V';
+    NextElementState();
+    ExpectStart(base::elFormat);
+    format = base::ReadFormatElement(*this);
+    ReadArgTypes(p->lociTypes);
+    ReadIntSequence(base::elVisible, p->visible);
+    if (AtStart() && ElemKind() == base::elExpansion) {
+        NextElementState();
+        p->expansion = ReadTyp();
+        CloseElement();
+    }
+    CloseElement();
+    return p;
 }
 
 // Environment reader.

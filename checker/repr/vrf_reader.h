@@ -10,6 +10,7 @@
 #include <string>
 
 #include "checker/base/errors.h"
+#include "checker/base/formats.h"
 #include "checker/base/int_containers.h"
 #include "checker/base/string_list.h"
 #include "checker/base/xml_streams.h"
@@ -151,6 +152,11 @@ public:
     void ReadSignature(base::MStringList& into);
     /// A ConstrCounts element: counts[kind] := nr of every ConstrCount.
     void ReadConstrCounts(std::array<int32_t, 7>& counts);
+    /// A Vocabularies element into the list (capacity 8): each Vocabulary's name with a new
+    /// AbsVocabularyObj whose counts are the sums of its SymbolCount elements per kind.
+    void ReadVocabularies(base::MStringList& into);
+    /// The library form of a Pattern: the pattern, and its Format element into `format`.
+    std::unique_ptr<PatternObj> ReadFormattedPattern(std::unique_ptr<base::FormatObj>& format);
 
 protected:
     bool AnalysedForm() const override { return false; }
