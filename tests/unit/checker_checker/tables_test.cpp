@@ -9,6 +9,7 @@
 
 #include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "checker/base/requirements.h"
 #include "checker/checker/fixed_vars.h"
 #include "checker/checker/inferred_consts.h"

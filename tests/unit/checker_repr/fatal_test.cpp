@@ -9,6 +9,7 @@
 
 #include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/corr_obj.h"

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "checker/repr/constr_obj.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
