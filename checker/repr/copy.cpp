@@ -310,12 +310,13 @@ OwnedTyp CopyExpTyp(const TypObj& t) {
 
 OwnedAttrColl CopyExpAttrColl(const MAttrCollection& c) {
     auto copy = std::make_unique<MAttrCollection>(c.count, c.delta);
-    copy->consistent = c.consistent;
     for (int32_t i = 0; i < c.count; ++i) {
         const AttrObj& a = *c.AttrAt(i);
-        copy->AtInsertAttr(copy->count,
-                           OwnedAttr(new AttrObj(a.value, a.nr, CopyExpTrmList(a.args.get()))));
+        // Expanded arguments may order differently, so the copies are stored by their key.
+        copy->Insert(OwnedAttr(new AttrObj(a.value, a.nr, CopyExpTrmList(a.args.get()))));
     }
+    if (!c.consistent)
+        copy->MarkInconsistent();
     return copy;
 }
 

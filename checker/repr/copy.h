@@ -39,6 +39,7 @@ inline OwnedFrm CopyFrm(const FrmObj& f) {
 OwnedTrm CopyExpTrm(const TrmObj& t);
 OwnedTrmList CopyExpTrmList(TrmList list);
 OwnedTyp CopyExpTyp(const TypObj& t);
+/// The adjectives with expanded arguments, stored by their key; the consistency flag kept.
 OwnedAttrColl CopyExpAttrColl(const MAttrCollection& c);
 /// Internal error 2643 for kinds outside the formulas.
 OwnedFrm CopyExpFrm(const FrmObj& f);

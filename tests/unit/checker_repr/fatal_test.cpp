@@ -10,7 +10,10 @@
 #include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
 #include "checker/base/exit_report.h"
+#include "checker/repr/cluster_obj.h"
+#include "checker/repr/cond_cl_list.h"
 #include "checker/repr/constr_table.h"
+#include "checker/repr/correl.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/corr_obj.h"
 #include "checker/repr/equality.h"
@@ -137,6 +140,19 @@ const Case kCases[] = {
          WithinTrm(t, NoOp);
      }},
     {"AbstractFormulaCopy", 211, 1211, [] { BareFrm f; (void)f.CopyFrm(); }},
+    // The conditional cluster list refuses what would leave its antecedent index stale.
+    {"CondClListFreeFrom", 219, 1219, [] { CondClusters->FreeFrom(0); }},
+    {"CondClListFreeAll", 219, 1219, [] { CondClusters->FreeAll(); }},
+    {"CondClListDeleteAll", 219, 1219, [] { CondClusters->DeleteAll(); }},
+    {"CondClListPack", 219, 1219, [] { CondClusters->Pack(); }},
+    {"CondClListAcceptNothingPending", 219, 1219, [] { CondClusters->AcceptOne(); }},
+    {"CondClListInsertWhilePending", 219, 1219,
+     [] {
+         CondClusters->InsertExt(std::make_unique<CClusterObj>(
+             NewEmptyAttrColl(), NewEmptyAttrColl(), checker::base::MCollection(0, 4), Mode(1)));
+         CondClusters->Insert(std::make_unique<CClusterObj>(
+             NewEmptyAttrColl(), NewEmptyAttrColl(), checker::base::MCollection(0, 4), Mode(1)));
+     }},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& c) {
