@@ -30,6 +30,7 @@ OwnedAttr CopyAttr(const AttrObj& a);
 /// The source's count as capacity, its growth step and consistency flag; adjectives copied and
 /// stored through AtInsert, so that sharing applies.
 OwnedAttrColl CopyAttrColl(const MAttrCollection& c);
+
 inline OwnedFrm CopyFrm(const FrmObj& f) {
     return f.CopyFrm();
 }
