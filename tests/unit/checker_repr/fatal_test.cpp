@@ -18,10 +18,15 @@
 #include "checker/repr/correl.h"
 #include "checker/repr/equality.h"
 #include "checker/repr/factories.h"
+#include "checker/repr/loci_table.h"
 #include "checker/repr/orders.h"
+#include "checker/repr/pattern_obj.h"
 #include "checker/repr/premise_list.h"
+#include "checker/repr/reference_obj.h"
+#include "checker/repr/term_types.h"
 #include "checker/repr/trm_list.h"
 #include "checker/repr/walks.h"
+#include "checker/repr/widening.h"
 #include "tests/support/child_process.h"
 #include "tests/unit/checker_repr/repr_fixture.h"
 
@@ -164,6 +169,82 @@ const Case kCases[] = {
      [] {
          BareFrm f;
          (void)f.CopyFrm();
+     }},
+    {"CopyOfAnUnknownTermKind", 99, 2044, [] { (void)CopyTrm(TrmObj('Q')); }},
+    {"CopyRadixOfAnUnknownTypeKind",
+     99,
+     2133,
+     [] {
+         TypObj t('X', NewEmptyAttrColl(), NewEmptyAttrColl(), 1, nullptr);
+         (void)CopyRadixTyp(t);
+     }},
+    {"CompareFrmOfATwoOperandFormula",
+     99,
+     2049,
+     [] {
+         BinFrmObj b('b', NewVerumFrm(), NewVerumFrm());
+         (void)CompareFrm(b, b);
+     }},
+    {"AdjectiveOrderOfAnIncorrectArgument",
+     99,
+     2351,
+     [] { (void)CompareAttrFull(*NewInCorTrm(), *NewInCorTrm()); }},
+    {"WalkOverAQuaTerm",
+     99,
+     2053,
+     [] {
+         OwnedTrm q = NewQuaTrm(V('C', 1), Mode(1));
+         WithinTrm(q, NoOp);
+     }},
+    {"TypeOfAnUnknownTermKind", 99, 2054, [] { (void)RawTrmTyp(TrmObj('Q')); }},
+    {"MotherOfAnIncorrectType", 99, 2223, [] { (void)MotherTyp(*NewInCorTyp()); }},
+    {"WideningToAnUnknownKind",
+     99,
+     2058,
+     [] {
+         TypObj target('X', NewEmptyAttrColl(), NewEmptyAttrColl(), 1, nullptr);
+         (void)WidenTypTo(target, Mode(1));
+     }},
+    {"SelectorOfAModeType", 99, 2554, [] { (void)SelectorTrmOf(1, V('C', 1), *Mode(1)); }},
+    {"CheckLociTypesFromAnEmptyEntry",
+     99,
+     2536,
+     [] {
+         DisposeLociTable();
+         (void)CheckLociTypesFrom(repr_test::AnyLoci(1), 1);
+     }},
+    {"CheckLociTypesOfAnEmptyEntry",
+     99,
+     2552,
+     [] {
+         DisposeLociTable();
+         (void)CheckLociTypes(repr_test::AnyLoci(1));
+     }},
+    {"LociFromTooManyTerms",
+     99,
+     2559,
+     [] {
+         OwnedTrmList l = Args(V('C', 1), V('C', 2));
+         (void)InstLociFromTrmList(l.get(), repr_test::AnyLoci(1));
+     }},
+    {"LociFromArgumentsLeftOver",
+     99,
+     2538,
+     [] {
+         PatternObj p(checker::base::noPredicate, 1, "T");
+         AppendOwned(p.lociTypes, Mode(1));
+         p.visible.Insert(1);
+         OwnedTrmList l = Args(V('C', 1), V('C', 2));
+         (void)InstLociFromArgs(p, l.get());
+     }},
+    {"SameReferenceOfAnotherKind",
+     99,
+     8000,
+     [] {
+         struct Odd : TReference {
+             Odd() : TReference('x', {1, 1}) {}
+         } odd;
+         (void)SameReference(odd, odd);
      }},
     // The conditional cluster list refuses what would leave its antecedent index stale.
     {"CondClListFreeFrom", 219, 1219, [] { CondClusters->FreeFrom(0); }},
