@@ -28,7 +28,9 @@ extern std::array<base::IntSequence, 7> ConstrRenumber;
 class OutQAXFileObj : public OutVRFFileObj {
 public:
     OutQAXFileObj() = default;
+
     explicit OutQAXFileObj(const std::string& fileName) { Init(fileName); }
+
     ~OutQAXFileObj() override;
 
     /// ConstrRenumber[kind] at nr while renumbering is on (nr itself beyond the table), else
@@ -61,7 +63,9 @@ public:
     std::array<base::IntSet, 7> availConstr;
 
     OutEnvFileObj() = default;
+
     explicit OutEnvFileObj(const std::string& fileName) { Init(fileName); }
+
     ~OutEnvFileObj() override;
 
     /// 1 + the position of nr in availConstr[kind] (0 when absent).

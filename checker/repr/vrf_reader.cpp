@@ -2,11 +2,11 @@
 // environment readers; the larger objects are in vrf_reader_items.cpp.
 #include "checker/repr/vrf_reader.h"
 
+#include "checker/base/vocabularies.h"
+#include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/factories.h"
-#include "checker/base/vocabularies.h"
-#include "checker/repr/constr_table.h"
 #include "checker/repr/term_types.h"
 #include "checker/repr/vrf_elements.h"
 
@@ -72,22 +72,22 @@ bool InVRFFileObj::AtTerm() const {
     if (ElemState() != base::eStart)
         return false;
     switch (ElemKind()) {
-    case base::elConst:
-    case base::elErrorTrm:
-    case base::elFraenkel:
-    case base::elFreeVar:
-    case base::elFunc:
-    case base::elInfConst:
-    case base::elIt:
-    case base::elLambdaVar:
-    case base::elLocusVar:
-    case base::elNum:
-    case base::elPrivFunc:
-    case base::elQuaTrm:
-    case base::elVar:
-        return true;
-    default:
-        return false;
+        case base::elConst:
+        case base::elErrorTrm:
+        case base::elFraenkel:
+        case base::elFreeVar:
+        case base::elFunc:
+        case base::elInfConst:
+        case base::elIt:
+        case base::elLambdaVar:
+        case base::elLocusVar:
+        case base::elNum:
+        case base::elPrivFunc:
+        case base::elQuaTrm:
+        case base::elVar:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -95,17 +95,17 @@ bool InVRFFileObj::AtFormula() const {
     if (ElemState() != base::eStart)
         return false;
     switch (ElemKind()) {
-    case base::elAnd:
-    case base::elErrorFrm:
-    case base::elFor:
-    case base::elIs:
-    case base::elNot:
-    case base::elPred:
-    case base::elPrivPred:
-    case base::elVerum:
-        return true;
-    default:
-        return false;
+        case base::elAnd:
+        case base::elErrorFrm:
+        case base::elFor:
+        case base::elIs:
+        case base::elNot:
+        case base::elPred:
+        case base::elPrivPred:
+        case base::elVerum:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -147,9 +147,7 @@ void InVRFFileObj::InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr) {
     attrs.Insert(std::move(attr));
 }
 
-void InVRFFileObj::ReadTypAdjectives(char,
-                                     OwnedAttrColl& lower,
-                                     OwnedAttrColl& upper) {
+void InVRFFileObj::ReadTypAdjectives(char, OwnedAttrColl& lower, OwnedAttrColl& upper) {
     lower = ReadCluster();
     upper = ReadCluster();
 }
@@ -180,7 +178,8 @@ OwnedTyp InVRFFileObj::ReadTyp() {
     ReadTypAdjectives(kind, lower, upper);
     OwnedTrmList args = ReadTermList();
     CloseElement();
-    auto type = std::make_unique<TypObj>(kind, std::move(lower), std::move(upper), nr, std::move(args), pid);
+    auto type = std::make_unique<TypObj>(
+        kind, std::move(lower), std::move(upper), nr, std::move(args), pid);
     CompleteTyp(*type);
     return type;
 }
@@ -208,8 +207,7 @@ OwnedFrm InVRFFileObj::ReadFor() {
     return f;
 }
 
-OwnedFrm InVRFFileObj::MakeConjunction(base::MCollection&& conjuncts,
-                                                      int32_t pid) {
+OwnedFrm InVRFFileObj::MakeConjunction(base::MCollection&& conjuncts, int32_t pid) {
     // Flatten: verum conjuncts go, nested conjunctions give their conjuncts in order.
     OwnedFrm result = NewVerumFrm();
     for (int32_t i = 0; i < conjuncts.count; ++i)
@@ -278,23 +276,23 @@ OwnedFrm InVRFFileObj::ReadVerumOrError() {
 OwnedFrm InVRFFileObj::ReadFormula() {
     base::InternalAssert(7501, ElemState() == base::eStart);
     switch (ElemKind()) {
-    case base::elAnd:
-        return ReadAnd();
-    case base::elErrorFrm:
-    case base::elVerum:
-        return ReadVerumOrError();
-    case base::elFor:
-        return ReadFor();
-    case base::elIs:
-        return ReadIs();
-    case base::elNot:
-        return ReadNot();
-    case base::elPred:
-        return ReadPred();
-    case base::elPrivPred:
-        return ReadPrivPred();
-    default:
-        base::InternalError(kBadFrmElem);
+        case base::elAnd:
+            return ReadAnd();
+        case base::elErrorFrm:
+        case base::elVerum:
+            return ReadVerumOrError();
+        case base::elFor:
+            return ReadFor();
+        case base::elIs:
+            return ReadIs();
+        case base::elNot:
+            return ReadNot();
+        case base::elPred:
+            return ReadPred();
+        case base::elPrivPred:
+            return ReadPrivPred();
+        default:
+            base::InternalError(kBadFrmElem);
     }
 }
 
@@ -402,24 +400,24 @@ OwnedTrm InVRFFileObj::ReadTerm() {
     if (VarTermKind(elem) != 0)
         return ReadVarTerm();
     switch (elem) {
-    case base::elFunc:
-        return ReadFunc();
-    case base::elPrivFunc:
-        return ReadPrivFunc();
-    case base::elFraenkel:
-        return ReadFraenkel();
-    case base::elIt:
-    case base::elErrorTrm:
-        return ReadItOrError();
-    case base::elQuaTrm: {
-        NextElementState();
-        OwnedTrm inner = ReadTerm();
-        OwnedTyp qualified = ReadTyp();
-        CloseElement();
-        return inner;
-    }
-    default:
-        base::InternalError(kBadTrmElem);
+        case base::elFunc:
+            return ReadFunc();
+        case base::elPrivFunc:
+            return ReadPrivFunc();
+        case base::elFraenkel:
+            return ReadFraenkel();
+        case base::elIt:
+        case base::elErrorTrm:
+            return ReadItOrError();
+        case base::elQuaTrm: {
+            NextElementState();
+            OwnedTrm inner = ReadTerm();
+            OwnedTyp qualified = ReadTyp();
+            CloseElement();
+            return inner;
+        }
+        default:
+            base::InternalError(kBadTrmElem);
     }
 }
 
@@ -433,9 +431,7 @@ std::unique_ptr<base::MObject> InVRFFileObj::ReadTermOrFormula(char defKind) {
 
 InQAXFileObj::~InQAXFileObj() = default;
 
-void InQAXFileObj::ReadTypAdjectives(char,
-                                     OwnedAttrColl& lower,
-                                     OwnedAttrColl& upper) {
+void InQAXFileObj::ReadTypAdjectives(char, OwnedAttrColl& lower, OwnedAttrColl& upper) {
     lower = ReadCluster();
     upper = CopyAttrColl(*lower);
 }
@@ -444,8 +440,7 @@ void InQAXFileObj::InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr) {
     attrs.MCollection::AtInsert(attrs.count, std::unique_ptr<base::MObject>(attr.release()));
 }
 
-OwnedFrm InQAXFileObj::MakeConjunction(base::MCollection&& conjuncts,
-                                                      int32_t pid) {
+OwnedFrm InQAXFileObj::MakeConjunction(base::MCollection&& conjuncts, int32_t pid) {
     conjuncts.Trim();
     auto f = std::make_unique<ConjFrmObj>(std::move(conjuncts));
     f->pid = pid;
@@ -471,8 +466,7 @@ void InQAXFileObj::ReadConstrCounts(std::array<int32_t, 7>& counts) {
     while (AtStart()) {
         ExpectStart(base::elConstrCount);
         const std::string& kind = GetAttr(base::atKind);
-        counts[base::LetterToConstrKind(kind.empty() ? 0 : kind[0])] =
-            GetIntAttr(base::atNr);
+        counts[base::LetterToConstrKind(kind.empty() ? 0 : kind[0])] = GetIntAttr(base::atNr);
         NextElementState();
         CloseElement();
     }
@@ -558,8 +552,7 @@ void InEnvFileObj::InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr) {
     InVRFFileObj::InsertAdjective(attrs, std::move(attr));
 }
 
-OwnedFrm InEnvFileObj::MakeConjunction(base::MCollection&& conjuncts,
-                                                      int32_t pid) {
+OwnedFrm InEnvFileObj::MakeConjunction(base::MCollection&& conjuncts, int32_t pid) {
     return InVRFFileObj::MakeConjunction(std::move(conjuncts), pid);
 }
 

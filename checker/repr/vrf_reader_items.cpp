@@ -1,9 +1,8 @@
 // The reader of constructors, clusters, patterns, definientia, identifications and
 // justifications.
+#include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/vrf_reader.h"
-
-#include "checker/repr/factories.h"
 
 namespace checker::repr {
 
@@ -25,18 +24,18 @@ std::unique_ptr<ConstrObj> InVRFFileObj::ReadConstructor() {
     const std::string aid = GetAttr(base::atAid);
     std::unique_ptr<ConstrObj> c;
     switch (kind) {
-    case base::coStructMode:
-        c = std::make_unique<StructConstrObj>(nr, aid);
-        break;
-    case base::coPredicate:
-        c = std::make_unique<ConstrObj>(kind, nr, aid);
-        break;
-    case base::coAggregate:
-        c = std::make_unique<AggrConstrObj>(nr, aid);
-        break;
-    default:
-        c = std::make_unique<ConstrTypObj>(kind, nr, aid);
-        break;
+        case base::coStructMode:
+            c = std::make_unique<StructConstrObj>(nr, aid);
+            break;
+        case base::coPredicate:
+            c = std::make_unique<ConstrObj>(kind, nr, aid);
+            break;
+        case base::coAggregate:
+            c = std::make_unique<AggrConstrObj>(nr, aid);
+            break;
+        default:
+            c = std::make_unique<ConstrTypObj>(kind, nr, aid);
+            break;
     }
     std::string value;
     if (GetOptAttr(base::atAggregbase, value) && kind == base::coAggregate)
@@ -61,35 +60,35 @@ std::unique_ptr<ConstrObj> InVRFFileObj::ReadConstructor() {
     }
     ReadArgTypes(c->argTypes);
     switch (kind) {
-    case base::coStructMode: {
-        auto& s = static_cast<StructConstrObj&>(*c);
-        ReadTypeCollection(s.prefixes);
-        ExpectStart(base::elFields);
-        NextElementState();
-        while (AtStart()) {
-            s.fields->InsertElem(GetIntAttr(base::atNr));
-            NextElementState();
-            CloseElement();
-        }
-        CloseElement();
-        break;
-    }
-    case base::coPredicate:
-        break;
-    default:
-        static_cast<ConstrTypObj&>(*c).type = ReadTyp();
-        if (kind == base::coAggregate) {
-            auto& g = static_cast<AggrConstrObj&>(*c);
+        case base::coStructMode: {
+            auto& s = static_cast<StructConstrObj&>(*c);
+            ReadTypeCollection(s.prefixes);
             ExpectStart(base::elFields);
             NextElementState();
             while (AtStart()) {
-                g.fields.Insert(std::make_unique<base::TIntItem>(GetIntAttr(base::atNr)));
+                s.fields->InsertElem(GetIntAttr(base::atNr));
                 NextElementState();
                 CloseElement();
             }
             CloseElement();
+            break;
         }
-        break;
+        case base::coPredicate:
+            break;
+        default:
+            static_cast<ConstrTypObj&>(*c).type = ReadTyp();
+            if (kind == base::coAggregate) {
+                auto& g = static_cast<AggrConstrObj&>(*c);
+                ExpectStart(base::elFields);
+                NextElementState();
+                while (AtStart()) {
+                    g.fields.Insert(std::make_unique<base::TIntItem>(GetIntAttr(base::atNr)));
+                    NextElementState();
+                    CloseElement();
+                }
+                CloseElement();
+            }
+            break;
     }
     CloseElement();
     return c;
@@ -153,14 +152,14 @@ std::unique_ptr<ClusterObj> InVRFFileObj::ReadFCluster() {
 std::unique_ptr<ClusterObj> InVRFFileObj::ReadAnyCluster() {
     if (ElemState() == base::eStart) {
         switch (ElemKind()) {
-        case base::elRCluster:
-            return ReadRCluster();
-        case base::elCCluster:
-            return ReadCCluster();
-        case base::elFCluster:
-            return ReadFCluster();
-        default:
-            break;
+            case base::elRCluster:
+                return ReadRCluster();
+            case base::elCCluster:
+                return ReadCCluster();
+            case base::elFCluster:
+                return ReadFCluster();
+            default:
+                break;
         }
     }
     base::InternalError(kBadClusterElem);
@@ -305,26 +304,26 @@ std::unique_ptr<ExpConstrDefObj> InVRFFileObj::ReadIdentifyWithExp() {
 }
 
 std::unique_ptr<InferenceObj> InVRFFileObj::ReadInference() {
-    base::XMLAssert(ElemState() == base::eStart &&
-                    (ElemKind() == base::elBy || ElemKind() == base::elFrom ||
-                     ElemKind() == base::elErrorInf));
+    base::XMLAssert(
+        ElemState() == base::eStart &&
+        (ElemKind() == base::elBy || ElemKind() == base::elFrom || ElemKind() == base::elErrorInf));
     auto inf = std::make_unique<InferenceObj>();
     std::string value;
     switch (ElemKind()) {
-    case base::elErrorInf:
-        inf->kind = kInfError;
-        NextElementState();
-        CloseElement();
-        return inf;
-    case base::elBy:
-        inf->kind = '\'';
-        inf->linked = GetOptAttr(base::atLinked, value) && value == "true";
-        break;
-    default:
-        inf->kind = '"';
-        inf->schemeArticleNr = GetIntAttr(base::atArticlenr);
-        inf->schemeNr = GetIntAttr(base::atNr);
-        break;
+        case base::elErrorInf:
+            inf->kind = kInfError;
+            NextElementState();
+            CloseElement();
+            return inf;
+        case base::elBy:
+            inf->kind = '\'';
+            inf->linked = GetOptAttr(base::atLinked, value) && value == "true";
+            break;
+        default:
+            inf->kind = '"';
+            inf->schemeArticleNr = GetIntAttr(base::atArticlenr);
+            inf->schemeNr = GetIntAttr(base::atNr);
+            break;
     }
     GetPosAttrs(inf->pos);
     NextElementState();

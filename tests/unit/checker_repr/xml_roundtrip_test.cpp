@@ -7,20 +7,20 @@
 #include <functional>
 #include <string>
 
-#include "checker/repr/constr_table.h"
-#include "checker/repr/correl.h"
-#include "checker/repr/factories.h"
-#include "checker/checker/fixed_vars.h"
-#include "checker/checker/inferred_consts.h"
-#include "checker/checker/services.h"
+#include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "checker/base/formats.h"
 #include "checker/base/string_list.h"
 #include "checker/base/vocabularies.h"
+#include "checker/checker/fixed_vars.h"
+#include "checker/checker/inferred_consts.h"
+#include "checker/checker/services.h"
+#include "checker/repr/constr_table.h"
+#include "checker/repr/correl.h"
+#include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
-#include "checker/repr/loci_table.h"
 #include "checker/repr/library_writers.h"
-#include "checker/base/exit_handler.h"
-#include "checker/base/exit_report.h"
+#include "checker/repr/loci_table.h"
 #include "tests/fixtures_gen/env_fixtures.h"
 #include "tests/fixtures_gen/expr_text.h"
 #include "tests/support/child_process.h"
@@ -152,9 +152,7 @@ TEST_F(RoundTripTest, FirstPassNormalisesConjunctionsAndAdjectives) {
     EXPECT_EQ(Again(flat, kReadFrm, kWriteFrm), flat);
 
     // One conjunct besides verum reads as that conjunct.
-    EXPECT_EQ(Again("<And>\n<Verum/>\n<Pred kind=\"R\" nr=\"2\"/>\n</And>\n",
-                            kReadFrm,
-                            kWriteFrm),
+    EXPECT_EQ(Again("<And>\n<Verum/>\n<Pred kind=\"R\" nr=\"2\"/>\n</And>\n", kReadFrm, kWriteFrm),
               "<Pred kind=\"R\" nr=\"2\"/>\n");
 
     const std::string unsorted =
@@ -178,8 +176,8 @@ TEST_F(RoundTripTest, QuaTermReadsAsItsInnerTerm) {
 }
 
 TEST_F(RoundTripTest, StructureKindLReadsAsG) {
-    std::string text = Again(
-        "<Typ kind=\"L\" nr=\"2\">\n<Cluster/>\n<Cluster/>\n</Typ>\n", kReadTyp, kWriteTyp);
+    std::string text =
+        Again("<Typ kind=\"L\" nr=\"2\">\n<Cluster/>\n<Cluster/>\n</Typ>\n", kReadTyp, kWriteTyp);
     EXPECT_EQ(text, "<Typ kind=\"G\" nr=\"2\">\n<Cluster/>\n<Cluster/>\n</Typ>\n");
 }
 
@@ -471,8 +469,9 @@ TEST_F(PrivateAndIdentifyTest, MalformedInputAndUnknownKindsEndTheRun) {
          "1 1 3333"},
         {"missing end tag",
          [typ](XmlTest& t) {
-             InVRFFileObj in(t.XmlFile("<Typ kind=\"M\" nr=\"1\">\n<Cluster/>\n<Cluster/>\n"
-                                       "<Num nr=\"1\"/>\n<Verum/>\n</Typ>\n"));
+             InVRFFileObj in(
+                 t.XmlFile("<Typ kind=\"M\" nr=\"1\">\n<Cluster/>\n<Cluster/>\n"
+                           "<Num nr=\"1\"/>\n<Verum/>\n</Typ>\n"));
              in.ReadTyp();
          },
          98,
@@ -537,8 +536,9 @@ TEST_F(CheckerTablesXmlTest, InferredConstantsAreWrittenAsTheirTermsAndConstants
         w.WriteTerm(*inferred);
         w.WriteTerm(*constant);
     });
-    EXPECT_EQ(text,
-              "<Func kind=\"K\" nr=\"1\">\n<Num nr=\"2\"/>\n</Func>\n<Const nr=\"1\" vid=\"7\"/>\n");
+    EXPECT_EQ(
+        text,
+        "<Func kind=\"K\" nr=\"1\">\n<Num nr=\"2\"/>\n</Func>\n<Const nr=\"1\" vid=\"7\"/>\n");
     std::string unexpanded = Written([&](OutVRFFileObj& w) {
         w.expandInferredConsts = false;
         w.WriteTerm(*inferred);
