@@ -198,9 +198,9 @@ OwnedFrm InVRFFileObj::ReadFor() {
     int32_t vid = GetOptAttr(base::atVid, vidText) ? base::XMLDecimalValue(vidText) : 0;
     NextElementState();
     OwnedTyp type = ReadTyp();
-    BoundVarTypes.push_back(type.get());
+    PushBoundVarType(type.get());
     OwnedFrm scope = ReadFormula();
-    BoundVarTypes.pop_back();
+    PopBoundVarType();
     CloseElement();
     auto f = NewUnivFrmWithVar(vid, std::move(type), std::move(scope));
     f->pid = pid;
@@ -375,14 +375,14 @@ OwnedTrm InVRFFileObj::ReadFraenkel() {
         std::string vidText;
         vids.Insert(GetOptAttr(base::atVid, vidText) ? base::XMLDecimalValue(vidText) : 0);
         OwnedTyp type = ReadTyp();
-        BoundVarTypes.push_back(type.get());
+        PushBoundVarType(type.get());
         ++pushed;
         AppendOwned(types, std::move(type));
     }
     OwnedTrm sample = ReadTerm();
     OwnedFrm formula = ReadFormula();
     for (; pushed > 0; --pushed)
-        BoundVarTypes.pop_back();
+        PopBoundVarType();
     CloseElement();
     return NewFraenkelTrm(std::move(sample), std::move(formula), std::move(types), vids);
 }
