@@ -179,3 +179,34 @@ TEST_F(EnvLoadingTest, LoadingErrorsEndTheRun) {
 
 }  // namespace
 }  // namespace repr_test
+
+namespace repr_test {
+namespace {
+
+using namespace checker::repr;
+
+class LociTypesTest : public XmlTest {};
+
+TEST_F(LociTypesTest, EachElementRecordsItsOwnLociTypesOnly) {
+    // Two definientia, the first with three loci, the second with two: while the second is
+    // read, the rounding must not see the third locus type of the first (freed with it if the
+    // caller drops it).
+    const std::string typ = "<Typ kind=\"M\" nr=\"1\">\n<Cluster/>\n</Typ>\n";
+    const std::string definiens3 =
+        "<Definiens constrkind=\"K\" constrnr=\"1\" aid=\"A\" defnr=\"1\">\n" + typ + typ + typ +
+        "<Essentials/>\n</Definiens>\n";
+    const std::string definiens2 =
+        "<Definiens constrkind=\"K\" constrnr=\"2\" aid=\"A\" defnr=\"2\">\n" + typ + typ +
+        "<Essentials/>\n</Definiens>\n";
+    InEnvFileObj in(XmlFile("<Definientia>\n" + definiens3 + definiens2 + "</Definientia>\n"));
+    in.NextElementState();
+    std::unique_ptr<DefiniensObj> first = in.ReadDefiniens();
+    EXPECT_EQ(LociTypes[3], first->lociTypes.At(2));
+    std::unique_ptr<DefiniensObj> second = in.ReadDefiniens();
+    EXPECT_EQ(LociTypes[1], second->lociTypes.At(0));
+    EXPECT_EQ(LociTypes[2], second->lociTypes.At(1));
+    EXPECT_EQ(LociTypes[3], nullptr);
+}
+
+}  // namespace
+}  // namespace repr_test
