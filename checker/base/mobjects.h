@@ -90,9 +90,6 @@ public:
     /// 211 rather than slice the object.
     virtual std::unique_ptr<MObject> CopyObject() const;
 
-    /// Disposes of the object itself through its destructor.
-    void Free() { delete this; }
-
     /// Ends the run (InvariantFailed) when the object breaks an invariant of its type; nothing
     /// for a type without any. The containers state theirs at their fields and check them
     /// after their changes in a build with invariant checks (QOV_DCHECK_INVARIANTS).
