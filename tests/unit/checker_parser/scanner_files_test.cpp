@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "checker/parser/scanner.h"
 #include "checker/parser/tokens_collection.h"
 #include "tests/fixtures_gen/lexical_fixtures.h"
