@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -343,9 +344,11 @@ void MScannObj::PrepareLine() {
 
 void MScannObj::ReadLine() {
     column += static_cast<int32_t>(word.size()) - 1;
-    // `column` counts from 1; the prepared line always ends with a blank.
-    while (m_line[static_cast<size_t>(column) - 1] == ' ') {
-        if (column >= static_cast<int32_t>(m_line.size())) {
+    // `column` counts from 1; the prepared line always ends with a blank. A column past the
+    // line's end (a call after the end of the text) counts as a blank.
+    const auto lineEnd = [this] { return static_cast<int32_t>(m_line.size()); };
+    while (column > lineEnd() || m_line[static_cast<size_t>(column) - 1] == ' ') {
+        if (column >= lineEnd()) {
             if (IsEof())
                 return;
             base::CheckUserBreak();
@@ -462,7 +465,8 @@ void LoadPrfFile(const std::string& name) {
         &ModeArgCounts, &StructArgCounts, &PredArgCounts};
     size_t next = 1;
     for (int t = 0; t < 3; ++t) {
-        auto table = std::make_unique<base::IntSequence>(counts[t] + 1);
+        auto table =
+            std::make_unique<base::IntSequence>(std::min(counts[t], base::kMaxIntListSize) + 1);
         table->Insert(0);
         for (int32_t k = 0; k < counts[t]; ++k, ++next) {
             if (next >= lines.size())

@@ -120,6 +120,8 @@ const FatalCase kFatalCases[] = {
     {"PrfShorterThanItsCounts", "O1 +\n", "1 1 1\n0\n1\n", "x", 100, "1 0 1100\n"},
     {"PrfBadNumber", "O1 +\n", "1 0 0\nx\n", "x", 106, "1 0 1106\n"},
     {"PrfNegativeCount", "O1 +\n", "-1 0 0\n", "x", 106, "1 0 1106\n"},
+    // A count beyond every table's capacity: the file ends first.
+    {"PrfHugeCount", "O1 +\n", "2147483647 0 0\n1\n", "x", 100, "1 0 1100\n"},
     {"PrfEmpty", "O1 +\n", "", "x", 100, "1 0 1100\n"},
 };
 

@@ -156,6 +156,20 @@ TEST_F(ScannerTest, EndOfTextIsSticky) {
     }
 }
 
+TEST_F(ScannerTest, ReadingPastTheEndLeavesTheWordAlone) {
+    WriteEnv("x y");
+    MScannObj s(Path("art.qov"), Path("env"));
+    while (s.kind != TokenKind::EOT)
+        s.GetToken();
+    EXPECT_EQ(s.pos.Col, 5);
+    // Direct calls after the end of the text neither move past the line nor change the word.
+    for (int i = 0; i < 3; ++i) {
+        s.ReadLine();
+        EXPECT_TRUE(s.IsEof());
+        EXPECT_EQ(s.word, "y ");
+    }
+}
+
 // Lines of n characters made of two-letter words: "ab ab ... ab" or ending in "a".
 std::string LineOf(int n) {
     std::string s;
