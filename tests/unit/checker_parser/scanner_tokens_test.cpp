@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,79 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scanner, ScannerCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// The longest match against random dictionaries over a small alphabet, beside a plain model:
+// at each place the longest entry that is a prefix of the rest of the word, an identifier when
+// the run of identifier characters there is longer, else error 203 for one character.
+TEST_F(ScannerTest, LongestMatchAgreesWithAPlainModelOnRandomDictionaries) {
+    std::mt19937 random(17);
+    const std::string alphabet = "ab(#).=";
+    auto randomText = [&](size_t maxLength) {
+        std::string t;
+        const size_t n = 1 + random() % maxLength;
+        for (size_t i = 0; i < n; ++i)
+            t.push_back(alphabet[random() % alphabet.size()]);
+        return t;
+    };
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::string> entries;
+        std::string dct;
+        for (int e = 0; e < 12; ++e) {
+            const std::string t = randomText(4);
+            if (std::find(entries.begin(), entries.end(), t) != entries.end())
+                continue;
+            entries.push_back(t);
+            dct += "O" + std::to_string(entries.size()) + " " + t + "\n";
+        }
+        std::string article;
+        std::vector<std::string> expected;
+        std::vector<std::string> identifiers;
+        for (int w = 0; w < 8; ++w) {
+            const std::string word = randomText(9);
+            const int32_t column = static_cast<int32_t>(article.size()) + 1;
+            article += word + " ";
+            size_t i = 0;
+            while (i < word.size()) {
+                size_t run = i;
+                while (run < word.size() && (word[run] == 'a' || word[run] == 'b'))
+                    ++run;
+                size_t best = 0;
+                int32_t bestNr = 0;
+                for (size_t k = 0; k < entries.size(); ++k) {
+                    if (entries[k].size() > best && word.compare(i, entries[k].size(), entries[k]) == 0) {
+                        best = entries[k].size();
+                        bestNr = static_cast<int32_t>(k) + 1;
+                    }
+                }
+                std::string name;
+                size_t length;
+                if (run - i > best) {
+                    const std::string id = word.substr(i, run - i);
+                    auto at = std::find(identifiers.begin(), identifiers.end(), id);
+                    if (at == identifiers.end())
+                        at = identifiers.insert(identifiers.end(), id);
+                    name = "I" + std::to_string(at - identifiers.begin() + 1);
+                    length = run - i;
+                } else if (best > 0) {
+                    name = "O" + std::to_string(bestNr);
+                    length = best;
+                } else {
+                    name = "?203";
+                    length = 1;
+                }
+                i += length;
+                expected.push_back(name + "@1." + std::to_string(column + static_cast<int32_t>(i) - 1));
+            }
+        }
+        expected.push_back("EOT@1." + std::to_string(article.size() + 1));
+        m_tmp->WriteFile("env.dct", dct);
+        m_tmp->WriteFile("env.prf", "0 0 0\n");
+        m_tmp->WriteFile("art.qov", article);
+        EXPECT_EQ(ScanAll(), expected) << "dictionary:\n" << dct << "article: " << article;
+        DisposeScanner();
+    }
+}
 
 TEST_F(ScannerTest, EndOfTextIsSticky) {
     Scan("x\n");
