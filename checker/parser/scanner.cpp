@@ -90,8 +90,8 @@ int32_t MTokeniser::IdentifierNumber(std::string_view text) {
         return base::CompareStrings(item->str, text);
     });
     const int32_t number = identifiers.count + 1;
-    identifiers.AtInsert(at,
-                         std::make_unique<TokenObj>(TokenKind::Identifier, number, std::string(text)));
+    identifiers.AtInsert(
+        at, std::make_unique<TokenObj>(TokenKind::Identifier, number, std::string(text)));
     m_identifierSlots[slot] = number;
     if (static_cast<size_t>(number) * 2 > m_identifierSlots.size()) {
         // Rehash into twice the slots.
@@ -179,7 +179,8 @@ void MTokeniser::SliceLine() {
                     if (c > w[p])
                         break;
                 }
-                if (k == lastSorted || static_cast<size_t>(common[static_cast<size_t>(k)]) < matched)
+                if (k == lastSorted ||
+                    static_cast<size_t>(common[static_cast<size_t>(k)]) < matched)
                     break;
                 ++k;
             }
@@ -319,9 +320,8 @@ bool MScannObj::ReadRawLine() {
 void MScannObj::PrepareLine() {
     const size_t comment = m_line.find("::");
     if (comment != std::string::npos) {
-        HandleComment(line,
-                      static_cast<int32_t>(comment) + 1,
-                      std::string_view(m_line).substr(comment));
+        HandleComment(
+            line, static_cast<int32_t>(comment) + 1, std::string_view(m_line).substr(comment));
         m_line.resize(comment + 1);
         m_line[comment] = ' ';
     }

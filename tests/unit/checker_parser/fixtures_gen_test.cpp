@@ -65,15 +65,15 @@ TEST(FixturesGen, VocabularyFilesReadBackAsDescribed) {
 
 TEST(FixturesGen, MalformedDescriptionsAreRefused) {
     const char* bad[] = {
-        "mode Element",       // the argument count is missing
-        "func + 1",           // a right count is missing
-        "pred < x 1",         // not a number
-        "colour red",         // no such item
-        "article ABC DEF",    // one name per line
-        "word #x 1 text",     // a code needs digits
-        "word #300 1 text",   // a code is a byte
-        "word OO 1 text",     // a kind is one letter
-        "word O 1",           // the text is missing
+        "mode Element",      // the argument count is missing
+        "func + 1",          // a right count is missing
+        "pred < x 1",        // not a number
+        "colour red",        // no such item
+        "article ABC DEF",   // one name per line
+        "word #x 1 text",    // a code needs digits
+        "word #300 1 text",  // a code is a byte
+        "word OO 1 text",    // a kind is one letter
+        "word O 1",          // the text is missing
     };
     for (const char* d : bad) {
         SCOPED_TRACE(d);

@@ -26,7 +26,8 @@ TEST(Dictionary, ReadsEntriesAndWritesThemBackInReadingOrder) {
     tmp.WriteFile("in.dct",
                   "O  3 +\n"
                   "R1 is in\n"
-                  "\xec" "0 theorem\r\n"
+                  "\xec"
+                  "0 theorem\r\n"
                   "V2 +\n"
                   "K-1 [:\n");
     TokensCollection dict(tmp.Path("in"));
@@ -45,7 +46,8 @@ TEST(Dictionary, ReadsEntriesAndWritesThemBackInReadingOrder) {
     EXPECT_EQ(dict.FirstIndex(5), -1);
     dict.StoreDct(tmp.Path("out"));
     EXPECT_EQ(tests::support::ReadFile(tmp.Path("out.dct")),
-              "O3 +\nR1 is in\n\xec" "0 theorem\nK-1 [:\n");
+              "O3 +\nR1 is in\n\xec"
+              "0 theorem\nK-1 [:\n");
     // An entry inserted later is found by the index too; a present text is refused.
     EXPECT_TRUE(dict.InsertToken(TokenKind::FunctorSymbol, 9, "*"));
     EXPECT_FALSE(dict.InsertToken(TokenKind::FunctorSymbol, 10, "is in"));
