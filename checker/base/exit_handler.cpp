@@ -93,9 +93,9 @@ void InstallSignalHandlers() {
 
     action.sa_handler = UserBreakHandler;
     sigemptyset(&action.sa_mask);
-    // Restart interrupted system calls: the break is raised at a safe point, and a read or
-    // write cut short by the signal must not turn into an I/O error.
-    action.sa_flags = SA_RESTART;
+    // No SA_RESTART: a call blocked in the kernel (opening a FIFO nobody writes) must return,
+    // so that the break ends the run; each caller checks EINTR through InterruptedCall.
+    action.sa_flags = 0;
     for (int sig : kBreakSignals)
         sigaction(sig, &action, nullptr);
 }
@@ -118,6 +118,13 @@ void CheckUserBreak() {
         InternalErrorNr = 1255;
         RunError(99);
     }
+}
+
+bool InterruptedCall(int err) {
+    if (err != EINTR)
+        return false;
+    CheckUserBreak();
+    return true;
 }
 
 void InitExitHandling() {

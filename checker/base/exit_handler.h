@@ -76,6 +76,13 @@ void TakePendingBreak();
 /// a stream buffer. Does nothing while Halt runs the chain.
 void CheckUserBreak();
 
+/// The check of a system call that failed with err. The break handlers interrupt a blocking
+/// call (they are installed without restart), so for EINTR a user break is raised at once
+/// (CheckUserBreak) rather than reported as a failure of the file; when the run goes on (its
+/// exit chain already runs) the result is true and the caller repeats the call. False for any
+/// other error.
+bool InterruptedCall(int err);
+
 /// The run-time error code of a failed file operation: ENOENT 2, or 3 when the directory part
 /// of `path` does not exist; ENOTDIR and ELOOP 3; EMFILE and ENFILE 4; EACCES, EPERM and EROFS 5;
 /// ENAMETOOLONG and EISDIR 12 ("Invalid file access"); any other error 101 when `writing`,

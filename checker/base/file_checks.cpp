@@ -19,7 +19,10 @@ void CheckFileCanOpen(const std::string& name) {
         ShowMessage("Can't open ' .qov '", "");
         Halt(1);
     }
-    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd;
+    do {
+        fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && InterruptedCall(errno));
     int err = errno;
     if (fd >= 0) {
         // A directory opens read-only on Linux but cannot be read as a file.
