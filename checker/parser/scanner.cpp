@@ -263,7 +263,9 @@ MScannObj::MScannObj(DeferFirstToken,
                      const std::string& dictionaryName)
     : m_fileName(articleFile) {
     dictionary = std::make_unique<TokensCollection>(dictionaryName);
-    m_fd = ::open(articleFile.c_str(), O_RDONLY | O_CLOEXEC);
+    do {
+        m_fd = ::open(articleFile.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (m_fd < 0 && base::InterruptedCall(errno));
     if (m_fd < 0)
         base::IoFailure(errno, articleFile, false);
     m_buffer = std::make_unique<char[]>(kArticleBufferSize);
@@ -284,9 +286,8 @@ bool MScannObj::FillBuffer() {
             m_bufCount = static_cast<int32_t>(n);
             return n > 0;
         }
-        if (errno != EINTR)
+        if (!base::InterruptedCall(errno))
             base::IoFailure(errno, m_fileName, false);
-        base::CheckUserBreak();
     }
 }
 
