@@ -2,6 +2,7 @@
 #include "tests/fixtures_gen/lexical_fixtures.h"
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 #include "checker/base/formats.h"
@@ -323,10 +324,9 @@ void VocabularyFixture::WriteFrm(const std::string& fileName) const {
         }
     }
     // The writer also writes the module's priorities; the fixture has none of its own.
-    base::BinIntFunc* saved = base::SymbolPriorities;
-    base::SymbolPriorities = nullptr;
+    std::unique_ptr<base::BinIntFunc> saved = std::move(base::SymbolPriorities);
     list.StoreXML(fileName);
-    base::SymbolPriorities = saved;
+    base::SymbolPriorities = std::move(saved);
 }
 
 void VocabularyFixture::WriteFiles(const std::string& base) const {
