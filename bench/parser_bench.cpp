@@ -32,30 +32,49 @@ std::string Block(long n) {
     const std::string b = "y" + std::to_string((n * 7) % 3000);
     const std::string lab = "A" + std::to_string(n % 100);
     const std::string th = "Th" + std::to_string(n);
-    return "reserve " + a + ", " + b + " for Element of X;\n"
-           "theorem " + th + ": for " + a + ", " + b + " being Element of X st " + a + " in " +
-           b + "\n"
-           "  holds " + a + " + " + b + " = " + b + " + " + a + " & not " + a + " = " + b +
+    return "reserve " + a + ", " + b +
+           " for Element of X;\n"
+           "theorem " +
+           th + ": for " + a + ", " + b + " being Element of X st " + a + " in " + b +
+           "\n"
+           "  holds " +
+           a + " + " + b + " = " + b + " + " + a + " & not " + a + " = " + b +
            "\n"
            "proof\n"
-           "  let " + a + ", " + b + " be Element of X;\n"
-           "  assume " + lab + ": " + a + " in " + b + " or " + b + " in " + a + ";\n"
-           "  set z = " + a + " + " + b + ";\n"
-           "  z = " + b + " + " + a + " by " + lab + ", ABC:" + std::to_string(n % 500 + 1) +
+           "  let " +
+           a + ", " + b +
+           " be Element of X;\n"
+           "  assume " +
+           lab + ": " + a + " in " + b + " or " + b + " in " + a +
+           ";\n"
+           "  set z = " +
+           a + " + " + b +
+           ";\n"
+           "  z = " +
+           b + " + " + a + " by " + lab + ", ABC:" + std::to_string(n % 500 + 1) +
            "\n"
-           "   .= " + a + " + (" + b + " + " + a + ") by ABC:def " +
-           std::to_string(n % 9 + 1) + ";\n"
+           "   .= " +
+           a + " + (" + b + " + " + a + ") by ABC:def " + std::to_string(n % 9 + 1) +
+           ";\n"
            "  now let u be set; thus u = u; end;\n"
-           "  thus thesis by " + lab + ";\n"
+           "  thus thesis by " +
+           lab +
+           ";\n"
            "end;\n"
            "definition\n"
-           "  let " + a + " be Element of X;\n"
-           "  func " + a + " + " + a + " -> Element of X means\n"
-           "    for u being set holds u in it iff u in " + a + ";\n"
+           "  let " +
+           a +
+           " be Element of X;\n"
+           "  func " +
+           a + " + " + a +
+           " -> Element of X means\n"
+           "    for u being set holds u in it iff u in " +
+           a +
+           ";\n"
            "  existence;\n"
            "  uniqueness;\n"
-           "end;\n"
-           + a + " in " + b + " implies ex u being set st u = " + a + " by " + th + ";\n";
+           "end;\n" +
+           a + " in " + b + " implies ex u being set st u = " + a + " by " + th + ";\n";
 }
 
 struct GeneratedArticle {
@@ -116,10 +135,11 @@ void BM_ParseArticle(benchmark::State& state) {
     }
     if (gErrors != 0)
         state.SkipWithError("the generated article has syntax errors");
-    state.counters["lines/s"] = benchmark::Counter(
-        static_cast<double>(g.lines) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(g.lines) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
+
 BENCHMARK(BM_ParseArticle)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

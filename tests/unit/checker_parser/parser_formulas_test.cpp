@@ -86,8 +86,7 @@ TEST_F(ParserTest, ErrorsOfTermsTypesAndFormulasAreReportedOncePerItem) {
         {"closing-parenthesis", "set y = F(x;", {"370@3.12"}},
         {"closing-bracket-of-private-predicate", "P[x;", {"371@3.4"}},
         {"closing-brace", "set y = {x where x is set : x = x;", {"372@3.34"}},
-        {"is-missing-in-fraenkel-segment", "set y = {x where x set : x = x};",
-         {"383@3.19"}},
+        {"is-missing-in-fraenkel-segment", "set y = {x where x set : x = x};", {"383@3.19"}},
         {"colon-missing-in-fraenkel", "set y = {x where x is set x = x};", {"384@3.26"}},
         {"closing-functor-bracket", "set y = [: x, x;", {"310@3.16"}},
         {"aggregate-brackets", "set y = Struct x;", {"363@3.15"}},
@@ -95,7 +94,8 @@ TEST_F(ParserTest, ErrorsOfTermsTypesAndFormulasAreReportedOncePerItem) {
         // A parenthesised argument list must be followed by a functor.
         {"argument-list-without-functor", "set y = (x, x);", {"302@3.15"}},
         // Only the first error of an item is reported; the next item reports its own.
-        {"first-error-only", "theorem x = x implies x = x implies ex x x = x;\nx is;",
+        {"first-error-only",
+         "theorem x = x implies x = x implies ex x x = x;\nx is;",
          {"336@3.35", "309@4.5"}},
         // The scanner's error tokens report their own number in place of the parser's.
         {"tab-character", "x =\tx;", {"201@3.4"}},
@@ -121,6 +121,7 @@ TEST_F(ParserTest, ArgumentCountsOfThePrfTablesBoundTheArgumentLists) {
         const char* text;
         Strings errors;
     };
+
     const Case cases[] = {
         // "in" takes one right argument: the second is left over for the justification.
         {"one-right-argument", "x in x, x;", {"395@3.7"}},

@@ -27,12 +27,15 @@ TEST_F(ParserTest, ErrorsOfStatementsAndProofs) {
         {"stray-ends", "end;\nend\nx = x;", {"216@3.3", "216@4.3"}},
         {"semicolon-missing", "reserve x for set\ntheorem x = x;", {"330@3.18"}},
         // A block left open: 215 where it began, 214 after the last token read.
-        {"end-missing", "theorem x = x\nproof\n thus x = x;\ntheorem x = x;",
+        {"end-missing",
+         "theorem x = x\nproof\n thus x = x;\ntheorem x = x;",
          {"215@4.5", "214@5.13"}},
-        {"skipped-proof-ended-early", "theorem x = x\n@proof\n thus x = x;\nreserve x for set;",
+        {"skipped-proof-ended-early",
+         "theorem x = x\n@proof\n thus x = x;\nreserve x for set;",
          {"215@4.6", "214@5.13"}},
         // The body of a skipped proof is not parsed; its inner blocks are counted.
-        {"skipped-proof-nested", "theorem x = x\n@proof now hereby end; end; x x x; end;\nx = x;",
+        {"skipped-proof-nested",
+         "theorem x = x\n@proof now hereby end; end; x x x; end;\nx = x;",
          {}},
         {"statement-expected", "x = x;\nthen;", {"391@4.5"}},
         {"justification-missing", "x = x y;", {"395@3.7"}},
@@ -68,18 +71,21 @@ TEST_F(ParserTest, TextWithoutBeginGives213AtItsEnd) {
 
 TEST_F(ParserTest, ErrorsOfCaseReasoning) {
     const ErrorCase cases[] = {
-        {"cases", "theorem x = x proof\n per cases by T;\n case x = x;\n thus x = x;\n end;\n"
-                  " case A: x = x;\n end;\nend;",
+        {"cases",
+         "theorem x = x proof\n per cases by T;\n case x = x;\n thus x = x;\n end;\n"
+         " case A: x = x;\n end;\nend;",
          {}},
         {"per-missing", "theorem x = x proof\n case x = x; end;\nend;", {"231@3.20"}},
         {"cases-missing", "theorem x = x proof per;\n case x = x; end;\nend;", {"351@3.24"}},
         {"no-case", "theorem x = x proof per cases;\nend;", {"232@3.31"}},
-        {"case-then-suppose", "theorem x = x proof per cases;\n case x = x; end;\n"
-                              " suppose x = x; end;\nend;",
+        {"case-then-suppose",
+         "theorem x = x proof per cases;\n case x = x; end;\n"
+         " suppose x = x; end;\nend;",
          {"58@5.8"}},
         // Cases nest: a case's reasoning may end in a case reasoning of its own.
-        {"nested-cases", "theorem x = x proof per cases;\n suppose x = x;\n  per cases;\n"
-                         "  case x = x; end;\n end;\nend;",
+        {"nested-cases",
+         "theorem x = x proof per cases;\n suppose x = x;\n  per cases;\n"
+         "  case x = x; end;\n end;\nend;",
          {}},
         {"suppose-at-top", "suppose x = x;", {"391@3.7"}},
         {"per-at-top", "per cases by T;", {"391@3.3"}},
@@ -112,8 +118,7 @@ TEST_F(ParserTest, ErrorsOfDefinitionsNotationsRegistrationsAndSchemes) {
         {"that-missing", "definition let x such x = x; end;", {"350@3.22"}},
         {"if-missing", "definition func + equals x if x = x, x x = x; end;", {"381@3.39"}},
         {"reconsider-in-definition", "definition reconsider x = x as set; end;", {"228@3.21"}},
-        {"block-end-missing", "definition let x be set;\ntheorem x = x;",
-         {"215@3.10", "214@3.25"}},
+        {"block-end-missing", "definition let x be set;\ntheorem x = x;", {"215@3.10", "214@3.25"}},
         {"notations",
          "notation let x, y be set;\n synonym x in y for x c= y;\n antonym x in y for x is empty;\n"
          " synonym x + y for x + y;\n synonym Element of x for Mode0;\n"
@@ -128,11 +133,11 @@ TEST_F(ParserTest, ErrorsOfDefinitionsNotationsRegistrationsAndSchemes) {
          " identify x + y with y + x when x = y;\n compatibility;\nend;",
          {}},
         {"cluster-arrow-missing", "registration cluster x; end;", {"385@3.23"}},
-        {"cluster-identifier-before-arrow", "registration cluster x -> empty; end;",
-         {"302@3.22"}},
+        {"cluster-identifier-before-arrow", "registration cluster x -> empty; end;", {"302@3.22"}},
         {"with-missing", "registration identify x + y, x + y; end;", {"390@3.28"}},
-        {"scheme", "scheme S { A, B() -> set, P[set, set] } : P[A, B]\n provided x = x and y = y"
-                   "\nproof thus thesis; end;",
+        {"scheme",
+         "scheme S { A, B() -> set, P[set, set] } : P[A, B]\n provided x = x and y = y"
+         "\nproof thus thesis; end;",
          {}},
         {"scheme-brace-missing", "scheme S P[set]} : P[x] proof end;", {"362@3.9"}},
         {"scheme-parameter", "scheme S { A } : x = x proof end;", {"364@3.14"}},
@@ -151,12 +156,11 @@ TEST_F(ParserTest, ItemsAndBlocksOpenAndCloseInPairs) {
         "theorem x = x proof\n let x be set;\n per cases;\n suppose x = x & x = x;\n"
         " thus x = x;\n end;\nend;\nnow end;\n");
     EXPECT_EQ(r.errors, Strings{});
-    EXPECT_EQ(r.trace, (Strings{"block 0",  "item 3",   "prop P",   "block 3",   "item 12",
-                                "~item 12", "item 15",  "~item 15", "item 17",   "block 8",
-                                "item 19",  "prop (P & P)",         "~item 19",  "item 16",
-                                "prop P",   "~item 16", "~block 8", "~item 17",  "~block 3",
-                                "~item 3",  "item 6",   "block 1",  "~block 1",  "~item 6",
-                                "~block 0"}));
+    EXPECT_EQ(r.trace, (Strings{"block 0",  "item 3",       "prop P",   "block 3",  "item 12",
+                                "~item 12", "item 15",      "~item 15", "item 17",  "block 8",
+                                "item 19",  "prop (P & P)", "~item 19", "item 16",  "prop P",
+                                "~item 16", "~block 8",     "~item 17", "~block 3", "~item 3",
+                                "item 6",   "block 1",      "~block 1", "~item 6",  "~block 0"}));
 }
 
 TEST_F(ParserTest, RedefinitionBelongsToTheRoundOfItsDefinition) {
@@ -164,32 +168,32 @@ TEST_F(ParserTest, RedefinitionBelongsToTheRoundOfItsDefinition) {
     // which finishes itself, is not finished again by the block's loop.
     const auto& r = Parse("definition redefine pred x c= y; end;\n");
     EXPECT_EQ(r.errors, Strings{});
-    EXPECT_EQ(r.trace, (Strings{"block 0",
-                                "item 0",
-                                "block 4",
-                                "redefine",
-                                "item 24",
-                                "~item 24",
-                                "conditions",
-                                "definition end",
-                                "~block 4",
-                                "~item 0",
-                                "~block 0"}));
+    EXPECT_EQ(r.trace,
+              (Strings{"block 0",
+                       "item 0",
+                       "block 4",
+                       "redefine",
+                       "item 24",
+                       "~item 24",
+                       "conditions",
+                       "definition end",
+                       "~block 4",
+                       "~item 0",
+                       "~block 0"}));
 }
 
 TEST_F(ParserTest, DefinitionFinishesItselfBeforeItsProperties) {
     // Items: 24 the predicate definition, 23 a property, 21 a correctness condition.
-    const auto& r =
-        Parse("definition pred x c= y means :L: x = y; reflexivity; end;\n"
-              "definition func x + y -> set means x = y; existence; end;\n");
+    const auto& r = Parse(
+        "definition pred x c= y means :L: x = y; reflexivity; end;\n"
+        "definition func x + y -> set means x = y; existence; end;\n");
     EXPECT_EQ(r.errors, Strings{});
-    EXPECT_EQ(r.trace, (Strings{"block 0",        "item 0",   "block 4",   "item 24",
-                                "definiens",      "~item 24", "conditions", "item 23",
-                                "~item 23",       "definition end",         "~block 4",
-                                "~item 0",        "item 0",   "block 4",   "item 25",
-                                "definiens",      "~item 25", "item 21",   "~item 21",
-                                "conditions",     "definition end",         "~block 4",
-                                "~item 0",        "~block 0"}));
+    EXPECT_EQ(r.trace,
+              (Strings{"block 0",        "item 0",     "block 4", "item 24",  "definiens",
+                       "~item 24",       "conditions", "item 23", "~item 23", "definition end",
+                       "~block 4",       "~item 0",    "item 0",  "block 4",  "item 25",
+                       "definiens",      "~item 25",   "item 21", "~item 21", "conditions",
+                       "definition end", "~block 4",   "~item 0", "~block 0"}));
 }
 
 TEST_F(ParserTest, ItemsThatReadNothingDoNotStopTheLoops) {

@@ -41,7 +41,9 @@ std::string Lines(const std::vector<std::string>& words) {
 }
 
 /// n copies of the word, then the middle, then n copies of the closing word.
-std::string Nested(int n, const std::string& open, const std::string& middle,
+std::string Nested(int n,
+                   const std::string& open,
+                   const std::string& middle,
                    const std::string& close) {
     std::vector<std::string> words(n, open);
     words.push_back(middle);

@@ -1,6 +1,8 @@
 // The syntax hook objects: the current objects follow the links back as objects are killed,
 // items and blocks refresh the progress line, and a Kill with nothing current ends the run with
 // its internal error.
+#include "checker/parser/syntax_objects.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +12,6 @@
 #include "checker/base/console.h"
 #include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
-#include "checker/parser/syntax_objects.h"
 #include "tests/support/child_process.h"
 
 using namespace checker::parser;
@@ -31,6 +32,7 @@ protected:
         checker::base::ProgressHook = CountProgress;
         gProgressCalls = 0;
     }
+
     void TearDown() override { checker::base::ProgressHook = m_saved; }
 
 private:
@@ -96,6 +98,7 @@ TEST(SyntaxObjectsFatal, KillWithNothingCurrentEndsWithItsInternalError) {
         std::function<void()> kill;
         const char* errLine;
     };
+
     const Case cases[] = {
         {"block", KillBlock, "1 1 2141\n"},
         {"item", KillItem, "1 1 2142\n"},
