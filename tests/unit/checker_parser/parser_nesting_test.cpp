@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "checker/parser/parser.h"
 #include "checker/parser/scanner.h"
 #include "checker/parser/syntax_objects.h"

@@ -11,7 +11,7 @@
 
 #include "checker/base/console.h"
 #include "checker/base/errors.h"
-#include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "tests/support/child_process.h"
 
 using namespace checker::parser;
