@@ -1,6 +1,6 @@
 // The syntax hook objects: the current objects follow the links back as objects are killed,
 // items and blocks refresh the progress line, and a Kill with nothing current ends the run with
-// its internal error.
+// its internal error; so does an Accept while the parser is not synchronised.
 #include "checker/parser/syntax_objects.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "checker/base/console.h"
 #include "checker/base/errors.h"
 #include "checker/base/exit_report.h"
+#include "checker/parser/syntax_errors.h"
 #include "tests/support/child_process.h"
 
 using namespace checker::parser;
@@ -92,14 +93,24 @@ TEST_F(SyntaxObjectsTest, ItemsReportProgressTwiceAndBlocksOnce) {
     EXPECT_EQ(gProgressCalls, 1);
 }
 
-TEST(SyntaxObjectsFatal, KillWithNothingCurrentEndsWithItsInternalError) {
+TEST(SyntaxObjectsFatal, KillWithNothingCurrentOrAcceptOutOfSyncEndsTheRun) {
     struct Case {
         const char* name;
         std::function<void()> kill;
         const char* errLine;
+        int exitCode = 99;
     };
 
     const Case cases[] = {
+        // After a syntax error only the recovery points read on; an Accept there is a fault
+        // of the parser (assertion 2546, exit 98).
+        {"accept-unsynchronised",
+         [] {
+             Synchronised = false;
+             Accept();
+         },
+         "1 1 2546\n",
+         98},
         {"block", KillBlock, "1 1 2141\n"},
         {"item", KillItem, "1 1 2142\n"},
         {"expression", KillExpression, "1 1 2143\n"},
@@ -115,7 +126,7 @@ TEST(SyntaxObjectsFatal, KillWithNothingCurrentEndsWithItsInternalError) {
                 c.kill();
             },
             options);
-        EXPECT_EQ(run.ExitCode(), 99);
+        EXPECT_EQ(run.ExitCode(), c.exitCode);
         EXPECT_EQ(run.File("abc.err"), c.errLine);
     }
 }
