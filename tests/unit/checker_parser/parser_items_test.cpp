@@ -35,7 +35,7 @@ TEST_F(ParserTest, ErrorsOfStatementsAndProofs) {
          {"215@4.6", "214@5.13"}},
         // The body of a skipped proof is not parsed; its inner blocks are counted.
         {"skipped-proof-nested",
-         "theorem x = x\n@proof now hereby end; end; x x x; end;\nx = x;",
+         "theorem x = x\n@proof now hereby end; end; case x; end; x x x; end;\nx = x;",
          {}},
         {"statement-expected", "x = x;\nthen;", {"391@4.5"}},
         {"justification-missing", "x = x y;", {"395@3.7"}},
@@ -67,6 +67,24 @@ TEST_F(ParserTest, ErrorsOfStatementsAndProofs) {
 
 TEST_F(ParserTest, TextWithoutBeginGives213AtItsEnd) {
     EXPECT_EQ(ParseArticle("environ\nreserve x for set;\n").errors, Strings{"213@2.20"});
+}
+
+TEST_F(ParserTest, EveryBeginStartsTextAgainAndWhatPrecedesTheFirstIsSkipped) {
+    const auto& r =
+        ParseArticle("environ vocabularies TEST; x x ( ;\nbegin\nx = x;\nbegin\nbegin\nx = x;\n");
+    EXPECT_EQ(r.errors, Strings{});
+    EXPECT_EQ(r.trace,
+              (Strings{"block 0",
+                       "begin",
+                       "item 6",
+                       "prop P",
+                       "~item 6",
+                       "begin",
+                       "begin",
+                       "item 6",
+                       "prop P",
+                       "~item 6",
+                       "~block 0"}));
 }
 
 TEST_F(ParserTest, ErrorsOfCaseReasoning) {
@@ -156,11 +174,12 @@ TEST_F(ParserTest, ItemsAndBlocksOpenAndCloseInPairs) {
         "theorem x = x proof\n let x be set;\n per cases;\n suppose x = x & x = x;\n"
         " thus x = x;\n end;\nend;\nnow end;\n");
     EXPECT_EQ(r.errors, Strings{});
-    EXPECT_EQ(r.trace, (Strings{"block 0",  "item 3",       "prop P",   "block 3",  "item 12",
-                                "~item 12", "item 15",      "~item 15", "item 17",  "block 8",
-                                "item 19",  "prop (P & P)", "~item 19", "item 16",  "prop P",
-                                "~item 16", "~block 8",     "~item 17", "~block 3", "~item 3",
-                                "item 6",   "block 1",      "~block 1", "~item 6",  "~block 0"}));
+    EXPECT_EQ(r.trace,
+              (Strings{"block 0",      "begin",    "item 3",   "prop P",  "block 3",  "item 12",
+                       "~item 12",     "item 15",  "~item 15", "item 17", "block 8",  "item 19",
+                       "prop (P & P)", "~item 19", "item 16",  "prop P",  "~item 16", "~block 8",
+                       "~item 17",     "~block 3", "~item 3",  "item 6",  "block 1",  "~block 1",
+                       "~item 6",      "~block 0"}));
 }
 
 TEST_F(ParserTest, RedefinitionBelongsToTheRoundOfItsDefinition) {
@@ -170,6 +189,7 @@ TEST_F(ParserTest, RedefinitionBelongsToTheRoundOfItsDefinition) {
     EXPECT_EQ(r.errors, Strings{});
     EXPECT_EQ(r.trace,
               (Strings{"block 0",
+                       "begin",
                        "item 0",
                        "block 4",
                        "redefine",
@@ -189,11 +209,11 @@ TEST_F(ParserTest, DefinitionFinishesItselfBeforeItsProperties) {
         "definition func x + y -> set means x = y; existence; end;\n");
     EXPECT_EQ(r.errors, Strings{});
     EXPECT_EQ(r.trace,
-              (Strings{"block 0",        "item 0",     "block 4", "item 24",  "definiens",
-                       "~item 24",       "conditions", "item 23", "~item 23", "definition end",
-                       "~block 4",       "~item 0",    "item 0",  "block 4",  "item 25",
-                       "definiens",      "~item 25",   "item 21", "~item 21", "conditions",
-                       "definition end", "~block 4",   "~item 0", "~block 0"}));
+              (Strings{"block 0",        "begin",          "item 0",     "block 4", "item 24",
+                       "definiens",      "~item 24",       "conditions", "item 23", "~item 23",
+                       "definition end", "~block 4",       "~item 0",    "item 0",  "block 4",
+                       "item 25",        "definiens",      "~item 25",   "item 21", "~item 21",
+                       "conditions",     "definition end", "~block 4",   "~item 0", "~block 0"}));
 }
 
 TEST_F(ParserTest, ItemsThatReadNothingDoNotStopTheLoops) {

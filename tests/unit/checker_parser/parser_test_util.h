@@ -166,6 +166,8 @@ public:
         checker::parser::MakeCurrentBlock(std::make_unique<RecBlock>(aKind));
     }
 
+    void ProcessBegin() override { Rec().trace.push_back("begin"); }
+
     void ProcessRedefine() override { Rec().trace.push_back("redefine"); }
 
     void FinishDefinition() override { Rec().trace.push_back("definition end"); }
