@@ -8,6 +8,7 @@
 
 #include "tests/unit/checker_parser/parser_test_util.h"
 
+using parser_test::ErrorCase;
 using parser_test::ParserTest;
 using Strings = std::vector<std::string>;
 
@@ -62,12 +63,6 @@ TEST_F(ParserTest, ConnectivesAndQuantifiersBindAsTheGrammarSays) {
     }
 }
 
-struct ErrorCase {
-    const char* name;
-    const char* text;  // after "environ", "begin"; line 3 is the first line of the text
-    Strings errors;
-};
-
 TEST_F(ParserTest, ErrorsOfTermsTypesAndFormulasAreReportedOncePerItem) {
     const ErrorCase cases[] = {
         // Neither implication nor equivalence associates: 336 at the second one.
@@ -116,13 +111,7 @@ TEST_F(ParserTest, LineCutAt80ColumnsDoesNotHideTheParsersOwnError) {
 }
 
 TEST_F(ParserTest, ArgumentCountsOfThePrfTablesBoundTheArgumentLists) {
-    struct Case {
-        const char* name;
-        const char* text;
-        Strings errors;
-    };
-
-    const Case cases[] = {
+    const ErrorCase cases[] = {
         // "in" takes one right argument: the second is left over for the justification.
         {"one-right-argument", "x in x, x;", {"395@3.7"}},
         {"two-right-arguments", "x R2 x, x;", {}},
@@ -134,7 +123,7 @@ TEST_F(ParserTest, ArgumentCountsOfThePrfTablesBoundTheArgumentLists) {
         {"mode-argument-left-over", "reserve x for Element of x, x x for set;", {"382@3.30"}},
         {"structure-over", "reserve x for Struct over x;", {}},
     };
-    for (const Case& c : cases) {
+    for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Parse(std::string(c.text) + "\n").errors, c.errors);
     }

@@ -9,16 +9,11 @@
 
 #include "tests/unit/checker_parser/parser_test_util.h"
 
+using parser_test::ErrorCase;
 using parser_test::ParserTest;
 using Strings = std::vector<std::string>;
 
 namespace {
-
-struct ErrorCase {
-    const char* name;
-    const char* text;  // after "environ", "begin"; line 3 is the first line of the text
-    Strings errors;
-};
 
 TEST_F(ParserTest, ErrorsOfStatementsAndProofs) {
     const ErrorCase cases[] = {

@@ -173,6 +173,14 @@ public:
     void FinishDefinition() override { Rec().trace.push_back("definition end"); }
 };
 
+/// A row of an error table: a text, parsed after "environ" and "begin" (its first line is line
+/// 3), and the errors it gives.
+struct ErrorCase {
+    const char* name;
+    const char* text;
+    std::vector<std::string> errors;
+};
+
 /// A scratch directory with the environment "env" and the error hook recording.
 class ParserTest : public ::testing::Test {
 protected:
