@@ -90,6 +90,8 @@ public:
     /// The monomial at position i (0 is the leading one).
     MonomialObj* MonomialAt(int32_t i) const { return static_cast<MonomialObj*>(At(i)); }
 
+    /// A polynomial left empty by its construction becomes the zero polynomial.
+    void ZeroWhenEmpty();
     /// Exactly one monomial, without variables.
     bool IsConstant() const;
     /// The zero polynomial.
