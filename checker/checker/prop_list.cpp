@@ -12,17 +12,17 @@ std::unique_ptr<MPropList> gPropList;
 
 bool IsObligationKind(PropositionKind kind) {
     switch (kind) {
-    case propExistentialAssumption:
-    case propChoiceJustification:
-    case propReconsideringJustification:
-    case propPerCasesJustification:
-    case propCorrectnessConjunction:
-    case propSchemeThesis:
-    case propIterStep:
-        return true;
-    default:
-        return (kind >= propUnexpectedProperty && kind <= propProjectivityProperty) ||
-               (kind >= propCorrCondUnknown && kind <= propCorrCondUniqueness);
+        case propExistentialAssumption:
+        case propChoiceJustification:
+        case propReconsideringJustification:
+        case propPerCasesJustification:
+        case propCorrectnessConjunction:
+        case propSchemeThesis:
+        case propIterStep:
+            return true;
+        default:
+            return (kind >= propUnexpectedProperty && kind <= propProjectivityProperty) ||
+                   (kind >= propCorrCondUnknown && kind <= propCorrCondUniqueness);
     }
 }
 
@@ -35,9 +35,8 @@ PrepProposObj::PrepProposObj(int32_t aLabel,
 PrepProposObj::~PrepProposObj() = default;
 
 PrepProposObj& DefaultProposition() {
-    static PrepProposObj* proposition =
-        new PrepProposObj(0, repr::NewInCorFrm(), base::Position{0, 0}, propUnknown);
-    return *proposition;
+    static PrepProposObj proposition(0, repr::NewInCorFrm(), base::Position{0, 0}, propUnknown);
+    return proposition;
 }
 
 MPropList::MPropList(int32_t aLimit) : base::MList(aLimit) {

@@ -40,7 +40,10 @@ void ImpNotationObj::InitFromFile(const std::string& fileName) {
     in.ReadVocabularies(Vocabularies);
     while (in.AtStart()) {
         in.ExpectStart(base::elPattern);
-        Patterns.Insert(in.ReadFormattedPattern());
+        std::unique_ptr<base::FormatObj> format;
+        std::unique_ptr<repr::PatternObj> pattern = in.ReadFormattedPattern(format);
+        pattern->format = std::move(format);
+        Patterns.Insert(std::move(pattern));
     }
     in.CloseElement();
 }

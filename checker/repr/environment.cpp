@@ -2,16 +2,16 @@
 #include "checker/repr/environment.h"
 
 #include "checker/base/article_names.h"
+#include "checker/base/file_checks.h"
 #include "checker/base/qov_streams.h"
 #include "checker/base/requirements.h"
-#include "checker/base/file_checks.h"
 #include "checker/base/utilities.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/correl.h"
-#include "checker/repr/term_types.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
+#include "checker/repr/term_types.h"
 #include "checker/repr/vrf_reader.h"
 
 namespace checker::repr {
@@ -47,11 +47,13 @@ OwnedTyp FirstNumeralTyp() {
                       NewEmptyAttrColl(),
                       element,
                       NewTrmList(NewFuncTrm(omega, nullptr), nullptr));
-    return NewTyp('M', NewEmptyAttrColl(), NewEmptyAttrColl(), base::ReqValue[base::rqAny], nullptr);
+    return NewTyp(
+        'M', NewEmptyAttrColl(), NewEmptyAttrColl(), base::ReqValue[base::rqAny], nullptr);
 }
 
-/// When the environment has omega: the last functor that redefines omega and whose result
-/// is an element of a power set gives numerals the type "Element of the subset domain".
+/// When the environment has omega: the last functor whose redefinitions go back to omega (omega
+/// itself or a redefinition of it) and whose result is an element ends the scan; when it is an
+/// element of a power set, numerals get the type of the subset domain's elements.
 void RefineNumeralTypsByOmega() {
     int32_t omega = base::ReqValue[base::rqOmega];
     if (omega == 0)
@@ -59,7 +61,7 @@ void RefineNumeralTypsByOmega() {
     const base::MCollection& functors = *ConstrTable[base::coFunctor];
     for (int32_t nr = functors.count - 1; nr >= 1; --nr) {
         const auto& f = *static_cast<const ConstrTypObj*>(functors.At(nr));
-        if (RedefOriginalNr(base::coFunctor, nr) != omega || !f.type || f.type->kind != 'M' ||
+        if (OriginalConstrNr(base::coFunctor, nr) != omega || !f.type || f.type->kind != 'M' ||
             f.type->nr != base::ReqValue[base::rqElement])
             continue;
         const TrmObj* first = f.type->args ? f.type->args->term.get() : nullptr;
@@ -90,28 +92,27 @@ void RoundUpNumeralTyps() {
     RoundUpAttrColl(*zero.upper, zero);
     TypObj& other = *NumeralTyp;
     other.upper = empty != 0 ? SingleAdjective(empty, false) : NewEmptyAttrColl();
-    if (base::ReqValue[base::rqElement] > 0 && base::ReqValue[base::rqOmega] > 0 &&
-        positive > 0)
+    if (base::ReqValue[base::rqElement] > 0 && base::ReqValue[base::rqOmega] > 0 && positive > 0)
         other.upper->InsertAttr(positive, 1, nullptr);
     RoundUpAttrColl(*other.upper, other);
 }
 
 void ReadClusters(InEnvFileObj& in) {
     switch (in.ElemKind()) {
-    case base::elRCluster:
-        if (std::unique_ptr<ClusterObj> c = in.ReadRCluster())
-            RegClusters->Insert(std::move(c));
-        return;
-    case base::elFCluster:
-        if (std::unique_ptr<ClusterObj> c = in.ReadFCluster())
-            FuncClusters->Insert(std::move(c));
-        return;
-    case base::elCCluster:
-        if (std::unique_ptr<ClusterObj> c = in.ReadCCluster())
-            CondClusters->Insert(std::move(c));
-        return;
-    default:
-        base::XMLAssert(false);
+        case base::elRCluster:
+            if (std::unique_ptr<ClusterObj> c = in.ReadRCluster())
+                RegClusters->Insert(std::move(c));
+            return;
+        case base::elFCluster:
+            if (std::unique_ptr<ClusterObj> c = in.ReadFCluster())
+                FuncClusters->Insert(std::move(c));
+            return;
+        case base::elCCluster:
+            if (std::unique_ptr<ClusterObj> c = in.ReadCCluster())
+                CondClusters->Insert(std::move(c));
+            return;
+        default:
+            base::XMLAssert(false);
     }
 }
 

@@ -3,7 +3,6 @@
 
 #include "checker/base/vocabularies.h"
 #include "checker/repr/constr_counter.h"
-#include "checker/repr/pattern_obj.h"
 #include "checker/repr/schemes.h"
 
 namespace checker::repr {
@@ -52,12 +51,44 @@ void OutQAXFileObj::WriteSelectedSignature(const base::MList& articles,
     WriteElemEnd(base::elSignature);
 }
 
-namespace {
+void OutQAXFileObj::WriteConstrCounts(const std::array<int32_t, 7>& counts) {
+    WriteElemOpen(base::elConstrCounts);
+    for (int k = 0; k < 7; ++k) {
+        if (counts[k] == 0)
+            continue;
+        WriteElemStart(base::elConstrCount);
+        char letter[2] = {base::ConstrKindToLetter(static_cast<base::ConstructorsKind>(k)), 0};
+        WriteAttr(base::atKind, letter);
+        WriteIntAttr(base::atNr, counts[k]);
+        WriteEmptyEnd();
+    }
+    WriteElemEnd(base::elConstrCounts);
+}
 
-// The letters of the symbols a vocabulary counts, in the order they are written.
-constexpr char kSymbolLetters[] = {'G', 'K', 'L', 'M', 'O', 'R', 'U', 'V'};
+void OutQAXFileObj::WriteScheme(const SchemeObj& scheme) {
+    WriteElemOpen(base::elScheme);
+    WriteArgTypes(scheme.types);
+    WriteFormulaList(scheme.formulas);
+    WriteElemEnd(base::elScheme);
+}
 
-}  // namespace
+void OutQAXFileObj::WriteFormattedPattern(const PatternObj& p, const base::FormatObj& format) {
+    WriteElemStart(base::elPattern);
+    char letter[2] = {base::NotationKindToLetter(p.kind), 0};
+    WriteAttr(base::atKind, letter);
+    WriteIntAttr(base::atNr, p.nr);
+    WriteAttr(base::atAid, p.aid);
+    char constrLetter[2] = {p.constrKind, 0};
+    WriteAttr(base::atConstrkind, constrLetter);
+    WriteIntAttr(base::atConstrnr, ConstrNr(base::LetterToConstrKind(p.constrKind), p.constrNr));
+    if (p.antonymic)
+        WriteAttr(base::atAntonymic, "true");
+    if (p.redefNr != 0)
+        WriteIntAttr(base::atRedefnr, p.redefNr);
+    WriteAttrsEnd();
+    base::WriteFormatElement(format, *this, 0);
+    WritePatternBody(p);
+}
 
 void OutQAXFileObj::WriteVocabularies(const base::MStringList& vocabularies) {
     WriteVocabularyEntries(vocabularies, nullptr);
@@ -77,42 +108,16 @@ void OutQAXFileObj::WriteVocabularyEntries(const base::MStringList& vocabularies
         WriteElemOpen(base::elVocabulary);
         WriteArticleID(vocabularies.Get(i));
         const auto* counts = static_cast<const base::AbsVocabularyObj*>(vocabularies.GetObject(i));
-        for (char letter : kSymbolLetters) {
+        for (char kind : {'G', 'K', 'L', 'M', 'O', 'R', 'U', 'V'}) {
             WriteElemStart(base::elSymbolCount);
-            char text[2] = {letter, 0};
-            WriteAttr(base::atKind, text);
-            WriteIntAttr(base::atNr, counts != nullptr ? counts->Count(letter) : 0);
+            char letter[2] = {kind, 0};
+            WriteAttr(base::atKind, letter);
+            WriteIntAttr(base::atNr, counts ? counts->Count(kind) : 0);
             WriteEmptyEnd();
         }
         WriteElemEnd(base::elVocabulary);
     }
     WriteElemEnd(base::elVocabularies);
-}
-
-void OutQAXFileObj::WriteConstrCounts(const std::array<int32_t, 7>& counts) {
-    WriteElemOpen(base::elConstrCounts);
-    for (int k = 0; k < 7; ++k) {
-        if (counts[k] == 0)
-            continue;
-        WriteElemStart(base::elConstrCount);
-        char letter[2] = {base::ConstrKindToLetter(static_cast<base::ConstructorsKind>(k)), 0};
-        WriteAttr(base::atKind, letter);
-        WriteIntAttr(base::atNr, counts[k]);
-        WriteEmptyEnd();
-    }
-    WriteElemEnd(base::elConstrCounts);
-}
-
-void OutQAXFileObj::WriteFormattedPattern(const PatternObj& pattern,
-                                          const base::FormatObj& format) {
-    WritePatternElement(pattern, 0, &format);
-}
-
-void OutQAXFileObj::WriteScheme(const SchemeObj& scheme) {
-    WriteElemOpen(base::elScheme);
-    WriteArgTypes(scheme.types);
-    WriteFormulaList(scheme.formulas);
-    WriteElemEnd(base::elScheme);
 }
 
 OutEnvFileObj::~OutEnvFileObj() = default;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "checker/base/formats.h"
 #include "checker/base/int_containers.h"
 #include "checker/base/string_list.h"
 #include "checker/repr/vrf_writer.h"
@@ -30,7 +31,9 @@ extern std::array<base::NatSet, 7> AvailConstr;
 class OutQAXFileObj : public OutVRFFileObj {
 public:
     OutQAXFileObj() = default;
+
     explicit OutQAXFileObj(const std::string& fileName) { Init(fileName); }
+
     ~OutQAXFileObj() override;
 
     /// ConstrRenumber[kind] at nr while renumbering is on (nr itself beyond the table), else
@@ -45,18 +48,19 @@ public:
     void WriteSelectedSignature(const base::MList& articles,
                                 const base::NatFunc& selection,
                                 int32_t last);
-    /// A Vocabularies element: per entry of `vocabularies` (names with an AbsVocabularyObj
-    /// attached) a Vocabulary with its ArticleID and one SymbolCount per symbol letter.
-    void WriteVocabularies(const base::MStringList& vocabularies);
     /// WriteVocabularies of only the entries whose index is a key of `selection`.
     void WriteSelectedVocabularies(const base::MStringList& vocabularies,
                                    const base::NatFunc& selection);
     /// A ConstrCounts element with one ConstrCount per kind whose count is not 0.
     void WriteConstrCounts(const std::array<int32_t, 7>& counts);
-    /// A Pattern with its own format as its first child.
-    void WriteFormattedPattern(const PatternObj& pattern, const base::FormatObj& format);
     /// A Scheme: the argument types as ArgTypes, then the formulas.
     void WriteScheme(const SchemeObj& scheme);
+    /// The library form of a pattern: no formatnr and no relnr, the symbol's Format element
+    /// before ArgTypes.
+    void WriteFormattedPattern(const PatternObj& p, const base::FormatObj& format);
+    /// A Vocabularies element: per entry a Vocabulary with its ArticleID and one SymbolCount
+    /// per kind G K L M O R U V of the entry's AbsVocabularyObj.
+    void WriteVocabularies(const base::MStringList& vocabularies);
 
 protected:
     /// The Vocabularies element of the entries that `selection` holds (null: all).
@@ -73,7 +77,9 @@ public:
     std::array<base::IntSet, 7> availConstr;
 
     OutEnvFileObj() = default;
+
     explicit OutEnvFileObj(const std::string& fileName) { Init(fileName); }
+
     ~OutEnvFileObj() override;
 
     /// 1 + the position of nr in availConstr[kind] (0 when absent).

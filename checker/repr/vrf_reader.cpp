@@ -2,10 +2,11 @@
 // environment readers; the larger objects are in vrf_reader_items.cpp.
 #include "checker/repr/vrf_reader.h"
 
+#include "checker/base/vocabularies.h"
+#include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/factories.h"
-#include "checker/repr/constr_table.h"
 #include "checker/repr/term_types.h"
 #include "checker/repr/vrf_elements.h"
 
@@ -71,22 +72,22 @@ bool InVRFFileObj::AtTerm() const {
     if (ElemState() != base::eStart)
         return false;
     switch (ElemKind()) {
-    case base::elConst:
-    case base::elErrorTrm:
-    case base::elFraenkel:
-    case base::elFreeVar:
-    case base::elFunc:
-    case base::elInfConst:
-    case base::elIt:
-    case base::elLambdaVar:
-    case base::elLocusVar:
-    case base::elNum:
-    case base::elPrivFunc:
-    case base::elQuaTrm:
-    case base::elVar:
-        return true;
-    default:
-        return false;
+        case base::elConst:
+        case base::elErrorTrm:
+        case base::elFraenkel:
+        case base::elFreeVar:
+        case base::elFunc:
+        case base::elInfConst:
+        case base::elIt:
+        case base::elLambdaVar:
+        case base::elLocusVar:
+        case base::elNum:
+        case base::elPrivFunc:
+        case base::elQuaTrm:
+        case base::elVar:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -94,17 +95,17 @@ bool InVRFFileObj::AtFormula() const {
     if (ElemState() != base::eStart)
         return false;
     switch (ElemKind()) {
-    case base::elAnd:
-    case base::elErrorFrm:
-    case base::elFor:
-    case base::elIs:
-    case base::elNot:
-    case base::elPred:
-    case base::elPrivPred:
-    case base::elVerum:
-        return true;
-    default:
-        return false;
+        case base::elAnd:
+        case base::elErrorFrm:
+        case base::elFor:
+        case base::elIs:
+        case base::elNot:
+        case base::elPred:
+        case base::elPrivPred:
+        case base::elVerum:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -146,9 +147,7 @@ void InVRFFileObj::InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr) {
     attrs.Insert(std::move(attr));
 }
 
-void InVRFFileObj::ReadTypAdjectives(char,
-                                     OwnedAttrColl& lower,
-                                     OwnedAttrColl& upper) {
+void InVRFFileObj::ReadTypAdjectives(char, OwnedAttrColl& lower, OwnedAttrColl& upper) {
     lower = ReadCluster();
     upper = ReadCluster();
 }
@@ -179,7 +178,8 @@ OwnedTyp InVRFFileObj::ReadTyp() {
     ReadTypAdjectives(kind, lower, upper);
     OwnedTrmList args = ReadTermList();
     CloseElement();
-    auto type = std::make_unique<TypObj>(kind, std::move(lower), std::move(upper), nr, std::move(args), pid);
+    auto type = std::make_unique<TypObj>(
+        kind, std::move(lower), std::move(upper), nr, std::move(args), pid);
     CompleteTyp(*type);
     return type;
 }
@@ -198,17 +198,16 @@ OwnedFrm InVRFFileObj::ReadFor() {
     int32_t vid = GetOptAttr(base::atVid, vidText) ? base::XMLDecimalValue(vidText) : 0;
     NextElementState();
     OwnedTyp type = ReadTyp();
-    BoundVarTypes.push_back(type.get());
+    PushBoundVarType(type.get());
     OwnedFrm scope = ReadFormula();
-    BoundVarTypes.pop_back();
+    PopBoundVarType();
     CloseElement();
     auto f = NewUnivFrmWithVar(vid, std::move(type), std::move(scope));
     f->pid = pid;
     return f;
 }
 
-OwnedFrm InVRFFileObj::MakeConjunction(base::MCollection&& conjuncts,
-                                                      int32_t pid) {
+OwnedFrm InVRFFileObj::MakeConjunction(base::MCollection&& conjuncts, int32_t pid) {
     // Flatten: verum conjuncts go, nested conjunctions give their conjuncts in order.
     OwnedFrm result = NewVerumFrm();
     for (int32_t i = 0; i < conjuncts.count; ++i)
@@ -277,23 +276,23 @@ OwnedFrm InVRFFileObj::ReadVerumOrError() {
 OwnedFrm InVRFFileObj::ReadFormula() {
     base::InternalAssert(7501, ElemState() == base::eStart);
     switch (ElemKind()) {
-    case base::elAnd:
-        return ReadAnd();
-    case base::elErrorFrm:
-    case base::elVerum:
-        return ReadVerumOrError();
-    case base::elFor:
-        return ReadFor();
-    case base::elIs:
-        return ReadIs();
-    case base::elNot:
-        return ReadNot();
-    case base::elPred:
-        return ReadPred();
-    case base::elPrivPred:
-        return ReadPrivPred();
-    default:
-        base::InternalError(kBadFrmElem);
+        case base::elAnd:
+            return ReadAnd();
+        case base::elErrorFrm:
+        case base::elVerum:
+            return ReadVerumOrError();
+        case base::elFor:
+            return ReadFor();
+        case base::elIs:
+            return ReadIs();
+        case base::elNot:
+            return ReadNot();
+        case base::elPred:
+            return ReadPred();
+        case base::elPrivPred:
+            return ReadPrivPred();
+        default:
+            base::InternalError(kBadFrmElem);
     }
 }
 
@@ -376,14 +375,14 @@ OwnedTrm InVRFFileObj::ReadFraenkel() {
         std::string vidText;
         vids.Insert(GetOptAttr(base::atVid, vidText) ? base::XMLDecimalValue(vidText) : 0);
         OwnedTyp type = ReadTyp();
-        BoundVarTypes.push_back(type.get());
+        PushBoundVarType(type.get());
         ++pushed;
         AppendOwned(types, std::move(type));
     }
     OwnedTrm sample = ReadTerm();
     OwnedFrm formula = ReadFormula();
     for (; pushed > 0; --pushed)
-        BoundVarTypes.pop_back();
+        PopBoundVarType();
     CloseElement();
     return NewFraenkelTrm(std::move(sample), std::move(formula), std::move(types), vids);
 }
@@ -401,24 +400,24 @@ OwnedTrm InVRFFileObj::ReadTerm() {
     if (VarTermKind(elem) != 0)
         return ReadVarTerm();
     switch (elem) {
-    case base::elFunc:
-        return ReadFunc();
-    case base::elPrivFunc:
-        return ReadPrivFunc();
-    case base::elFraenkel:
-        return ReadFraenkel();
-    case base::elIt:
-    case base::elErrorTrm:
-        return ReadItOrError();
-    case base::elQuaTrm: {
-        NextElementState();
-        OwnedTrm inner = ReadTerm();
-        OwnedTyp qualified = ReadTyp();
-        CloseElement();
-        return inner;
-    }
-    default:
-        base::InternalError(kBadTrmElem);
+        case base::elFunc:
+            return ReadFunc();
+        case base::elPrivFunc:
+            return ReadPrivFunc();
+        case base::elFraenkel:
+            return ReadFraenkel();
+        case base::elIt:
+        case base::elErrorTrm:
+            return ReadItOrError();
+        case base::elQuaTrm: {
+            NextElementState();
+            OwnedTrm inner = ReadTerm();
+            OwnedTyp qualified = ReadTyp();
+            CloseElement();
+            return inner;
+        }
+        default:
+            base::InternalError(kBadTrmElem);
     }
 }
 
@@ -432,9 +431,7 @@ std::unique_ptr<base::MObject> InVRFFileObj::ReadTermOrFormula(char defKind) {
 
 InQAXFileObj::~InQAXFileObj() = default;
 
-void InQAXFileObj::ReadTypAdjectives(char,
-                                     OwnedAttrColl& lower,
-                                     OwnedAttrColl& upper) {
+void InQAXFileObj::ReadTypAdjectives(char, OwnedAttrColl& lower, OwnedAttrColl& upper) {
     lower = ReadCluster();
     upper = CopyAttrColl(*lower);
 }
@@ -443,8 +440,7 @@ void InQAXFileObj::InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr) {
     attrs.MCollection::AtInsert(attrs.count, std::unique_ptr<base::MObject>(attr.release()));
 }
 
-OwnedFrm InQAXFileObj::MakeConjunction(base::MCollection&& conjuncts,
-                                                      int32_t pid) {
+OwnedFrm InQAXFileObj::MakeConjunction(base::MCollection&& conjuncts, int32_t pid) {
     conjuncts.Trim();
     auto f = std::make_unique<ConjFrmObj>(std::move(conjuncts));
     f->pid = pid;
@@ -470,12 +466,48 @@ void InQAXFileObj::ReadConstrCounts(std::array<int32_t, 7>& counts) {
     while (AtStart()) {
         ExpectStart(base::elConstrCount);
         const std::string& kind = GetAttr(base::atKind);
-        counts[base::LetterToConstrKind(kind.empty() ? 0 : kind[0])] =
-            GetIntAttr(base::atNr);
+        counts[base::LetterToConstrKind(kind.empty() ? 0 : kind[0])] = GetIntAttr(base::atNr);
         NextElementState();
         CloseElement();
     }
     CloseElement();
+}
+
+void InQAXFileObj::ReadVocabularies(base::MStringList& into) {
+    ExpectStart(base::elVocabularies);
+    into.SetCapacity(8);
+    NextElementState();
+    while (AtStart()) {
+        ExpectStart(base::elVocabulary);
+        NextElementState();
+        ExpectStart(base::elArticleID);
+        const std::string name = GetAttr(base::atName);
+        NextElementState();
+        CloseElement();
+        auto counts = std::make_unique<base::AbsVocabularyObj>();
+        while (AtStart()) {
+            ExpectStart(base::elSymbolCount);
+            const std::string& kind = GetAttr(base::atKind);
+            if (!kind.empty())
+                counts->CountRef(kind[0]) =
+                    static_cast<uint16_t>(counts->Count(kind[0]) + GetIntAttr(base::atNr));
+            NextElementState();
+            CloseElement();
+        }
+        CloseElement();
+        into.AddObject(name, counts.release());
+    }
+    CloseElement();
+}
+
+std::unique_ptr<PatternObj> InQAXFileObj::ReadFormattedPattern(
+    std::unique_ptr<base::FormatObj>& format) {
+    std::unique_ptr<PatternObj> p = ReadPatternHead();
+    NextElementState();
+    ExpectStart(base::elFormat);
+    format = base::ReadFormatElement(*this);
+    ReadPatternBody(*p);
+    return p;
 }
 
 // Environment reader.
@@ -501,8 +533,7 @@ void InEnvFileObj::InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr) {
     InVRFFileObj::InsertAdjective(attrs, std::move(attr));
 }
 
-OwnedFrm InEnvFileObj::MakeConjunction(base::MCollection&& conjuncts,
-                                                      int32_t pid) {
+OwnedFrm InEnvFileObj::MakeConjunction(base::MCollection&& conjuncts, int32_t pid) {
     return InVRFFileObj::MakeConjunction(std::move(conjuncts), pid);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "checker/base/errors.h"
+#include "checker/base/formats.h"
 #include "checker/base/int_containers.h"
 #include "checker/base/string_list.h"
 #include "checker/base/xml_streams.h"
@@ -35,8 +36,10 @@ public:
 
     /// The current event is the start of an element of that kind; 7503 otherwise.
     void ExpectStart(base::TXMLElemKind elem) const;
+
     /// Whether the current event is a start event.
     bool AtStart() const { return ElemState() == base::eStart; }
+
     /// Whether the current event starts a term element.
     bool AtTerm() const;
     /// Whether the current event starts a formula element.
@@ -88,9 +91,6 @@ public:
     /// RCluster, CCluster or FCluster by the current element; another: internal error 3333.
     virtual std::unique_ptr<ClusterObj> ReadAnyCluster();
     virtual std::unique_ptr<PatternObj> ReadPattern();
-    /// A Pattern element; when formatted its first child is its own Format (read into the
-    /// pattern's format) and the format number is optional.
-    std::unique_ptr<PatternObj> ReadPatternElement(bool formatted);
     /// An element of Int children (Visible, Essentials) into the sequence.
     virtual void ReadIntSequence(base::TXMLElemKind elem, base::IntSequence& into);
     /// An element of Pair children (EqArgs) into the relation.
@@ -110,14 +110,13 @@ public:
 protected:
     /// Whether the file is in the analysed article's form (true here).
     virtual bool AnalysedForm() const { return true; }
+
     /// Records the type of locus nr (1 to 20) for the types read after it; nothing here.
     virtual void RecordLocusType(int32_t nr, TypObj* type);
     /// Forgets the loci types recorded for the previous element; nothing here.
     virtual void ClearLociTypes();
     /// The adjective collections of a Typ after its start tag: two Cluster elements here.
-    virtual void ReadTypAdjectives(char kind,
-                                   OwnedAttrColl& lower,
-                                   OwnedAttrColl& upper);
+    virtual void ReadTypAdjectives(char kind, OwnedAttrColl& lower, OwnedAttrColl& upper);
     /// Completes a type just read (the environment reader rounds it up).
     virtual void CompleteTyp(TypObj& type);
     /// Inserts an adjective read into the collection (sorted here).
@@ -127,6 +126,7 @@ protected:
     /// Consecutive Typ elements appended to the list; with `loci` each is offered to
     /// RecordLocusType under its position (from 1).
     void ReadTypes(base::MList& into, bool loci);
+
     /// The kind letter, number, pid and arguments of a Func or Pred element, which is read.
     struct KindNrArgs {
         char kind = '\0';
@@ -134,10 +134,16 @@ protected:
         int32_t pid = 0;
         OwnedTrmList args;
     };
+
     KindNrArgs ReadKindNrArgs();
     /// Steps to the current element's first child; when it is `errorElem` (ErrorCluster,
     /// ErrorIdentify), steps past both end tags and gives true (no object); else false.
     bool SkipErrorChild(base::TXMLElemKind errorElem);
+    /// A Pattern's attributes but formatnr into a new pattern (loci types cleared first).
+    std::unique_ptr<PatternObj> ReadPatternHead();
+    /// The children of a Pattern (ArgTypes, Visible, the optional Expansion), then past its
+    /// end tag.
+    void ReadPatternBody(PatternObj& p);
     /// A term or a formula by a definition kind ('e' a term, 'm' a formula).
     std::unique_ptr<base::MObject> ReadTermOrFormula(char defKind);
 };
@@ -148,23 +154,23 @@ protected:
 class InQAXFileObj : public InVRFFileObj {
 public:
     explicit InQAXFileObj(const std::string& fileName) : InVRFFileObj(fileName) {}
+
     ~InQAXFileObj() override;
 
     /// A Signature element into the list (capacity 40): the name of every ArticleID.
     void ReadSignature(base::MStringList& into);
     /// A ConstrCounts element: counts[kind] := nr of every ConstrCount.
     void ReadConstrCounts(std::array<int32_t, 7>& counts);
-    /// A Vocabularies element into the list (capacity 8): per Vocabulary the name of its
-    /// ArticleID with an AbsVocabularyObj holding the sums of its SymbolCount numbers by kind.
+    /// A Vocabularies element into the list (capacity 8): each Vocabulary's name with a new
+    /// AbsVocabularyObj whose counts are the sums of its SymbolCount elements per kind.
     void ReadVocabularies(base::MStringList& into);
-    /// A Pattern element with its own Format, argument types, visible loci and expansion.
-    std::unique_ptr<PatternObj> ReadFormattedPattern();
+    /// The library form of a Pattern: the pattern, and its Format element into `format`.
+    std::unique_ptr<PatternObj> ReadFormattedPattern(std::unique_ptr<base::FormatObj>& format);
 
 protected:
     bool AnalysedForm() const override { return false; }
-    void ReadTypAdjectives(char kind,
-                           OwnedAttrColl& lower,
-                           OwnedAttrColl& upper) override;
+
+    void ReadTypAdjectives(char kind, OwnedAttrColl& lower, OwnedAttrColl& upper) override;
     void InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr) override;
     OwnedFrm MakeConjunction(base::MCollection&& conjuncts, int32_t pid) override;
 };
@@ -175,6 +181,7 @@ protected:
 class InEnvFileObj : public InQAXFileObj {
 public:
     explicit InEnvFileObj(const std::string& fileName) : InQAXFileObj(fileName) {}
+
     ~InEnvFileObj() override;
 
 protected:

@@ -1,11 +1,8 @@
 // The reader of constructors, clusters, patterns, definientia, identifications and
 // justifications.
-#include "checker/base/formats.h"
-#include "checker/base/vocabularies.h"
+#include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/vrf_reader.h"
-
-#include "checker/repr/factories.h"
 
 namespace checker::repr {
 
@@ -27,18 +24,18 @@ std::unique_ptr<ConstrObj> InVRFFileObj::ReadConstructor() {
     const std::string aid = GetAttr(base::atAid);
     std::unique_ptr<ConstrObj> c;
     switch (kind) {
-    case base::coStructMode:
-        c = std::make_unique<StructConstrObj>(nr, aid);
-        break;
-    case base::coPredicate:
-        c = std::make_unique<ConstrObj>(kind, nr, aid);
-        break;
-    case base::coAggregate:
-        c = std::make_unique<AggrConstrObj>(nr, aid);
-        break;
-    default:
-        c = std::make_unique<ConstrTypObj>(kind, nr, aid);
-        break;
+        case base::coStructMode:
+            c = std::make_unique<StructConstrObj>(nr, aid);
+            break;
+        case base::coPredicate:
+            c = std::make_unique<ConstrObj>(kind, nr, aid);
+            break;
+        case base::coAggregate:
+            c = std::make_unique<AggrConstrObj>(nr, aid);
+            break;
+        default:
+            c = std::make_unique<ConstrTypObj>(kind, nr, aid);
+            break;
     }
     std::string value;
     if (GetOptAttr(base::atAggregbase, value) && kind == base::coAggregate)
@@ -63,35 +60,35 @@ std::unique_ptr<ConstrObj> InVRFFileObj::ReadConstructor() {
     }
     ReadArgTypes(c->argTypes);
     switch (kind) {
-    case base::coStructMode: {
-        auto& s = static_cast<StructConstrObj&>(*c);
-        ReadTypeCollection(s.prefixes);
-        ExpectStart(base::elFields);
-        NextElementState();
-        while (AtStart()) {
-            s.fields->InsertElem(GetIntAttr(base::atNr));
-            NextElementState();
-            CloseElement();
-        }
-        CloseElement();
-        break;
-    }
-    case base::coPredicate:
-        break;
-    default:
-        static_cast<ConstrTypObj&>(*c).type = ReadTyp();
-        if (kind == base::coAggregate) {
-            auto& g = static_cast<AggrConstrObj&>(*c);
+        case base::coStructMode: {
+            auto& s = static_cast<StructConstrObj&>(*c);
+            ReadTypeCollection(s.prefixes);
             ExpectStart(base::elFields);
             NextElementState();
             while (AtStart()) {
-                g.fields.Insert(std::make_unique<base::TIntItem>(GetIntAttr(base::atNr)));
+                s.fields->InsertElem(GetIntAttr(base::atNr));
                 NextElementState();
                 CloseElement();
             }
             CloseElement();
+            break;
         }
-        break;
+        case base::coPredicate:
+            break;
+        default:
+            static_cast<ConstrTypObj&>(*c).type = ReadTyp();
+            if (kind == base::coAggregate) {
+                auto& g = static_cast<AggrConstrObj&>(*c);
+                ExpectStart(base::elFields);
+                NextElementState();
+                while (AtStart()) {
+                    g.fields.Insert(std::make_unique<base::TIntItem>(GetIntAttr(base::atNr)));
+                    NextElementState();
+                    CloseElement();
+                }
+                CloseElement();
+            }
+            break;
     }
     CloseElement();
     return c;
@@ -155,14 +152,14 @@ std::unique_ptr<ClusterObj> InVRFFileObj::ReadFCluster() {
 std::unique_ptr<ClusterObj> InVRFFileObj::ReadAnyCluster() {
     if (ElemState() == base::eStart) {
         switch (ElemKind()) {
-        case base::elRCluster:
-            return ReadRCluster();
-        case base::elCCluster:
-            return ReadCCluster();
-        case base::elFCluster:
-            return ReadFCluster();
-        default:
-            break;
+            case base::elRCluster:
+                return ReadRCluster();
+            case base::elCCluster:
+                return ReadCCluster();
+            case base::elFCluster:
+                return ReadFCluster();
+            default:
+                break;
         }
     }
     base::InternalError(kBadClusterElem);
@@ -199,74 +196,38 @@ void InVRFFileObj::ReadEndPosition(base::Position& pos) {
     CloseElement();
 }
 
-std::unique_ptr<PatternObj> InVRFFileObj::ReadPattern() {
-    return ReadPatternElement(false);
-}
-
-std::unique_ptr<PatternObj> InVRFFileObj::ReadPatternElement(bool formatted) {
+std::unique_ptr<PatternObj> InVRFFileObj::ReadPatternHead() {
     ExpectStart(base::elPattern);
     ClearLociTypes();
     base::NotationKind kind = base::LetterToNotationKind(FirstLetter(GetAttr(base::atKind)));
-    std::string value;
-    int32_t formatNr = 0;
-    if (!formatted)
-        formatNr = GetIntAttr(base::atFormatnr);
-    else if (GetOptAttr(base::atFormatnr, value))
-        formatNr = base::XMLDecimalValue(value);
-    int32_t nr = GetIntAttr(base::atNr);
-    auto p = std::make_unique<PatternObj>(kind, nr, GetAttr(base::atAid));
-    p->formatNr = formatNr;
+    auto p = std::make_unique<PatternObj>(kind, GetIntAttr(base::atNr), GetAttr(base::atAid));
     p->constrKind = FirstLetter(GetAttr(base::atConstrkind));
     p->constrNr = GetIntAttr(base::atConstrnr);
+    std::string value;
     p->antonymic = GetOptAttr(base::atAntonymic, value) && value == "true";
     if (GetOptAttr(base::atRedefnr, value))
         p->redefNr = base::XMLDecimalValue(value);
     p->attrPred = kind == base::noPredicate && p->constrKind == 'V';
-    NextElementState();
-    if (formatted) {
-        ExpectStart(base::elFormat);
-        p->format = base::ReadFormatElement(*this);
-    }
-    ReadArgTypesList(p->lociTypes);
-    ReadIntSequence(base::elVisible, p->visible);
-    if (AtStart() && ElemKind() == base::elExpansion) {
-        NextElementState();
-        p->expansion = ReadTyp();
-        CloseElement();
-    }
-    CloseElement();
     return p;
 }
 
-std::unique_ptr<PatternObj> InQAXFileObj::ReadFormattedPattern() {
-    return ReadPatternElement(true);
-}
-
-void InQAXFileObj::ReadVocabularies(base::MStringList& into) {
-    ExpectStart(base::elVocabularies);
-    into.SetCapacity(8);
-    NextElementState();
-    while (AtStart()) {
-        ExpectStart(base::elVocabulary);
+void InVRFFileObj::ReadPatternBody(PatternObj& p) {
+    ReadArgTypes(p.lociTypes);
+    ReadIntSequence(base::elVisible, p.visible);
+    if (AtStart() && ElemKind() == base::elExpansion) {
         NextElementState();
-        ExpectStart(base::elArticleID);
-        std::string name = GetAttr(base::atName);
-        NextElementState();
+        p.expansion = ReadTyp();
         CloseElement();
-        auto counts = std::make_unique<base::AbsVocabularyObj>();
-        while (AtStart()) {
-            ExpectStart(base::elSymbolCount);
-            char letter = FirstLetter(GetAttr(base::atKind));
-            if (letter >= 'A' && letter <= 'Z')
-                counts->CountRef(letter) =
-                    static_cast<uint16_t>(counts->CountRef(letter) + GetIntAttr(base::atNr));
-            NextElementState();
-            CloseElement();
-        }
-        CloseElement();
-        into.AddObject(name, counts.release());
     }
     CloseElement();
+}
+
+std::unique_ptr<PatternObj> InVRFFileObj::ReadPattern() {
+    std::unique_ptr<PatternObj> p = ReadPatternHead();
+    p->formatNr = GetIntAttr(base::atFormatnr);
+    NextElementState();
+    ReadPatternBody(*p);
+    return p;
 }
 
 std::unique_ptr<DefiniensObj> InVRFFileObj::ReadDefiniens() {
@@ -350,26 +311,26 @@ std::unique_ptr<ExpConstrDefObj> InVRFFileObj::ReadIdentifyWithExp() {
 }
 
 std::unique_ptr<InferenceObj> InVRFFileObj::ReadInference() {
-    base::XMLAssert(ElemState() == base::eStart &&
-                    (ElemKind() == base::elBy || ElemKind() == base::elFrom ||
-                     ElemKind() == base::elErrorInf));
+    base::XMLAssert(
+        ElemState() == base::eStart &&
+        (ElemKind() == base::elBy || ElemKind() == base::elFrom || ElemKind() == base::elErrorInf));
     auto inf = std::make_unique<InferenceObj>();
     std::string value;
     switch (ElemKind()) {
-    case base::elErrorInf:
-        inf->kind = kInfError;
-        NextElementState();
-        CloseElement();
-        return inf;
-    case base::elBy:
-        inf->kind = '\'';
-        inf->linked = GetOptAttr(base::atLinked, value) && value == "true";
-        break;
-    default:
-        inf->kind = '"';
-        inf->schemeArticleNr = GetIntAttr(base::atArticlenr);
-        inf->schemeNr = GetIntAttr(base::atNr);
-        break;
+        case base::elErrorInf:
+            inf->kind = kInfError;
+            NextElementState();
+            CloseElement();
+            return inf;
+        case base::elBy:
+            inf->kind = '\'';
+            inf->linked = GetOptAttr(base::atLinked, value) && value == "true";
+            break;
+        default:
+            inf->kind = '"';
+            inf->schemeArticleNr = GetIntAttr(base::atArticlenr);
+            inf->schemeNr = GetIntAttr(base::atNr);
+            break;
     }
     GetPosAttrs(inf->pos);
     NextElementState();

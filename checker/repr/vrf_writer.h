@@ -21,10 +21,6 @@
 #include "checker/repr/proposition_obj.h"
 #include "checker/repr/reference_obj.h"
 
-namespace checker::base {
-class FormatObj;
-}
-
 namespace checker::repr {
 
 class ConstrDefObj;
@@ -40,8 +36,10 @@ public:
 
     /// A closed writer; Init or InitWithStylesheet opens it.
     OutVRFFileObj() = default;
+
     /// Init(fileName).
     explicit OutVRFFileObj(const std::string& fileName) { Init(fileName); }
+
     ~OutVRFFileObj() override;
 
     /// The number under which constructor nr of the kind is written: nr unchanged here.
@@ -98,9 +96,6 @@ public:
     virtual void WriteErrorCluster(base::ClusterKind kind);
     /// A Pattern element, nothing for format number 0; `relnr` is written when not 0.
     virtual void WritePattern(const PatternObj& p, int32_t relnr = 0);
-    /// A Pattern element; with a format, that format is its first child and the format number
-    /// is written only when it is not 0.
-    void WritePatternElement(const PatternObj& p, int32_t relnr, const base::FormatObj* format);
     /// An element (Visible, Essentials) with one Int per entry.
     virtual void WriteIntSequence(base::TXMLElemKind elem, const base::IntSequence& seq);
     /// An element (EqArgs) with one Pair per pair.
@@ -123,6 +118,9 @@ protected:
     /// The body of a Typ element after its start tag: kind, nr, pid, vid, then the two
     /// adjective collections and the arguments. The library writers write one Cluster.
     virtual void WriteTypAdjectives(const TypObj& type);
+    /// The children of a Pattern after its start tag (ArgTypes, Visible, the optional
+    /// Expansion) and its end tag.
+    void WritePatternBody(const PatternObj& p);
     /// A term or a formula held as an MObject by the definition objects, by its kind.
     void WriteTermOrFormula(char defKind, const base::MObject& obj, int errorCode);
 };

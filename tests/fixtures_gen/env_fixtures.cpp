@@ -79,8 +79,7 @@ int32_t EnvBuilder::Mode(Texts args, std::string_view mother, int32_t redefNr, i
 }
 
 int32_t EnvBuilder::Attribute(Texts args, std::string_view subject) {
-    auto c =
-        std::make_unique<ConstrTypObj>(base::coAttribute, ++m_counts[base::coAttribute], kAid);
+    auto c = std::make_unique<ConstrTypObj>(base::coAttribute, ++m_counts[base::coAttribute], kAid);
     FillTypes(c->argTypes, args);
     c->type = Typ(subject);
     return Add(std::move(c));
@@ -156,11 +155,10 @@ EnvBuilder& EnvBuilder::CCluster(Texts loci,
                                  std::string_view antecedent,
                                  std::string_view type,
                                  std::string_view consequent) {
-    m_env.clusters.push_back({std::make_unique<CClusterObj>(Attrs(antecedent),
-                                                            Attrs(consequent),
-                                                            TypeCollection(loci),
-                                                            Typ(type)),
-                              base::clConditional});
+    m_env.clusters.push_back(
+        {std::make_unique<CClusterObj>(
+             Attrs(antecedent), Attrs(consequent), TypeCollection(loci), Typ(type)),
+         base::clConditional});
     return *this;
 }
 
@@ -168,12 +166,11 @@ EnvBuilder& EnvBuilder::FCluster(Texts loci,
                                  std::string_view term,
                                  std::string_view consequent,
                                  std::string_view type) {
-    m_env.clusters.push_back(
-        {std::make_unique<FClusterObj>(Attrs(consequent),
-                                       TypeCollection(loci),
-                                       Trm(term),
-                                       type.empty() ? nullptr : Typ(type)),
-         base::clFunctor});
+    m_env.clusters.push_back({std::make_unique<FClusterObj>(Attrs(consequent),
+                                                            TypeCollection(loci),
+                                                            Trm(term),
+                                                            type.empty() ? nullptr : Typ(type)),
+                              base::clFunctor});
     return *this;
 }
 
@@ -340,7 +337,8 @@ EnvFixture Eid() {
 }
 
 /// The arithmetic requirements on K1 to K6 and the numeral types: Element (M2) of omega (K7),
-/// empty (V1), positive (V2).
+/// empty (V1), positive (V2); K9 redefines omega as an element of the power set (K8) of omega,
+/// so that numerals are of the subset domain's elements (M3) of omega and K9.
 EnvFixture Arith() {
     EnvBuilder b("arith");
     AddTiny(b);
@@ -353,8 +351,11 @@ EnvFixture Arith() {
         .Req(base::rqRealDiff, 3)
         .Req(base::rqRealDiv, 4)
         .Req(base::rqRealNeg, 5)
-        .Req(base::rqRealInv, 6);
+        .Req(base::rqRealInv, 6)
+        .Req(base::rqPowerSet, 8)
+        .Req(base::rqSubDomElem, 3);
     b.Mode({"M1"}, "M1");
+    b.Mode({"M1", "M1"}, "M1");
     b.Attribute({"M1"}, "M1");
     b.Attribute({"M1"}, "M1");
     for (int i = 0; i < 4; ++i)
@@ -362,6 +363,8 @@ EnvFixture Arith() {
     b.Functor({"M1"}, "M1");
     b.Functor({"M1"}, "M1");
     b.Functor({}, "M1");
+    b.Functor({"M1"}, "M1");
+    b.Functor({}, "M2(K8(K7))", {}, 0, 0, 7, 0);
     return b.Take();
 }
 
@@ -434,15 +437,15 @@ void InstallEnvFixture(EnvFixture&& env) {
         if (!e.cluster)
             continue;
         switch (e.kind) {
-        case base::clRegistered:
-            RegClusters->Insert(std::move(e.cluster));
-            break;
-        case base::clConditional:
-            CondClusters->Insert(std::move(e.cluster));
-            break;
-        case base::clFunctor:
-            FuncClusters->Insert(std::move(e.cluster));
-            break;
+            case base::clRegistered:
+                RegClusters->Insert(std::move(e.cluster));
+                break;
+            case base::clConditional:
+                CondClusters->Insert(std::move(e.cluster));
+                break;
+            case base::clFunctor:
+                FuncClusters->Insert(std::move(e.cluster));
+                break;
         }
     }
     CompleteConstructorEnvironment();

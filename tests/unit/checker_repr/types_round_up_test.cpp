@@ -11,6 +11,8 @@
 #include "checker/base/errors.h"
 #include "checker/repr/cluster_obj.h"
 #include "checker/repr/cond_cl_list.h"
+#include "checker/repr/constr_obj.h"
+#include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/factories.h"
@@ -136,6 +138,29 @@ TEST_F(RoundUp, ConsequentsAreInstantiatedWithTheMatchedLoci) {
     EXPECT_EQ(static_cast<VarTrmObj&>(*a->AttrAt(1)->args->term).nr, 3);
 }
 
+TEST_F(RoundUp, TheIndexCoversExactlyTheAcceptedClusters) {
+    Cluster({1, -2}, Attrs({3}));
+    Cluster({2}, Attrs({4}), true);
+    EXPECT_TRUE(CondClusters->IndexMatches());
+    EXPECT_TRUE(CondClusters->index[1][1].HasElem(0));
+    EXPECT_TRUE(CondClusters->index[0][2].HasElem(0));
+    EXPECT_FALSE(CondClusters->index[1][2].HasElem(1));  // pending: not indexed
+    CondClusters->AcceptAll();
+    EXPECT_TRUE(CondClusters->index[1][2].HasElem(1));
+    EXPECT_EQ(CondClusters->sizes.Value(0), 2);
+    EXPECT_TRUE(CondClusters->IndexMatches());
+}
+
+TEST_F(RoundUp, AClusterBeyondTheIndexIsStillTried) {
+    // Attributes up to 501: the antecedent's base number lies beyond the index.
+    while (ConstrTable[checker::base::coAttribute]->count <= 501)
+        env.AddAttr();
+    Cluster({501}, Attrs({3}));
+    EXPECT_TRUE(CondClusters->unindexed.HasElem(0));
+    EXPECT_EQ(Rounded({501}), (std::vector<int>{3, 501}));
+    EXPECT_EQ(Rounded({1}), (std::vector<int>{1}));
+}
+
 TEST_F(RoundUp, RegisteredClustersAreCheckedForContradictions) {
     Cluster({1}, Attrs({-2}));
     OwnedAttrColl adjectives = Attrs({1, 2});
@@ -147,6 +172,30 @@ TEST_F(RoundUp, RegisteredClustersAreCheckedForContradictions) {
     EXPECT_TRUE(errors.codes.empty());
     EXPECT_EQ(SignedAttrs(*fine->consequent), std::vector<int>{3});
     EXPECT_EQ(fine->type->nr, 1);
+}
+
+TEST_F(RoundUp, AConstructorTypeGetsTheModesAdjectivesRoundedUp) {
+    // Mode 2's own type has the upper adjective 1; a functor of type mode 2 rounds it up with the
+    // cluster 1 -> 2.
+    const int32_t mode = env.AddMode(repr_test::ModeWith(1, Attrs({1})));
+    Cluster({1}, Attrs({2}));
+    const int32_t f = env.AddFunctor(Mode(mode), 0);
+    ConstrTypObj& c = *ConstrTyp(checker::base::coFunctor, f);
+    RoundUpConstrTyp(c);
+    EXPECT_EQ(SignedAttrs(*c.type->upper), (std::vector<int>{1, 2}));
+    EXPECT_EQ(c.type->lower->count, 0);
+}
+
+TEST_F(RoundUp, ARegisteredConditionalClusterTurnsItsConstantsIntoLoci) {
+    env.services.fixedVars[3].LocusNr = 1;
+    OwnedAttrColl ante = NewEmptyAttrColl();
+    ante->Insert(Attr(four, 1, Args(V('C', 3))));
+    auto c = CClusterObj::InitChecked(*ante, *Attrs({5}), AnyLoci(1), *Mode(1));
+    EXPECT_TRUE(errors.codes.empty());
+    ASSERT_EQ(c->antecedent->count, 1);
+    EXPECT_EQ(c->antecedent->AttrAt(0)->args->term->kind, 'A');
+    EXPECT_EQ(c->kind, checker::base::clConditional);
+    EXPECT_EQ(SignedAttrs(*c->consequent), std::vector<int>{5});
 }
 
 TEST_F(RoundUp, AFunctorClusterNeedsAFunctorSelectorOrAggregateTerm) {
