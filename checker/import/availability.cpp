@@ -31,6 +31,23 @@ bool Avail(ConstructorsKind k, int32_t nr) {
     return AvailConstr[k].HasElem(nr);
 }
 
+// Whether every term of a list, or every item of a list of types or formulas, passes.
+template <class Pred>
+bool EveryTrm(repr::TrmList list, Pred pass) {
+    for (const repr::TrmElem* e = list; e != nullptr; e = e->next.get())
+        if (!pass(*e->term))
+            return false;
+    return true;
+}
+
+template <class Item, class Pred>
+bool EveryItem(const base::MList& items, Pred pass) {
+    for (int32_t i = 0; i < items.count; ++i)
+        if (!pass(*static_cast<const Item*>(items.items[i])))
+            return false;
+    return true;
+}
+
 // The membership test of the closure family.
 bool AvailOrPending(ConstructorsKind k, int32_t nr) {
     return Avail(k, nr) || PendingConstr[k].HasElem(nr);
@@ -141,24 +158,15 @@ void DoneAvailability() {
 // The test family.
 
 bool TrmListAvailable(repr::TrmList list) {
-    for (const repr::TrmElem* e = list; e != nullptr; e = e->next.get())
-        if (!TrmAvailable(*e->term))
-            return false;
-    return true;
+    return EveryTrm(list, [](const repr::TrmObj& t) { return TrmAvailable(t); });
 }
 
 bool TypListAvailable(const base::MList& types) {
-    for (int32_t i = 0; i < types.count; ++i)
-        if (!TypAvailable(*static_cast<const repr::TypObj*>(types.items[i])))
-            return false;
-    return true;
+    return EveryItem<repr::TypObj>(types, [](const repr::TypObj& x) { return TypAvailable(x); });
 }
 
 bool FrmListAvailable(const base::MList& formulas) {
-    for (int32_t i = 0; i < formulas.count; ++i)
-        if (!FrmAvailable(*static_cast<const repr::FrmObj*>(formulas.items[i])))
-            return false;
-    return true;
+    return EveryItem<repr::FrmObj>(formulas, [](const repr::FrmObj& x) { return FrmAvailable(x); });
 }
 
 bool AttrsAvailable(const repr::MAttrCollection& attrs) {
@@ -385,17 +393,11 @@ void CheckAggregate(int32_t nr) {
 }
 
 bool TrmListClosed(repr::TrmList list) {
-    for (const repr::TrmElem* e = list; e != nullptr; e = e->next.get())
-        if (!TrmClosed(*e->term))
-            return false;
-    return true;
+    return EveryTrm(list, [](const repr::TrmObj& t) { return TrmClosed(t); });
 }
 
 bool TypListClosed(const base::MList& types) {
-    for (int32_t i = 0; i < types.count; ++i)
-        if (!TypClosed(*static_cast<const repr::TypObj*>(types.items[i])))
-            return false;
-    return true;
+    return EveryItem<repr::TypObj>(types, [](const repr::TypObj& x) { return TypClosed(x); });
 }
 
 bool AttrsClosed(const repr::MAttrCollection& attrs) {
@@ -424,10 +426,7 @@ bool TypClosed(const repr::TypObj& type) {
 }
 
 bool FrmListClosed(const base::MList& formulas) {
-    for (int32_t i = 0; i < formulas.count; ++i)
-        if (!FrmClosed(*static_cast<const repr::FrmObj*>(formulas.items[i])))
-            return false;
-    return true;
+    return EveryItem<repr::FrmObj>(formulas, [](const repr::FrmObj& x) { return FrmClosed(x); });
 }
 
 bool TrmClosed(const repr::TrmObj& t) {

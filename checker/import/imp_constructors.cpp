@@ -48,6 +48,16 @@ void WriteSelectedSignatureOf(repr::OutQAXFileObj& out, const ImpMultConstrObj& 
     out.WriteSelectedSignature(constrs.Articles, constrs.Selection, constrs.Articles.count - 1);
 }
 
+void ReadConstructorsHead(repr::InQAXFileObj& in,
+                          base::MStringList& signature,
+                          ConstrCountArray& counts) {
+    in.ExpectStart(base::elConstructors);
+    in.NextElementState();
+    in.ReadSignature(signature);
+    counts.fill(0);
+    in.ReadConstrCounts(counts);
+}
+
 // ImpConstructorsObj.
 
 ImpConstructorsObj::~ImpConstructorsObj() = default;
@@ -57,11 +67,7 @@ void ImpConstructorsObj::InitFromFile(const std::string& fileName) {
         return;
     Constructors.SetLimit(50);
     repr::InQAXFileObj in(fileName);
-    in.ExpectStart(base::elConstructors);
-    in.NextElementState();
-    in.ReadSignature(ArticleNames);
-    ConstrCounts.fill(0);
-    in.ReadConstrCounts(ConstrCounts);
+    ReadConstructorsHead(in, ArticleNames, ConstrCounts);
     while (in.AtStart())
         Constructors.Insert(in.ReadConstructor());
     in.CloseElement();
@@ -98,11 +104,8 @@ void ImpMultConstrObj::InitFromFile(const std::string& fileName) {
         if (dco.empty())
             base::InternalError(kNoConstructorsFile);
         repr::InQAXFileObj in(dco);
-        in.ExpectStart(base::elConstructors);
-        in.NextElementState();
         base::MStringList signature;
-        in.ReadSignature(signature);
-        in.ReadConstrCounts(art->counts);
+        ReadConstructorsHead(in, signature, art->counts);
     }
     for (int32_t i = 1; i < Articles.count; ++i) {
         auto* prev = static_cast<repr::ImpConstrObj*>(Articles.items[i - 1]);
@@ -147,11 +150,7 @@ bool ImpMultConstrObj::ReadOwnConstructors() {
     if (!base::FileExists(fileName))
         return false;
     repr::InQAXFileObj in(fileName);
-    in.ExpectStart(base::elConstructors);
-    in.NextElementState();
-    in.ReadSignature(ArticleNames);
-    ConstrCounts.fill(0);
-    in.ReadConstrCounts(ConstrCounts);
+    ReadConstructorsHead(in, ArticleNames, ConstrCounts);
     ReadConstructorsByKind(in, ConstrByKind);
     in.CloseElement();
     auto own = std::make_unique<repr::ImpConstrObj>(base::UpperCase(base::ArticleBareName));

@@ -13,9 +13,20 @@
 #include "checker/repr/constr_counter.h"
 #include "checker/repr/constr_table.h"
 
+namespace checker::repr {
+class InQAXFileObj;
+}
+
 namespace checker::import {
 
 using ConstrCountArray = std::array<int32_t, repr::kConstrKindCount>;
+
+/// Reads the head of a constructors file at the reader's root: checks the root "Constructors"
+/// (assertion 7503), reads the signature into `signature` and the counts into `counts` (0 for
+/// the kinds not listed), leaving the reader at the first constructor.
+void ReadConstructorsHead(repr::InQAXFileObj& in,
+                          base::MStringList& signature,
+                          ConstrCountArray& counts);
 
 /// The constructors file of one article: its signature, its own counts and its constructors.
 class ImpConstructorsObj : public ImpObj {

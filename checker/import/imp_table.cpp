@@ -251,10 +251,7 @@ void CountNewArticles() {
         ConstrCountArray counts{};
         {
             repr::InQAXFileObj in(fileName);
-            in.ExpectStart(base::elConstructors);
-            in.NextElementState();
-            in.ReadSignature(signature);
-            in.ReadConstrCounts(counts);
+            ReadConstructorsHead(in, signature, counts);
         }
         RequireEarlier(signature, i, false);
         for (int k = 0; k < repr::kConstrKindCount; ++k)
