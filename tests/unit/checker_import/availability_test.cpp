@@ -142,6 +142,74 @@ TEST_F(Availability, NeedsAreFollowedOnlyUpToTheCutOffPoint) {
     CutOffEnd();
 }
 
+TEST_F(Availability, AnAggregateIsRejectedWithARejectedSelector) {
+    EnvBuilder b("a");
+    b.Mode({}, "M1");
+    b.Structure({}, {}, 1, {1, 2});
+    b.Selector({"G1"}, "M1");
+    b.Selector({"G1"}, "M1");
+    b.Aggregate({"M1"}, "G1", 0, {1, 2});
+    Install(b);
+    Use(base::coMode, {1});
+    Use(base::coStructMode, {1});
+    Use(base::coAggregate, {1});
+    Use(base::coSelector, {1});  // selector 2 is not used
+    EXPECT_FALSE(TrmClosed(*Trm("G1(A1)")));
+    EXPECT_EQ(Elems(repr::AvailConstr[base::coSelector]), (std::vector<int32_t>{1}));
+    EXPECT_EQ(Elems(RejectedConstr[base::coSelector]), (std::vector<int32_t>{2}));
+    EXPECT_EQ(Elems(RejectedConstr[base::coAggregate]), (std::vector<int32_t>{1}));
+    // The structure itself does not depend on its fields.
+    EXPECT_TRUE(TypClosed(*Typ("G1")));
+    EXPECT_TRUE(TypAvailable(*Typ("G1")));
+}
+
+TEST_F(Availability, DefinitionsAreAvailableWhenAllTheirPartsAre) {
+    EnvBuilder b("a");
+    b.Mode({}, "M1");
+    b.Attribute({"M1"}, "M1");
+    b.Predicate({"M1"});
+    b.Definiens('R', 1, {"M1"}, {1}, "V1(A1)", 'm', {{"V1(A1)", "%"}}, "~V1(A1)");
+    b.Identify('R', 1, {"M1"}, "R1(A1)", "V1(A1)");
+    tests::fixtures::EnvFixture env = b.Take();
+    repr::AvailConstr[base::coMode].InsertElem(1);
+    repr::AvailConstr[base::coPredicate].InsertElem(1);
+    // Attribute 1, used by the assumptions, the case and the otherwise part, is missing.
+    EXPECT_FALSE(DefiniensAvailable(*env.definientia.front()));
+    EXPECT_FALSE(ExpConstrDefAvailable(*env.identifications.front()));
+    repr::AvailConstr[base::coAttribute].InsertElem(1);
+    EXPECT_TRUE(DefiniensAvailable(*env.definientia.front()));
+    EXPECT_TRUE(ExpConstrDefAvailable(*env.identifications.front()));
+    // The defined predicate itself must be available too.
+    repr::AvailConstr[base::coPredicate].DeleteElem(1);
+    EXPECT_FALSE(DefiniensAvailable(*env.definientia.front()));
+    EXPECT_FALSE(ExpConstrDefAvailable(*env.identifications.front()));
+}
+
+TEST_F(Availability, AStructureTypeBringsItsAggregateFieldsAndPrefixes) {
+    ImportArticle("ARTA");
+    ImpObj o;
+    o.ArticleNames.Add("ARTA");
+    CutOff("X", o);
+    // Every constructor of ConstrTable lies within the cut-off point; add a structure
+    // (prefix mode 2, aggregate 1, field 1) with its aggregate and selector.
+    EnvBuilder b("s");
+    b.Structure({}, {"M2"}, 1, {1});
+    b.Selector({"G1"}, "V1 M1");
+    b.Aggregate({"M1"}, "G1", 0, {1});
+    Install(b);
+    for (base::ConstructorsKind k : {base::coStructMode, base::coSelector, base::coAggregate})
+        ImpTable[static_cast<size_t>(CutOffStart) + 1]->counts[k] = 1;
+    InitNeededConstr();
+    TypNeeds(*Typ("G1"));
+    EXPECT_EQ(Elems(NeededConstr[base::coStructMode]), (std::vector<int32_t>{1}));
+    EXPECT_EQ(Elems(NeededConstr[base::coAggregate]), (std::vector<int32_t>{1}));
+    EXPECT_EQ(Elems(NeededConstr[base::coSelector]), (std::vector<int32_t>{1}));
+    EXPECT_EQ(Elems(NeededConstr[base::coAttribute]), (std::vector<int32_t>{1}));
+    EXPECT_EQ(Elems(NeededConstr[base::coMode]), (std::vector<int32_t>{1, 2}));
+    DisposeNeededConstr();
+    CutOffEnd();
+}
+
 struct FatalCase {
     const char* name;
     int number;

@@ -128,6 +128,47 @@ TEST_F(ImportTable, CutOffOfKnownArticlesListsNoneAsCutOff) {
     EXPECT_EQ(MVK(ConstrTotals), (Counts{6, 1, 2}));
 }
 
+// A structure article, and one whose own structure, selector and aggregate refer to it.
+void WriteStructureArticles() {
+    for (const char* name : {"ARTP", "ARTR"}) {
+        tests::fixtures::EnvBuilder b(name);
+        b.Structure({}, {}, 1, {1});
+        b.Selector({"G1"}, "G1");
+        b.Aggregate({}, "G1", 0, {1});
+        tests::fixtures::WriteLibArticle(tests::fixtures::MakeLibArticle(name, {}, std::move(b)),
+                                         base::LibDir);
+    }
+    // Local numbers: structure, selector and aggregate 1 are ARTP's, 2 its own.
+    tests::fixtures::EnvBuilder b("ARTQ");
+    b.Structure({}, {"G1"}, 2, {1, 2});
+    b.Selector({"G2"}, "G1");
+    b.Aggregate({}, "G2", 0, {1, 2});
+    tests::fixtures::LibArticle q = tests::fixtures::MakeLibArticle("ARTQ", {"ARTP"}, std::move(b));
+    tests::fixtures::WriteLibArticle(q, base::LibDir);
+}
+
+TEST_F(ImportTable, StructuresAggregatesAndSelectorsAreRenumbered) {
+    WriteStructureArticles();
+    ImportArticle("ARTR");  // takes the first numbers, so that ARTP's and ARTQ's move
+    ImportArticle("ARTQ");
+    ASSERT_EQ(ImpCount, 3);
+    const auto& s = *static_cast<const repr::StructConstrObj*>(
+        repr::ConstrTable[base::coStructMode]->At(3));
+    EXPECT_EQ(s.aggrNr, 3);
+    ASSERT_EQ(s.fields->count, 2);
+    EXPECT_EQ(s.fields->items[0].x, 2);
+    EXPECT_EQ(s.fields->items[1].x, 3);
+    EXPECT_EQ(static_cast<const repr::TypObj*>(s.prefixes.At(0))->nr, 2);
+    const auto& a = *static_cast<const repr::AggrConstrObj*>(
+        repr::ConstrTable[base::coAggregate]->At(3));
+    EXPECT_EQ(a.type->nr, 3);
+    ASSERT_EQ(a.fields.count, 2);
+    EXPECT_EQ(static_cast<const base::TIntItem*>(a.fields.At(0))->value, 2);
+    EXPECT_EQ(static_cast<const base::TIntItem*>(a.fields.At(1))->value, 3);
+    EXPECT_EQ(TableEntry(base::coSelector, 3).ArgTypAt(0)->nr, 3);
+    EXPECT_EQ(TableEntry(base::coSelector, 3).type->nr, 2);
+}
+
 // Failures.
 
 struct FailCase {
