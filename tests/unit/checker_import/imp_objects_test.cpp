@@ -277,6 +277,25 @@ TEST_F(ImpObjects, AFileOfAnotherKindIsAssertion7503) {
     EXPECT_EQ(r.errLines, "5 7 7503\n");
 }
 
+TEST_F(ImpObjects, ASelectedExportListsTheSelectedArticlesUpToTheLast) {
+    IdentityMaps();
+    ImpMultConstrObj constrs;
+    for (const char* name : {"ARTA", "ARTB", "ARTC"})
+        constrs.Articles.Insert(std::make_unique<repr::ImpConstrObj>(name));
+    constrs.Selection.Up(0);
+    constrs.Selection.Up(2);
+    tests::fixtures::WriteLibFile(Path("t.the"), base::elTheorems, RoundTripFiles());
+    ImpTheoremsObj t;
+    t.InitFromFile(Path("t.the"));
+    t.ExportSelected(constrs, Path("sel.the"));
+    ImpTheoremsObj back;
+    back.InitFromFile(Path("sel.the"));
+    ASSERT_EQ(back.ArticleNames.count, 2);
+    EXPECT_EQ(back.ArticleNames.Get(0), "ARTA");
+    EXPECT_EQ(back.ArticleNames.Get(1), "ARTC");  // the last article is listed here
+    EXPECT_EQ(back.Items.count, 5);
+}
+
 TEST_F(ImpObjects, KindsWithoutSelectedExportCreateNoFile) {
     ImpMultConstrObj constrs;
     std::vector<std::unique_ptr<ImpObj>> objects;
