@@ -76,6 +76,7 @@ TEST_F(EqnOpsTest, OrientDecidesOnce) {
         {"p(X)", false, kOrientBits, "p(X1)"},
         {"f(X)=f(Y)", false, EqnOrientationKnown, "f(X1)=f(X2)"},
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Eqn* e = Lit(c.text, w);
@@ -99,7 +100,7 @@ TEST_F(EqnOpsTest, CopiesKeepOrientationOnlyWhenOriented) {
     Eqn* c1 = Keep(EqnCopy(oriented, other));
     EXPECT_EQ(c1->properties & kOrientBits, kOrientBits);
     EXPECT_EQ(c1->bank, other);
-    EXPECT_EQ(Print(c1), "f(a)=a");  // bindings followed
+    EXPECT_EQ(Print(c1), "f(a)=a");     // bindings followed
     EXPECT_NE(c1->lterm, w.T("f(a)"));  // a cell of the other bank
     Eqn* c2 = Keep(EqnCopy(open, other));
     EXPECT_EQ(c2->properties & kOrientBits, 0u);
@@ -151,15 +152,16 @@ TEST_F(EqnOpsTest, TruthAndDefinitionTests) {
         {"a!=a", false, true, 0},
         {"\"x\"=\"y\"", false, true, 0},  // distinct objects
         {"\"x\"!=\"y\"", true, false, 0},
-        {"a=b", false, false, 0},       // plain constants are not distinct
+        {"a=b", false, false, 0},  // plain constants are not distinct
         {"k(X,Y)=g(X)", false, false, 1},
         {"g(X)=k(X,Y)", false, false, 2},
-        {"k(X,X)=a", false, false, 0},     // repeated variable, constant right side
-        {"k(X,X)=g(X)", false, false, 2},  // the right side defines
+        {"k(X,X)=a", false, false, 0},       // repeated variable, constant right side
+        {"k(X,X)=g(X)", false, false, 2},    // the right side defines
         {"k(X,Y)=k(Y,X)", false, false, 0},  // the symbol occurs on the other side
-        {"k(X,Y)!=g(X)", false, false, 0},  // negative
-        {"k(X,Y)=g(Z)", false, false, 0},  // Z does not occur on the left
+        {"k(X,Y)!=g(X)", false, false, 0},   // negative
+        {"k(X,Y)=g(Z)", false, false, 0},    // Z does not occur on the left
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Eqn* e = Lit(c.text, w);
@@ -185,7 +187,7 @@ TEST_F(EqnOpsTest, SubsumptionAndUnificationInBothSideOrders) {
     EXPECT_FALSE(EqnSubsumeDirected(gx, bga, subst, TermCellsIdentical));
     EXPECT_TRUE(EqnSubsume(gx, bga, subst, TermCellsIdentical));
     EXPECT_EQ(w.Var("X")->binding, w.T("a"));  // the bindings of a success stay
-    EXPECT_EQ(gx->lterm, w.T("g(X)"));        // the sides are back in place
+    EXPECT_EQ(gx->lterm, w.T("g(X)"));         // the sides are back in place
     SubstBacktrack(subst);
 
     // An oriented literal does not subsume an unoriented one: no matching is tried.
@@ -248,13 +250,14 @@ TEST_F(EqnOpsTest, Weights) {
     EXPECT_EQ(EqnSymTypeWeight(atom, 1, 1, 10, 100, 1000), 1000 + 2 + 1000);
     long fweights[64] = {};
     fweights[w.Code("p")] = 9;
-    EXPECT_EQ(EqnFunWeight(atom, 1, 1, 64, fweights, 4), 9 + 2);  // $true has entry 0
+    EXPECT_EQ(EqnFunWeight(atom, 1, 1, 64, fweights, 4), 9 + 2);     // $true has entry 0
     EXPECT_EQ(EqnFunWeight(atom, 1, 1, 2, fweights, 4), 4 + 2 + 0);  // p beyond the table
 }
 
 TEST_F(EqnOpsTest, LiteralComparisonUnderAnOrdering) {
     Lit("f(a)=b", w);
     OCB* ocb = w.MakeOCB(kOrderLPO, "f > a > b");
+
     struct Case {
         const char* a;
         const char* b;
@@ -270,6 +273,7 @@ TEST_F(EqnOpsTest, LiteralComparisonUnderAnOrdering) {
         {"a=b", "f(a)!=b", kCompareLess, kCompareLess},
         {"X=a", "Y=a", kCompareUncomparable, kCompareUncomparable},
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " : " + c.b);
         Eqn* x = Lit(c.a, w);
@@ -290,8 +294,8 @@ TEST_F(EqnOpsTest, SortOrdersAreTotal) {
     for (int i = 0; i < 200; ++i) {
         std::string l = sides[rng() % 5];
         std::string r = sides[rng() % 6];
-        std::string text = rng() % 4 == 0 ? std::string(sides[6 + rng() % 2])
-                                          : l + (rng() % 2 ? "=" : "!=") + r;
+        std::string text =
+            rng() % 4 == 0 ? std::string(sides[6 + rng() % 2]) : l + (rng() % 2 ? "=" : "!=") + r;
         if (text.find('=') == std::string::npos && rng() % 2) {
             text = "~" + text;
         }

@@ -27,7 +27,8 @@ public:
         switch (pick) {
             case 0:
                 if (!ground && vars[0] != '\0') {
-                    return std::string(1, vars[Pick(static_cast<int>(std::char_traits<char>::length(vars)))]);
+                    return std::string(
+                        1, vars[Pick(static_cast<int>(std::char_traits<char>::length(vars)))]);
                 }
                 return "c";
             case 1:
@@ -164,8 +165,8 @@ TEST(OrderingPropertyTest, BacktrackRestoresRandomPrecedences) {
         ASSERT_EQ(std::vector<int>(ocb->precedence, ocb->precedence + n), before);
         // Keep one relation now and then, so that later rounds start from a filled matrix.
         if (round % 10 == 0) {
-            OCBPrecedenceAddTuple(ocb, w.Code(names[gen.Pick(8)]), w.Code(names[gen.Pick(8)]),
-                                  kCompareGreater);
+            OCBPrecedenceAddTuple(
+                ocb, w.Code(names[gen.Pick(8)]), w.Code(names[gen.Pick(8)]), kCompareGreater);
         }
     }
 }

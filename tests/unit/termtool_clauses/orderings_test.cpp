@@ -21,10 +21,10 @@ struct PairCase {
 TEST(KBOTest, DocumentedCases) {
     // Each row has a signature of its own: f and g have different arities in different rows.
     PairCase cases[] = {
-        {"f(X)", "X", kCompareGreater},         // X occurs in f(X)
-        {"X", "f(X)", kCompareLess},            //
-        {"f(X,Y)", "g(X)", kCompareGreater},    // heavier, no variable more often on the right
-        {"f(X)", "g(Y,Y)", kCompareUncomparable},  // lighter, but X only on the left
+        {"f(X)", "X", kCompareGreater},              // X occurs in f(X)
+        {"X", "f(X)", kCompareLess},                 //
+        {"f(X,Y)", "g(X)", kCompareGreater},         // heavier, no variable more often on the right
+        {"f(X)", "g(Y,Y)", kCompareUncomparable},    // lighter, but X only on the left
         {"f(X,a)", "f(a,X)", kCompareUncomparable},  // first argument pair X : a decides
         {"f(X)", "f(Y)", kCompareUncomparable},
         {"f(a,b)", "f(a,b)", kCompareEqual},
@@ -134,6 +134,7 @@ TEST(LPOTest, BoundVariablesCountOnlyWhenFollowed) {
     Subst* subst = SubstAlloc();
     SubstAddBinding(subst, w.Var("X"), w.T("a"));
     using Compare = CompareResult (*)(OCB*, TermCell*, TermCell*, long, long);
+
     struct Form {
         const char* name;
         Compare compare;
@@ -141,6 +142,7 @@ TEST(LPOTest, BoundVariablesCountOnlyWhenFollowed) {
                  {"LPOCopy", LPOCompareCopy},
                  {"LPO4", LPO4Compare},
                  {"LPO4Copy", LPO4CompareCopy}};
+
     for (const Form& f : forms) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(f.compare(ocb, fx, fb, 1, 0), kCompareGreater);
