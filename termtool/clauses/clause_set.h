@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "termtool/clauses/clause.h"
+#include "termtool/clauses/clause_side_ref.h"
 #include "termtool/clauses/ring.h"
 
 namespace termtool::lib {
@@ -15,16 +16,6 @@ struct PDArray;
 namespace termtool::clauses {
 
 struct PDTree;
-
-/// Reference to one side of one literal of a clause (the entry record of the demodulator
-/// index): side 1 is the left side, 2 the right; `pos` is a position inside that side, or
-/// none for the whole side. Whoever receives one frees it.
-struct ClauseSideRef {
-    Clause* clause;
-    Eqn* literal;
-    int side;
-    void* pos;
-};
 
 struct FVIAnchor;
 

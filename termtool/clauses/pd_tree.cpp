@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "termtool/clauses/clause_set.h"
+#include "termtool/clauses/clause_side_ref.h"
 #include "termtool/lib/int_map.h"
 #include "termtool/lib/memory.h"
 #include "termtool/lib/p_tree.h"
