@@ -277,10 +277,6 @@ void PDTreeSearchInit(PDTree* tree, TermCell* term, uint64_t min_date, bool pref
 
 namespace {
 
-void undoLastBindingTMP(Subst* subst) {
-    static_cast<TermCell*>(PStackPopP(subst))->binding = nullptr;
-}
-
 /// Steps back from `node` to its parent, restoring the term walk, the budget and `subst`.
 void backtrackFrom(PDTree* tree, PDTNode* node, Subst* subst) {
     if (node->variable) {
@@ -288,7 +284,7 @@ void backtrackFrom(PDTree* tree, PDTNode* node, Subst* subst) {
         tree->weight_budget += TermStandardWeight(bound) - 1;
         PStackPushP(tree->term_stack, bound);
         if (node->bound_here) {
-            undoLastBindingTMP(subst);
+            SubstBacktrackSingle(subst);
         }
         tree->cursor = node->parent;
     } else if (node == tree->root) {
