@@ -130,12 +130,18 @@ TEST_F(PDTreeTest, SearchFindsExactlyWhatAScanAccepts) {
         TermCell* query = gen.Below(4) == 0 ? Atom("p(" + text + ")") : b.Term(text);
         uint64_t min_date = q % 2 ? static_cast<uint64_t>(gen.Below(10)) : 0;
         bool prefer = (q / 2) % 2;
+        // The scan: SubstComputeMatch, except that a bare variable side never takes an atom.
         std::vector<ClauseSideRef*> expected;
         for (ClauseSideRef* ref : refs) {
-            std::map<TermCell*, TermCell*> bound;
-            if (group_date[SideOf(ref)] > min_date && Matches(SideOf(ref), query, bound)) {
+            TermCell* side = SideOf(ref);
+            if (group_date[side] <= min_date ||
+                (TermIsVar(side) && TermCellQueryProp(query, TermPredicatePos))) {
+                continue;
+            }
+            if (SubstComputeMatch(side, query, subst, TermCellsIdentical)) {
                 expected.push_back(ref);
             }
+            SubstBacktrack(subst);
         }
         std::vector<ClauseSideRef*> found = Search(query, min_date, prefer);
         std::sort(found.begin(), found.end());
