@@ -113,23 +113,27 @@ PDTNode* PDTNodeAlloc() {
     return node;
 }
 
+void PDTNodePushChildren(PDTNode* node, PStack* stack) {
+    IntMapIter* iter = IntMapIterAlloc(node->symbol_children, 0, LONG_MAX);
+    long key = 0;
+    while (void* child = IntMapIterStep(iter, &key)) {
+        PStackPushP(stack, child);
+    }
+    IntMapIterFree(iter);
+    for (long i = 1; i <= node->max_var; i++) {
+        if (void* child = PDArrayElementP(node->variable_children, i)) {
+            PStackPushP(stack, child);
+        }
+    }
+}
+
 void PDTNodeFree(PDTNode* root) {
     // Without recursion: nodes wait on a stack until they are freed.
     PStack* work = PStackNew();
     PStackPushP(work, root);
     while (!PStackIsEmpty(work)) {
         auto* node = static_cast<PDTNode*>(PStackPopP(work));
-        IntMapIter* iter = IntMapIterAlloc(node->symbol_children, 0, LONG_MAX);
-        long key = 0;
-        while (void* child = IntMapIterStep(iter, &key)) {
-            PStackPushP(work, child);
-        }
-        IntMapIterFree(iter);
-        for (long i = 1; i <= node->max_var; i++) {
-            if (void* child = PDArrayElementP(node->variable_children, i)) {
-                PStackPushP(work, child);
-            }
-        }
+        PDTNodePushChildren(node, work);
         while (node->entries) {
             auto* ref = static_cast<ClauseSideRef*>(PTreeExtractRootKey(node->entries));
             SizeClassDelete(ref);

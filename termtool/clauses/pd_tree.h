@@ -58,6 +58,8 @@ struct PDTree {
 PDTNode* PDTNodeAlloc();
 /// Frees the node with every node below it and their entries (not their clauses).
 void PDTNodeFree(PDTNode* node);
+/// Pushes every symbol child (in the map's order) and every variable child 1..max_var.
+void PDTNodePushChildren(PDTNode* node, termtool::lib::PStack* stack);
 /// A tree with a fresh root node and both work stacks.
 PDTree* PDTreeAlloc();
 /// Frees all nodes, both stacks and the tree.
