@@ -163,8 +163,8 @@ TEST_F(ClauseSetIndexTest, IndexesFollowRandomInsertionsAndRemovals) {
     set->fv_index = FVIAnchorAlloc(6, FVICountAndDepthFeatures, nullptr);
     std::vector<Clause*> outside;
     for (int step = 0; step < 10000; step++) {
-        int action = gen.Below(10);
-        if (action < 6 || set->members == 0) {
+        int action = gen.Below(20);
+        if (action < 11 || set->members == 0) {
             Clause* c = Oriented(gen.Clause_(4, 2));
             Evals* e = EvalsAlloc(3);
             for (int i = 0; i < 3; i++) {
@@ -178,7 +178,7 @@ TEST_F(ClauseSetIndexTest, IndexesFollowRandomInsertionsAndRemovals) {
         } else {
             std::vector<Clause*> members = Members(set);
             Clause* victim = members[static_cast<size_t>(gen.Below(static_cast<int>(members.size())))];
-            if (action < 8) {
+            if (action < 15) {
                 ClauseSetExtractEntry(victim);
                 ASSERT_EQ(victim->set, nullptr);
                 ASSERT_EQ(victim->properties & (ClauseInDemodIndex | ClauseInFVIndex), 0u);
@@ -187,10 +187,12 @@ TEST_F(ClauseSetIndexTest, IndexesFollowRandomInsertionsAndRemovals) {
                 ClauseSetDeleteEntry(victim);
             }
         }
-        CheckSet(set, step % 50 == 0);
+        // The counts after every step, the index contents after every tenth (a full comparison
+        // costs as much as the set is large).
+        CheckSet(set, step % 10 == 0);
     }
     CheckSet(set, true);
-    EXPECT_GT(set->members, 1000);
+    EXPECT_GT(set->members, 300);
     FreeSet(set);
     for (Clause* c : outside) {
         ClauseFree(c);
