@@ -922,6 +922,20 @@ bool ClauseIsACRedundant(const Clause* clause) {
     return EqnListIsACTrivial(clause->literals);
 }
 
+namespace {
+
+/// The sum of `weight(literal)` over the literals.
+template <class Weight>
+double sumOverLiterals(const Clause* clause, Weight weight) {
+    double sum = 0.0;
+    for (const Eqn* e = clause->literals; e; e = e->next) {
+        sum += weight(e);
+    }
+    return sum;
+}
+
+}  // namespace
+
 double ClauseWeight(const Clause* clause,
                     double max_term_multiplier,
                     double max_literal_multiplier,
@@ -929,12 +943,10 @@ double ClauseWeight(const Clause* clause,
                     long vweight,
                     long fweight,
                     bool count_eq_encoding) {
-    double sum = 0.0;
-    for (const Eqn* e = clause->literals; e; e = e->next) {
-        sum += LiteralWeight(e, max_term_multiplier, max_literal_multiplier, pos_multiplier,
+    return sumOverLiterals(clause, [&](const Eqn* e) {
+        return LiteralWeight(e, max_term_multiplier, max_literal_multiplier, pos_multiplier,
                              vweight, fweight, count_eq_encoding);
-    }
-    return sum;
+    });
 }
 
 double ClauseFunWeight(const Clause* clause,
@@ -945,12 +957,10 @@ double ClauseFunWeight(const Clause* clause,
                        long flimit,
                        const long* fweights,
                        long default_fweight) {
-    double sum = 0.0;
-    for (const Eqn* e = clause->literals; e; e = e->next) {
-        sum += LiteralFunWeight(e, max_term_multiplier, max_literal_multiplier, pos_multiplier,
+    return sumOverLiterals(clause, [&](const Eqn* e) {
+        return LiteralFunWeight(e, max_term_multiplier, max_literal_multiplier, pos_multiplier,
                                 vweight, flimit, fweights, default_fweight);
-    }
-    return sum;
+    });
 }
 
 double ClauseNonLinearWeight(const Clause* clause,
@@ -961,13 +971,11 @@ double ClauseNonLinearWeight(const Clause* clause,
                              long vweight,
                              long fweight,
                              bool count_eq_encoding) {
-    double sum = 0.0;
-    for (const Eqn* e = clause->literals; e; e = e->next) {
-        sum += LiteralNonLinearWeight(e, max_term_multiplier, max_literal_multiplier,
+    return sumOverLiterals(clause, [&](const Eqn* e) {
+        return LiteralNonLinearWeight(e, max_term_multiplier, max_literal_multiplier,
                                       pos_multiplier, vlweight, vweight, fweight,
                                       count_eq_encoding);
-    }
-    return sum;
+    });
 }
 
 double ClauseSymTypeWeight(const Clause* clause,
@@ -978,20 +986,16 @@ double ClauseSymTypeWeight(const Clause* clause,
                            long fweight,
                            long cweight,
                            long pweight) {
-    double sum = 0.0;
-    for (const Eqn* e = clause->literals; e; e = e->next) {
-        sum += LiteralSymTypeWeight(e, max_term_multiplier, max_literal_multiplier,
+    return sumOverLiterals(clause, [&](const Eqn* e) {
+        return LiteralSymTypeWeight(e, max_term_multiplier, max_literal_multiplier,
                                     pos_multiplier, vweight, fweight, cweight, pweight);
-    }
-    return sum;
+    });
 }
 
 double ClauseStandardWeight(const Clause* clause) {
-    double sum = 0.0;
-    for (const Eqn* e = clause->literals; e; e = e->next) {
-        sum += static_cast<double>(TermStandardWeight(e->lterm) + TermStandardWeight(e->rterm));
-    }
-    return sum;
+    return sumOverLiterals(clause, [](const Eqn* e) {
+        return static_cast<double>(TermStandardWeight(e->lterm) + TermStandardWeight(e->rterm));
+    });
 }
 
 double ClauseOrientWeight(const Clause* clause,
@@ -1001,13 +1005,11 @@ double ClauseOrientWeight(const Clause* clause,
                           long vweight,
                           long fweight,
                           bool count_eq_encoding) {
-    double sum = 0.0;
-    for (const Eqn* e = clause->literals; e; e = e->next) {
+    return sumOverLiterals(clause, [&](const Eqn* e) {
         double w = LiteralWeight(e, 1.0, max_literal_multiplier, pos_multiplier, vweight, fweight,
                                  count_eq_encoding);
-        sum += (e->properties & EqnOriented) ? w : w * unorientable_multiplier;
-    }
-    return sum;
+        return (e->properties & EqnOriented) ? w : w * unorientable_multiplier;
+    });
 }
 
 }  // namespace termtool::clauses

@@ -37,6 +37,18 @@ FVIndex* FVIndexAlloc() {
     return SizeClassNew<FVIndex>();
 }
 
+void FVIndexChildren(FVIndex* node, std::vector<FVIndex*>& out) {
+    if (node->leaf || node->u.child_map == nullptr) {
+        return;
+    }
+    IntMapIter* iter = IntMapIterAlloc(node->u.child_map, 0, LONG_MAX);
+    long key = 0;
+    while (void* child = IntMapIterStep(iter, &key)) {
+        out.push_back(static_cast<FVIndex*>(child));
+    }
+    IntMapIterFree(iter);
+}
+
 void FVIndexFree(FVIndex* root) {
     std::vector<FVIndex*> work{root};
     while (!work.empty()) {
@@ -44,13 +56,8 @@ void FVIndexFree(FVIndex* root) {
         work.pop_back();
         if (node->leaf) {
             PTreeFree(node->u.leaf_clauses);
-        } else if (node->u.child_map) {
-            IntMapIter* iter = IntMapIterAlloc(node->u.child_map, 0, LONG_MAX);
-            long key = 0;
-            while (void* child = IntMapIterStep(iter, &key)) {
-                work.push_back(static_cast<FVIndex*>(child));
-            }
-            IntMapIterFree(iter);
+        } else {
+            FVIndexChildren(node, work);
             IntMapFree(node->u.child_map);
         }
         SizeClassDelete(node);
@@ -75,14 +82,7 @@ int64_t FVIndexCountNodes(FVIndex* root, bool leaves, bool empty) {
         if (!leaves && !empty) {
             count++;
         }
-        if (node->u.child_map) {
-            IntMapIter* iter = IntMapIterAlloc(node->u.child_map, 0, LONG_MAX);
-            long key = 0;
-            while (void* child = IntMapIterStep(iter, &key)) {
-                work.push_back(static_cast<FVIndex*>(child));
-            }
-            IntMapIterFree(iter);
-        }
+        FVIndexChildren(node, work);
     }
     return count;
 }

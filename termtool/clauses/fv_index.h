@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "termtool/clauses/freq_vector.h"
 
@@ -59,6 +60,8 @@ FVIAnchor* FVIAnchorAlloc(int64_t limit, int kind, termtool::lib::FixedDArray* p
 void FVIAnchorFree(FVIAnchor* anchor);
 
 FVIndex* FVIndexAlloc();
+/// Appends the children of an inner node (in the map's order) to `out`; nothing for a leaf.
+void FVIndexChildren(FVIndex* node, std::vector<FVIndex*>& out);
 /// Frees the node and everything below it (not the clauses).
 void FVIndexFree(FVIndex* node);
 /// Number of nodes: with `leaves`, only leaves; with `empty`, only leaves without clauses.

@@ -69,13 +69,8 @@ std::multiset<Clause*> FVLeaves(FVIndex* root) {
                 out.insert(static_cast<Clause*>(PStackPopP(s)));
             }
             PStackRelease(s);
-        } else if (n->u.child_map) {
-            IntMapIter* it = IntMapIterAlloc(n->u.child_map, 0, LONG_MAX);
-            long key = 0;
-            while (void* c = IntMapIterStep(it, &key)) {
-                work.push_back(static_cast<FVIndex*>(c));
-            }
-            IntMapIterFree(it);
+        } else {
+            FVIndexChildren(n, work);
         }
     }
     return out;

@@ -30,14 +30,7 @@ std::vector<int64_t> Counts(FVIndex* root) {
         FVIndex* n = work.back();
         work.pop_back();
         out.push_back(n->clause_count);
-        if (!n->leaf && n->u.child_map) {
-            IntMapIter* it = IntMapIterAlloc(n->u.child_map, 0, LONG_MAX);
-            long key = 0;
-            while (void* c = IntMapIterStep(it, &key)) {
-                work.push_back(static_cast<FVIndex*>(c));
-            }
-            IntMapIterFree(it);
-        }
+        FVIndexChildren(n, work);
     }
     return out;
 }
