@@ -35,6 +35,13 @@ std::vector<int64_t> Counts(FVIndex* root) {
     return out;
 }
 
+/// Enters the clause through its packed form, which the caller releases.
+void Insert(FVIAnchor* anchor, Clause* clause) {
+    FreqVector* packed = FVIndexPackClause(clause, anchor);
+    FVIndexInsert(anchor, packed);
+    FVUnpackClause(packed);
+}
+
 /// What FVIAnchorFree prints.
 std::string FreeAnchor(FVIAnchor* anchor) {
     FILE* saved = GlobalOut;
@@ -75,14 +82,14 @@ TEST(FeatureVectorTest, EqualVectorsShareOneLeaf) {
     FVIAnchor* anchor = FVIAnchorAlloc(5, FVICountFeatures, nullptr);
     Clause* c1 = b.Clause_("p(a)|~q(f(a))");
     Clause* c2 = b.Clause_("~q(f(a))|p(a)");
-    FVIndexInsert(anchor, FVIndexPackClause(c1, anchor));
-    FVIndexInsert(anchor, FVIndexPackClause(c2, anchor));
+    Insert(anchor, c1);
+    Insert(anchor, c2);
     EXPECT_EQ(anchor->index_root->clause_count, 2);
     EXPECT_EQ(FVIndexCountNodes(anchor->index_root, true, false), 1);
     EXPECT_TRUE(FVIndexDelete(anchor, c1));
     EXPECT_EQ(anchor->index_root->clause_count, 1);
     // The path stays; an equal vector reuses it.
-    FVIndexInsert(anchor, FVIndexPackClause(c1, anchor));
+    Insert(anchor, c1);
     EXPECT_EQ(FVIndexCountNodes(anchor->index_root, false, false), 15);
     std::string line = FreeAnchor(anchor);
     EXPECT_EQ(line.rfind("# Freeing FVIndex. 1 leaves, 0 empty. Total nodes: 15. Mem: ", 0), 0u)
@@ -155,7 +162,7 @@ TEST(FeatureVectorTest, TrieWalkEqualsLinearScanUnderRandomDeletions) {
     for (int k = 0; k < 10000; k++) {
         Clause* c = b.Clause_(gen.Clause_(3, 2));
         all.push_back(c);
-        FVIndexInsert(anchor, FVIndexPackClause(c, anchor));
+        Insert(anchor, c);
         members.push_back(c);
         if (gen.Below(3) == 0) {
             size_t victim = static_cast<size_t>(gen.Below(static_cast<int>(members.size())));
@@ -164,20 +171,24 @@ TEST(FeatureVectorTest, TrieWalkEqualsLinearScanUnderRandomDeletions) {
         }
     }
     ASSERT_EQ(anchor->index_root->clause_count, static_cast<int64_t>(members.size()));
+    std::vector<std::vector<int64_t>> vectors;
+    for (Clause* c : members) {
+        FreqVector* v = FVIndexPackClause(c, anchor);
+        vectors.push_back(Values(v));
+        FreqVectorFreeReal(v);
+    }
     for (int q = 0; q < 300; q++) {
         Clause* probe = b.Clause_(gen.Clause_(4, 3));
         FreqVector* query = FVIndexPackClause(probe, anchor);
         std::set<Clause*> expected;
-        for (Clause* c : members) {
-            FreqVector* v = FVIndexPackClause(c, anchor);
+        for (size_t k = 0; k < members.size(); k++) {
             bool below = true;
-            for (int64_t i = 0; i < v->size; i++) {
-                below = below && v->values[i] <= query->values[i];
+            for (int64_t i = 0; i < query->size; i++) {
+                below = below && vectors[k][static_cast<size_t>(i)] <= query->values[i];
             }
             if (below) {
-                expected.insert(c);
+                expected.insert(members[k]);
             }
-            FreqVectorFreeReal(v);
         }
         std::set<Clause*> found;
         WalkAtMost(anchor->index_root, query, 0, found);
@@ -197,7 +208,7 @@ TEST(FeatureVectorTest, DeleteOfAbsentClauseChangesNoCount) {
     Clause* stored = b.Clause_("p(a)|~q(f(a))");
     Clause* other = b.Clause_("p(f(f(a)))");     // its vector leaves every stored path
     Clause* twin = b.Clause_("~q(f(a))|p(a)");   // same vector as the stored one
-    FVIndexInsert(anchor, FVIndexPackClause(stored, anchor));
+    Insert(anchor, stored);
     std::vector<int64_t> before = Counts(anchor->index_root);
     EXPECT_FALSE(FVIndexDelete(anchor, other));
     EXPECT_EQ(Counts(anchor->index_root), before);
