@@ -142,4 +142,10 @@ bool CheckLetterString(const char* text, const char* letters) {
     return true;
 }
 
+void DCheckFailed(const char* condition, const char* file, int line) {
+    std::fprintf(stderr, "%s: internal check failed: %s at %s:%d\n", ProgName, condition, file, line);
+    std::fflush(stderr);
+    std::abort();
+}
+
 }  // namespace termtool::lib
