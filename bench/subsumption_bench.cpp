@@ -1,7 +1,8 @@
 // Forward subsumption: 10,000 random ground clauses of 2 to 5 literals, each tested against a
 // set of 10,000 random clauses of 3 or 4 literals with variables, once through the set's
-// feature vector index and once by a plain walk over the members. Both must find a subsumer for the same clauses (checked before timing);
-// the figures of interest are the time of each run and their ratio.
+// feature vector index and once by a plain walk over the members. Both must find a subsumer for the
+// same clauses (checked before timing); the figures of interest are the time of each run and their
+// ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
