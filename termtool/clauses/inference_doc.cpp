@@ -1,6 +1,8 @@
 // Inference documentation: the PCL and TSTP step lines of clause and formula steps.
 #include "termtool/clauses/inference_doc.h"
 
+#include <functional>
+
 #include "termtool/clauses/formula.h"
 #include "termtool/clauses/tformula.h"
 #include "termtool/lib/pstack.h"
@@ -86,15 +88,6 @@ void tstpClauseTail(std::FILE* out, const Clause* clause, const char* comment) {
     std::fputs(").\n", out);
 }
 
-/// The tails of the steps that take no comment: only the wl mark.
-void pclMarkOnlyTail(std::FILE* out, const Clause* clause) {
-    pclClauseTail(out, clause, nullptr);
-}
-
-void tstpMarkOnlyTail(std::FILE* out, const Clause* clause) {
-    tstpClauseTail(out, clause, nullptr);
-}
-
 void formulaBody(std::FILE* out, const WFormula* form) {
     if (FormulaTermEncoding != 0 && form->tformula != nullptr) {
         TFormulaTPTPPrint(out, form->terms, form->tformula, PCLFullTerms, true);
@@ -177,6 +170,54 @@ void printNested(std::FILE* out,
     }
 }
 
+/// Writes what a step prints after its head in one format.
+using Justification = std::function<void(std::FILE*)>;
+
+/// A clause step in the current format: head, justification and tail (with the comment of
+/// that format), or the message of an unsupported format.
+void clauseStep(std::FILE* out,
+                const Clause* clause,
+                const Justification& pcl,
+                const Justification& tstp,
+                const char* pcl_comment,
+                const char* tstp_comment) {
+    if (DocOutputFormat == kDocFormatPCL) {
+        pclClauseHead(out, clause);
+        pcl(out);
+        pclClauseTail(out, clause, pcl_comment);
+    } else if (DocOutputFormat == kDocFormatTSTP) {
+        tstpClauseHead(out, clause);
+        tstp(out);
+        tstpClauseTail(out, clause, tstp_comment);
+    } else {
+        std::fputs(kFormatNotImplemented, out);
+    }
+}
+
+/// The same for a formula step.
+void formulaStep(std::FILE* out,
+                 const WFormula* form,
+                 const Justification& pcl,
+                 const Justification& tstp,
+                 const char* comment) {
+    if (DocOutputFormat == kDocFormatPCL) {
+        pclFormulaHead(out, form);
+        pcl(out);
+        pclFormulaTail(out, comment);
+    } else if (DocOutputFormat == kDocFormatTSTP) {
+        tstpFormulaHead(out, form);
+        tstp(out);
+        tstpFormulaTail(out, comment);
+    } else {
+        std::fputs(kFormatNotImplemented, out);
+    }
+}
+
+/// A justification that prints one number with `format`.
+Justification cite(const char* format, long ident) {
+    return [format, ident](std::FILE* out) { std::fprintf(out, format, ident); };
+}
+
 /// The step of a rewrite or an unfolding: n nested rw citations of the demodulators.
 template <class Cited>
 void documentRewrite(std::FILE* out,
@@ -186,24 +227,22 @@ void documentRewrite(std::FILE* out,
                      const char* pcl_comment,
                      const char* tstp_comment) {
     long old = takeIdent(clause->ident);
-    if (DocOutputFormat == kDocFormatPCL) {
-        pclClauseHead(out, clause);
-        printNested(out, n, "rw(", "%ld", old, ",%ld)", cited);
-        pclClauseTail(out, clause, pcl_comment);
-    } else if (DocOutputFormat == kDocFormatTSTP) {
-        tstpClauseHead(out, clause);
-        std::fputc(',', out);
-        printNested(out,
-                    n,
-                    "inference(rw, [status(thm)],[",
-                    "c_0_%ld",
-                    old,
-                    ",c_0_%ld,theory(equality)])",
-                    cited);
-        tstpClauseTail(out, clause, tstp_comment);
-    } else {
-        std::fputs(kFormatNotImplemented, out);
-    }
+    clauseStep(
+        out,
+        clause,
+        [&](std::FILE* o) { printNested(o, n, "rw(", "%ld", old, ",%ld)", cited); },
+        [&](std::FILE* o) {
+            std::fputc(',', o);
+            printNested(o,
+                        n,
+                        "inference(rw, [status(thm)],[",
+                        "c_0_%ld",
+                        old,
+                        ",c_0_%ld,theory(equality)])",
+                        cited);
+        },
+        pcl_comment,
+        tstp_comment);
 }
 
 }  // namespace
@@ -257,46 +296,42 @@ void DocClauseCreation(std::FILE* out,
     takeIdent(clause->ident);
     long p1 = identOf(parent1);
     long p2 = identOf(parent2);
-    if (DocOutputFormat == kDocFormatPCL) {
-        pclClauseHead(out, clause);
+    auto pcl = [&](std::FILE* o) {
         if (op == kDocInitial) {
-            printOrigin(out, clause->info, "initial", "\"");
+            printOrigin(o, clause->info, "initial", "\"");
         } else if (op == kDocParamod || op == kDocSimParamod) {
-            std::fprintf(out, "%s(%ld,%ld)", name, p1, p2);
+            std::fprintf(o, "%s(%ld,%ld)", name, p1, p2);
         } else {
-            std::fprintf(out, "%s(%ld)", name, p1);
+            std::fprintf(o, "%s(%ld)", name, p1);
         }
-        pclClauseTail(out, clause, comment);
-    } else if (DocOutputFormat == kDocFormatTSTP) {
-        tstpClauseHead(out, clause);
+    };
+    auto tstp = [&](std::FILE* o) {
         switch (op) {
             case kDocInitial:
-                std::fputs(", ", out);
-                printOrigin(out, clause->info, "file", "'");
+                std::fputs(", ", o);
+                printOrigin(o, clause->info, "file", "'");
                 break;
             case kDocParamod:
             case kDocSimParamod:
-                std::fprintf(out,
+                std::fprintf(o,
                              ",inference(%s,[status(thm)],[c_0_%ld,c_0_%ld,theory(equality)])",
                              name,
                              p1,
                              p2);
                 break;
             case kDocOrderedFactor:
-                std::fprintf(out, ",inference(of,[status(thm)],[c_0_%ld,theory(equality:s)])", p1);
+                std::fprintf(o, ",inference(of,[status(thm)],[c_0_%ld,theory(equality:s)])", p1);
                 break;
             case kDocSplit:
-                std::fprintf(out, ",inference(split,[split(qsplit,[])],[c_0_%ld])", p1);
+                std::fprintf(o, ",inference(split,[split(qsplit,[])],[c_0_%ld])", p1);
                 break;
             default:
                 std::fprintf(
-                    out, ",inference(%s,[status(thm)],[c_0_%ld,theory(equality)])", name, p1);
+                    o, ",inference(%s,[status(thm)],[c_0_%ld,theory(equality)])", name, p1);
                 break;
         }
-        tstpClauseTail(out, clause, comment);
-    } else {
-        std::fputs(kFormatNotImplemented, out);
-    }
+    };
+    clauseStep(out, clause, pcl, tstp, comment, comment);
 }
 
 void DocClauseFromForm(std::FILE* out, long level, Clause* clause, const WFormula* formula) {
@@ -310,15 +345,12 @@ void DocClauseFromForm(std::FILE* out, long level, Clause* clause, const WFormul
     }
     takeIdent(clause->ident);
     long from = static_cast<long>(formula->ident);
-    if (DocOutputFormat == kDocFormatPCL) {
-        pclClauseHead(out, clause);
-        std::fprintf(out, "split_conjunct(%ld)", from);
-        pclMarkOnlyTail(out, clause);
-    } else {
-        tstpClauseHead(out, clause);
-        std::fprintf(out, ",inference(split_conjunct, [status(thm)],[c_0_%ld])", from);
-        tstpMarkOnlyTail(out, clause);
-    }
+    clauseStep(out,
+               clause,
+               cite("split_conjunct(%ld)", from),
+               cite(",inference(split_conjunct, [status(thm)],[c_0_%ld])", from),
+               nullptr,
+               nullptr);
 }
 
 void DocClauseModification(std::FILE* out,
@@ -340,56 +372,51 @@ void DocClauseModification(std::FILE* out,
     long p = identOf(partner);
     PStack* ac = sig != nullptr ? sig->ac_axioms : nullptr;
     long ac_count = ac != nullptr ? PStackDepth(ac) : 0;
-    if (DocOutputFormat == kDocFormatPCL) {
-        pclClauseHead(out, clause);
+    auto pcl = [&](std::FILE* o) {
         switch (op) {
             case kDocSimplifyReflect:
-                std::fprintf(out, "sr(%ld,%ld)", old, p);
+                std::fprintf(o, "sr(%ld,%ld)", old, p);
                 break;
             case kDocContextSimplifyReflect:
-                std::fprintf(out, "csr(%ld,%ld)", old, p);
+                std::fprintf(o, "csr(%ld,%ld)", old, p);
                 break;
             case kDocACResolution:
-                std::fprintf(out, "ar(%ld", old);
+                std::fprintf(o, "ar(%ld", old);
                 for (long i = 0; i < ac_count; ++i) {
-                    std::fprintf(out, ",%ld", PStackElementInt(ac, i));
+                    std::fprintf(o, ",%ld", PStackElementInt(ac, i));
                 }
-                std::fputc(')', out);
+                std::fputc(')', o);
                 break;
             default:
-                std::fprintf(out, "cn(%ld)", old);
+                std::fprintf(o, "cn(%ld)", old);
                 break;
         }
-        pclClauseTail(out, clause, comment);
-    } else if (DocOutputFormat == kDocFormatTSTP) {
-        tstpClauseHead(out, clause);
+    };
+    auto tstp = [&](std::FILE* o) {
         switch (op) {
             case kDocSimplifyReflect:
                 std::fprintf(
-                    out, ",inference(sr,[status(thm)],[c_0_%ld,c_0_%ld,theory(equality)])", old, p);
+                    o, ",inference(sr,[status(thm)],[c_0_%ld,c_0_%ld,theory(equality)])", old, p);
                 break;
             case kDocContextSimplifyReflect:
-                std::fprintf(out,
+                std::fprintf(o,
                              ",inference(csr,[status(thm)],[c_0_%ld,c_0_%ld,theory(equality:s)])",
                              old,
                              p);
                 break;
             case kDocACResolution:
-                std::fprintf(out, ",inference(ar,[status(thm)],[c_0_%ld,theory(equality)", old);
+                std::fprintf(o, ",inference(ar,[status(thm)],[c_0_%ld,theory(equality)", old);
                 for (long i = 0; i < ac_count; ++i) {
-                    std::fprintf(out, ",c_0_%ld", PStackElementInt(ac, i));
+                    std::fprintf(o, ",c_0_%ld", PStackElementInt(ac, i));
                 }
-                std::fputs("])", out);
+                std::fputs("])", o);
                 break;
             default:
-                std::fprintf(
-                    out, ",inference(cn,[status(thm)],[c_0_%ld, theory(equality:s)])", old);
+                std::fprintf(o, ",inference(cn,[status(thm)],[c_0_%ld, theory(equality:s)])", old);
                 break;
         }
-        tstpClauseTail(out, clause, comment);
-    } else {
-        std::fputs(kFormatNotImplemented, out);
-    }
+    };
+    clauseStep(out, clause, pcl, tstp, comment, comment);
 }
 
 void DocClauseQuote(std::FILE* out,
@@ -471,15 +498,13 @@ void DocIntroSplitDefRest(std::FILE* out, long level, Clause* clause, const Clau
         return;
     }
     takeIdent(clause->ident);
-    if (DocOutputFormat == kDocFormatPCL) {
-        pclClauseHead(out, clause);
-        std::fprintf(out, "split_equiv(%ld)", identOf(defined));
-        pclMarkOnlyTail(out, clause);
-    } else {
-        tstpClauseHead(out, clause);
-        std::fprintf(out, ",inference(split_equiv, [status(thm)],[c_0_%ld])", identOf(defined));
-        tstpMarkOnlyTail(out, clause);
-    }
+    long from = identOf(defined);
+    clauseStep(out,
+               clause,
+               cite("split_equiv(%ld)", from),
+               cite(",inference(split_equiv, [status(thm)],[c_0_%ld])", from),
+               nullptr,
+               nullptr);
 }
 
 void DocClauseApplyDefs(
@@ -493,22 +518,22 @@ void DocClauseApplyDefs(
     }
     takeIdent(clause->ident);
     auto cited = [defs](long i) { return defs[i]; };
-    if (DocOutputFormat == kDocFormatPCL) {
-        pclClauseHead(out, clause);
-        printNested(out, count, "apply_def(", "%ld", old, ",%ld)", cited);
-        pclClauseTail(out, clause, "split");
-    } else {
-        tstpClauseHead(out, clause);
-        std::fputc(',', out);
-        printNested(out,
-                    count,
-                    "inference(apply_def, [status(thm)],[",
-                    "c_0_%ld",
-                    old,
-                    ",c_0_%ld])",
-                    cited);
-        tstpClauseTail(out, clause, "split");
-    }
+    clauseStep(
+        out,
+        clause,
+        [&](std::FILE* o) { printNested(o, count, "apply_def(", "%ld", old, ",%ld)", cited); },
+        [&](std::FILE* o) {
+            std::fputc(',', o);
+            printNested(o,
+                        count,
+                        "inference(apply_def, [status(thm)],[",
+                        "c_0_%ld",
+                        old,
+                        ",c_0_%ld])",
+                        cited);
+        },
+        "split",
+        "split");
 }
 
 void DocFormulaCreation(
@@ -517,26 +542,25 @@ void DocFormulaCreation(
         return;
     }
     takeIdent(formula->ident);
-    if (DocOutputFormat == kDocFormatPCL) {
-        pclFormulaHead(out, formula);
-        if (op == kDocInitial) {
-            printOrigin(out, formula->info, "initial", "\"");
-        } else {
-            std::fputs("introduced", out);
-        }
-        pclFormulaTail(out, comment);
-    } else if (DocOutputFormat == kDocFormatTSTP) {
-        tstpFormulaHead(out, formula);
-        std::fputs(", ", out);
-        if (op == kDocInitial) {
-            printOrigin(out, formula->info, "file", "'");
-        } else {
-            std::fputs("introduced(definition)", out);
-        }
-        tstpFormulaTail(out, comment);
-    } else {
-        std::fputs(kFormatNotImplemented, out);
-    }
+    formulaStep(
+        out,
+        formula,
+        [&](std::FILE* o) {
+            if (op == kDocInitial) {
+                printOrigin(o, formula->info, "initial", "\"");
+            } else {
+                std::fputs("introduced", o);
+            }
+        },
+        [&](std::FILE* o) {
+            std::fputs(", ", o);
+            if (op == kDocInitial) {
+                printOrigin(o, formula->info, "file", "'");
+            } else {
+                std::fputs("introduced(definition)", o);
+            }
+        },
+        comment);
 }
 
 void DocFormulaModification(
@@ -555,17 +579,7 @@ void DocFormulaModification(
     if (mod == nullptr) {
         return;
     }
-    if (DocOutputFormat == kDocFormatPCL) {
-        pclFormulaHead(out, formula);
-        std::fprintf(out, mod->pcl, old);
-        pclFormulaTail(out, comment);
-    } else if (DocOutputFormat == kDocFormatTSTP) {
-        tstpFormulaHead(out, formula);
-        std::fprintf(out, mod->tstp, old);
-        tstpFormulaTail(out, comment);
-    } else {
-        std::fputs(kFormatNotImplemented, out);
-    }
+    formulaStep(out, formula, cite(mod->pcl, old), cite(mod->tstp, old), comment);
 }
 
 void DocFormulaIntroDefs(
@@ -576,18 +590,15 @@ void DocFormulaIntroDefs(
     long old = takeIdent(formula->ident);
     auto cited = [defs](long i) { return PStackElementInt(defs, i); };
     long n = PStackDepth(defs);
-    if (DocOutputFormat == kDocFormatPCL) {
-        pclFormulaHead(out, formula);
-        printNested(out, n, "apply_def(", "%ld", old, ",%ld)", cited);
-        pclFormulaTail(out, comment);
-    } else if (DocOutputFormat == kDocFormatTSTP) {
-        tstpFormulaHead(out, formula);
-        std::fputs(", ", out);
-        printNested(out, n, "apply_def(", "c_0_%ld", old, ",c_0_%ld)", cited);
-        tstpFormulaTail(out, comment);
-    } else {
-        std::fputs(kFormatNotImplemented, out);
-    }
+    formulaStep(
+        out,
+        formula,
+        [&](std::FILE* o) { printNested(o, n, "apply_def(", "%ld", old, ",%ld)", cited); },
+        [&](std::FILE* o) {
+            std::fputs(", ", o);
+            printNested(o, n, "apply_def(", "c_0_%ld", old, ",c_0_%ld)", cited);
+        },
+        comment);
 }
 
 void DocIntroSplitDef(std::FILE* out, long level, Clause* clause, Eqn* lit) {
@@ -603,17 +614,12 @@ void DocIntroSplitDef(std::FILE* out, long level, Clause* clause, Eqn* lit) {
     lit->properties ^= EqnPositive;
     WFormula* formula = WTFormulaAlloc(bank, def);
     takeIdent(formula->ident);
-    if (DocOutputFormat == kDocFormatPCL) {
-        pclFormulaHead(out, formula);
-        std::fputs("introduced", out);
-        pclFormulaTail(out, "split");
-    } else if (DocOutputFormat == kDocFormatTSTP) {
-        tstpFormulaHead(out, formula);
-        std::fputs(", introduced(definition)", out);
-        tstpFormulaTail(out, "split");
-    } else {
-        std::fputs(kFormatNotImplemented, out);
-    }
+    formulaStep(
+        out,
+        formula,
+        [](std::FILE* o) { std::fputs("introduced", o); },
+        [](std::FILE* o) { std::fputs(", introduced(definition)", o); },
+        "split");
     clause->ident = formula->ident;
     WFormulaFree(formula);
 }
