@@ -361,16 +361,20 @@ private:
     std::vector<Frame> m_frames;
 };
 
-/// Unshared copy with the bindings applied when the count is not 0, else the term itself.
-TermCell* instance(TermCell* t, long d) {
-    return d != 0 ? TermCopyKeepVars(t, d) : t;
-}
-
-/// Frees the copies made by `instance`.
-void freeInstance(TermCell* copy, TermCell* original) {
-    if (copy != original) {
-        TermFree(copy);
+/// `compare` of copies of s and t with their bindings applied (a side with count 0 is used as
+/// it is); the copies are freed afterwards.
+template <class Compare>
+auto onInstances(TermCell* s, TermCell* t, long ds, long dt, Compare compare) {
+    TermCell* sc = ds != 0 ? TermCopyKeepVars(s, ds) : s;
+    TermCell* tc = dt != 0 ? TermCopyKeepVars(t, dt) : t;
+    auto result = compare(sc, tc);
+    if (sc != s) {
+        TermFree(sc);
     }
+    if (tc != t) {
+        TermFree(tc);
+    }
+    return result;
 }
 
 /// "s is greater than t" of the copy formulation, for terms without bindings.
@@ -399,21 +403,13 @@ CompareResult LPOCompare(OCB* ocb, TermCell* s, TermCell* t, long ds, long dt) {
 }
 
 bool LPOGreaterCopy(OCB* ocb, TermCell* s, TermCell* t, long ds, long dt) {
-    TermCell* sc = instance(s, ds);
-    TermCell* tc = instance(t, dt);
-    bool result = LPOGreater(ocb, sc, tc, 0, 0);
-    freeInstance(sc, s);
-    freeInstance(tc, t);
-    return result;
+    return onInstances(
+        s, t, ds, dt, [ocb](TermCell* x, TermCell* y) { return LPOGreater(ocb, x, y, 0, 0); });
 }
 
 CompareResult LPOCompareCopy(OCB* ocb, TermCell* s, TermCell* t, long ds, long dt) {
-    TermCell* sc = instance(s, ds);
-    TermCell* tc = instance(t, dt);
-    CompareResult result = LPOCompare(ocb, sc, tc, 0, 0);
-    freeInstance(sc, s);
-    freeInstance(tc, t);
-    return result;
+    return onInstances(
+        s, t, ds, dt, [ocb](TermCell* x, TermCell* y) { return LPOCompare(ocb, x, y, 0, 0); });
 }
 
 bool LPO4Greater(OCB* ocb, TermCell* s, TermCell* t, long ds, long dt) {
@@ -434,28 +430,20 @@ CompareResult LPO4Compare(OCB* ocb, TermCell* s, TermCell* t, long ds, long dt) 
 }
 
 bool LPO4GreaterCopy(OCB* ocb, TermCell* s, TermCell* t, long ds, long dt) {
-    TermCell* sc = instance(s, ds);
-    TermCell* tc = instance(t, dt);
-    bool result = copyGreater(ocb, sc, tc);
-    freeInstance(sc, s);
-    freeInstance(tc, t);
-    return result;
+    return onInstances(
+        s, t, ds, dt, [ocb](TermCell* x, TermCell* y) { return copyGreater(ocb, x, y); });
 }
 
 CompareResult LPO4CompareCopy(OCB* ocb, TermCell* s, TermCell* t, long ds, long dt) {
-    TermCell* sc = instance(s, ds);
-    TermCell* tc = instance(t, dt);
-    CompareResult result = kCompareUncomparable;
-    if (TermStructEqualNoDerefHardVars(sc, tc)) {
-        result = kCompareEqual;
-    } else if (copyGreater(ocb, sc, tc)) {
-        result = kCompareGreater;
-    } else if (copyGreater(ocb, tc, sc)) {
-        result = kCompareLess;
-    }
-    freeInstance(sc, s);
-    freeInstance(tc, t);
-    return result;
+    return onInstances(s, t, ds, dt, [ocb](TermCell* x, TermCell* y) {
+        if (TermStructEqualNoDerefHardVars(x, y)) {
+            return kCompareEqual;
+        }
+        if (copyGreater(ocb, x, y)) {
+            return kCompareGreater;
+        }
+        return copyGreater(ocb, y, x) ? kCompareLess : kCompareUncomparable;
+    });
 }
 
 }  // namespace termtool::clauses

@@ -24,38 +24,40 @@ namespace {
 
 }  // namespace
 
-bool TOGreater(OCB* ocb, TermCell* s, TermCell* t, long ds, long dt) {
-    switch (ocb->kind) {
-        case kOrderKBO:
-            return KBOGreater(ocb, s, t, ds, dt);
-        case kOrderLPO:
-            return LPOGreater(ocb, s, t, ds, dt);
-        case kOrderLPOCopy:
-            return LPOGreaterCopy(ocb, s, t, ds, dt);
-        case kOrderLPO4:
-            return LPO4Greater(ocb, s, t, ds, dt);
-        case kOrderLPO4Copy:
-            return LPO4GreaterCopy(ocb, s, t, ds, dt);
-        default:
-            return false;
+namespace {
+
+/// The two entry points of the ordering of each kind with one (KBO to LPO4Copy).
+struct OrderingEntry {
+    bool (*greater)(OCB*, TermCell*, TermCell*, long, long);
+    CompareResult (*compare)(OCB*, TermCell*, TermCell*, long, long);
+};
+
+constexpr OrderingEntry kOrderings[] = {
+    {KBOGreater, KBOCompare},
+    {LPOGreater, LPOCompare},
+    {LPOGreaterCopy, LPOCompareCopy},
+    {LPO4Greater, LPO4Compare},
+    {LPO4GreaterCopy, LPO4CompareCopy},
+};
+
+/// The entry of the OCB's kind, or null for kinds without an ordering.
+const OrderingEntry* orderingOf(const OCB* ocb) {
+    if (ocb->kind < kOrderKBO || ocb->kind > kOrderLPO4Copy) {
+        return nullptr;
     }
+    return &kOrderings[ocb->kind - kOrderKBO];
+}
+
+}  // namespace
+
+bool TOGreater(OCB* ocb, TermCell* s, TermCell* t, long ds, long dt) {
+    const OrderingEntry* entry = orderingOf(ocb);
+    return entry != nullptr && entry->greater(ocb, s, t, ds, dt);
 }
 
 CompareResult TOCompare(OCB* ocb, TermCell* s, TermCell* t, long ds, long dt) {
-    switch (ocb->kind) {
-        case kOrderKBO:
-            return KBOCompare(ocb, s, t, ds, dt);
-        case kOrderLPO:
-            return LPOCompare(ocb, s, t, ds, dt);
-        case kOrderLPOCopy:
-            return LPOCompareCopy(ocb, s, t, ds, dt);
-        case kOrderLPO4:
-            return LPO4Compare(ocb, s, t, ds, dt);
-        case kOrderLPO4Copy:
-            return LPO4CompareCopy(ocb, s, t, ds, dt);
-        default:
-            return kCompareUncomparable;
-    }
+    const OrderingEntry* entry = orderingOf(ocb);
+    return entry != nullptr ? entry->compare(ocb, s, t, ds, dt) : kCompareUncomparable;
 }
 
 CompareResult TOCompareSymbolParse(Scanner* in) {
