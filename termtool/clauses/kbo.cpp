@@ -56,6 +56,43 @@ CompareResult finalTest(const Pair& p) {
 /// No result yet: the pair goes on to its arguments.
 constexpr CompareResult kArgumentStep = 0;
 
+/// What weights, precedence and arities say about two non-variable terms, before the
+/// variables are looked at: the two orderings turn it into their answers.
+enum class Verdict {
+    kGreater,       ///< s heavier, or of greater precedence, or s has arguments and t none
+    kLess,          ///< the converse
+    kUncomparable,  ///< equal weights and precedence-uncomparable tops
+    kEqual,         ///< equal weights and precedence, no arguments
+    kArguments,     ///< equal weights and precedence, both with arguments: the argument step
+};
+
+Verdict groundVerdict(OCB* ocb, const Pair& p) {
+    long ws = gettermweight(ocb, p.s, p.ds);
+    long wt = gettermweight(ocb, p.t, p.dt);
+    if (ws != wt) {
+        return ws > wt ? Verdict::kGreater : Verdict::kLess;
+    }
+    CompareResult prec = p.s->f_code == p.t->f_code
+                             ? kCompareEqual
+                             : OCBSymbolCompare(ocb, p.s->f_code, p.t->f_code);
+    if (prec == kCompareGreater) {
+        return Verdict::kGreater;
+    }
+    if (prec == kCompareLess) {
+        return Verdict::kLess;
+    }
+    if (prec != kCompareEqual) {
+        return Verdict::kUncomparable;
+    }
+    if (p.s->arity == 0 && p.t->arity == 0) {
+        return Verdict::kEqual;
+    }
+    if (p.t->arity == 0) {
+        return Verdict::kGreater;
+    }
+    return p.s->arity == 0 ? Verdict::kLess : Verdict::kArguments;
+}
+
 /// KBOCompare of a pair up to its argument step.
 CompareResult kboTop(OCB* ocb, const Pair& p) {
     if (TermIsVar(p.s)) {
@@ -67,36 +104,18 @@ CompareResult kboTop(OCB* ocb, const Pair& p) {
     if (TermIsVar(p.t)) {
         return occurs(p.s, p.t, p.ds) ? kCompareGreater : kCompareUncomparable;
     }
-    long ws = gettermweight(ocb, p.s, p.ds);
-    long wt = gettermweight(ocb, p.t, p.dt);
-    if (ws > wt) {
-        return ruleG(p);
+    switch (groundVerdict(ocb, p)) {
+        case Verdict::kGreater:
+            return ruleG(p);
+        case Verdict::kLess:
+            return ruleL(p);
+        case Verdict::kUncomparable:
+            return kCompareUncomparable;
+        case Verdict::kEqual:
+            return kCompareEqual;
+        default:
+            return kArgumentStep;
     }
-    if (ws < wt) {
-        return ruleL(p);
-    }
-    CompareResult prec = p.s->f_code == p.t->f_code
-                             ? kCompareEqual
-                             : OCBSymbolCompare(ocb, p.s->f_code, p.t->f_code);
-    if (prec == kCompareGreater) {
-        return ruleG(p);
-    }
-    if (prec == kCompareLess) {
-        return ruleL(p);
-    }
-    if (prec != kCompareEqual) {
-        return kCompareUncomparable;
-    }
-    if (p.s->arity == 0 && p.t->arity == 0) {
-        return kCompareEqual;
-    }
-    if (p.t->arity == 0) {
-        return ruleG(p);
-    }
-    if (p.s->arity == 0) {
-        return ruleL(p);
-    }
-    return kArgumentStep;
 }
 
 /// kbogtrnew of a pair up to its argument step.
@@ -107,33 +126,16 @@ CompareResult gtrTop(OCB* ocb, const Pair& p) {
     if (TermIsVar(p.t)) {
         return occurs(p.s, p.t, p.ds) ? kCompareGreater : kCompareUncomparable;
     }
-    long ws = gettermweight(ocb, p.s, p.ds);
-    long wt = gettermweight(ocb, p.t, p.dt);
-    if (ws < wt) {
-        return kCompareUncomparable;
+    switch (groundVerdict(ocb, p)) {
+        case Verdict::kGreater:
+            return finalTest(p);
+        case Verdict::kEqual:
+            return kCompareEqual;
+        case Verdict::kArguments:
+            return kArgumentStep;
+        default:
+            return kCompareUncomparable;
     }
-    if (ws > wt) {
-        return finalTest(p);
-    }
-    CompareResult prec = p.s->f_code == p.t->f_code
-                             ? kCompareEqual
-                             : OCBSymbolCompare(ocb, p.s->f_code, p.t->f_code);
-    if (prec == kCompareGreater) {
-        return finalTest(p);
-    }
-    if (prec != kCompareEqual) {
-        return kCompareUncomparable;
-    }
-    if (p.s->arity == 0 && p.t->arity == 0) {
-        return kCompareEqual;
-    }
-    if (p.t->arity == 0) {
-        return finalTest(p);
-    }
-    if (p.s->arity == 0) {
-        return kCompareUncomparable;
-    }
-    return kArgumentStep;
 }
 
 struct Frame {
