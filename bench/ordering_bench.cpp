@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/bench_rng.h"
 #include "termtool/clauses/kbo.h"
 #include "termtool/clauses/lpo.h"
 #include "termtool/clauses/ocb.h"
@@ -21,16 +22,7 @@ using namespace termtool::clauses;
 
 constexpr long kOperations = 1000000;
 
-struct Rng {
-    std::uint64_t state = 0x2545f4914f6cdd1dull;
-
-    unsigned next(unsigned bound) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return static_cast<unsigned>(state % bound);
-    }
-};
+using Rng = bench::Rng;
 
 /// A signature f/2, g/1, h/2, a .. e with a bank, and pools of terms.
 class Pools {
@@ -99,7 +91,7 @@ private:
     long m_f;
     long m_g;
     long m_h;
-    Rng m_rng;
+    Rng m_rng{0x2545f4914f6cdd1dull};
     std::vector<TermCell*> m_ground;
     std::vector<TermCell*> m_open;
 };
@@ -112,7 +104,7 @@ Pools& pools() {
 template <class Compare>
 void comparePairs(benchmark::State& state, int kind, Compare compare) {
     OCB* ocb = pools().MakeOCB(kind);
-    Rng rng;
+    Rng rng{0x2545f4914f6cdd1dull};
     for (auto _ : state) {
         for (long i = 0; i < kOperations; ++i) {
             benchmark::DoNotOptimize(compare(ocb, pools().Ground(rng), pools().Ground(rng)));
@@ -142,7 +134,7 @@ void BM_LPO4Compare(benchmark::State& state) {
 
 void BM_Match(benchmark::State& state) {
     Subst* subst = SubstAlloc();
-    Rng rng;
+    Rng rng{0x2545f4914f6cdd1dull};
     for (auto _ : state) {
         for (long i = 0; i < kOperations; ++i) {
             bool ok =
@@ -157,7 +149,7 @@ void BM_Match(benchmark::State& state) {
 
 void BM_Unify(benchmark::State& state) {
     Subst* subst = SubstAlloc();
-    Rng rng;
+    Rng rng{0x2545f4914f6cdd1dull};
     for (auto _ : state) {
         for (long i = 0; i < kOperations; ++i) {
             benchmark::DoNotOptimize(SubstComputeMgu(pools().Open(rng), pools().Open(rng), subst));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_rng.h"
 #include "termtool/clauses/clause.h"
 #include "termtool/clauses/clause_set.h"
 #include "termtool/clauses/fv_index.h"
@@ -28,16 +29,7 @@ using namespace termtool::clauses;
 
 constexpr int kClauses = 10000;
 
-struct Rng {
-    std::uint64_t state = 0x9e3779b97f4a7c15ull;
-
-    unsigned next(unsigned bound) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return static_cast<unsigned>(state % bound);
-    }
-};
+using Rng = bench::Rng;
 
 /// Random clause texts over p/1, q/2, r/1, s/2, f/1, g/2 and six constants.
 class Texts {

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "termtool/clauses/tformula.h"
-#include "termtool/lib/dstr.h"
-#include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
 #include "termtool/lib/p_tree.h"
 #include "termtool/lib/scanner.h"
@@ -72,37 +70,12 @@ bool sameCell(TermCell* a, TermCell* b) {
     return a == b;
 }
 
-/// Reads "!" or "?", "[", the variables separated by ",", "]" and ":"; appends the variables to
-/// `vars` and returns the quantifier kind.
+/// Reads "!" or "?" and the variable list; appends the variables to `vars` and returns the
+/// quantifier kind.
 FormulaOp parseQuantifierHead(Scanner* in, TermBank* bank, std::vector<TermCell*>& vars) {
     FormulaOp op = TestInpTok(in, TokBang) ? kFormulaForall : kFormulaExists;
     NextToken(in);
-    AcceptInpTok(in, TokOpenBracket);
-    while (true) {
-        // The item's position, kept before it is read, for the message about a non-variable.
-        Token* tok = AktToken(in);
-        DStr* source = tok->source;
-        if (source != nullptr) {
-            DStrAddRef(source);
-        }
-        StreamType type = tok->stream_type;
-        long line = tok->line;
-        long column = tok->column;
-        TermCell* var = TBTermParse(in, bank);
-        if (!TermIsVar(var)) {
-            Error(ErrStrPrintf("%s Variable expected, non-variable term found",
-                               PosRep(type, source, line, column)),
-                  kExitSyntaxError);
-        }
-        DStrFree(source);
-        vars.push_back(var);
-        if (!TestInpTok(in, TokComma)) {
-            break;
-        }
-        NextToken(in);
-    }
-    AcceptInpTok(in, TokCloseBracket);
-    AcceptInpTok(in, TokColon);
+    ParseQuantifiedVariables(in, bank, vars);
     return op;
 }
 
