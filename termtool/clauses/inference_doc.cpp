@@ -126,6 +126,40 @@ long identOf(const Clause* clause) {
     return clause != nullptr ? static_cast<long>(clause->ident) : 0;
 }
 
+/// The clause modifications 9 to 12: the head of each justification (printed with the old
+/// identity and the partner's, which the heads of ar and cn do not use), the citation of each
+/// AC axiom (ar only) and the end.
+struct ClauseModification {
+    const char* pcl_head;
+    const char* pcl_item;
+    const char* pcl_end;
+    const char* tstp_head;
+    const char* tstp_item;
+    const char* tstp_end;
+};
+
+constexpr ClauseModification kClauseModifications[] = {
+    {"sr(%ld,%ld)",
+     "",
+     "",
+     ",inference(sr,[status(thm)],[c_0_%ld,c_0_%ld,theory(equality)])",
+     "",
+     ""},
+    {"csr(%ld,%ld)",
+     "",
+     "",
+     ",inference(csr,[status(thm)],[c_0_%ld,c_0_%ld,theory(equality:s)])",
+     "",
+     ""},
+    {"ar(%ld",
+     ",%ld",
+     ")",
+     ",inference(ar,[status(thm)],[c_0_%ld,theory(equality)",
+     ",c_0_%ld",
+     "])"},
+    {"cn(%ld)", "", "", ",inference(cn,[status(thm)],[c_0_%ld, theory(equality:s)])", "", ""},
+};
+
 /// Names of the simple formula modifications and their TSTP justifications (%ld: old).
 struct FormulaModification {
     int op;
@@ -370,52 +404,21 @@ void DocClauseModification(std::FILE* out,
     }
     long old = takeIdent(clause->ident);
     long p = identOf(partner);
-    PStack* ac = sig != nullptr ? sig->ac_axioms : nullptr;
+    // Only the AC resolution step cites the AC axioms.
+    PStack* ac = sig != nullptr && op == kDocACResolution ? sig->ac_axioms : nullptr;
     long ac_count = ac != nullptr ? PStackDepth(ac) : 0;
-    auto pcl = [&](std::FILE* o) {
-        switch (op) {
-            case kDocSimplifyReflect:
-                std::fprintf(o, "sr(%ld,%ld)", old, p);
-                break;
-            case kDocContextSimplifyReflect:
-                std::fprintf(o, "csr(%ld,%ld)", old, p);
-                break;
-            case kDocACResolution:
-                std::fprintf(o, "ar(%ld", old);
-                for (long i = 0; i < ac_count; ++i) {
-                    std::fprintf(o, ",%ld", PStackElementInt(ac, i));
-                }
-                std::fputc(')', o);
-                break;
-            default:
-                std::fprintf(o, "cn(%ld)", old);
-                break;
-        }
+    const ClauseModification& mod = kClauseModifications[op - kDocSimplifyReflect];
+    auto justification = [&](const char* head, const char* item, const char* end) {
+        return [=](std::FILE* o) {
+            std::fprintf(o, head, old, p);
+            for (long i = 0; i < ac_count; ++i) {
+                std::fprintf(o, item, PStackElementInt(ac, i));
+            }
+            std::fputs(end, o);
+        };
     };
-    auto tstp = [&](std::FILE* o) {
-        switch (op) {
-            case kDocSimplifyReflect:
-                std::fprintf(
-                    o, ",inference(sr,[status(thm)],[c_0_%ld,c_0_%ld,theory(equality)])", old, p);
-                break;
-            case kDocContextSimplifyReflect:
-                std::fprintf(o,
-                             ",inference(csr,[status(thm)],[c_0_%ld,c_0_%ld,theory(equality:s)])",
-                             old,
-                             p);
-                break;
-            case kDocACResolution:
-                std::fprintf(o, ",inference(ar,[status(thm)],[c_0_%ld,theory(equality)", old);
-                for (long i = 0; i < ac_count; ++i) {
-                    std::fprintf(o, ",c_0_%ld", PStackElementInt(ac, i));
-                }
-                std::fputs("])", o);
-                break;
-            default:
-                std::fprintf(o, ",inference(cn,[status(thm)],[c_0_%ld, theory(equality:s)])", old);
-                break;
-        }
-    };
+    auto pcl = justification(mod.pcl_head, mod.pcl_item, mod.pcl_end);
+    auto tstp = justification(mod.tstp_head, mod.tstp_item, mod.tstp_end);
     clauseStep(out, clause, pcl, tstp, comment, comment);
 }
 

@@ -269,6 +269,25 @@ TEST_F(InferenceDocTest, ClauseStepJustifications) {
         EXPECT_EQ(tstp, TSTP(c) + row.tstp + ").\n");
     }
 
+    // The AC resolution step cites the AC axioms the signature records.
+    PStackPushInt(sig->ac_axioms, 41);
+    PStackPushInt(sig->ac_axioms, 42);
+    for (int format : {kDocFormatPCL, kDocFormatTSTP}) {
+        c->ident = 7;
+        ClauseIdentCounter = 100;
+        DocOutputFormat = format;
+        std::string line = CaptureText([&](FILE* out) {
+            DocClauseModification(out, 2, c, kDocACResolution, nullptr, sig, nullptr);
+        });
+        EXPECT_EQ(line,
+                  format == kDocFormatPCL
+                      ? "   101 : :" + PCL(c) + " : ar(7,41,42)\n"
+                      : TSTP(c) +
+                            ",inference(ar,[status(thm)],[c_0_7,theory(equality),c_0_41,"
+                            "c_0_42])).\n");
+    }
+    PStackClear(sig->ac_axioms);
+
     // The rewrite step cites the demodulators of the links from f(a) to the side's term.
     for (int format : {kDocFormatPCL, kDocFormatTSTP}) {
         rw->ident = 7;
