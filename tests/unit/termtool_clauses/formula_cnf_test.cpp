@@ -273,7 +273,9 @@ TEST_F(FormulaCNFTest, CollectionKeepsWhatOtherHoldersUse) {
         return CaptureText([&](FILE* out) { ClauseSetTSTPPrint(out, set, true); });
     };
     OtherHolders holders{clausesOf(""), DefStoreAlloc(bank)};
-    ClauseSetInsertSet(holders.store->def_clauses, clausesOf(" | a4(n)"));
+    ClauseSet* bodies = clausesOf(" | a4(n)");
+    ClauseSetInsertSet(holders.store->def_clauses, bodies);
+    ClauseSetFree(bodies);
     std::string other_before = printed(holders.other);
     std::string store_before = printed(holders.store->def_clauses);
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "clause_test_util.h"
+#include "termtool/clauses/clause_set.h"
+#include "termtool/clauses/formula_cnf.h"
 #include "termtool/clauses/wformula.h"
 #include "termtool/lib/num_tree.h"
 #include "termtool/lib/pstack.h"
@@ -147,6 +149,13 @@ TEST_F(TFormulaCNFTest, DeepFormulasNeedNoNativeStack) {
     w = WTFormulaAlloc(bank, deep_or);
     EXPECT_EQ(WTFormulaConjunctiveNF(w, bank), deep_or);
     WFormulaFree(w);
+    // Its clause: one literal per atom occurrence.
+    ClauseSet* clauses = ClauseSetAlloc();
+    VarBank* fresh = VarBankAlloc();
+    EXPECT_EQ(TFormulaToCNF(deep_or, CPTypeAxiom, clauses, bank, fresh), 1);
+    EXPECT_EQ(clauses->literal_count, 100001);
+    VarBankFree(fresh);
+    ClauseSetFree(clauses);
 }
 
 }  // namespace
