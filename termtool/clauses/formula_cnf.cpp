@@ -121,15 +121,22 @@ long FormulaSetCNF(FormulaSet* set,
                    TermBankMarkFun mark,
                    void* mark_context) {
     long remembered = terms->in_count;
+    // A collection marks everything that is alive, so collecting after every 1024 new cells
+    // would make the whole run quadratic in the size of the set. The bank is collected once it
+    // has grown by more than 1024 cells and by more than the cells that were alive after the
+    // last collection, which keeps the marking work proportional to the cells made.
+    long survivors = TBTermNodes(terms);
     if (FormulaTermEncoding) {
         TFormulaSetIntroduceDefs(set, terms);
     }
     long added = 0;
     for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
         added += WFormulaCNF(f, clauses, terms, fresh_vars);
-        if (mark && terms->in_count - remembered > 1024) {
+        long grown = terms->in_count - remembered;
+        if (mark && grown > 1024 && grown > survivors) {
             collect(set, clauses, terms, mark, mark_context);
             remembered = terms->in_count;
+            survivors = TBTermNodes(terms);
         }
     }
     if (mark && terms->in_count != remembered) {

@@ -45,7 +45,8 @@ long WFormulaCNF(WFormula* form,
                  TermBank* terms,
                  termtool::lib::VarBank* fresh_vars);
 /// The clauses of every member (after the definitions, with FormulaTermEncoding). When the
-/// bank has grown by more than 1024 cells after a member, and once at the end, it is collected:
+/// bank has grown by more than 1024 cells after a member (and by more than the cells alive
+/// after the previous collection), and once at the end, it is collected:
 /// the members, `clauses` and, through `mark`, every other holder of the bank are marked, then
 /// the bank is swept. Without `mark` the bank is never swept, since cells that others hold
 /// would be freed. Returns the number of clauses added.
