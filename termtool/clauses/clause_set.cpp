@@ -10,6 +10,7 @@
 #include "termtool/clauses/evaluation.h"
 #include "termtool/clauses/freq_vector.h"
 #include "termtool/clauses/fv_index.h"
+#include "termtool/clauses/inference_doc.h"
 #include "termtool/clauses/pd_tree.h"
 #include "termtool/clauses/ring.h"
 #include "termtool/clauses/tautology.h"
@@ -201,7 +202,26 @@ void ClauseSetGCMarkTerms(ClauseSet* set) {
     }
 }
 
-void ClauseSetDocInital(FILE*, long, ClauseSet*) {}
+void ClauseSetDocInital(FILE* out, long level, ClauseSet* set) {
+    if (level < 2) {
+        return;
+    }
+    for (Clause* c = set->anchor->succ; c != set->anchor; c = c->succ) {
+        DocClauseCreation(out, OutputLevel, c, kDocInitial, nullptr, nullptr, nullptr);
+    }
+}
+
+void ClauseSetPropDocQuote(
+    FILE* out, long level, uint32_t props, ClauseSet* set, const char* comment) {
+    if (level < 2) {
+        return;
+    }
+    for (Clause* c = set->anchor->succ; c != set->anchor; c = c->succ) {
+        if ((c->properties & props) == props) {
+            DocClauseQuote(out, level, 2, c, comment, nullptr);
+        }
+    }
+}
 
 }  // namespace termtool::clauses
 

@@ -172,7 +172,10 @@ void ClauseSetPrintPrefix(FILE* out, const char* prefix, const ClauseSet* set);
 /// The equality axioms of the signature in OutputFormat (LOP or TPTP clauses), one
 /// substitution axiom per argument position with `single`; the TSTP format ends the run (7).
 void EqAxiomsPrint(FILE* out, termtool::lib::Signature* sig, bool single);
-/// Nothing below level 2 (proof-step documentation is not written by this system yet).
+/// From level 2 on, documents every member as an initial clause (at the global OutputLevel).
 void ClauseSetDocInital(FILE* out, long level, ClauseSet* set);
+/// From level 2 on, quotes every member that has all of `props` as a new step.
+void ClauseSetPropDocQuote(
+    FILE* out, long level, uint32_t props, ClauseSet* set, const char* comment);
 
 }  // namespace termtool::clauses

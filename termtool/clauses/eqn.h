@@ -195,11 +195,8 @@ double EqnFunWeight(const Eqn* eqn,
                     long flimit,
                     const long* fweights,
                     long default_fweight);
-double EqnNonLinearWeight(const Eqn* eqn,
-                          double max_term_multiplier,
-                          long vlweight,
-                          long vweight,
-                          long fweight);
+double EqnNonLinearWeight(
+    const Eqn* eqn, double max_term_multiplier, long vlweight, long vweight, long fweight);
 double EqnSymTypeWeight(const Eqn* eqn,
                         double max_term_multiplier,
                         long vweight,
@@ -208,11 +205,8 @@ double EqnSymTypeWeight(const Eqn* eqn,
                         long pweight);
 double EqnMaxWeight(const Eqn* eqn, long vweight, long fweight);
 double EqnCorrectedWeight(const Eqn* eqn, double max_term_multiplier, long vweight, long fweight);
-double EqnCorrectedNonLinearWeight(const Eqn* eqn,
-                                   double max_term_multiplier,
-                                   long vlweight,
-                                   long vweight,
-                                   long fweight);
+double EqnCorrectedNonLinearWeight(
+    const Eqn* eqn, double max_term_multiplier, long vlweight, long vweight, long fweight);
 double LiteralWeight(const Eqn* eqn,
                      double max_term_multiplier,
                      double max_literal_multiplier,

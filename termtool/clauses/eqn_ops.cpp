@@ -90,9 +90,8 @@ template <class Weight>
 double correctedWeight(const Eqn* eqn, double max_term_multiplier, long fweight, Weight w) {
     double result = static_cast<double>(w(eqn->lterm)) * max_term_multiplier;
     if (EqnIsEquational(eqn)) {
-        result += static_cast<double>(fweight) +
-                  static_cast<double>(w(eqn->rterm)) *
-                      (isOriented(eqn) ? 1.0 : max_term_multiplier);
+        result += static_cast<double>(fweight) + static_cast<double>(w(eqn->rterm)) *
+                                                     (isOriented(eqn) ? 1.0 : max_term_multiplier);
     }
     return result;
 }
@@ -152,8 +151,8 @@ bool EqnIsACTrivial(const Eqn* eqn) {
 
 bool EqnTermsAreDistinct(const Eqn* eqn) {
     const Signature* sig = eqn->bank->sig;
-    return eqn->lterm->f_code != eqn->rterm->f_code &&
-           isConstWithDistinctProp(sig, eqn->lterm) && isConstWithDistinctProp(sig, eqn->rterm);
+    return eqn->lterm->f_code != eqn->rterm->f_code && isConstWithDistinctProp(sig, eqn->lterm) &&
+           isConstWithDistinctProp(sig, eqn->rterm);
 }
 
 bool EqnIsTrue(const Eqn* eqn) {
@@ -233,8 +232,8 @@ long EqnStructWeightLexCompare(const Eqn* a, const Eqn* b) {
 }
 
 int EqnCanonCompare(const void* ra, const void* rb) {
-    return sign(EqnStructWeightLexCompare(*static_cast<Eqn* const*>(ra),
-                                          *static_cast<Eqn* const*>(rb)));
+    return sign(
+        EqnStructWeightLexCompare(*static_cast<Eqn* const*>(ra), *static_cast<Eqn* const*>(rb)));
 }
 
 int LiteralCompareFun(const Eqn* a, const Eqn* b) {
@@ -434,11 +433,8 @@ double EqnFunWeight(const Eqn* eqn,
     });
 }
 
-double EqnNonLinearWeight(const Eqn* eqn,
-                          double max_term_multiplier,
-                          long vlweight,
-                          long vweight,
-                          long fweight) {
+double EqnNonLinearWeight(
+    const Eqn* eqn, double max_term_multiplier, long vlweight, long vweight, long fweight) {
     return sidesWeight(eqn, max_term_multiplier, [&](TermCell* t) {
         return TermNonLinearWeight(t, vlweight, vweight, fweight);
     });
@@ -467,11 +463,8 @@ double EqnCorrectedWeight(const Eqn* eqn, double max_term_multiplier, long vweig
     });
 }
 
-double EqnCorrectedNonLinearWeight(const Eqn* eqn,
-                                   double max_term_multiplier,
-                                   long vlweight,
-                                   long vweight,
-                                   long fweight) {
+double EqnCorrectedNonLinearWeight(
+    const Eqn* eqn, double max_term_multiplier, long vlweight, long vweight, long fweight) {
     return correctedWeight(eqn, max_term_multiplier, fweight, [&](TermCell* t) {
         return TermNonLinearWeight(t, vlweight, vweight, fweight);
     });
@@ -497,8 +490,7 @@ double LiteralFunWeight(const Eqn* eqn,
                         long flimit,
                         const long* fweights,
                         long default_fweight) {
-    double w =
-        EqnFunWeight(eqn, max_term_multiplier, vweight, flimit, fweights, default_fweight);
+    double w = EqnFunWeight(eqn, max_term_multiplier, vweight, flimit, fweights, default_fweight);
     return literalMultipliers(eqn, w, max_literal_multiplier, pos_multiplier);
 }
 
@@ -510,10 +502,10 @@ double LiteralNonLinearWeight(const Eqn* eqn,
                               long vweight,
                               long fweight,
                               bool count_eq_encoding) {
-    double w = count_eq_encoding
-                   ? EqnNonLinearWeight(eqn, max_term_multiplier, vlweight, vweight, fweight)
-                   : EqnCorrectedNonLinearWeight(
-                         eqn, max_term_multiplier, vweight, vweight, fweight);
+    double w =
+        count_eq_encoding
+            ? EqnNonLinearWeight(eqn, max_term_multiplier, vlweight, vweight, fweight)
+            : EqnCorrectedNonLinearWeight(eqn, max_term_multiplier, vweight, vweight, fweight);
     return literalMultipliers(eqn, w, max_literal_multiplier, pos_multiplier);
 }
 

@@ -154,10 +154,8 @@ CompareResult argumentSteps(const Pair& root, Top top, Resolve resolve) {
     stack.push(Frame{root, 0});
     while (true) {
         Frame& fr = stack.top();
-        Pair child = derefPair(fr.pair.s->args[fr.index],
-                               fr.pair.t->args[fr.index],
-                               fr.pair.ds,
-                               fr.pair.dt);
+        Pair child =
+            derefPair(fr.pair.s->args[fr.index], fr.pair.t->args[fr.index], fr.pair.ds, fr.pair.dt);
         r = top(child);
         if (r == kArgumentStep) {
             stack.push(Frame{child, 0});
@@ -202,6 +200,7 @@ long gettermweight(OCB* ocb, TermCell* t, long d) {
         TermCell* cell;
         long follow;
     };
+
     long weight = 0;
     WorkStack<Item> stack;
     stack.push({t, d});

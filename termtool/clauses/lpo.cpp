@@ -22,7 +22,9 @@ long lpo4_depth = 0;
 class DepthScope {
 public:
     explicit DepthScope(long& counter) : m_counter(counter) { ++m_counter; }
+
     ~DepthScope() { --m_counter; }
+
     DepthScope(const DepthScope&) = delete;
     DepthScope& operator=(const DepthScope&) = delete;
 

@@ -60,7 +60,8 @@ long* longArray(long n, long value) {
 /// no relation yet.
 bool addable(const OCB* ocb, long a, long c) {
     return OCBSymbolClass(ocb, a) == OCBSymbolClass(ocb, c) && ocb->precedence != nullptr &&
-           a <= ocb->sig_size && c <= ocb->sig_size && matrixEntry(ocb, a, c) == kCompareUncomparable;
+           a <= ocb->sig_size && c <= ocb->sig_size &&
+           matrixEntry(ocb, a, c) == kCompareUncomparable;
 }
 
 /// One step of the transitive closure over the chain a, b, c: derives the relation of a and c

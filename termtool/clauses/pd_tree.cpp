@@ -346,7 +346,8 @@ PDTNode* descend(PDTree* tree, PDTNode* node, Subst* subst, int64_t alternatives
 PDTNode* PDTreeFindNextIndexedLeaf(PDTree* tree, Subst* subst) {
     while (PDTNode* node = tree->cursor) {
         int64_t alternatives = node->max_var + 1 + tree->prefer_variables;
-        if (tree->weight_budget < node->min_weight || node->max_date <= tree->min_date ||
+        if (tree->weight_budget < node->min_weight ||
+            (tree->min_date != kPDTreeNoDateCut && node->max_date <= tree->min_date) ||
             node->next_alt == alternatives) {
             backtrackFrom(tree, node, subst);
             continue;

@@ -77,8 +77,13 @@ void PDTreeInsert(PDTree* tree, ClauseSideRef* ref);
 /// Removes and frees every entry of `clause` stored under the key of `term`; returns how many.
 long PDTreeDelete(PDTree* tree, termtool::lib::TermCell* term, Clause* clause);
 
+/// The `min_date` of a search without the date cut: clause dates are 0 unless a caller sets
+/// them, and a cut at any date would never find such clauses (the unit searches use it).
+inline constexpr uint64_t kPDTreeNoDateCut = UINT64_MAX;
+
 /// Starts a search for the indexed sides that match onto `term` and whose clauses are newer
 /// than `min_date`; with `prefer_variables`, variable children are tried first.
+/// kPDTreeNoDateCut switches the date cut off.
 void PDTreeSearchInit(PDTree* tree,
                       termtool::lib::TermCell* term,
                       uint64_t min_date,

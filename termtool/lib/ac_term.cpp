@@ -153,6 +153,7 @@ int ACTermCompare(const ACTerm* a, const ACTerm* b) {
         long na;
         long nb;
     };
+
     WorkStack<Item> stack;
     stack.push({a, b, 0, 0});
     while (!stack.empty()) {

@@ -16,6 +16,7 @@ void forEachVarOccurrence(TermCell* term, long follow, Visit visit) {
         TermCell* cell;
         long follow;
     };
+
     WorkStack<Item> stack;
     stack.push({term, follow});
     while (!stack.empty()) {

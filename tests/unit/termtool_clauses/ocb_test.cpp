@@ -1,11 +1,12 @@
 // Ordering control blocks: the symbol comparison, precedence building with closure and
 // backtracking, the precedence and weight readers and their errors, and the debugging print.
+#include "termtool/clauses/ocb.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "termtool/clauses/ocb.h"
 #include "termtool/clauses/term_ordering.h"
 #include "termtool/lib/errors.h"
 #include "tests/support/child_process.h"
@@ -47,6 +48,7 @@ TEST(OCBTest, PrecedenceReadingAndTheSymbolComparison) {
         {"c < b, b < a", "c < b, b < a", "a", "c", kCompareGreater},
         {"unrelated pair stays open", "a > b, c > d", "a", "d", kCompareUncomparable},
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
@@ -234,9 +236,8 @@ TEST(OCBTest, ContradictingPrecedenceEndsTheRun) {
 }
 
 TEST(OCBTest, WeightForALateSymbolEndsTheRun) {
-    auto r = ReadInChild("w.txt", "f:3, z:2", kOrderKBO, [](Scanner* in, OCB* ocb) {
-        TOWeightsParse(in, ocb);
-    });
+    auto r = ReadInChild(
+        "w.txt", "f:3, z:2", kOrderKBO, [](Scanner* in, OCB* ocb) { TOWeightsParse(in, ocb); });
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "t: w.txt:1:(Column 6): Weight for a symbol created after the ordering!\n");
 }
@@ -245,9 +246,8 @@ TEST(OCBTest, UnknownSymbolsAndWrongTokensEndTheRun) {
     auto r = ReadInChild("p.txt", "a > y", kOrderLPO, TOPrecedenceParse);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "t: p.txt:1:(Column 5): y undeclared!\n");
-    r = ReadInChild("q.txt", "a b", kOrderKBO, [](Scanner* in, OCB* ocb) {
-        TOWeightsParse(in, ocb);
-    });
+    r = ReadInChild(
+        "q.txt", "a b", kOrderKBO, [](Scanner* in, OCB* ocb) { TOWeightsParse(in, ocb); });
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("expected"), std::string::npos) << r.err;
 }

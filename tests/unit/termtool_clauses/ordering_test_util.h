@@ -79,7 +79,9 @@ public:
     }
 
     Signature* sig() { return m_sig; }
+
     TermBank* bank() { return m_bank; }
+
     OCB* ocb() { return m_ocb; }
 
 private:

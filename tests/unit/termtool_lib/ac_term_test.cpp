@@ -1,7 +1,8 @@
 // AC normal forms and variable hashes.
+#include "termtool/lib/ac_term.h"
+
 #include <gtest/gtest.h>
 
-#include "termtool/lib/ac_term.h"
 #include "termtool/lib/pdarray.h"
 #include "termtool/lib/var_hash.h"
 #include "tests/unit/termtool_lib/term_test_util.h"

@@ -1,5 +1,7 @@
 // Substitutions: undoing, renaming, Skolemization, matching and unification (edge cases and a
 // differential run against small reference algorithms), rewrite links and replacement.
+#include "termtool/lib/subst.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "termtool/lib/subst.h"
 #include "termtool/lib/term_rewrite.h"
 #include "tests/unit/termtool_lib/term_test_util.h"
 
@@ -112,6 +113,7 @@ TEST_F(SubstTest, IsRenaming) {
     TermCell* x = Var("X");
     TermCell* y = Var("Y");
     TermCell* z = Var("Z");
+
     struct Case {
         const char* name;
         std::vector<std::pair<TermCell*, TermCell*>> bindings;
@@ -122,6 +124,7 @@ TEST_F(SubstTest, IsRenaming) {
         {"onto a constant", {{x, Shared("a")}}, 0},
         {"empty", {}, 1},
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (auto [var, value] : c.bindings) {
