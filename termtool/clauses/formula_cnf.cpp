@@ -4,8 +4,10 @@
 #include "termtool/clauses/clause_set.h"
 #include "termtool/clauses/eqn_list.h"
 #include "termtool/clauses/formula_set.h"
+#include "termtool/clauses/inference_doc.h"
 #include "termtool/clauses/wformula.h"
 #include "termtool/lib/num_tree.h"
+#include "termtool/lib/output.h"
 #include "termtool/lib/pstack.h"
 #include "termtool/lib/signature.h"
 #include "termtool/lib/subst.h"
@@ -73,6 +75,7 @@ bool WFormulaConjectureNegate(WFormula* form) {
     form->tformula =
         TFormulaFCodeAlloc(form->terms, form->terms->sig->not_code, form->tformula, nullptr);
     form->properties = (form->properties & ~ClauseTypeMask) | CPTypeNegConjecture;
+    DocFormulaModification(GlobalOut, OutputLevel, form, 22, nullptr);
     return true;
 }
 
@@ -82,18 +85,19 @@ long FormulaSetPreprocConjectures(FormulaSet* set) {
     return n;
 }
 
-long TFormulaToCNF(TFormula* form,
+long TFormulaToCNF(WFormula* form,
                    uint32_t type,
                    ClauseSet* clauses,
                    TermBank* terms,
                    VarBank* fresh_vars) {
     const Signature* sig = terms->sig;
     long before = clauses->members;
-    while (form->f_code == sig->qall_code) {
-        form = form->args[1];
+    TFormula* cnf = form->tformula;
+    while (cnf->f_code == sig->qall_code) {
+        cnf = cnf->args[1];
     }
     PStack* work = PStackNew();
-    PStackPushP(work, form);
+    PStackPushP(work, cnf);
     while (!PStackIsEmpty(work)) {
         auto* n = static_cast<TFormula*>(PStackPopP(work));
         if (n->f_code == sig->and_code) {
@@ -103,6 +107,7 @@ long TFormulaToCNF(TFormula* form,
         }
         Clause* clause = collectClause(n, terms, fresh_vars);
         ClauseSetTPTPType(clause, type);
+        DocClauseFromForm(GlobalOut, OutputLevel, clause, form);
         ClauseSetInsert(clauses, clause);
     }
     PStackRelease(work);
@@ -110,8 +115,8 @@ long TFormulaToCNF(TFormula* form,
 }
 
 long WFormulaCNF(WFormula* form, ClauseSet* clauses, TermBank* terms, VarBank* fresh_vars) {
-    TFormula* cnf = WTFormulaConjunctiveNF(form, terms);
-    return TFormulaToCNF(cnf, form->properties & ClauseTypeMask, clauses, terms, fresh_vars);
+    WTFormulaConjunctiveNF(form, terms);
+    return TFormulaToCNF(form, form->properties & ClauseTypeMask, clauses, terms, fresh_vars);
 }
 
 long FormulaSetCNF(FormulaSet* set,
@@ -150,7 +155,11 @@ void TFormulaSetFindDefs(FormulaSet* set, TermBank* terms, TFormulaDefs* defs, P
         if (f->tformula == nullptr) {
             return;
         }
-        f->tformula = TFormulaSimplify(terms, f->tformula);
+        TFormula* simplified = TFormulaSimplify(terms, f->tformula);
+        if (simplified != f->tformula) {
+            f->tformula = simplified;
+            DocFormulaModification(GlobalOut, OutputLevel, f, 14, nullptr);
+        }
         if (FormulaDefLimit != 0) {
             TFormulaFindDefs(terms, f->tformula, 1, FormulaDefLimit, defs, defined);
         }
@@ -163,6 +172,7 @@ long TFormulaApplyDefs(WFormula* form, TermBank* terms, TFormulaDefs* defs) {
     long n = PStackDepth(used);
     if (n > 0) {
         form->tformula = applied;
+        DocFormulaIntroDefs(GlobalOut, OutputLevel, form, used, nullptr);
     }
     PStackRelease(used);
     return n;
@@ -180,6 +190,7 @@ long TFormulaSetIntroduceDefs(FormulaSet* set, TermBank* terms) {
         TFormula* def = TFormulaCreateDef(terms, atom, sub, static_cast<int>(record->val1.i_val));
         WFormula* wdef = WTFormulaAlloc(terms, def);
         FormulaSetInsert(set, wdef);
+        DocFormulaCreation(GlobalOut, OutputLevel, wdef, 16, nullptr);
         record->val1.p_val = wdef;
     }
     forEachFormula(set, [&](WFormula* f) {

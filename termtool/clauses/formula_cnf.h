@@ -31,10 +31,11 @@ bool WFormulaConjectureNegate(WFormula* form);
 /// WFormulaConjectureNegate on every member; the number changed.
 long FormulaSetPreprocConjectures(FormulaSet* set);
 
-/// The clauses of the term-encoded formula `form` in prenex conjunctive normal form, each of
-/// TPTP type `type`, appended to `clauses` (the clauses of A & B in the order B, A), with their
-/// variables renumbered through `fresh_vars`; returns how many.
-long TFormulaToCNF(TFormula* form,
+/// The clauses of the wrapped term-encoded formula `form` in prenex conjunctive normal form,
+/// each of TPTP type `type` and documented as a conjunct of `form`, appended to `clauses` (the
+/// clauses of A & B in the order B, A), with their variables renumbered through `fresh_vars`;
+/// returns how many.
+long TFormulaToCNF(WFormula* form,
                    uint32_t type,
                    ClauseSet* clauses,
                    TermBank* terms,

@@ -10,7 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "termtool/clauses/inference_doc.h"
 #include "termtool/clauses/wformula.h"
+#include "termtool/lib/output.h"
 #include "termtool/lib/num_tree.h"
 #include "termtool/lib/p_tree.h"
 #include "termtool/lib/pstack.h"
@@ -701,18 +703,23 @@ TFormula* TFormulaCopyDef(TermBank* bank,
 }
 
 TFormula* WTFormulaConjunctiveNF(WFormula* form, TermBank* bank) {
-    TFormula* f = form->tformula;
-    f = TFormulaSimplify(bank, f);
-    f = TFormulaNNF(bank, f, 1);
-    f = TFormulaMiniScope(bank, f);
-    bank->vars->fresh_count = -TermFindMaxVarCode(f);
-    f = TFormulaVarRename(bank, f);
+    // Each step that changes the formula replaces it and is documented with its kind.
+    auto step = [form](TFormula* result, int kind) {
+        if (result != form->tformula) {
+            form->tformula = result;
+            DocFormulaModification(GlobalOut, OutputLevel, form, kind, nullptr);
+        }
+    };
+    step(TFormulaSimplify(bank, form->tformula), 14);
+    step(TFormulaNNF(bank, form->tformula, 1), 15);
+    step(TFormulaMiniScope(bank, form->tformula), 18);
+    bank->vars->fresh_count = -TermFindMaxVarCode(form->tformula);
+    step(TFormulaVarRename(bank, form->tformula), 20);
     VarBankVarsSetProp(bank->vars, TPFreeVarMark);
-    f = TFormulaSkolemizeOutermost(bank, f);
-    f = TFormulaShiftQuantors(bank, f);
-    f = TFormulaDistributeDisjunctions(bank, f);
-    form->tformula = f;
-    return f;
+    step(TFormulaSkolemizeOutermost(bank, form->tformula), 21);
+    step(TFormulaShiftQuantors(bank, form->tformula), 18);
+    step(TFormulaDistributeDisjunctions(bank, form->tformula), 19);
+    return form->tformula;
 }
 
 }  // namespace termtool::clauses

@@ -3,6 +3,7 @@
 // the garbage collection of the bank while a formula set is clausified.
 #include "termtool/clauses/formula_cnf.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
@@ -167,8 +168,11 @@ TEST_F(FormulaCNFTest, ClausesHaveTheTruthTableOfTheFormula) {
 
 TEST_F(FormulaCNFTest, StatementEdgeCases) {
     ClauseSet* clauses = ClauseSetAlloc();
-    EXPECT_EQ(TFormulaToCNF(Formula("p"), CPTypeAxiom, clauses, bank, fresh), 1);
-    EXPECT_EQ(TFormulaToCNF(Formula("(p | q) & r"), CPTypeAxiom, clauses, bank, fresh), 2);
+    for (auto [text, count] : {std::pair<const char*, long>{"p", 1}, {"(p | q) & r", 2}}) {
+        WFormula* w = WTFormulaAlloc(bank, Formula(text));
+        EXPECT_EQ(TFormulaToCNF(w, CPTypeAxiom, clauses, bank, fresh), count) << text;
+        WFormulaFree(w);
+    }
     std::vector<std::string> printed;
     for (Clause* c = clauses->anchor->succ; c != clauses->anchor; c = c->succ) {
         printed.push_back(CaptureText([&](FILE* out) { ClauseTSTPCorePrint(out, c, true); }));
@@ -183,7 +187,18 @@ TEST_F(FormulaCNFTest, StatementEdgeCases) {
     EXPECT_EQ(WFormulaQueryType(axiom), CPTypeAxiom);
     WFormula* conj = Statement("fof(c, conjecture, q).");
     TFormula* goal = conj->tformula;
-    EXPECT_TRUE(WFormulaConjectureNegate(conj));
+    // At output level 2 the negation is one documented step.
+    long saved_level = OutputLevel;
+    OutputLevel = 2;
+    FILE* saved_out = GlobalOut;
+    std::string doc = CaptureText([&](FILE* out) {
+        GlobalOut = out;
+        EXPECT_TRUE(WFormulaConjectureNegate(conj));
+    });
+    GlobalOut = saved_out;
+    OutputLevel = static_cast<int>(saved_level);
+    EXPECT_NE(doc.find("assume_negation"), std::string::npos) << doc;
+    EXPECT_EQ(std::count(doc.begin(), doc.end(), '\n'), 1) << doc;
     EXPECT_EQ(conj->tformula->f_code, sig->not_code);
     EXPECT_EQ(conj->tformula->args[0], goal);
     EXPECT_EQ(WFormulaQueryType(conj), CPTypeNegConjecture);

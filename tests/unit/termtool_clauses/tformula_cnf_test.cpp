@@ -152,7 +152,9 @@ TEST_F(TFormulaCNFTest, DeepFormulasNeedNoNativeStack) {
     // Its clause: one literal per atom occurrence.
     ClauseSet* clauses = ClauseSetAlloc();
     VarBank* fresh = VarBankAlloc();
-    EXPECT_EQ(TFormulaToCNF(deep_or, CPTypeAxiom, clauses, bank, fresh), 1);
+    w = WTFormulaAlloc(bank, deep_or);
+    EXPECT_EQ(TFormulaToCNF(w, CPTypeAxiom, clauses, bank, fresh), 1);
+    WFormulaFree(w);
     EXPECT_EQ(clauses->literal_count, 100001);
     VarBankFree(fresh);
     ClauseSetFree(clauses);
