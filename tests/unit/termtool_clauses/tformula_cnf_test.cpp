@@ -7,6 +7,7 @@
 
 #include "clause_test_util.h"
 #include "termtool/clauses/clause_set.h"
+#include "termtool/clauses/def_store.h"
 #include "termtool/clauses/formula_cnf.h"
 #include "termtool/clauses/wformula.h"
 #include "termtool/lib/num_tree.h"
@@ -158,6 +159,58 @@ TEST_F(TFormulaCNFTest, DeepFormulasNeedNoNativeStack) {
     EXPECT_EQ(clauses->literal_count, 100001);
     VarBankFree(fresh);
     ClauseSetFree(clauses);
+}
+
+}  // namespace
+}  // namespace clause_test
+
+namespace clause_test {
+namespace {
+
+class DefStoreTest : public ProofStateTest {
+protected:
+    Eqn* Literals(const std::string& text) {
+        Scanner* in = Scan("cnf(b, axiom, (" + text + ")).");
+        Clause* c = ClauseParse(in, bank);
+        DestroyScanner(in);
+        Eqn* list = c->literals;
+        c->literals = nullptr;
+        ClauseFree(c);
+        return list;
+    }
+};
+
+TEST_F(DefStoreTest, VariantBodiesShareOneDefinition) {
+    DefStore* store = DefStoreAlloc(bank);
+    long pred = 0;
+    int64_t ident = 0;
+    Clause* defining = GetDefinition(store, Literals("p(X) | q(X,a)"), &pred, false, &ident);
+    ASSERT_NE(defining, nullptr);
+    EXPECT_EQ(ClauseLiteralNumber(defining), 3);
+    EXPECT_EQ(defining->literals->lterm->f_code, pred);
+    EXPECT_TRUE(defining->literals->properties & EqnDefinitionLiteral);
+    EXPECT_EQ(store->def_clauses->members, 1);
+    EXPECT_EQ(store->def_clauses->anchor->succ->ident, ident);
+    ClauseFree(defining);
+
+    long again = 0;
+    int64_t again_ident = 0;
+    EXPECT_EQ(GetDefinition(store, Literals("p(Y) | q(Y,a)"), &again, false, &again_ident),
+              nullptr);
+    EXPECT_EQ(again, pred);
+    EXPECT_EQ(again_ident, ident);
+    // Not a variant: a definition of its own.
+    Clause* other = GetDefinition(store, Literals("p(Y) | q(Z,a)"), &again, false, &again_ident);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(again, pred);
+    EXPECT_EQ(store->def_clauses->members, 2);
+    ClauseFree(other);
+    // A fresh definition is not stored.
+    Clause* fresh = GetDefinition(store, Literals("p(X) | q(X,a)"), &again, true, &again_ident);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(store->def_clauses->members, 2);
+    ClauseFree(fresh);
+    DefStoreFree(store);
 }
 
 }  // namespace
