@@ -306,8 +306,8 @@ Clause* ClauseAlloc(Eqn* literals) {
     }
     *pos_tail = neg;
     clause->literals = pos;
-    clause->pos_lit_no = static_cast<int16_t>(pos_no);
-    clause->neg_lit_no = static_cast<int16_t>(neg_no);
+    clause->pos_lit_no = static_cast<int32_t>(pos_no);
+    clause->neg_lit_no = static_cast<int32_t>(neg_no);
     return clause;
 }
 

@@ -56,13 +56,14 @@ extern int ClausesHaveDisjointVariables;
 extern int64_t global_clause_counter;
 
 /// A clause. `literals` holds the positive literals first; `pred`/`succ` are the ring links of
-/// the owning `set` (none outside a set).
+/// the owning `set` (none outside a set). The literal counts are 32-bit: a clause of a long
+/// disjunction can have more literals than 16 bits count.
 struct Clause {
     int64_t ident;
     uint64_t date;
     Eqn* literals;
-    int16_t neg_lit_no;
-    int16_t pos_lit_no;
+    int32_t neg_lit_no;
+    int32_t pos_lit_no;
     int64_t weight;
     Evals* evaluations;
     uint32_t properties;
