@@ -175,7 +175,7 @@ long ClauseRemoveACResolved(Clause* clause) {
     }
     Signature* sig = clause->literals->bank->sig;
     long removed = EqnListRemoveACResolved(&clause->literals);
-    clause->neg_lit_no -= static_cast<int16_t>(removed);
+    clause->neg_lit_no -= static_cast<int32_t>(removed);
     if (clause->set != nullptr) {
         clause->set->literal_count -= removed;
     }
