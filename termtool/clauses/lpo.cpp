@@ -54,7 +54,7 @@ CompareResult lpoAlpha(OCB* ocb, TermCell* s, TermCell* t, long ds, long dt) {
     return kCompareNotGreaterEqual;
 }
 
-/// s is greater than every argument of t (from index `from`).
+/// s is greater than every argument of t.
 bool lpoMajo(OCB* ocb, TermCell* s, TermCell* t, long ds, long dt) {
     for (long j = 0; j < t->arity; ++j) {
         if (lpoGreater(ocb, s, t->args[j], ds, dt) != kCompareGreater) {
