@@ -240,6 +240,74 @@ TEST_F(SubsumptionTest, SetsVariantsAndSimplifyReflect) {
     EXPECT_EQ(UnitClauseSetSubsumesClause(neg_units, C("r(b) | t")), nullptr);
 }
 
+TEST_F(SubsumptionTest, SetEditsAndDescendants) {
+    // AC-resolved literals: ~g(a,b) = g(b,a) is trivially false modulo commutativity.
+    Clause* ac = C("g(a,b) != g(b,a) | t");
+    EXPECT_EQ(ClauseRemoveACResolved(ac), 0);
+    SigSetFuncProp(sig, SigFindFCode(sig, "g"), SymCommutative);
+    EXPECT_EQ(ClauseRemoveACResolved(ac), 1);
+    EXPECT_EQ(Lits(ac), "[++t]");
+    EXPECT_EQ(ac->neg_lit_no, 0);
+
+    // Canonising a set: superfluous literals go, sides are ordered, the set is sorted.
+    ClauseSet* set = Set();
+    ClauseSetInsert(set, C("b = f(b) | b = f(b)", false));
+    ClauseSetInsert(set, C("a = a", false));
+    ClauseSetCanonize(set);
+    EXPECT_EQ(set->members, 2);
+    EXPECT_EQ(set->literal_count, 2);
+    std::string texts;
+    for (Clause* m = set->anchor->succ; m != set->anchor; m = m->succ) {
+        texts += Lits(m);
+    }
+    EXPECT_NE(texts.find("[++equal(f(b), b)]"), std::string::npos) << texts;
+
+    // Killing descendants spares a child that subsumed one of equal weight.
+    ClauseSet* family = Set();
+    Clause* parent = C("t");
+    Clause* doomed = C("s(a,b)", false);
+    Clause* kept = C("s(b,a)", false);
+    ClauseSetInsert(family, doomed);
+    ClauseSetInsert(family, kept);
+    for (Clause* child : {doomed, kept}) {
+        child->parent1 = parent;
+        ClauseRegisterChild(parent, child);
+    }
+    kept->properties |= ClauseSubsumedEqualWeight;
+    ClauseKillChildren(parent);
+    EXPECT_EQ(parent->children, nullptr);
+    EXPECT_EQ(family->members, 1);
+    EXPECT_EQ(family->anchor->succ, kept);
+    EXPECT_EQ(kept->parent1, nullptr);
+}
+
+TEST_F(SubsumptionTest, SearchesFromAStartAndStrongUnits) {
+    ClauseSet* set = Set();
+    Clause* first = C("p(a) | t", false);
+    Clause* second = C("p(b) | s(a,a)", false);
+    ClauseSetInsert(set, first);
+    ClauseSetInsert(set, second);
+    EXPECT_EQ(ClauseSetFindSubsumedClause(set, first, C("p(X) | s(Y,Y)")), second);
+    EXPECT_EQ(ClauseSetFindSubsumedClause(set, second, C("p(X) | t")), nullptr);
+    Clause* unit = C("p(b)");
+    EXPECT_EQ(ClauseSetFindUnitSubsumedClause(set, first, unit), second);
+    EXPECT_EQ(ClauseSetFindUnitSubsumedClause(set, second->succ, unit), nullptr);
+    FreqVector* packed = FVIndexPackClause(C("p(a) | t | s(b,b)"), nullptr);
+    EXPECT_EQ(ClauseSetSubsumesFVPackedClause(set, packed), first);
+    FVUnpackClause(packed);
+
+    // Two differing positions: only the decomposition finds the unit a = b for both.
+    ClauseSet* units = Units({"a = b"});
+    Clause* pair = C("g(a, a) = g(b, b)");
+    int saved = StrongUnitForwardSubsumption;
+    StrongUnitForwardSubsumption = 0;
+    EXPECT_EQ(UnitClauseSetSubsumesClause(units, pair), nullptr);
+    StrongUnitForwardSubsumption = 1;
+    EXPECT_EQ(UnitClauseSetSubsumesClause(units, pair), units->anchor->succ);
+    EXPECT_EQ(UnitClauseSetSubsumesClause(units, C("g(a, c) = g(b, b)")), nullptr);
+    StrongUnitForwardSubsumption = saved;
+}
+
 // ---- Differential runs on random clauses ----
 
 /// Random literals over p/1, q/2, r/0, f/1, g/2, a, b, c and the equality.
