@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "termtool/clauses/inference_doc.h"
+#include "termtool/clauses/junction_simplify.h"
 #include "termtool/clauses/tformula.h"
 #include "termtool/clauses/wformula.h"
 #include "termtool/lib/output.h"
@@ -185,21 +186,10 @@ bool FormulaSimplify(Formula** slot, TermBank* bank) {
         case kFormulaAnd:
         case kFormulaOr: {
             bool is_and = n->op == kFormulaAnd;
-            auto neutral = [&](Formula* t) { return is_and ? isTrue(t) : isFalse(t); };
-            auto absorbing = [&](Formula* t) { return is_and ? isFalse(t) : isTrue(t); };
-            if (neutral(a)) {
-                return b;
-            }
-            if (neutral(b)) {
-                return a;
-            }
-            if (absorbing(a)) {
-                return a;
-            }
-            if (absorbing(b)) {
-                return b;
-            }
-            return FormulaEqual(a, b) ? a : n;
+            return SimplifyJunction(
+                n, a, b, [&](Formula* t) { return is_and ? isTrue(t) : isFalse(t); },
+                [&](Formula* t) { return is_and ? isFalse(t) : isTrue(t); },
+                [](Formula* x, Formula* y) { return FormulaEqual(x, y); });
         }
         case kFormulaImplies:
             if (isConst(a)) {
