@@ -97,17 +97,18 @@ TEST_F(FormulaCNFPtrTest, StepEdgeCases) {
 TEST_F(FormulaCNFPtrTest, SkolemizationAndPipelineAnswer) {
     struct Case {
         const char* input;
-        const char* pattern;
+        const char* before;  // the printed result around the Skolem symbol qsk<N>_<arity>
+        const char* after;
     };
-    for (const Case& c : {Case{"! [X] : ? [Y] : t(X, Y)", "_1(X"}, Case{"? [Y] : s(Y)", "_0"}}) {
+    for (const Case& c : {Case{"! [X] : ? [Y] : t(X, Y)", "![X1]:t(X1,qsk", "_1(X1))"},
+                          Case{"? [Y] : s(Y)", "s(qsk", "_0)"}}) {
         WFormula* w = Read(c.input);
         VarBankVarsSetProp(bank->vars, TPFreeVarMark);
+        long next = sig->skolem_counter + 1;
         bool changed = false;
         PFormula* sk = FormulaSkolemizeOutermost(w->formula, &changed, bank);
         EXPECT_TRUE(changed);
-        std::string text = Show(sk);
-        EXPECT_NE(text.find("qsk"), std::string::npos) << text;
-        EXPECT_NE(text.find(c.pattern), std::string::npos) << text;
+        EXPECT_EQ(Show(sk), Str(c.before, next, c.after));
         FormulaFree(sk);  // count 0: nothing else holds it
         WFormulaFree(w);
     }
