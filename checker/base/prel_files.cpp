@@ -1,22 +1,28 @@
 // Prepared library files and the name lists read from arguments and list files.
 #include "checker/base/prel_files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "checker/base/command_line.h"
 #include "checker/base/compare.h"
+#include "checker/base/exit_handler.h"
+#include "checker/base/file_checks.h"
 #include "checker/base/library_environment.h"
 #include "checker/base/utilities.h"
 
 namespace checker::base {
 
-FileDescrCollection* PrelFiles = nullptr;
+std::unique_ptr<FileDescrCollection> PrelFiles;
 
 FileDescrCollection FileDescrCollection::InitFromFile(const std::string& fileName) {
     FileDescrCollection c(0, 20);
     std::ifstream in(fileName, std::ios::binary);
+    // An open cut short by a user break ends the run as the break, not as a missing file.
+    if (!in)
+        InterruptedCall(errno);
     std::string name, ageLine;
     while (std::getline(in, name)) {
         if (!name.empty() && name.back() == '\r')
@@ -24,13 +30,13 @@ FileDescrCollection FileDescrCollection::InitFromFile(const std::string& fileNam
         if (!std::getline(in, ageLine))
             ageLine.clear();
         long age = std::strtol(ageLine.c_str(), nullptr, 10);
-        c.InsertOrFree(new FileDescr(name, static_cast<int32_t>(age)));
+        c.InsertOrFree(std::make_unique<FileDescr>(name, static_cast<int32_t>(age)));
     }
     return c;
 }
 
-FileDescrCollection* FileDescrCollection::CopyObject() const {
-    auto* c = new FileDescrCollection(*this);
+std::unique_ptr<MObject> FileDescrCollection::CopyObject() const {
+    auto c = std::make_unique<FileDescrCollection>(*this);
     c->delta = delta;
     return c;
 }
@@ -51,8 +57,10 @@ bool FileDescrCollection::StoreToFile(const std::string& fileName) {
     DeleteFile(fileName);
     RefreshAges();
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out)
+    if (!out) {
+        InterruptedCall(errno);
         return false;
+    }
     for (int32_t i = 0; i < count; ++i) {
         auto* d = static_cast<FileDescr*>(items[i]);
         out << d->name << '\n' << d->age << '\n';
@@ -61,13 +69,11 @@ bool FileDescrCollection::StoreToFile(const std::string& fileName) {
 }
 
 void InitPrelFiles() {
-    delete PrelFiles;
-    PrelFiles = new FileDescrCollection(0, 20);
+    PrelFiles = std::make_unique<FileDescrCollection>(0, 20);
 }
 
 void DonePrelFiles() {
-    delete PrelFiles;
-    PrelFiles = nullptr;
+    PrelFiles.reset();
 }
 
 std::string PrelFileName(const std::string& name, const std::string& ext) {
@@ -75,7 +81,7 @@ std::string PrelFileName(const std::string& name, const std::string& ext) {
     if (FileExists(local)) {
         // The same file found twice is recorded once; the refused description is disposed of.
         if (PrelFiles)
-            PrelFiles->InsertOrFree(new FileDescr(local, 0));
+            PrelFiles->InsertOrFree(std::make_unique<FileDescr>(local, 0));
         return local;
     }
     if (!name.empty()) {
@@ -98,6 +104,8 @@ void ForEachName(const std::string& arg, bool trim, Add add) {
     std::string fileName = arg.substr(1);
     CheckFileCanOpen(fileName);
     std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        InterruptedCall(errno);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

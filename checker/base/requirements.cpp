@@ -57,17 +57,39 @@ void BuildConstrReqTable() {
     }
 }
 
+namespace {
+
+/// The evaluation hook of the arithmetic: one record of the evaluation on the explanations
+/// writer, under the requirement of its operation.
+void WriteEvaluationRecord(EvaluatedOp op,
+                           const RComplex& a,
+                           const RComplex* b,
+                           const RComplex& result) {
+    if (op == EvaluatedOp::Neg) {
+        WriteReqEval(gBexWriter, rqRealNeg, a, result);
+        return;
+    }
+    // Indexed by EvaluatedOp: Add, Sub, (Neg), Mul, Div.
+    static constexpr Requirement kThreeValueReq[] = {
+        rqRealAdd, rqRealDiff, rqNone, rqRealMult, rqRealDiv};
+    WriteReqEvalThree(gBexWriter, kThreeValueReq[static_cast<int>(op)], a, *b, result);
+}
+
+}  // namespace
+
 void InitReqInfo() {
     for (int32_t& v : ReqValue)
         v = 0;
     ReqValue[rqAny] = 1;
     for (Requirement& r : ConstrReqTable)
         r = rqNone;
+    EvaluationHook = WriteEvaluationRecord;
 }
 
 void DoneReqInfo() {
     if (gBexWriter.IsOpen())
         gBexWriter.Done();
+    EvaluationHook = nullptr;
 }
 
 OutRQInfObj::~OutRQInfObj() = default;

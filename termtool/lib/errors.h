@@ -41,7 +41,7 @@ extern int MemIsLow;
 
 /// Sets ProgName (a copy of `name` is kept), takes the error reserve and touches every page of
 /// it, then writes the empty string to stderr and stdout. Ends with status 1 if the reserve
-/// cannot be allocated.
+/// or the copy of the name cannot be allocated.
 void InitError(const char* name);
 
 /// Gives the error reserve back to the system if it is still held; idempotent.

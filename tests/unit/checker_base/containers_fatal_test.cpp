@@ -7,6 +7,7 @@
 #include <string>
 
 #include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "checker/base/int_containers.h"
 #include "checker/base/mobjects.h"
 #include "checker/base/sorted_lists.h"
@@ -17,6 +18,7 @@
 using namespace checker::base;
 using containers_test::CompareCounted;
 using containers_test::Counted;
+using containers_test::Own;
 
 namespace {
 
@@ -70,7 +72,7 @@ TEST_P(ContainersFatal, EndsTheRun) {
 template <class L>
 void FillToCap(L& l, int32_t cap, MObject* item) {
     for (int32_t i = 0; i < cap; ++i)
-        l.Insert(item);
+        l.Insert(Own(item));
 }
 
 const Case kCases[] = {
@@ -315,7 +317,7 @@ const Case kCases[] = {
      nullptr,
      [] {
          MExtList l(0);
-         delete l.CopyObject();
+         l.CopyObject();
      }},
     {"AbstractStackedObjInit", 211, nullptr, [] { StackedObj::Init(); }},
     {"AbstractCompareWithoutFunction",
@@ -331,7 +333,7 @@ const Case kCases[] = {
      nullptr,
      [] {
          NoCopy n;
-         delete n.CopyObject();
+         n.CopyObject();
      }},
 };
 
