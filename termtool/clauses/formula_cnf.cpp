@@ -1,8 +1,12 @@
-// Statement-level clausification of term-encoded formulas and formula sets.
+// Statement-level clausification of formulas (pointer and term-encoded) and formula sets.
 #include "termtool/clauses/formula_cnf.h"
+
+#include <vector>
 
 #include "termtool/clauses/clause_set.h"
 #include "termtool/clauses/eqn_list.h"
+#include "termtool/clauses/formula.h"
+#include "termtool/clauses/formula_cnf_ptr.h"
 #include "termtool/clauses/formula_set.h"
 #include "termtool/clauses/inference_doc.h"
 #include "termtool/clauses/wformula.h"
@@ -69,11 +73,19 @@ void collect(FormulaSet* set, ClauseSet* clauses, TermBank* terms, TermBankMarkF
 }  // namespace
 
 bool WFormulaConjectureNegate(WFormula* form) {
-    if ((form->properties & CPTypeConjecture) != CPTypeConjecture || form->tformula == nullptr) {
+    if ((form->properties & CPTypeConjecture) != CPTypeConjecture) {
         return false;
     }
-    form->tformula =
-        TFormulaFCodeAlloc(form->terms, form->terms->sig->not_code, form->tformula, nullptr);
+    if (form->tformula) {
+        form->tformula =
+            TFormulaFCodeAlloc(form->terms, form->terms->sig->not_code, form->tformula, nullptr);
+    } else {
+        // The wrapper's reference moves from the formula to the new negation over it.
+        Formula* negation = FormulaOpAlloc(kFormulaNot, form->formula, nullptr);
+        form->formula->refcount--;
+        negation->refcount++;
+        form->formula = negation;
+    }
     form->properties = (form->properties & ~ClauseTypeMask) | CPTypeNegConjecture;
     DocFormulaModification(GlobalOut, OutputLevel, form, 22, nullptr);
     return true;
@@ -114,9 +126,85 @@ long TFormulaToCNF(WFormula* form,
     return clauses->members - before;
 }
 
+namespace {
+
+/// The clause of one pointer disjunction: its literals in the order the walk meets them (the
+/// rightmost first), a literal object met twice only at its last occurrence, copied with the
+/// variables renumbered X1, X2, ...
+Clause* collectPointerClause(Formula* form, TermBank* terms, VarBank* fresh_vars) {
+    constexpr uint32_t kMet = 0x100;
+    std::vector<Eqn*> met;
+    std::vector<Formula*> work{form};
+    while (!work.empty()) {
+        Formula* n = work.back();
+        work.pop_back();
+        if (n->op == kFormulaOr) {
+            work.push_back(n->first);
+            work.push_back(n->second);
+        } else if (n->op == kFormulaLiteral) {
+            n->literal->properties &= ~kMet;
+            met.push_back(n->literal);
+        }
+    }
+    // The literals stay owned by their nodes: they are linked only for the copy.
+    Eqn* list = nullptr;
+    for (auto it = met.rbegin(); it != met.rend(); ++it) {
+        if (!((*it)->properties & kMet)) {
+            (*it)->properties |= kMet;
+            (*it)->next = list;
+            list = *it;
+        }
+    }
+    fresh_vars->fresh_count = 0;
+    Subst* subst = SubstAlloc();
+    NormSubstEqnListExcept(list, nullptr, subst, fresh_vars);
+    Clause* clause = ClauseAlloc(EqnListCopy(list, terms));
+    SubstBacktrack(subst);
+    SubstFree(subst);
+    for (Eqn* e : met) {
+        e->next = nullptr;
+        e->properties &= ~kMet;
+    }
+    return clause;
+}
+
+}  // namespace
+
+long FormulaToCNF(WFormula* form,
+                  uint32_t type,
+                  ClauseSet* clauses,
+                  TermBank* terms,
+                  VarBank* fresh_vars) {
+    long before = clauses->members;
+    Formula* cnf = form->formula;
+    while (cnf->op == kFormulaForall) {
+        cnf = cnf->first;
+    }
+    std::vector<Formula*> work{cnf};
+    while (!work.empty()) {
+        Formula* n = work.back();
+        work.pop_back();
+        if (n->op == kFormulaAnd) {
+            work.push_back(n->first);
+            work.push_back(n->second);
+            continue;
+        }
+        Clause* clause = collectPointerClause(n, terms, fresh_vars);
+        ClauseSetTPTPType(clause, type);
+        DocClauseFromForm(GlobalOut, OutputLevel, clause, form);
+        ClauseSetInsert(clauses, clause);
+    }
+    return clauses->members - before;
+}
+
 long WFormulaCNF(WFormula* form, ClauseSet* clauses, TermBank* terms, VarBank* fresh_vars) {
+    uint32_t type = form->properties & ClauseTypeMask;
+    if (form->tformula == nullptr) {
+        WFormulaConjunctiveNF(form, terms);
+        return FormulaToCNF(form, type, clauses, terms, fresh_vars);
+    }
     WTFormulaConjunctiveNF(form, terms);
-    return TFormulaToCNF(form, form->properties & ClauseTypeMask, clauses, terms, fresh_vars);
+    return TFormulaToCNF(form, type, clauses, terms, fresh_vars);
 }
 
 long FormulaSetCNF(FormulaSet* set,
@@ -136,9 +224,10 @@ long FormulaSetCNF(FormulaSet* set,
     }
     long added = 0;
     for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
+        bool encoded = f->tformula != nullptr;
         added += WFormulaCNF(f, clauses, terms, fresh_vars);
         long grown = terms->in_count - remembered;
-        if (mark && grown > 1024 && grown > survivors) {
+        if (encoded && mark && grown > 1024 && grown > survivors) {
             collect(set, clauses, terms, mark, mark_context);
             remembered = terms->in_count;
             survivors = TBTermNodes(terms);

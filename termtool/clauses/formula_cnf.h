@@ -25,8 +25,8 @@ extern long FormulaDefLimit;
 /// with its context right before each sweep.
 using TermBankMarkFun = void (*)(void* context);
 
-/// A conjecture (type bits 0x180 both set) becomes its negation of type negated conjecture:
-/// true; any other formula is left alone: false.
+/// A conjecture (type bits 0x180 both set) becomes its negation of type negated conjecture,
+/// documented: true; any other formula is left alone: false.
 bool WFormulaConjectureNegate(WFormula* form);
 /// WFormulaConjectureNegate on every member; the number changed.
 long FormulaSetPreprocConjectures(FormulaSet* set);
@@ -40,7 +40,13 @@ long TFormulaToCNF(WFormula* form,
                    ClauseSet* clauses,
                    TermBank* terms,
                    termtool::lib::VarBank* fresh_vars);
-/// Normal form and clauses of one wrapped (term-encoded) formula.
+/// The same for the wrapped pointer formula `form`.
+long FormulaToCNF(WFormula* form,
+                  uint32_t type,
+                  ClauseSet* clauses,
+                  TermBank* terms,
+                  termtool::lib::VarBank* fresh_vars);
+/// Normal form and clauses of one wrapped formula (pointer or term-encoded, as it holds).
 long WFormulaCNF(WFormula* form,
                  ClauseSet* clauses,
                  TermBank* terms,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "termtool/clauses/inference_doc.h"
+#include "termtool/clauses/junction_simplify.h"
 #include "termtool/clauses/wformula.h"
 #include "termtool/lib/output.h"
 #include "termtool/lib/num_tree.h"
@@ -173,23 +174,11 @@ TFormula* TFormulaSimplify(TermBank* bank, TFormula* form) {
             return isLit(sig, a) ? flipLiteral(bank, a) : n;
         }
         if (op == sig->or_code || op == sig->and_code) {
-            // The neutral constant gives the other argument, the absorbing one itself.
             bool is_or = op == sig->or_code;
-            auto neutral = [&](TFormula* t) { return is_or ? isFalse(bank, t) : isTrue(bank, t); };
-            auto absorbing = [&](TFormula* t) { return is_or ? isTrue(bank, t) : isFalse(bank, t); };
-            if (neutral(a)) {
-                return b;
-            }
-            if (neutral(b)) {
-                return a;
-            }
-            if (absorbing(a)) {
-                return a;
-            }
-            if (absorbing(b)) {
-                return b;
-            }
-            return a == b ? a : n;
+            return SimplifyJunction(
+                n, a, b, [&](TFormula* t) { return is_or ? isFalse(bank, t) : isTrue(bank, t); },
+                [&](TFormula* t) { return is_or ? isTrue(bank, t) : isFalse(bank, t); },
+                [](TFormula* x, TFormula* y) { return x == y; });
         }
         if (op == sig->equiv_code) {
             if (isTrue(bank, a)) {

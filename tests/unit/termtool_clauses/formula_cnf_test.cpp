@@ -126,9 +126,13 @@ TEST_F(FormulaCNFTest, ClausesHaveTheTruthTableOfTheFormula) {
     int with_definitions = 0;
     for (int k = 0; k < 2000; k++) {
         PropFormula f = RandomProp(rng, k % 2 ? 4 : 6);
+        // Even k: definitions (term-encoded); odd k: no definitions, pointer formulas for every
+        // other one.
         bool defs = k % 2 == 0;
+        FormulaTermEncoding = k % 4 == 3 ? 0 : 1;
         ClauseSet* clauses = ClauseSetAlloc();
         WFormula* w = Statement("fof(f, axiom, " + f.text + ").");
+        ASSERT_EQ(w->tformula == nullptr, FormulaTermEncoding == 0);
         FormulaSet* set = nullptr;
         if (defs) {
             FormulaDefLimit = 24;
