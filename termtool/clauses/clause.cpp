@@ -9,12 +9,15 @@
 
 #include "termtool/clauses/eqn_list.h"
 #include "termtool/clauses/evaluation.h"
+#include "termtool/clauses/standard_weight.h"
 #include "termtool/lib/basic_parsers.h"
 #include "termtool/lib/memory.h"
 #include "termtool/lib/p_tree.h"
 #include "termtool/lib/scanner.h"
 #include "termtool/lib/signature.h"
+#include "termtool/lib/subst.h"
 #include "termtool/lib/term_bank.h"
+#include "termtool/lib/var_bank.h"
 
 namespace termtool::clauses {
 
@@ -303,8 +306,8 @@ Clause* ClauseAlloc(Eqn* literals) {
     }
     *pos_tail = neg;
     clause->literals = pos;
-    clause->pos_lit_no = static_cast<int16_t>(pos_no);
-    clause->neg_lit_no = static_cast<int16_t>(neg_no);
+    clause->pos_lit_no = static_cast<int32_t>(pos_no);
+    clause->neg_lit_no = static_cast<int32_t>(neg_no);
     return clause;
 }
 
@@ -569,6 +572,444 @@ void ClauseSortLiterals(Clause* clause, int (*compare)(const void*, const void*)
     }
     lits.back()->next = nullptr;
     clause->literals = lits.front();
+}
+
+}  // namespace termtool::clauses
+
+namespace termtool::clauses {
+
+bool ClauseIsSorted(const Clause* clause, int (*compare)(const void*, const void*)) {
+    for (Eqn* e = clause->literals; e && e->next; e = e->next) {
+        if (compare(&e, &e->next) > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ClauseCanonize(Clause* clause) {
+    for (Eqn* e = clause->literals; e; e = e->next) {
+        EqnCanonize(e);
+    }
+    ClauseSortLiterals(clause, EqnCanonCompare);
+}
+
+namespace {
+
+/// A clause record with the identity, counts and properties of `clause` and the literal list
+/// `literals`.
+Clause* clauseLike(const Clause* clause, Eqn* literals) {
+    Clause* copy = EmptyClauseAlloc();
+    copy->ident = clause->ident;
+    copy->literals = literals;
+    copy->pos_lit_no = clause->pos_lit_no;
+    copy->neg_lit_no = clause->neg_lit_no;
+    copy->properties = clause->properties;
+    return copy;
+}
+
+}  // namespace
+
+Clause* ClauseCopy(const Clause* clause, TermBank* bank) {
+    return clauseLike(clause, EqnListCopy(clause->literals, bank));
+}
+
+Clause* ClauseSkolemize(const Clause* clause, TermBank* bank) {
+    Subst* subst = SubstAlloc();
+    for (Eqn* e = clause->literals; e; e = e->next) {
+        SubstSkolemizeTerm(e->lterm, subst, bank->sig);
+        SubstSkolemizeTerm(e->rterm, subst, bank->sig);
+    }
+    Clause* copy = clauseLike(clause, EqnListCopy(clause->literals, bank));
+    SubstBacktrackSkolem(subst);
+    SubstFree(subst);
+    return copy;
+}
+
+Clause* ClauseNormalizeVars(Clause* clause, VarBank* varbank) {
+    if (clause->literals == nullptr) {
+        return clause;
+    }
+    Subst* subst = SubstAlloc();
+    varbank->fresh_count = 0;
+    NormSubstEqnListExcept(clause->literals, nullptr, subst, varbank);
+    if (!PStackIsEmpty(subst)) {
+        Eqn* renamed = EqnListCopy(clause->literals, clause->literals->bank);
+        EqnListFree(clause->literals);
+        clause->literals = renamed;
+    }
+    SubstBacktrack(subst);
+    SubstFree(subst);
+    return clause;
+}
+
+long ClauseMarkMaximalTerms(OCB* ocb, Clause* clause) {
+    EqnListOrient(ocb, clause->literals);
+    long n = EqnListMaximalLiterals(ocb, clause->literals);
+    clause->properties |= ClauseMaximalMarked;
+    return n;
+}
+
+void ClauseMarkRestrictedTerms(Clause* clause) {
+    EqnListMarkRestrictedTerms(clause->literals);
+}
+
+bool ClauseHasMaxPosEqLit(const Clause* clause) {
+    for (const Eqn* e = clause->literals; e; e = e->next) {
+        if (EqnIsPositive(e) && (e->properties & EqnMaximal) && EqnIsEquational(e)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClauseRegisterChild(Clause* parent, Clause* child) {
+    PTreeStore(parent->children, child);
+}
+
+void ClauseDetachParents(Clause* clause) {
+    for (Clause** parent : {&clause->parent1, &clause->parent2}) {
+        if (*parent) {
+            PTreeDeleteEntry((*parent)->children, clause);
+            *parent = nullptr;
+        }
+    }
+}
+
+bool ClauseParentsAreSubset(const Clause* a, const Clause* b) {
+    for (const Clause* parent : {a->parent1, a->parent2}) {
+        if (parent && parent != b->parent1 && parent != b->parent2) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ClauseAddEvalCell(Clause* clause, Evals* evals) {
+    clause->evaluations = evals;
+    evals->owner = clause;
+}
+
+void ClauseRemoveEvaluations(Clause* clause) {
+    EvalsFree(clause->evaluations);
+    clause->evaluations = nullptr;
+}
+
+namespace {
+
+long clauseClass(const Clause* c) {
+    if (c->neg_lit_no == 0) {
+        return 0;
+    }
+    return c->pos_lit_no > 0 ? 1 : 2;
+}
+
+long countsCompare(const Clause* a, const Clause* b) {
+    if (long d = clauseClass(a) - clauseClass(b)) {
+        return d;
+    }
+    if (long d = a->neg_lit_no - b->neg_lit_no) {
+        return d;
+    }
+    if (long d = a->pos_lit_no - b->pos_lit_no) {
+        return d;
+    }
+    return a->weight - b->weight;
+}
+
+/// The first non-zero `cmp` of the literals in list order (the lists have equal length when
+/// the counts agree).
+template <class Cmp>
+long literalsCompare(const Clause* a, const Clause* b, Cmp cmp) {
+    for (const Eqn *ea = a->literals, *eb = b->literals; ea && eb; ea = ea->next, eb = eb->next) {
+        if (long d = cmp(ea, eb)) {
+            return d;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+long ClauseStructWeightCompare(const Clause* a, const Clause* b) {
+    if (long d = countsCompare(a, b)) {
+        return d;
+    }
+    return literalsCompare(a, b, EqnStructWeightCompare);
+}
+
+int ClauseStructWeightCompareWrapper(const void* ra, const void* rb) {
+    long d = ClauseStructWeightCompare(*static_cast<Clause* const*>(ra),
+                                       *static_cast<Clause* const*>(rb));
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
+
+long ClauseStructWeightLexCompare(const Clause* a, const Clause* b) {
+    if (long d = ClauseStructWeightCompare(a, b)) {
+        return d;
+    }
+    if (long d = literalsCompare(a, b, EqnStructWeightLexCompare)) {
+        return d;
+    }
+    return a->ident < b->ident ? -1 : (a->ident > b->ident ? 1 : 0);
+}
+
+int ClauseCompareFun(const void* va, const void* vb) {
+    const auto* a = static_cast<const Clause*>(va);
+    const auto* b = static_cast<const Clause*>(vb);
+    if (int d = b->pos_lit_no - a->pos_lit_no) {
+        return d;
+    }
+    if (int d = b->neg_lit_no - a->neg_lit_no) {
+        return d;
+    }
+    return static_cast<int>(literalsCompare(a, b, LiteralCompareFun));
+}
+
+bool ClauseNotGreaterEqual(OCB* ocb, Clause* a, Clause* b) {
+    constexpr uint32_t marks = EqnPairedMark | EqnDominatedMark;
+    EqnListDelProp(a->literals, marks);
+    Eqn* m = a->literals;
+    for (Eqn* l = b->literals; l; l = l->next) {
+        l->properties &= ~marks;
+        if (m == nullptr) {
+            return true;
+        }
+        bool partner = false;
+        bool dominated = false;
+        while (m && !(l->properties & EqnPairedMark)) {
+            if (m->properties & EqnPairedMark) {
+                m = m->next;
+                continue;
+            }
+            CompareResult r = LiteralCompare(ocb, m, l);
+            if (r == kCompareEqual) {
+                m->properties |= EqnPairedMark;
+                l->properties |= EqnPairedMark;
+                partner = true;
+            } else if (r == kCompareGreater) {
+                Eqn* equal = nullptr;
+                if (!(m->properties & EqnDominatedMark) && l->next) {
+                    for (Eqn* later = l->next; later && !equal; later = later->next) {
+                        if (!(later->properties & EqnPairedMark) &&
+                            LiteralCompare(ocb, m, later) == kCompareEqual) {
+                            equal = later;
+                        }
+                    }
+                }
+                if (equal) {
+                    m->properties |= EqnPairedMark;
+                    equal->properties |= EqnPairedMark;
+                } else {
+                    m->properties |= EqnDominatedMark;
+                    l->properties |= EqnDominatedMark;
+                    dominated = true;
+                }
+            }
+            m = m->next;
+        }
+        if (!partner && !dominated) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+constexpr TermProperties kOtherSignMark = 0x200;
+
+/// Whether every variable of the literals of sign `of_positive` occurs in a literal of the
+/// other sign. Marks: the cells of the tested literals get TermScratch and 0x200, the cells of
+/// the others lose 0x200; a walk of the tested sides through the cells still carrying 0x200
+/// then meets exactly the variables of the tested sign only. Both marks are cleared after.
+bool variablesCovered(const Clause* clause, bool of_positive) {
+    constexpr TermProperties both = TermScratch | kOtherSignMark;
+    for (const Eqn* e = clause->literals; e; e = e->next) {
+        if (EqnIsPositive(e) == of_positive) {
+            TermSetProp(e->lterm, 0, both);
+            TermSetProp(e->rterm, 0, both);
+        }
+    }
+    for (const Eqn* e = clause->literals; e; e = e->next) {
+        if (EqnIsPositive(e) != of_positive) {
+            TermDelProp(e->lterm, 0, kOtherSignMark);
+            TermDelProp(e->rterm, 0, kOtherSignMark);
+        }
+    }
+    bool covered = true;
+    std::vector<TermCell*> work;
+    for (const Eqn* e = clause->literals; e && covered; e = e->next) {
+        if (EqnIsPositive(e) != of_positive) {
+            continue;
+        }
+        work = {e->lterm, e->rterm};
+        while (!work.empty() && covered) {
+            TermCell* t = work.back();
+            work.pop_back();
+            if (!TermCellQueryProp(t, kOtherSignMark)) {
+                continue;
+            }
+            TermCellDelProp(t, kOtherSignMark);
+            if (TermIsVar(t)) {
+                covered = !TermCellQueryProp(t, TermScratch);
+                continue;
+            }
+            for (int i = 0; i < t->arity; i++) {
+                work.push_back(t->args[i]);
+            }
+        }
+    }
+    for (const Eqn* e = clause->literals; e; e = e->next) {
+        TermDelProp(e->lterm, 0, both);
+        TermDelProp(e->rterm, 0, both);
+    }
+    return covered;
+}
+
+}  // namespace
+
+bool ClauseIsRangeRestricted(const Clause* clause) {
+    if (clause->neg_lit_no == 0) {
+        return true;
+    }
+    if (clause->pos_lit_no == 0) {
+        return false;
+    }
+    return variablesCovered(clause, false);
+}
+
+bool ClauseIsAntiRangeRestricted(const Clause* clause) {
+    if (clause->pos_lit_no == 0) {
+        return true;
+    }
+    if (clause->neg_lit_no == 0) {
+        return false;
+    }
+    return variablesCovered(clause, true);
+}
+
+bool ClauseIsTPTPRangeRestricted(const Clause* clause) {
+    if (clause->pos_lit_no == 0) {
+        return true;
+    }
+    return variablesCovered(clause, true);
+}
+
+bool ClauseIsStronglyRangeRestricted(const Clause* clause) {
+    if (clause->literals == nullptr) {
+        return true;
+    }
+    if (clause->pos_lit_no == 0 || clause->neg_lit_no == 0) {
+        return false;
+    }
+    return variablesCovered(clause, true) && variablesCovered(clause, false);
+}
+
+int ClauseIsEqDefinition(const Clause* clause, int min_arity) {
+    if (ClauseLiteralNumber(clause) != 1) {
+        return 0;
+    }
+    return EqnIsDefinition(clause->literals, min_arity);
+}
+
+bool ClauseIsACRedundant(const Clause* clause) {
+    if (ClauseLiteralNumber(clause) == 1 && clause->pos_lit_no == 1 &&
+        TermStandardWeight(clause->literals->lterm) + TermStandardWeight(clause->literals->rterm) <=
+            14) {
+        return false;
+    }
+    return EqnListIsACTrivial(clause->literals);
+}
+
+namespace {
+
+/// The sum of `weight(literal)` over the literals.
+template <class Weight>
+double sumOverLiterals(const Clause* clause, Weight weight) {
+    double sum = 0.0;
+    for (const Eqn* e = clause->literals; e; e = e->next) {
+        sum += weight(e);
+    }
+    return sum;
+}
+
+}  // namespace
+
+double ClauseWeight(const Clause* clause,
+                    double max_term_multiplier,
+                    double max_literal_multiplier,
+                    double pos_multiplier,
+                    long vweight,
+                    long fweight,
+                    bool count_eq_encoding) {
+    return sumOverLiterals(clause, [&](const Eqn* e) {
+        return LiteralWeight(e, max_term_multiplier, max_literal_multiplier, pos_multiplier,
+                             vweight, fweight, count_eq_encoding);
+    });
+}
+
+double ClauseFunWeight(const Clause* clause,
+                       double max_term_multiplier,
+                       double max_literal_multiplier,
+                       double pos_multiplier,
+                       long vweight,
+                       long flimit,
+                       const long* fweights,
+                       long default_fweight) {
+    return sumOverLiterals(clause, [&](const Eqn* e) {
+        return LiteralFunWeight(e, max_term_multiplier, max_literal_multiplier, pos_multiplier,
+                                vweight, flimit, fweights, default_fweight);
+    });
+}
+
+double ClauseNonLinearWeight(const Clause* clause,
+                             double max_term_multiplier,
+                             double max_literal_multiplier,
+                             double pos_multiplier,
+                             long vlweight,
+                             long vweight,
+                             long fweight,
+                             bool count_eq_encoding) {
+    return sumOverLiterals(clause, [&](const Eqn* e) {
+        return LiteralNonLinearWeight(e, max_term_multiplier, max_literal_multiplier,
+                                      pos_multiplier, vlweight, vweight, fweight,
+                                      count_eq_encoding);
+    });
+}
+
+double ClauseSymTypeWeight(const Clause* clause,
+                           double max_term_multiplier,
+                           double max_literal_multiplier,
+                           double pos_multiplier,
+                           long vweight,
+                           long fweight,
+                           long cweight,
+                           long pweight) {
+    return sumOverLiterals(clause, [&](const Eqn* e) {
+        return LiteralSymTypeWeight(e, max_term_multiplier, max_literal_multiplier,
+                                    pos_multiplier, vweight, fweight, cweight, pweight);
+    });
+}
+
+double ClauseStandardWeight(const Clause* clause) {
+    return sumOverLiterals(clause, [](const Eqn* e) {
+        return static_cast<double>(TermStandardWeight(e->lterm) + TermStandardWeight(e->rterm));
+    });
+}
+
+double ClauseOrientWeight(const Clause* clause,
+                          double unorientable_multiplier,
+                          double max_literal_multiplier,
+                          double pos_multiplier,
+                          long vweight,
+                          long fweight,
+                          bool count_eq_encoding) {
+    return sumOverLiterals(clause, [&](const Eqn* e) {
+        double w = LiteralWeight(e, 1.0, max_literal_multiplier, pos_multiplier, vweight, fweight,
+                                 count_eq_encoding);
+        return (e->properties & EqnOriented) ? w : w * unorientable_multiplier;
+    });
 }
 
 }  // namespace termtool::clauses

@@ -56,13 +56,14 @@ extern int ClausesHaveDisjointVariables;
 extern int64_t global_clause_counter;
 
 /// A clause. `literals` holds the positive literals first; `pred`/`succ` are the ring links of
-/// the owning `set` (none outside a set).
+/// the owning `set` (none outside a set). The literal counts are 32-bit: a clause of a long
+/// disjunction can have more literals than 16 bits count.
 struct Clause {
     int64_t ident;
     uint64_t date;
     Eqn* literals;
-    int16_t neg_lit_no;
-    int16_t pos_lit_no;
+    int32_t neg_lit_no;
+    int32_t pos_lit_no;
     int64_t weight;
     Evals* evaluations;
     uint32_t properties;
@@ -244,5 +245,107 @@ namespace termtool::clauses {
 
 /// Sorts the literals with `compare` applied to references to literals (qsort style).
 void ClauseSortLiterals(Clause* clause, int (*compare)(const void*, const void*));
+/// Whether `compare` of each literal and its successor is never positive.
+bool ClauseIsSorted(const Clause* clause, int (*compare)(const void*, const void*));
+/// EqnCanonize on every literal, then the literals sorted by EqnCanonCompare.
+void ClauseCanonize(Clause* clause);
+
+/// Same identity, counts and properties; the literals copied into `bank`; weight 0; no
+/// evaluations, info, children, parents or set.
+Clause* ClauseCopy(const Clause* clause, TermBank* bank);
+/// A ground copy in `bank` with every variable replaced by a fresh Skolem constant.
+Clause* ClauseSkolemize(const Clause* clause, TermBank* bank);
+/// Renumbers the variables in order of first occurrence (literal order, left side first),
+/// using the variables of `varbank` (not the clause's own bank) as fresh ones.
+Clause* ClauseNormalizeVars(Clause* clause, VarBank* varbank);
+
+/// Orients the literals and marks the maximal ones; sets ClauseMaximalMarked; returns the
+/// number of maximal literals.
+long ClauseMarkMaximalTerms(OCB* ocb, Clause* clause);
+/// EqnListMarkRestrictedTerms of the literals.
+void ClauseMarkRestrictedTerms(Clause* clause);
+/// Some literal is positive, maximal and equational.
+bool ClauseHasMaxPosEqLit(const Clause* clause);
+
+/// Adds `child` to the children set of `parent`.
+void ClauseRegisterChild(Clause* parent, Clause* child);
+/// Removes the clause from the children sets of its parents and clears the links.
+void ClauseDetachParents(Clause* clause);
+/// Every parent of `a` is absent or one of the parents of `b`.
+bool ClauseParentsAreSubset(const Clause* a, const Clause* b);
+/// Links the evaluations and the clause to each other.
+void ClauseAddEvalCell(Clause* clause, Evals* evals);
+/// Frees the evaluations and clears the field.
+void ClauseRemoveEvaluations(Clause* clause);
+
+/// Sort orders: class (no negative, mixed, only negative literals), literal counts, stored
+/// weight, then the literals by EqnStructWeightCompare.
+long ClauseStructWeightCompare(const Clause* a, const Clause* b);
+/// The same on references to clauses (for sorting stacks of clauses).
+int ClauseStructWeightCompareWrapper(const void* ra, const void* rb);
+/// ClauseStructWeightCompare, then the literals by EqnStructWeightLexCompare, then identities.
+long ClauseStructWeightLexCompare(const Clause* a, const Clause* b);
+/// Literal counts (more first), then the literals by LiteralCompareFun; 0 for equal clauses.
+int ClauseCompareFun(const void* a, const void* b);
+/// The multiset test of the literals of `a` against those of `b` under `ocb`.
+bool ClauseNotGreaterEqual(OCB* ocb, Clause* a, Clause* b);
+
+/// Every variable of a negative literal occurs in a positive one (false with negative literals
+/// but no positive one; true without negative literals).
+bool ClauseIsRangeRestricted(const Clause* clause);
+/// The same with the signs exchanged.
+bool ClauseIsAntiRangeRestricted(const Clause* clause);
+/// Every variable of a positive literal occurs in a negative one (true without positive ones).
+bool ClauseIsTPTPRangeRestricted(const Clause* clause);
+/// Every variable occurs in literals of both signs (false without literals of either sign).
+bool ClauseIsStronglyRangeRestricted(const Clause* clause);
+/// EqnIsDefinition of the literal of a unit clause; 0 for other clauses.
+int ClauseIsEqDefinition(const Clause* clause, int min_arity);
+/// A positive unit of standard weight at most 14 is not; otherwise EqnListIsACTrivial.
+bool ClauseIsACRedundant(const Clause* clause);
+
+/// Weights: sums of the literal weights (eqn.h) with the same parameters.
+double ClauseWeight(const Clause* clause,
+                    double max_term_multiplier,
+                    double max_literal_multiplier,
+                    double pos_multiplier,
+                    long vweight,
+                    long fweight,
+                    bool count_eq_encoding);
+double ClauseFunWeight(const Clause* clause,
+                       double max_term_multiplier,
+                       double max_literal_multiplier,
+                       double pos_multiplier,
+                       long vweight,
+                       long flimit,
+                       const long* fweights,
+                       long default_fweight);
+double ClauseNonLinearWeight(const Clause* clause,
+                             double max_term_multiplier,
+                             double max_literal_multiplier,
+                             double pos_multiplier,
+                             long vlweight,
+                             long vweight,
+                             long fweight,
+                             bool count_eq_encoding);
+double ClauseSymTypeWeight(const Clause* clause,
+                           double max_term_multiplier,
+                           double max_literal_multiplier,
+                           double pos_multiplier,
+                           long vweight,
+                           long fweight,
+                           long cweight,
+                           long pweight);
+/// The sum of the standard weights of both sides of all literals.
+double ClauseStandardWeight(const Clause* clause);
+/// LiteralWeight with maximal-term multiplier 1, times `unorientable_multiplier` for every
+/// literal that is not oriented.
+double ClauseOrientWeight(const Clause* clause,
+                          double unorientable_multiplier,
+                          double max_literal_multiplier,
+                          double pos_multiplier,
+                          long vweight,
+                          long fweight,
+                          bool count_eq_encoding);
 
 }  // namespace termtool::clauses

@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "termtool/clauses/ocb.h"
+#include "termtool/lib/subst.h"
+
 namespace termtool::lib {
+struct VarBank;
 struct TermCell;
 struct TermBank;
 struct Scanner;
@@ -103,5 +107,141 @@ namespace termtool::clauses {
 long EqnSubsumeCompare(const Eqn* a, const Eqn* b);
 /// EqnSubsumeCompare(*rb, *ra), for sorting references to literals in inverse order.
 int EqnSubsumeInverseCompareRef(const void* ra, const void* rb);
+
+}  // namespace termtool::clauses
+
+// Copies, orientation, comparisons, matching and unification in either side order, and weights
+// of literals. Matching and unification try the other side order by exchanging the literal's
+// sides in place and back, never by copying it.
+namespace termtool::clauses {
+
+using termtool::lib::Subst;
+using termtool::lib::TermEqualFun;
+using termtool::lib::VarBank;
+
+/// Both sides copied into `bank` (TBInsertNoProps, all bindings followed); the properties of
+/// `eqn`, less EqnOrientationKnown unless EqnOriented is set. A new literal for the caller.
+Eqn* EqnCopy(const Eqn* eqn, TermBank* bank);
+/// Both sides copied with every occurrence of `old` replaced by `repl` (TBInsertRepl); the
+/// properties of `eqn` less the orientation bits.
+Eqn* EqnCopyRepl(const Eqn* eqn, TermBank* bank, TermCell* old, TermCell* repl);
+/// Puts the larger side (TermStructWeightCompare, then TermLexCompare) on the left.
+void EqnCanonize(Eqn* eqn);
+/// SubstNormTerm of the left side, then the right; returns the fresh counter on entry.
+long SubstNormEqn(Eqn* eqn, Subst* subst, VarBank* vars);
+
+/// The two sides are equal modulo AC.
+bool EqnIsACTrivial(const Eqn* eqn);
+/// Both sides are constants of different symbols that carry a distinct-constant property.
+bool EqnTermsAreDistinct(const Eqn* eqn);
+/// Positive with identical sides, or negative with distinct constants.
+bool EqnIsTrue(const Eqn* eqn);
+/// Positive with distinct constants, or negative with identical sides.
+bool EqnIsFalse(const Eqn* eqn);
+/// dir 1: the right side holds a variable the left lacks; otherwise the converse.
+bool EqnHasUnboundVars(const Eqn* eqn, int dir);
+/// 0, 1 (left side defines) or 2 (right side defines); see the definition rules.
+int EqnIsDefinition(const Eqn* eqn, int min_arity);
+
+/// Sign, then equational, then (both atoms) the left side's symbol.
+long EqnSubsumeQOrderCompare(const Eqn* a, const Eqn* b);
+/// Positive first, equational first, weight sums, then TermStructWeightCompare of the sides.
+long EqnStructWeightCompare(const Eqn* a, const Eqn* b);
+/// EqnStructWeightCompare, then TermLexCompare of the left and of the right sides.
+long EqnStructWeightLexCompare(const Eqn* a, const Eqn* b);
+/// EqnStructWeightLexCompare on two references to literals, for sorting.
+int EqnCanonCompare(const void* ra, const void* rb);
+/// Total order for sorting: sign, then the larger side identity, then the smaller one.
+int LiteralCompareFun(const Eqn* a, const Eqn* b);
+
+/// `eq` holds for both left and both right sides.
+bool EqnEqualDirected(const Eqn* a, const Eqn* b, TermEqualFun eq);
+/// Directed equality, else (unless both are oriented) with b's sides exchanged.
+bool EqnEqual(const Eqn* a, Eqn* b, TermEqualFun eq);
+/// Matches a's left onto b's left and a's right onto b's right; on failure `subst` is as on
+/// entry.
+bool EqnSubsumeDirected(const Eqn* a, const Eqn* b, Subst* subst, TermEqualFun eq);
+/// False if a is oriented and b is not; else directed, then (a not oriented) a's sides
+/// exchanged. The bindings of a success stay in `subst`.
+bool EqnSubsume(Eqn* a, const Eqn* b, Subst* subst, TermEqualFun eq);
+/// EqnSubsume with a fresh substitution that is undone; only the answer remains.
+bool EqnSubsumeP(Eqn* a, const Eqn* b, TermEqualFun eq);
+/// False if the signs differ, else EqnSubsumeP.
+bool LiteralSubsumeP(Eqn* a, const Eqn* b, TermEqualFun eq);
+/// Unifies left with left and right with right; on failure `subst` is as on entry.
+bool EqnUnifyDirected(const Eqn* a, const Eqn* b, Subst* subst);
+/// Directed, else (unless both are oriented) with b's sides exchanged.
+bool EqnUnify(const Eqn* a, Eqn* b, Subst* subst);
+/// EqnUnify with a fresh substitution that is undone.
+bool EqnUnifyP(const Eqn* a, Eqn* b);
+
+/// Decides the orientation under `ocb` (once: later calls change nothing); returns whether the
+/// sides were exchanged.
+bool EqnOrient(OCB* ocb, Eqn* eqn);
+/// Comparison of two literals as equations, regardless of sign (all bindings followed).
+CompareResult EqnCompare(OCB* ocb, const Eqn* a, const Eqn* b);
+bool EqnGreater(OCB* ocb, const Eqn* a, const Eqn* b);
+/// Comparison of two literals, signs included.
+CompareResult LiteralCompare(OCB* ocb, const Eqn* a, const Eqn* b);
+bool LiteralGreater(OCB* ocb, const Eqn* a, const Eqn* b);
+
+/// Weights. `max_term_multiplier` multiplies the left side, and the right side unless the
+/// literal is oriented; the Literal forms then multiply by `max_literal_multiplier` for an
+/// EqnMaximal literal and by `pos_multiplier` for a positive one.
+double EqnWeight(const Eqn* eqn, double max_term_multiplier, long vweight, long fweight);
+double EqnFunWeight(const Eqn* eqn,
+                    double max_term_multiplier,
+                    long vweight,
+                    long flimit,
+                    const long* fweights,
+                    long default_fweight);
+double EqnNonLinearWeight(
+    const Eqn* eqn, double max_term_multiplier, long vlweight, long vweight, long fweight);
+double EqnSymTypeWeight(const Eqn* eqn,
+                        double max_term_multiplier,
+                        long vweight,
+                        long fweight,
+                        long cweight,
+                        long pweight);
+double EqnMaxWeight(const Eqn* eqn, long vweight, long fweight);
+double EqnCorrectedWeight(const Eqn* eqn, double max_term_multiplier, long vweight, long fweight);
+double EqnCorrectedNonLinearWeight(
+    const Eqn* eqn, double max_term_multiplier, long vlweight, long vweight, long fweight);
+double LiteralWeight(const Eqn* eqn,
+                     double max_term_multiplier,
+                     double max_literal_multiplier,
+                     double pos_multiplier,
+                     long vweight,
+                     long fweight,
+                     bool count_eq_encoding);
+double LiteralFunWeight(const Eqn* eqn,
+                        double max_term_multiplier,
+                        double max_literal_multiplier,
+                        double pos_multiplier,
+                        long vweight,
+                        long flimit,
+                        const long* fweights,
+                        long default_fweight);
+double LiteralNonLinearWeight(const Eqn* eqn,
+                              double max_term_multiplier,
+                              double max_literal_multiplier,
+                              double pos_multiplier,
+                              long vlweight,
+                              long vweight,
+                              long fweight,
+                              bool count_eq_encoding);
+double LiteralSymTypeWeight(const Eqn* eqn,
+                            double max_term_multiplier,
+                            double max_literal_multiplier,
+                            double pos_multiplier,
+                            long vweight,
+                            long fweight,
+                            long cweight,
+                            long pweight);
+/// Positions of the left side (variables and symbols 1 each), plus the right side's when the
+/// literal is oriented.
+long EqnMaxTermPositions(const Eqn* eqn);
+/// The same with variables counting 0.
+long EqnInferencePositions(const Eqn* eqn);
 
 }  // namespace termtool::clauses

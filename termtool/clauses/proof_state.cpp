@@ -235,4 +235,15 @@ void ProofStatePrint(FILE* out, const ProofState* state) {
     ClauseSetPrint(out, state->unprocessed, true);
 }
 
+void ProofStatePropDocQuote(
+    FILE*, long level, uint32_t properties, ProofState* state, const char* comment) {
+    for (ClauseSet* set : {state->pos_rules,
+                           state->pos_equations,
+                           state->neg_units,
+                           state->non_units,
+                           state->unprocessed}) {
+        ClauseSetPropDocQuote(GlobalOut, level, properties, set, comment);
+    }
+}
+
 }  // namespace termtool::clauses

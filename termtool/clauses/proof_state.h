@@ -70,5 +70,9 @@ void ProofStateGCMarkTerms(ProofState* state);
 long ProofStateGCSweepTerms(ProofState* state);
 void ProofStateStatisticsPrint(FILE* out, const ProofState* state);
 void ProofStatePrint(FILE* out, const ProofState* state);
+/// Quotes the members with all of `properties` of pos_rules, pos_equations, neg_units,
+/// non_units and unprocessed, in this order (on GlobalOut; `out` is not used).
+void ProofStatePropDocQuote(
+    FILE* out, long level, uint32_t properties, ProofState* state, const char* comment);
 
 }  // namespace termtool::clauses

@@ -6,10 +6,12 @@
 
 #include <vector>
 
+#include "termtool/clauses/inference_doc.h"
 #include "termtool/lib/dstr.h"
 #include "termtool/lib/errors.h"
 #include "termtool/lib/output.h"
 #include "termtool/lib/scanner.h"
+#include "termtool/lib/term_bank.h"
 
 namespace termtool::clauses {
 
@@ -200,6 +202,15 @@ long FormulaAndClauseSetParse(Scanner* in,
         open_chain.pop_back();
     }
     return count;
+}
+
+void FormulaSetDocInital(FILE*, long level, FormulaSet* set) {
+    if (level < 2) {
+        return;
+    }
+    for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
+        DocFormulaCreation(GlobalOut, OutputLevel, f, kDocInitial, nullptr);
+    }
 }
 
 }  // namespace termtool::clauses

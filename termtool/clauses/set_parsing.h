@@ -22,4 +22,8 @@ long FormulaAndClauseSetParse(Scanner* in,
                               TermBank* terms,
                               termtool::lib::StrTreeCell** selection);
 
+/// From level 2 on, documents every member as an initial formula (on GlobalOut at the global
+/// OutputLevel; `out` is not used).
+void FormulaSetDocInital(FILE* out, long level, FormulaSet* set);
+
 }  // namespace termtool::clauses

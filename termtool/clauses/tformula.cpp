@@ -94,31 +94,7 @@ long parseQuantorHead(Scanner* in, TermBank* bank, std::vector<TermCell*>& vars)
     const Signature* sig = bank->sig;
     long quantor = TestInpTok(in, TokBang) ? sig->qall_code : sig->qex_code;
     NextToken(in);
-    AcceptInpTok(in, TokOpenBracket);
-    for (;;) {
-        Token* tok = AktToken(in);
-        DStr* source = tok->source;
-        if (source) {
-            DStrAddRef(source);
-        }
-        StreamType type = tok->stream_type;
-        long line = tok->line;
-        long column = tok->column;
-        TermCell* var = TBTermParse(in, bank);
-        if (!TermIsVar(var)) {
-            Error(ErrStrPrintf("%s Variable expected, non-variable term found",
-                               PosRep(type, source, line, column)),
-                  kExitSyntaxError);
-        }
-        DStrFree(source);
-        vars.push_back(var);
-        if (!TestInpTok(in, TokComma)) {
-            break;
-        }
-        NextToken(in);
-    }
-    AcceptInpTok(in, TokCloseBracket);
-    AcceptInpTok(in, TokColon);
+    ParseQuantifiedVariables(in, bank, vars);
     return quantor;
 }
 
@@ -214,6 +190,35 @@ TFormula* parsePrefix(Scanner* in,
 }
 
 }  // namespace
+
+void ParseQuantifiedVariables(Scanner* in, TermBank* bank, std::vector<TermCell*>& vars) {
+    AcceptInpTok(in, TokOpenBracket);
+    for (;;) {
+        // The item's position, kept before it is read, for the message about a non-variable.
+        Token* tok = AktToken(in);
+        DStr* source = tok->source;
+        if (source) {
+            DStrAddRef(source);
+        }
+        StreamType type = tok->stream_type;
+        long line = tok->line;
+        long column = tok->column;
+        TermCell* var = TBTermParse(in, bank);
+        if (!TermIsVar(var)) {
+            Error(ErrStrPrintf("%s Variable expected, non-variable term found",
+                               PosRep(type, source, line, column)),
+                  kExitSyntaxError);
+        }
+        DStrFree(source);
+        vars.push_back(var);
+        if (!TestInpTok(in, TokComma)) {
+            break;
+        }
+        NextToken(in);
+    }
+    AcceptInpTok(in, TokCloseBracket);
+    AcceptInpTok(in, TokColon);
+}
 
 TFormula* TFormulaFCodeAlloc(TermBank* bank, long op, TFormula* first, TFormula* second) {
     const Signature* sig = bank->sig;

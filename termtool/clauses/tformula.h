@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "termtool/clauses/eqn.h"
 
@@ -29,6 +30,10 @@ TFormula* TFormulaLitAlloc(const Eqn* eqn);
 TFormula* TFormulaPropConstantAlloc(TermBank* bank, bool positive);
 /// quantor(var, body).
 TFormula* TFormulaQuantorAlloc(TermBank* bank, long quantor, TermCell* var, TFormula* body);
+
+/// Reads the variable list of a quantifier, "[" variables separated by "," "]" ":", appending
+/// the variables to `vars`; a non-variable ends the run (status 2) at its position.
+void ParseQuantifiedVariables(Scanner* in, TermBank* bank, std::vector<TermCell*>& vars);
 
 /// Reads a formula in TSTP syntax; the scanner then stands on the first token after it.
 TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank);

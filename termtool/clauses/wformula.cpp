@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "termtool/clauses/formula.h"
 #include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
 #include "termtool/lib/scanner.h"
@@ -35,9 +36,23 @@ int64_t printedIdent(int64_t ident) {
 }
 
 void printFormulaBody(FILE* out, const WFormula* form, bool fullterms) {
-    if (form->tformula) {
+    if (FormulaTermEncoding == 0) {
+        if (form->formula != nullptr) {
+            FormulaTPTPPrint(out, form->formula, fullterms, false);
+        }
+    } else if (form->tformula) {
         TFormulaTPTPPrint(out, form->terms, form->tformula, fullterms, false);
     }
+}
+
+/// The formula of a statement, in the representation FormulaTermEncoding selects, wrapped.
+WFormula* parseWrapped(Scanner* in, TermBank* terms, bool tstp) {
+    if (FormulaTermEncoding == 0) {
+        Formula* formula = tstp ? FormulaTSTPParse(in, terms) : FormulaTPTPParse(in, terms);
+        return WFormulaAlloc(terms, formula);
+    }
+    TFormula* tform = tstp ? TFormulaTSTPParse(in, terms) : TFormulaTPTPParse(in, terms);
+    return WTFormulaAlloc(terms, tform);
 }
 
 }  // namespace
@@ -51,6 +66,9 @@ WFormula* WFormulaAlloc(TermBank* terms, Formula* formula) {
     form->ident = ++global_formula_counter;
     form->terms = terms;
     form->formula = formula;
+    if (formula != nullptr) {
+        formula->refcount++;
+    }
     return form;
 }
 
@@ -61,6 +79,9 @@ WFormula* WTFormulaAlloc(TermBank* terms, TFormula* tformula) {
 }
 
 void WFormulaFree(WFormula* form) {
+    if (form->formula != nullptr && --form->formula->refcount == 0) {
+        FormulaFree(form->formula);
+    }
     ClauseInfoFree(form->info);
     SizeClassDelete(form);
 }
@@ -102,8 +123,7 @@ WFormula* WFormulaTPTPParse(Scanner* in, TermBank* terms) {
     }
     NextToken(in);
     AcceptInpTok(in, TokComma);
-    TFormula* tform = TFormulaTPTPParse(in, terms);
-    WFormula* form = WTFormulaAlloc(terms, tform);
+    WFormula* form = parseWrapped(in, terms, false);
     AcceptInpTok(in, TokCloseParen);
     AcceptInpTok(in, TokFullstop);
     form->properties = ClauseInitial | ClauseInput | type;
@@ -119,8 +139,7 @@ WFormula* WFormulaTSTPParse(Scanner* in, TermBank* terms) {
     AcceptInpTok(in, TokComma);
     uint32_t role = parseTSTPRole(in, kFOFRoles);
     AcceptInpTok(in, TokComma);
-    TFormula* tform = TFormulaTSTPParse(in, terms);
-    WFormula* form = WTFormulaAlloc(terms, tform);
+    WFormula* form = parseWrapped(in, terms, true);
     skipTSTPSourceAndInfo(in);
     AcceptInpTok(in, TokCloseParen);
     AcceptInpTok(in, TokFullstop);

@@ -1,5 +1,5 @@
 // Wrapped formulas: one formula statement with its identity, role, origin and term bank. The
-// formula itself is term-encoded (FormulaTermEncoding 1) or a pointer formula (not built here).
+// formula itself is term-encoded (FormulaTermEncoding 1) or a pointer formula (0).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 namespace termtool::clauses {
 
-struct Formula;  // pointer formulas; none in this system yet
+struct Formula;  // pointer formulas, formula.h
 struct FormulaSet;
 
 /// 1: formulas are parsed into term-encoded formulas; 0: into pointer formulas.
@@ -34,11 +34,12 @@ struct WFormula {
 
 /// Every field 0 or none (no identity).
 WFormula* DefaultWFormulaAlloc();
-/// Wraps a pointer formula (new identity).
+/// Wraps a pointer formula (new identity), taking one reference to it.
 WFormula* WFormulaAlloc(TermBank* terms, Formula* formula);
 /// Wraps a term-encoded formula (new identity).
 WFormula* WTFormulaAlloc(TermBank* terms, TFormula* tformula);
-/// Frees the info and the record; the term-encoded formula stays in its bank.
+/// Gives back the reference to the pointer formula (freeing it when it was the last), frees the
+/// info and the record; a term-encoded formula stays in its bank.
 void WFormulaFree(WFormula* form);
 /// Marks the formula's cells for the bank's garbage collection.
 void WFormulaGCMarkCells(WFormula* form);

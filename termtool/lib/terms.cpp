@@ -665,4 +665,26 @@ TermCell* TermCheckConsistency(TermCell* term, long follow) {
     return cycle;
 }
 
+long VarBankCheckBindings(std::FILE* out, VarBank* bank, Signature* sig) {
+    long count = 0;
+    std::fputs("#  VarBankCheckBindings() started...\n", out);
+    for (TermCell* var : bank->variables) {
+        if (var == nullptr || var->binding == nullptr) {
+            continue;
+        }
+        ++count;
+        if (sig != nullptr) {
+            std::fprintf(out, "# %ld: ", var->f_code);
+            TermPrint(out, var, sig, 0);
+            std::fputs(" <--- ", out);
+            TermPrint(out, var, sig, 1);
+            std::fputc('\n', out);
+        } else {
+            std::fprintf(out, "# Var%ld <---- %p\n", var->f_code, static_cast<void*>(var->binding));
+        }
+    }
+    std::fputs("#  ...VarBankCheckBindings() completed\n", out);
+    return count;
+}
+
 }  // namespace termtool::lib

@@ -161,6 +161,11 @@ long TermCollectPropVariables(TermCell* term, PTreeCell*& set, TermProperties bi
 /// First cell found on a cycle of bindings, or null; prints its progress to standard output.
 TermCell* TermCheckConsistency(TermCell* term, long follow);
 
+/// Number of variable cells of `bank` that have a binding; prints each of them (with `sig`
+/// through the term printer, without it as the binding's address) between two framing lines.
+/// It lives with the term printer it uses, so that the VarBank unit needs no term functions.
+long VarBankCheckBindings(std::FILE* out, VarBank* bank, Signature* sig);
+
 /// Top order of the term cell store: codes, then argument identities (three-way address
 /// comparison), then the properties within `mask`. Inline: it is the inner loop of every lookup.
 inline int TermTopCompare(const TermCell* a, const TermCell* b, TermProperties mask) {

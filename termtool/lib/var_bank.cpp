@@ -3,7 +3,7 @@
 #include "termtool/lib/var_bank.h"
 
 #include "termtool/lib/memory.h"
-#include "termtool/lib/terms.h"
+#include "termtool/lib/term_cell.h"
 
 namespace termtool::lib {
 
@@ -100,28 +100,6 @@ void VarBankVarsDelProp(VarBank* bank, TermProperties bits) {
             TermCellDelProp(var, bits);
         }
     }
-}
-
-long VarBankCheckBindings(std::FILE* out, VarBank* bank, Signature* sig) {
-    long count = 0;
-    std::fputs("#  VarBankCheckBindings() started...\n", out);
-    for (TermCell* var : bank->variables) {
-        if (var == nullptr || var->binding == nullptr) {
-            continue;
-        }
-        ++count;
-        if (sig != nullptr) {
-            std::fprintf(out, "# %ld: ", var->f_code);
-            TermPrint(out, var, sig, 0);
-            std::fputs(" <--- ", out);
-            TermPrint(out, var, sig, 1);
-            std::fputc('\n', out);
-        } else {
-            std::fprintf(out, "# Var%ld <---- %p\n", var->f_code, static_cast<void*>(var->binding));
-        }
-    }
-    std::fputs("#  ...VarBankCheckBindings() completed\n", out);
-    return count;
 }
 
 long VarBankCardinality(const VarBank* bank) {

@@ -3,7 +3,6 @@
 // the names and the fresh counter makes the next input reuse codes -1, -2, ... and their cells.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,8 +12,6 @@
 #include "termtool/lib/term_cell.h"
 
 namespace termtool::lib {
-
-struct Signature;
 
 /// Hash of texts that also accepts views, so names are looked up without a copy.
 struct VarNameHash {
@@ -109,10 +106,6 @@ void VarBankVarsSetProp(VarBank* bank, TermProperties bits);
 
 /// Clears `bits` on every variable cell of the bank.
 void VarBankVarsDelProp(VarBank* bank, TermProperties bits);
-
-/// Number of variable cells of the bank that have a binding; prints each of them (with `sig`
-/// through the term printer, without it as the binding's address) between two framing lines.
-long VarBankCheckBindings(std::FILE* out, VarBank* bank, Signature* sig);
 
 /// Number of variable cells the bank holds.
 long VarBankCardinality(const VarBank* bank);

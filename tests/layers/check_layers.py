@@ -30,13 +30,6 @@ PROGRAM_ROOTS = ["checker", "termtool"]
 LAYERED_FOLDER = "checker/base"
 SOURCE_EXTS = (".h", ".cpp")
 
-# Known cycles that other branches are removing; the integrator deletes each entry when its
-# fix lands. Each entry is a pair of units of one folder that may sit on one cycle.
-ALLOWED_CYCLE_PAIRS = {
-    frozenset({"termtool/lib/terms", "termtool/lib/var_bank"}),
-    frozenset({"termtool/clauses/clause_set", "termtool/clauses/pd_tree"}),
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 
@@ -131,10 +124,6 @@ def strongly_connected(graph):
     return out
 
 
-def cycle_allowed(comp):
-    return len(comp) == 2 and frozenset(comp) in ALLOWED_CYCLE_PAIRS
-
-
 def check(root):
     """The faults of the tree at root, one line each."""
     units = read_units(root)
@@ -177,8 +166,7 @@ def check(root):
                 faults.append("upward: %s includes %s" % (unit, target))
     for folder in sorted(graphs):
         for comp in strongly_connected(graphs[folder]):
-            if not cycle_allowed(comp):
-                faults.append("cycle in %s: %s" % (folder, " <-> ".join(comp)))
+            faults.append("cycle in %s: %s" % (folder, " <-> ".join(comp)))
     return faults
 
 
