@@ -123,7 +123,7 @@ void OutQAXFileObj::WriteVocabularyEntries(const base::MStringList& vocabularies
 OutEnvFileObj::~OutEnvFileObj() = default;
 
 int32_t OutEnvFileObj::ConstrNr(base::ConstructorsKind kind, int32_t nr) {
-    return availConstr[kind].IndexOf(nr) + 1;
+    return AvailConstr[kind].IndexOf(nr) + 1;
 }
 
 }  // namespace checker::repr

@@ -70,19 +70,17 @@ protected:
     void WriteTypAdjectives(const TypObj& type) override;
 };
 
-/// Writer of the environment files of an article.
+/// Writer of the environment files of an article: numbers constructors by their positions in
+/// AvailConstr, the constructors the environment holds.
 class OutEnvFileObj : public OutQAXFileObj {
 public:
-    /// Per kind, the constructor numbers the environment holds, ascending.
-    std::array<base::IntSet, 7> availConstr;
-
     OutEnvFileObj() = default;
 
     explicit OutEnvFileObj(const std::string& fileName) { Init(fileName); }
 
     ~OutEnvFileObj() override;
 
-    /// 1 + the position of nr in availConstr[kind] (0 when absent).
+    /// 1 + the position of nr in AvailConstr[kind] (0 when absent).
     int32_t ConstrNr(base::ConstructorsKind kind, int32_t nr) override;
 };
 

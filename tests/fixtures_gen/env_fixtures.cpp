@@ -389,11 +389,12 @@ void WriteRoot(const std::string& fileName,
                const EnvFixture& env,
                const Items& items,
                WriteOne&& writeOne) {
+    std::array<int32_t, 7> counts{};
+    for (int k = 0; k < 7; ++k)
+        counts[k] = env.Count(static_cast<base::ConstructorsKind>(k));
+    ScopedAvailConstr avail(counts);
     OutEnvFileObj w;
     w.Init(fileName);
-    for (int k = 0; k < 7; ++k)
-        for (int32_t nr = 1; nr <= env.Count(static_cast<base::ConstructorsKind>(k)); ++nr)
-            w.availConstr[k].Insert(nr);
     if (items.empty()) {
         w.WriteEmptyElem(root);
     } else {
@@ -406,6 +407,23 @@ void WriteRoot(const std::string& fileName,
 }
 
 }  // namespace
+
+ScopedAvailConstr::ScopedAvailConstr(const std::array<int32_t, 7>& counts) {
+    for (int k = 0; k < 7; ++k) {
+        m_saved[k] = std::move(AvailConstr[k]);
+        AvailConstr[k] = base::NatSet(counts[k], 8);
+        for (int32_t nr = 1; nr <= counts[k]; ++nr)
+            AvailConstr[k].InsertElem(nr);
+    }
+}
+
+ScopedAvailConstr::ScopedAvailConstr(int32_t count)
+    : ScopedAvailConstr(std::array<int32_t, 7>{count, count, count, count, count, count, count}) {}
+
+ScopedAvailConstr::~ScopedAvailConstr() {
+    for (int k = 0; k < 7; ++k)
+        AvailConstr[k] = std::move(m_saved[k]);
+}
 
 EnvFixture NamedEnvFixture(std::string_view name) {
     for (const Named& n : kNamed)

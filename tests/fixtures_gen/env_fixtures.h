@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "checker/base/constructor_kinds.h"
+#include "checker/base/int_containers.h"
 #include "checker/base/property_kinds.h"
 #include "checker/base/requirements.h"
 #include "checker/repr/cluster_obj.h"
@@ -124,6 +125,22 @@ private:
 
     EnvFixture m_env;
     std::array<int32_t, 7> m_counts{};
+};
+
+/// While it lives, AvailConstr holds, for every kind, the numbers 1 to the given count of that
+/// kind, so that the environment writer numbers constructors as themselves; the sets before
+/// are restored at its end.
+class ScopedAvailConstr {
+public:
+    explicit ScopedAvailConstr(const std::array<int32_t, 7>& counts);
+    /// The same count for every kind.
+    explicit ScopedAvailConstr(int32_t count);
+    ~ScopedAvailConstr();
+    ScopedAvailConstr(const ScopedAvailConstr&) = delete;
+    ScopedAvailConstr& operator=(const ScopedAvailConstr&) = delete;
+
+private:
+    std::array<checker::base::NatSet, 7> m_saved;
 };
 
 /// The named fixtures: "tiny", "modes", "clusters", "struct", "defs", "eid", "arith".

@@ -15,6 +15,7 @@
 #include "checker/repr/library_writers.h"
 #include "tests/fixtures_gen/env_fixtures.h"
 #include "tests/fixtures_gen/expr_text.h"
+#include "tests/support/file_text.h"
 #include "tests/unit/checker_import/import_test_util.h"
 
 namespace {
@@ -208,6 +209,17 @@ TEST_F(Availability, AStructureTypeBringsItsAggregateFieldsAndPrefixes) {
     EXPECT_EQ(Elems(NeededConstr[base::coMode]), (std::vector<int32_t>{1, 2}));
     DisposeNeededConstr();
     CutOffEnd();
+}
+
+TEST_F(Availability, TheEnvironmentWriterNumbersByPositionAmongTheAvailable) {
+    for (int32_t nr : {2, 5})
+        repr::AvailConstr[base::coMode].InsertElem(nr);
+    {
+        repr::OutEnvFileObj out(Path("env.xml"));
+        out.WriteType(*Typ("M5"));
+        out.Done();
+    }
+    EXPECT_NE(tests::support::ReadFile(Path("env.xml")).find("nr=\"2\""), std::string::npos);
 }
 
 struct FatalCase {

@@ -51,10 +51,8 @@ protected:
     std::string AgainEnv(const std::string& text, Read read, Write write) {
         InEnvFileObj in(XmlFile(text));
         auto obj = read(in);
+        tests::fixtures::ScopedAvailConstr avail(20);
         OutEnvFileObj w;
-        for (auto& set : w.availConstr)
-            for (int32_t nr = 1; nr <= 20; ++nr)
-                set.Insert(nr);
         return WrittenBy(w, [&](OutVRFFileObj& out) { write(out, *obj); });
     }
 
@@ -185,10 +183,8 @@ TEST_F(RoundTripTest, LibraryFormHasOneClusterAndReadsBack) {
     // The environment writer writes one Cluster; the environment reader reads it back with the
     // upper adjectives a copy of the lower ones, so the library form is a fixed point too.
     OwnedTyp t = Typ("V1 -V2 M2(A1)");
+    tests::fixtures::ScopedAvailConstr avail(5);
     OutEnvFileObj w;
-    for (auto& set : w.availConstr)
-        for (int32_t nr = 1; nr <= 5; ++nr)
-            set.Insert(nr);
     std::string first = WrittenBy(w, [&](OutVRFFileObj& out) { out.WriteType(*t); });
     EXPECT_EQ(first,
               "<Typ kind=\"M\" nr=\"2\">\n<Cluster>\n<Adjective nr=\"1\"/>\n"
@@ -202,10 +198,8 @@ TEST_F(RoundTripTest, EnvironmentElementsAreFixedPoints) {
     for (const std::string& name : tests::fixtures::EnvFixtureNames()) {
         SCOPED_TRACE(name);
         tests::fixtures::EnvFixture env = tests::fixtures::NamedEnvFixture(name);
+        tests::fixtures::ScopedAvailConstr avail(20);
         OutEnvFileObj w;
-        for (auto& set : w.availConstr)
-            for (int32_t nr = 1; nr <= 20; ++nr)
-                set.Insert(nr);
         for (const auto& c : env.constructors) {
             std::string first = WrittenBy(w, [&](OutVRFFileObj& out) { out.WriteConstructor(*c); });
             EXPECT_EQ(AgainEnv(
