@@ -31,6 +31,11 @@ bool Avail(ConstructorsKind k, int32_t nr) {
     return AvailConstr[k].HasElem(nr);
 }
 
+// The constructor kind of a functor ('K'), aggregate ('G') or selector ('U') term.
+ConstructorsKind FuncLikeKind(char termKind) {
+    return termKind == 'K' ? base::coFunctor : termKind == 'G' ? base::coAggregate : base::coSelector;
+}
+
 // Whether every term of a list, or every item of a list of types or formulas, passes.
 template <class Pred>
 bool EveryTrm(repr::TrmList list, Pred pass) {
@@ -207,9 +212,7 @@ bool TrmAvailable(const repr::TrmObj& t) {
     case 'G':
     case 'U': {
         const auto& f = static_cast<const repr::FuncTrmObj&>(t);
-        ConstructorsKind k = t.kind == 'K'   ? base::coFunctor
-                             : t.kind == 'G' ? base::coAggregate
-                                             : base::coSelector;
+        ConstructorsKind k = FuncLikeKind(t.kind);
         return Avail(k, f.nr) && TrmListAvailable(f.args.get());
     }
     case repr::kTrmFraenkel: {
@@ -443,9 +446,7 @@ bool TrmClosed(const repr::TrmObj& t) {
     case 'G':
     case 'U': {
         const auto& f = static_cast<const repr::FuncTrmObj&>(t);
-        ConstructorsKind k = t.kind == 'K'   ? base::coFunctor
-                             : t.kind == 'G' ? base::coAggregate
-                                             : base::coSelector;
+        ConstructorsKind k = FuncLikeKind(t.kind);
         CheckConstr(k, f.nr);
         return AvailOrPending(k, f.nr) && TrmListClosed(f.args.get());
     }
@@ -587,7 +588,7 @@ void TrmNeeds(const repr::TrmObj& t) {
     case 'U': {
         const auto& f = static_cast<const repr::FuncTrmObj&>(t);
         TrmListNeeds(f.args.get());
-        ConstructorsKind k = t.kind == 'K' ? base::coFunctor : base::coSelector;
+        ConstructorsKind k = FuncLikeKind(t.kind);
         if (NewlyNeededWithin(k, f.nr))
             ConstrNeeds(Entry(k, f.nr));
         return;
