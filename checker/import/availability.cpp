@@ -33,7 +33,9 @@ bool Avail(ConstructorsKind k, int32_t nr) {
 
 // The constructor kind of a functor ('K'), aggregate ('G') or selector ('U') term.
 ConstructorsKind FuncLikeKind(char termKind) {
-    return termKind == 'K' ? base::coFunctor : termKind == 'G' ? base::coAggregate : base::coSelector;
+    return termKind == 'K'   ? base::coFunctor
+           : termKind == 'G' ? base::coAggregate
+                             : base::coSelector;
 }
 
 // Whether every term of a list, or every item of a list of types or formulas, passes.
@@ -64,7 +66,9 @@ public:
     PendingGuard(ConstructorsKind k, int32_t nr) : m_kind(k), m_nr(nr) {
         PendingConstr[k].InsertElem(nr);
     }
+
     ~PendingGuard() { PendingConstr[m_kind].DeleteElem(m_nr); }
+
     PendingGuard(const PendingGuard&) = delete;
     PendingGuard& operator=(const PendingGuard&) = delete;
 
@@ -79,14 +83,14 @@ const repr::ConstrObj& Entry(ConstructorsKind k, int32_t nr) {
 
 const repr::TypObj* ResultType(const repr::ConstrObj& c) {
     switch (c.kind) {
-    case base::coMode:
-    case base::coAttribute:
-    case base::coFunctor:
-    case base::coSelector:
-    case base::coAggregate:
-        return static_cast<const repr::ConstrTypObj&>(c).type.get();
-    default:
-        return nullptr;
+        case base::coMode:
+        case base::coAttribute:
+        case base::coFunctor:
+        case base::coSelector:
+        case base::coAggregate:
+            return static_cast<const repr::ConstrTypObj&>(c).type.get();
+        default:
+            return nullptr;
     }
 }
 
@@ -200,59 +204,60 @@ bool TypAvailable(const repr::TypObj& type) {
 
 bool TrmAvailable(const repr::TrmObj& t) {
     switch (t.kind) {
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'N':
-    case repr::kTrmIt:
-        return true;
-    case 'F':
-        return TrmListAvailable(static_cast<const repr::FuncTrmObj&>(t).args.get());
-    case 'K':
-    case 'G':
-    case 'U': {
-        const auto& f = static_cast<const repr::FuncTrmObj&>(t);
-        ConstructorsKind k = FuncLikeKind(t.kind);
-        return Avail(k, f.nr) && TrmListAvailable(f.args.get());
-    }
-    case repr::kTrmFraenkel: {
-        const auto& fr = static_cast<const repr::FraenkelTrmObj&>(t);
-        return TypListAvailable(fr.types) && TrmAvailable(*fr.sample) && FrmAvailable(*fr.formula);
-    }
-    default:
-        base::InternalError(kBadTrmKind);
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'N':
+        case repr::kTrmIt:
+            return true;
+        case 'F':
+            return TrmListAvailable(static_cast<const repr::FuncTrmObj&>(t).args.get());
+        case 'K':
+        case 'G':
+        case 'U': {
+            const auto& f = static_cast<const repr::FuncTrmObj&>(t);
+            ConstructorsKind k = FuncLikeKind(t.kind);
+            return Avail(k, f.nr) && TrmListAvailable(f.args.get());
+        }
+        case repr::kTrmFraenkel: {
+            const auto& fr = static_cast<const repr::FraenkelTrmObj&>(t);
+            return TypListAvailable(fr.types) && TrmAvailable(*fr.sample) &&
+                   FrmAvailable(*fr.formula);
+        }
+        default:
+            base::InternalError(kBadTrmKind);
     }
 }
 
 bool FrmAvailable(const repr::FrmObj& f) {
     switch (f.kind) {
-    case repr::kFrmVerum:
-    case repr::kFrmInCor:
-        return true;
-    case repr::kFrmConj:
-        return FrmListAvailable(static_cast<const repr::ConjFrmObj&>(f).conjuncts);
-    case 'P':
-    case 'R':
-    case 'V': {
-        const auto& p = static_cast<const repr::PredFrmObj&>(f);
-        if (f.kind == 'R' && !Avail(base::coPredicate, p.nr))
-            return false;
-        if (f.kind == 'V' && !Avail(base::coAttribute, p.nr))
-            return false;
-        return TrmListAvailable(p.args.get());
-    }
-    case repr::kFrmQual: {
-        const auto& q = static_cast<const repr::QualFrmObj&>(f);
-        return TrmAvailable(*q.term) && TypAvailable(*q.type);
-    }
-    case repr::kFrmUniv: {
-        const auto& u = static_cast<const repr::UnivFrmObj&>(f);
-        return TypAvailable(*u.type) && FrmAvailable(*u.scope);
-    }
-    case repr::kFrmNeg:
-        return FrmAvailable(*static_cast<const repr::NegFrmObj&>(f).arg);
-    default:
-        base::InternalError(kBadFrmKind);
+        case repr::kFrmVerum:
+        case repr::kFrmInCor:
+            return true;
+        case repr::kFrmConj:
+            return FrmListAvailable(static_cast<const repr::ConjFrmObj&>(f).conjuncts);
+        case 'P':
+        case 'R':
+        case 'V': {
+            const auto& p = static_cast<const repr::PredFrmObj&>(f);
+            if (f.kind == 'R' && !Avail(base::coPredicate, p.nr))
+                return false;
+            if (f.kind == 'V' && !Avail(base::coAttribute, p.nr))
+                return false;
+            return TrmListAvailable(p.args.get());
+        }
+        case repr::kFrmQual: {
+            const auto& q = static_cast<const repr::QualFrmObj&>(f);
+            return TrmAvailable(*q.term) && TypAvailable(*q.type);
+        }
+        case repr::kFrmUniv: {
+            const auto& u = static_cast<const repr::UnivFrmObj&>(f);
+            return TypAvailable(*u.type) && FrmAvailable(*u.scope);
+        }
+        case repr::kFrmNeg:
+            return FrmAvailable(*static_cast<const repr::NegFrmObj&>(f).arg);
+        default:
+            base::InternalError(kBadFrmKind);
     }
 }
 
@@ -273,24 +278,24 @@ bool ExpConstrDefAvailable(const repr::ExpConstrDefObj& d) {
 
 bool DefiniensAvailable(const repr::DefiniensObj& d) {
     switch (d.kind) {
-    case 'K':
-        if (!Avail(base::coFunctor, d.nr))
-            return false;
-        break;
-    case 'M':
-        if (!Avail(base::coMode, d.nr))
-            return false;
-        break;
-    case 'R':
-        if (!Avail(base::coPredicate, d.nr))
-            return false;
-        break;
-    case 'V':
-        if (!Avail(base::coAttribute, d.nr))
-            return false;
-        break;
-    default:
-        break;
+        case 'K':
+            if (!Avail(base::coFunctor, d.nr))
+                return false;
+            break;
+        case 'M':
+            if (!Avail(base::coMode, d.nr))
+                return false;
+            break;
+        case 'R':
+            if (!Avail(base::coPredicate, d.nr))
+                return false;
+            break;
+        case 'V':
+            if (!Avail(base::coAttribute, d.nr))
+                return false;
+            break;
+        default:
+            break;
     }
     if (!TypListAvailable(d.lociTypes))
         return false;
@@ -434,59 +439,59 @@ bool FrmListClosed(const base::MList& formulas) {
 
 bool TrmClosed(const repr::TrmObj& t) {
     switch (t.kind) {
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'N':
-    case repr::kTrmIt:
-        return true;
-    case 'F':
-        return TrmListClosed(static_cast<const repr::FuncTrmObj&>(t).args.get());
-    case 'K':
-    case 'G':
-    case 'U': {
-        const auto& f = static_cast<const repr::FuncTrmObj&>(t);
-        ConstructorsKind k = FuncLikeKind(t.kind);
-        CheckConstr(k, f.nr);
-        return AvailOrPending(k, f.nr) && TrmListClosed(f.args.get());
-    }
-    case repr::kTrmFraenkel: {
-        const auto& fr = static_cast<const repr::FraenkelTrmObj&>(t);
-        return TypListClosed(fr.types) && TrmClosed(*fr.sample) && FrmClosed(*fr.formula);
-    }
-    default:
-        return false;
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'N':
+        case repr::kTrmIt:
+            return true;
+        case 'F':
+            return TrmListClosed(static_cast<const repr::FuncTrmObj&>(t).args.get());
+        case 'K':
+        case 'G':
+        case 'U': {
+            const auto& f = static_cast<const repr::FuncTrmObj&>(t);
+            ConstructorsKind k = FuncLikeKind(t.kind);
+            CheckConstr(k, f.nr);
+            return AvailOrPending(k, f.nr) && TrmListClosed(f.args.get());
+        }
+        case repr::kTrmFraenkel: {
+            const auto& fr = static_cast<const repr::FraenkelTrmObj&>(t);
+            return TypListClosed(fr.types) && TrmClosed(*fr.sample) && FrmClosed(*fr.formula);
+        }
+        default:
+            return false;
     }
 }
 
 bool FrmClosed(const repr::FrmObj& f) {
     switch (f.kind) {
-    case repr::kFrmVerum:
-    case repr::kFrmInCor:
-        return true;
-    case repr::kFrmConj:
-        return FrmListClosed(static_cast<const repr::ConjFrmObj&>(f).conjuncts);
-    case 'P':
-        return TrmListClosed(static_cast<const repr::PredFrmObj&>(f).args.get());
-    case 'R':
-    case 'V': {
-        const auto& p = static_cast<const repr::PredFrmObj&>(f);
-        ConstructorsKind k = f.kind == 'R' ? base::coPredicate : base::coAttribute;
-        CheckConstr(k, p.nr);
-        return AvailOrPending(k, p.nr) && TrmListClosed(p.args.get());
-    }
-    case repr::kFrmQual: {
-        const auto& q = static_cast<const repr::QualFrmObj&>(f);
-        return TrmClosed(*q.term) && TypClosed(*q.type);
-    }
-    case repr::kFrmUniv: {
-        const auto& u = static_cast<const repr::UnivFrmObj&>(f);
-        return TypClosed(*u.type) && FrmClosed(*u.scope);
-    }
-    case repr::kFrmNeg:
-        return FrmClosed(*static_cast<const repr::NegFrmObj&>(f).arg);
-    default:
-        return false;
+        case repr::kFrmVerum:
+        case repr::kFrmInCor:
+            return true;
+        case repr::kFrmConj:
+            return FrmListClosed(static_cast<const repr::ConjFrmObj&>(f).conjuncts);
+        case 'P':
+            return TrmListClosed(static_cast<const repr::PredFrmObj&>(f).args.get());
+        case 'R':
+        case 'V': {
+            const auto& p = static_cast<const repr::PredFrmObj&>(f);
+            ConstructorsKind k = f.kind == 'R' ? base::coPredicate : base::coAttribute;
+            CheckConstr(k, p.nr);
+            return AvailOrPending(k, p.nr) && TrmListClosed(p.args.get());
+        }
+        case repr::kFrmQual: {
+            const auto& q = static_cast<const repr::QualFrmObj&>(f);
+            return TrmClosed(*q.term) && TypClosed(*q.type);
+        }
+        case repr::kFrmUniv: {
+            const auto& u = static_cast<const repr::UnivFrmObj&>(f);
+            return TypClosed(*u.type) && FrmClosed(*u.scope);
+        }
+        case repr::kFrmNeg:
+            return FrmClosed(*static_cast<const repr::NegFrmObj&>(f).arg);
+        default:
+            return false;
     }
 }
 
@@ -514,16 +519,16 @@ void ConstrArgsNeeds(const repr::ConstrObj& c) {
 void CollectNeeded(char kindLetter, int32_t nr) {
     ConstructorsKind k = base::LetterToConstrKind(kindLetter);
     switch (k) {
-    case base::coPredicate:
-        ConstrArgsNeeds(Entry(k, nr));
-        return;
-    case base::coStructMode: {
-        const auto& s = static_cast<const repr::StructConstrObj&>(Entry(k, nr));
-        ConstrNeeds(Entry(base::coAggregate, s.aggrNr));
-        return;
-    }
-    default:
-        ConstrNeeds(Entry(k, nr));
+        case base::coPredicate:
+            ConstrArgsNeeds(Entry(k, nr));
+            return;
+        case base::coStructMode: {
+            const auto& s = static_cast<const repr::StructConstrObj&>(Entry(k, nr));
+            ConstrNeeds(Entry(base::coAggregate, s.aggrNr));
+            return;
+        }
+        default:
+            ConstrNeeds(Entry(k, nr));
     }
 }
 
@@ -561,14 +566,16 @@ void TypNeeds(const repr::TypObj& type) {
         TrmListNeeds(type.args.get());
         if (!NewlyNeededWithin(base::coStructMode, type.nr))
             return;
-        const auto& s = static_cast<const repr::StructConstrObj&>(Entry(base::coStructMode, type.nr));
+        const auto& s =
+            static_cast<const repr::StructConstrObj&>(Entry(base::coStructMode, type.nr));
         if (NewlyNeededWithin(base::coAggregate, s.aggrNr))
             ConstrNeeds(Entry(base::coAggregate, s.aggrNr));
         if (s.fields) {
             for (int32_t i = 0; i < s.fields->count; ++i) {
                 int32_t sel = s.fields->items[i].x;
                 if (NewlyNeededWithin(base::coSelector, sel)) {
-                    const auto& c = static_cast<const repr::ConstrTypObj&>(Entry(base::coSelector, sel));
+                    const auto& c =
+                        static_cast<const repr::ConstrTypObj&>(Entry(base::coSelector, sel));
                     TypListNeeds(c.argTypes);
                     if (c.type)
                         TypNeeds(*c.type);
@@ -581,82 +588,82 @@ void TypNeeds(const repr::TypObj& type) {
 
 void TrmNeeds(const repr::TrmObj& t) {
     switch (t.kind) {
-    case 'F':
-        TrmListNeeds(static_cast<const repr::FuncTrmObj&>(t).args.get());
-        return;
-    case 'K':
-    case 'U': {
-        const auto& f = static_cast<const repr::FuncTrmObj&>(t);
-        TrmListNeeds(f.args.get());
-        ConstructorsKind k = FuncLikeKind(t.kind);
-        if (NewlyNeededWithin(k, f.nr))
-            ConstrNeeds(Entry(k, f.nr));
-        return;
-    }
-    case 'G': {
-        const auto& f = static_cast<const repr::FuncTrmObj&>(t);
-        TrmListNeeds(f.args.get());
-        if (!NewlyNeededWithin(base::coAggregate, f.nr))
+        case 'F':
+            TrmListNeeds(static_cast<const repr::FuncTrmObj&>(t).args.get());
             return;
-        const auto& a = static_cast<const repr::AggrConstrObj&>(Entry(base::coAggregate, f.nr));
-        for (int32_t i = 0; i < a.fields.count; ++i) {
-            int32_t sel = static_cast<const base::TIntItem*>(a.fields.items[i])->value;
-            if (NewlyNeededWithin(base::coSelector, sel))
-                ConstrNeeds(Entry(base::coSelector, sel));
+        case 'K':
+        case 'U': {
+            const auto& f = static_cast<const repr::FuncTrmObj&>(t);
+            TrmListNeeds(f.args.get());
+            ConstructorsKind k = FuncLikeKind(t.kind);
+            if (NewlyNeededWithin(k, f.nr))
+                ConstrNeeds(Entry(k, f.nr));
+            return;
         }
-        ConstrNeeds(a);
-        return;
-    }
-    case repr::kTrmFraenkel: {
-        const auto& fr = static_cast<const repr::FraenkelTrmObj&>(t);
-        TypListNeeds(fr.types);
-        TrmNeeds(*fr.sample);
-        FrmNeeds(*fr.formula);
-        return;
-    }
-    default:
-        return;
+        case 'G': {
+            const auto& f = static_cast<const repr::FuncTrmObj&>(t);
+            TrmListNeeds(f.args.get());
+            if (!NewlyNeededWithin(base::coAggregate, f.nr))
+                return;
+            const auto& a = static_cast<const repr::AggrConstrObj&>(Entry(base::coAggregate, f.nr));
+            for (int32_t i = 0; i < a.fields.count; ++i) {
+                int32_t sel = static_cast<const base::TIntItem*>(a.fields.items[i])->value;
+                if (NewlyNeededWithin(base::coSelector, sel))
+                    ConstrNeeds(Entry(base::coSelector, sel));
+            }
+            ConstrNeeds(a);
+            return;
+        }
+        case repr::kTrmFraenkel: {
+            const auto& fr = static_cast<const repr::FraenkelTrmObj&>(t);
+            TypListNeeds(fr.types);
+            TrmNeeds(*fr.sample);
+            FrmNeeds(*fr.formula);
+            return;
+        }
+        default:
+            return;
     }
 }
 
 void FrmNeeds(const repr::FrmObj& f) {
     switch (f.kind) {
-    case repr::kFrmConj:
-        FrmListNeeds(static_cast<const repr::ConjFrmObj&>(f).conjuncts);
-        return;
-    case 'P':
-        TrmListNeeds(static_cast<const repr::PredFrmObj&>(f).args.get());
-        return;
-    case 'R': {
-        const auto& p = static_cast<const repr::PredFrmObj&>(f);
-        TrmListNeeds(p.args.get());
-        NewlyNeeded(base::coPredicate, p.nr);
-        return;
-    }
-    case 'V': {
-        const auto& p = static_cast<const repr::PredFrmObj&>(f);
-        TrmListNeeds(p.args.get());
-        if (NewlyNeededWithin(base::coAttribute, p.nr))
-            ConstrNeeds(Entry(base::coAttribute, p.nr));
-        return;
-    }
-    case repr::kFrmQual: {
-        const auto& q = static_cast<const repr::QualFrmObj&>(f);
-        TrmNeeds(*q.term);
-        TypNeeds(*q.type);
-        return;
-    }
-    case repr::kFrmUniv: {
-        const auto& u = static_cast<const repr::UnivFrmObj&>(f);
-        TypNeeds(*u.type);
-        FrmNeeds(*u.scope);
-        return;
-    }
-    case repr::kFrmNeg:
-        FrmNeeds(*static_cast<const repr::NegFrmObj&>(f).arg);
-        return;
-    default:
-        return;
+        case repr::kFrmConj:
+            FrmListNeeds(static_cast<const repr::ConjFrmObj&>(f).conjuncts);
+            return;
+        case 'P':
+            TrmListNeeds(static_cast<const repr::PredFrmObj&>(f).args.get());
+            return;
+        case 'R': {
+            const auto& p = static_cast<const repr::PredFrmObj&>(f);
+            TrmListNeeds(p.args.get());
+            NewlyNeeded(base::coPredicate, p.nr);
+            return;
+        }
+        case 'V': {
+            const auto& p = static_cast<const repr::PredFrmObj&>(f);
+            TrmListNeeds(p.args.get());
+            if (NewlyNeededWithin(base::coAttribute, p.nr))
+                ConstrNeeds(Entry(base::coAttribute, p.nr));
+            return;
+        }
+        case repr::kFrmQual: {
+            const auto& q = static_cast<const repr::QualFrmObj&>(f);
+            TrmNeeds(*q.term);
+            TypNeeds(*q.type);
+            return;
+        }
+        case repr::kFrmUniv: {
+            const auto& u = static_cast<const repr::UnivFrmObj&>(f);
+            TypNeeds(*u.type);
+            FrmNeeds(*u.scope);
+            return;
+        }
+        case repr::kFrmNeg:
+            FrmNeeds(*static_cast<const repr::NegFrmObj&>(f).arg);
+            return;
+        default:
+            return;
     }
 }
 

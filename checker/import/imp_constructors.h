@@ -35,6 +35,7 @@ public:
     base::MList Constructors{8};  ///< ConstrObj, owned, in file order
 
     ImpConstructorsObj() : ImpObj(impConstructors) {}
+
     ~ImpConstructorsObj() override;
 
     /// An empty name leaves the object empty; otherwise the root must be "Constructors"

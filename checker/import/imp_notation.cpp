@@ -104,7 +104,8 @@ void ImpNotationMarkingObj::MarkVocabularies() {
             return start[letter - 'A'] < s && s <= end[letter - 'A'];
         };
         for (int32_t j = 0; j < Patterns.count; ++j) {
-            const base::FormatObj* f = static_cast<const repr::PatternObj*>(Patterns.items[j])->format.get();
+            const base::FormatObj* f =
+                static_cast<const repr::PatternObj*>(Patterns.items[j])->format.get();
             if (f == nullptr)
                 continue;
             bool uses = IsSymbolLetter(f->Kind) && owns(f->Kind, f->SymbolNr);

@@ -25,6 +25,7 @@ public:
     base::MList Patterns{8};  ///< PatternObj, owned
 
     ImpNotationObj() : ImpObj(impNotation) {}
+
     ~ImpNotationObj() override;
 
     /// An empty name leaves the object empty; otherwise the root "Notations": the signature,
@@ -58,6 +59,7 @@ public:
     std::array<base::IntSequence, 26> SymbolMaps;
 
     ImpNotationMarkingObj() : ImpNotationObj(impMarkNotation) {}
+
     ~ImpNotationMarkingObj() override;
 
     void InitFromFile(const std::string& fileName);

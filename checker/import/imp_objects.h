@@ -79,12 +79,16 @@ public:
     void ExportSelected(const ImpMultConstrObj& constrs, const std::string& fileName) override;
 
 protected:
-    ImpListObj(ImportKind kind, base::TXMLElemKind root, int32_t initCapacity, int32_t fileCapacity);
+    ImpListObj(ImportKind kind,
+               base::TXMLElemKind root,
+               int32_t initCapacity,
+               int32_t fileCapacity);
 
     /// Reads one item at the reader's current element and appends it.
     virtual void ReadItem(repr::InQAXFileObj& in) = 0;
     /// Writes one item.
     virtual void WriteItem(repr::OutQAXFileObj& out, const base::MObject& item) const = 0;
+
     /// Called once after the signature, before the first item.
     virtual void StartItems() {}
 
@@ -177,6 +181,7 @@ public:
     base::MList Items{8};
 
     ImpRequirementsObj() : ImpObj(impRequirements) {}
+
     ~ImpRequirementsObj() override;
 
     /// An empty name leaves the object empty. A child other than an empty "Requirement" is

@@ -69,48 +69,48 @@ void RequireEarlier(const base::MStringList& signature, int32_t i, bool append) 
 void RenumberConstructor(repr::ConstrObj& c) {
     RenumberTypList(c.argTypes);
     switch (c.kind) {
-    case base::coMode:
-    case base::coAttribute:
-    case base::coFunctor: {
-        auto& t = static_cast<repr::ConstrTypObj&>(c);
-        if (t.type)
-            RenumberTyp(*t.type);
-        if (c.redefNr != 0)
-            c.redefNr = RenumberedNr(c.kind, c.redefNr);
-        break;
-    }
-    case base::coPredicate:
-        if (c.redefNr != 0)
-            c.redefNr = RenumberedNr(c.kind, c.redefNr);
-        break;
-    case base::coStructMode: {
-        auto& s = static_cast<repr::StructConstrObj&>(c);
-        s.aggrNr = RenumberedNr(base::coAggregate, s.aggrNr);
-        if (s.fields) {
-            auto fields = std::make_unique<base::NatSet>(s.fields->count, 0);
-            for (int32_t i = 0; i < s.fields->count; ++i)
-                fields->InsertElem(RenumberedNr(base::coSelector, s.fields->items[i].x));
-            s.fields = std::move(fields);
+        case base::coMode:
+        case base::coAttribute:
+        case base::coFunctor: {
+            auto& t = static_cast<repr::ConstrTypObj&>(c);
+            if (t.type)
+                RenumberTyp(*t.type);
+            if (c.redefNr != 0)
+                c.redefNr = RenumberedNr(c.kind, c.redefNr);
+            break;
         }
-        RenumberTypList(s.prefixes);
-        break;
-    }
-    case base::coSelector: {
-        auto& t = static_cast<repr::ConstrTypObj&>(c);
-        if (t.type)
-            RenumberTyp(*t.type);
-        break;
-    }
-    case base::coAggregate: {
-        auto& a = static_cast<repr::AggrConstrObj&>(c);
-        if (a.type)
-            RenumberTyp(*a.type);
-        for (int32_t i = 0; i < a.fields.count; ++i) {
-            auto* item = static_cast<base::TIntItem*>(a.fields.items[i]);
-            item->value = RenumberedNr(base::coSelector, item->value);
+        case base::coPredicate:
+            if (c.redefNr != 0)
+                c.redefNr = RenumberedNr(c.kind, c.redefNr);
+            break;
+        case base::coStructMode: {
+            auto& s = static_cast<repr::StructConstrObj&>(c);
+            s.aggrNr = RenumberedNr(base::coAggregate, s.aggrNr);
+            if (s.fields) {
+                auto fields = std::make_unique<base::NatSet>(s.fields->count, 0);
+                for (int32_t i = 0; i < s.fields->count; ++i)
+                    fields->InsertElem(RenumberedNr(base::coSelector, s.fields->items[i].x));
+                s.fields = std::move(fields);
+            }
+            RenumberTypList(s.prefixes);
+            break;
         }
-        break;
-    }
+        case base::coSelector: {
+            auto& t = static_cast<repr::ConstrTypObj&>(c);
+            if (t.type)
+                RenumberTyp(*t.type);
+            break;
+        }
+        case base::coAggregate: {
+            auto& a = static_cast<repr::AggrConstrObj&>(c);
+            if (a.type)
+                RenumberTyp(*a.type);
+            for (int32_t i = 0; i < a.fields.count; ++i) {
+                auto* item = static_cast<base::TIntItem*>(a.fields.items[i]);
+                item->value = RenumberedNr(base::coSelector, item->value);
+            }
+            break;
+        }
     }
 }
 

@@ -11,7 +11,6 @@ namespace checker::import {
 
 std::unique_ptr<base::MList> SglList;
 
-
 void ReadChoFile() {
     const std::string fileName = base::EnvName + ".cho";
     base::CheckFileCanOpen(fileName);

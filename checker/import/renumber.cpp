@@ -55,34 +55,34 @@ void RenumberTrmList(repr::TrmList list) {
 
 void RenumberTrm(repr::TrmObj& t) {
     switch (t.kind) {
-    case 'K':
-    case 'G':
-    case 'U':
-    case 'F': {
-        auto& f = static_cast<repr::FuncTrmObj&>(t);
-        if (t.kind == 'K')
-            Renumber(base::coFunctor, f.nr);
-        else if (t.kind == 'G')
-            Renumber(base::coAggregate, f.nr);
-        else if (t.kind == 'U')
-            Renumber(base::coSelector, f.nr);
-        RenumberTrmList(f.args.get());
-        return;
-    }
-    case repr::kTrmFraenkel: {
-        auto& fr = static_cast<repr::FraenkelTrmObj&>(t);
-        RenumberTypList(fr.types);
-        RenumberTrm(*fr.sample);
-        RenumberFrm(*fr.formula);
-        return;
-    }
-    case 'A':
-    case 'B':
-    case 'N':
-    case repr::kTrmIt:
-        return;
-    default:
-        base::InternalError(kBadTrmKind);
+        case 'K':
+        case 'G':
+        case 'U':
+        case 'F': {
+            auto& f = static_cast<repr::FuncTrmObj&>(t);
+            if (t.kind == 'K')
+                Renumber(base::coFunctor, f.nr);
+            else if (t.kind == 'G')
+                Renumber(base::coAggregate, f.nr);
+            else if (t.kind == 'U')
+                Renumber(base::coSelector, f.nr);
+            RenumberTrmList(f.args.get());
+            return;
+        }
+        case repr::kTrmFraenkel: {
+            auto& fr = static_cast<repr::FraenkelTrmObj&>(t);
+            RenumberTypList(fr.types);
+            RenumberTrm(*fr.sample);
+            RenumberFrm(*fr.formula);
+            return;
+        }
+        case 'A':
+        case 'B':
+        case 'N':
+        case repr::kTrmIt:
+            return;
+        default:
+            base::InternalError(kBadTrmKind);
     }
 }
 
@@ -113,41 +113,41 @@ void RenumberTypList(const base::MList& types) {
 
 void RenumberFrm(repr::FrmObj& f) {
     switch (f.kind) {
-    case 'R':
-    case 'V':
-    case 'P': {
-        auto& p = static_cast<repr::PredFrmObj&>(f);
-        if (f.kind == 'R')
-            Renumber(base::coPredicate, p.nr);
-        else if (f.kind == 'V')
-            Renumber(base::coAttribute, p.nr);
-        RenumberTrmList(p.args.get());
-        return;
-    }
-    case repr::kFrmConj: {
-        auto& c = static_cast<repr::ConjFrmObj&>(f);
-        RenumberFrmList(c.conjuncts);
-        return;
-    }
-    case repr::kFrmNeg:
-        RenumberFrm(*static_cast<repr::NegFrmObj&>(f).arg);
-        return;
-    case repr::kFrmQual: {
-        auto& q = static_cast<repr::QualFrmObj&>(f);
-        RenumberTrm(*q.term);
-        RenumberTyp(*q.type);
-        return;
-    }
-    case repr::kFrmUniv: {
-        auto& u = static_cast<repr::UnivFrmObj&>(f);
-        RenumberTyp(*u.type);
-        RenumberFrm(*u.scope);
-        return;
-    }
-    case repr::kFrmVerum:
-        return;
-    default:
-        base::InternalError(kBadFrmKind);
+        case 'R':
+        case 'V':
+        case 'P': {
+            auto& p = static_cast<repr::PredFrmObj&>(f);
+            if (f.kind == 'R')
+                Renumber(base::coPredicate, p.nr);
+            else if (f.kind == 'V')
+                Renumber(base::coAttribute, p.nr);
+            RenumberTrmList(p.args.get());
+            return;
+        }
+        case repr::kFrmConj: {
+            auto& c = static_cast<repr::ConjFrmObj&>(f);
+            RenumberFrmList(c.conjuncts);
+            return;
+        }
+        case repr::kFrmNeg:
+            RenumberFrm(*static_cast<repr::NegFrmObj&>(f).arg);
+            return;
+        case repr::kFrmQual: {
+            auto& q = static_cast<repr::QualFrmObj&>(f);
+            RenumberTrm(*q.term);
+            RenumberTyp(*q.type);
+            return;
+        }
+        case repr::kFrmUniv: {
+            auto& u = static_cast<repr::UnivFrmObj&>(f);
+            RenumberTyp(*u.type);
+            RenumberFrm(*u.scope);
+            return;
+        }
+        case repr::kFrmVerum:
+            return;
+        default:
+            base::InternalError(kBadFrmKind);
     }
 }
 

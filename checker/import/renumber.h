@@ -13,7 +13,6 @@ class DefiniensObj;
 class ExpConstrDefObj;
 }  // namespace checker::repr
 
-
 namespace checker::import {
 
 /// Creates the seven maps of ConstrRenumber, each holding only the entry 0 (capacity 1500).

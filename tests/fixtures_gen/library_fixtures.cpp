@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "checker/base/formats.h"
-#include "checker/base/vocabularies.h"
 #include "checker/base/string_list.h"
 #include "checker/base/utilities.h"
+#include "checker/base/vocabularies.h"
 #include "checker/repr/constr_obj.h"
 #include "checker/repr/library_writers.h"
 #include "checker/repr/pattern_obj.h"
@@ -55,81 +55,82 @@ std::unique_ptr<base::FormatObj> MakeFormat(const LibPattern& p) {
 
 void WriteLibItems(repr::OutQAXFileObj& out, base::TXMLElemKind root, const LibFiles& files) {
     switch (root) {
-    case base::elRegistrations:
-        for (const ClusterEntry& e : files.env.clusters)
-            if (e.cluster)
-                out.WriteAnyCluster(*e.cluster);
-        return;
-    case base::elIdentifyRegistrations:
-        for (const auto& id : files.env.identifications)
-            out.WriteIdentifyWithExp(*id);
-        return;
-    case base::elDefinientia:
-        for (const auto& d : files.env.definientia)
-            out.WriteDefiniens(*d, 0);
-        return;
-    case base::elTheorems:
-        for (const LibTheorem& t : files.theorems) {
-            out.WriteElemStart(base::elTheorem);
-            WriteLetterAttr(out, base::atKind, t.kind);
-            if (t.constrKind != '?') {
-                WriteLetterAttr(out, base::atConstrkind, t.constrKind);
-                out.WriteIntAttr(base::atConstrnr, t.constrNr);
-            }
-            out.WriteAttrsEnd();
-            out.WriteFormula(*Frm(t.formula));
-            out.WriteElemEnd(base::elTheorem);
-        }
-        return;
-    case base::elSchemes:
-        for (const LibScheme& s : files.schemes) {
-            repr::SchemeObj scheme;
-            for (const std::string& t : s.types)
-                scheme.types.Insert(Typ(t));
-            for (const std::string& f : s.formulas)
-                scheme.formulas.Insert(Frm(f));
-            out.WriteScheme(scheme);
-        }
-        return;
-    case base::elRequirements:
-        for (const LibRequirement& r : files.requirements) {
-            out.WriteElemStart(base::elRequirement);
-            WriteLetterAttr(out, base::atConstrkind, r.constrKind);
-            out.WriteIntAttr(base::atConstrnr, r.constrNr);
-            out.WriteIntAttr(base::atNr, r.reqNr);
-            if (r.withChild) {
+        case base::elRegistrations:
+            for (const ClusterEntry& e : files.env.clusters)
+                if (e.cluster)
+                    out.WriteAnyCluster(*e.cluster);
+            return;
+        case base::elIdentifyRegistrations:
+            for (const auto& id : files.env.identifications)
+                out.WriteIdentifyWithExp(*id);
+            return;
+        case base::elDefinientia:
+            for (const auto& d : files.env.definientia)
+                out.WriteDefiniens(*d, 0);
+            return;
+        case base::elTheorems:
+            for (const LibTheorem& t : files.theorems) {
+                out.WriteElemStart(base::elTheorem);
+                WriteLetterAttr(out, base::atKind, t.kind);
+                if (t.constrKind != '?') {
+                    WriteLetterAttr(out, base::atConstrkind, t.constrKind);
+                    out.WriteIntAttr(base::atConstrnr, t.constrNr);
+                }
                 out.WriteAttrsEnd();
-                out.WriteEmptyElem(base::elVerum);
-                out.WriteElemEnd(base::elRequirement);
-            } else {
-                out.WriteEmptyEnd();
+                out.WriteFormula(*Frm(t.formula));
+                out.WriteElemEnd(base::elTheorem);
             }
+            return;
+        case base::elSchemes:
+            for (const LibScheme& s : files.schemes) {
+                repr::SchemeObj scheme;
+                for (const std::string& t : s.types)
+                    scheme.types.Insert(Typ(t));
+                for (const std::string& f : s.formulas)
+                    scheme.formulas.Insert(Frm(f));
+                out.WriteScheme(scheme);
+            }
+            return;
+        case base::elRequirements:
+            for (const LibRequirement& r : files.requirements) {
+                out.WriteElemStart(base::elRequirement);
+                WriteLetterAttr(out, base::atConstrkind, r.constrKind);
+                out.WriteIntAttr(base::atConstrnr, r.constrNr);
+                out.WriteIntAttr(base::atNr, r.reqNr);
+                if (r.withChild) {
+                    out.WriteAttrsEnd();
+                    out.WriteEmptyElem(base::elVerum);
+                    out.WriteElemEnd(base::elRequirement);
+                } else {
+                    out.WriteEmptyEnd();
+                }
+            }
+            return;
+        case base::elNotations: {
+            base::MStringList vocabularies;
+            for (const LibVocabulary& v : files.vocabularies) {
+                auto counts = std::make_unique<base::AbsVocabularyObj>();
+                for (auto [letter, n] : v.counts)
+                    counts->CountRef(letter) = static_cast<uint16_t>(n);
+                vocabularies.AddObject(v.name, counts.release());
+            }
+            out.WriteVocabularies(vocabularies);
+            int32_t nr = 0;
+            for (const LibPattern& p : files.patterns) {
+                repr::PatternObj pattern(
+                    base::LetterToNotationKind(p.notationKind), ++nr, "FIXTURE");
+                pattern.constrKind = p.constrKind;
+                pattern.constrNr = p.constrNr;
+                for (const std::string& t : p.loci)
+                    pattern.lociTypes.Insert(Typ(t));
+                for (int32_t i = 1; i <= static_cast<int32_t>(p.loci.size()); ++i)
+                    pattern.visible.Insert(i);
+                out.WriteFormattedPattern(pattern, *MakeFormat(p));
+            }
+            return;
         }
-        return;
-    case base::elNotations: {
-        base::MStringList vocabularies;
-        for (const LibVocabulary& v : files.vocabularies) {
-            auto counts = std::make_unique<base::AbsVocabularyObj>();
-            for (auto [letter, n] : v.counts)
-                counts->CountRef(letter) = static_cast<uint16_t>(n);
-            vocabularies.AddObject(v.name, counts.release());
-        }
-        out.WriteVocabularies(vocabularies);
-        int32_t nr = 0;
-        for (const LibPattern& p : files.patterns) {
-            repr::PatternObj pattern(base::LetterToNotationKind(p.notationKind), ++nr, "FIXTURE");
-            pattern.constrKind = p.constrKind;
-            pattern.constrNr = p.constrNr;
-            for (const std::string& t : p.loci)
-                pattern.lociTypes.Insert(Typ(t));
-            for (int32_t i = 1; i <= static_cast<int32_t>(p.loci.size()); ++i)
-                pattern.visible.Insert(i);
-            out.WriteFormattedPattern(pattern, *MakeFormat(p));
-        }
-        return;
-    }
-    default:
-        throw std::invalid_argument("no library file of that root");
+        default:
+            throw std::invalid_argument("no library file of that root");
     }
 }
 
@@ -185,7 +186,8 @@ void WriteAcoFile(const std::string& path,
                 if (a.counts[k] == 0)
                     continue;
                 out.WriteElemStart(base::elConstrCount);
-                WriteLetterAttr(out, base::atKind,
+                WriteLetterAttr(out,
+                                base::atKind,
                                 base::ConstrKindToLetter(static_cast<base::ConstructorsKind>(k)));
                 out.WriteIntAttr(base::atNr, a.counts[k]);
                 out.WriteEmptyEnd();

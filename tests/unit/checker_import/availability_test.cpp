@@ -1,13 +1,14 @@
 // Availability and closure: the decisions of the closure family on small constructor tables
 // (each row its own state, since decisions are final), the test family's refusals, and the
 // collection of needs up to the cut-off point.
+#include "checker/import/availability.h"
+
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "checker/import/availability.h"
 #include "checker/import/imp_objects.h"
 #include "checker/import/imp_table.h"
 #include "checker/repr/constr_obj.h"
@@ -53,9 +54,9 @@ class Availability : public import_test::ImportTest {};
 
 TEST_F(Availability, ARedefinitionOfARejectedModeIsRejected) {
     EnvBuilder b("a");
-    b.Mode({}, "M1");         // the root mode, its own mother
-    b.Mode({}, "M1");         // not used
-    b.Mode({}, "M1", 2, 0);   // redefines mode 2, its own types available
+    b.Mode({}, "M1");        // the root mode, its own mother
+    b.Mode({}, "M1");        // not used
+    b.Mode({}, "M1", 2, 0);  // redefines mode 2, its own types available
     Install(b);
     Use(base::coMode, {1, 3});
     CheckMode(3);

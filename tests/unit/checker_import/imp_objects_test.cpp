@@ -1,18 +1,19 @@
 // The import objects of the single-list kinds and notations: reading, writing and reading
 // again, the empty objects, the numbering of theorems and schemes, the constructor attributes
 // of theorems, the requirement elements, and the kinds that write nothing.
+#include "checker/import/imp_objects.h"
+
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "checker/import/imp_constructors.h"
 #include "checker/import/imp_factory.h"
 #include "checker/import/imp_notation.h"
-#include "checker/import/imp_objects.h"
 #include "checker/import/renumber.h"
 #include "checker/repr/library_writers.h"
 #include "checker/repr/schemes.h"
@@ -114,24 +115,23 @@ TEST_P(ImpObjectsRoundTrip, ReadWriteReadGivesTheSameFile) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds,
     ImpObjectsRoundTrip,
-    ::testing::Values(
-        ListKind<ImpClustersObj>("Clusters", base::elRegistrations),
-        ListKind<ImpIdentifyObj>("Identifications", base::elIdentifyRegistrations),
-        ListKind<ImpDefinientiaObj>("Definientia", base::elDefinientia),
-        ListKind<ImpTheoremsObj>("Theorems", base::elTheorems),
-        ListKind<ImpSchemeObj>("Schemes", base::elSchemes),
-        KindCase{"Notations",
-                 base::elNotations,
-                 [](const std::string& file, int32_t& items) {
-                     auto o = std::make_unique<ImpNotationObj>();
-                     o->InitFromFile(file);
-                     items = o->Patterns.count;
-                     EXPECT_EQ(o->Vocabularies.count, 2);
-                     return std::unique_ptr<ImpObj>(std::move(o));
-                 },
-                 [](ImpObj& o, const std::string& file) {
-                     static_cast<ImpNotationObj&>(o).Export(file);
-                 }}),
+    ::testing::Values(ListKind<ImpClustersObj>("Clusters", base::elRegistrations),
+                      ListKind<ImpIdentifyObj>("Identifications", base::elIdentifyRegistrations),
+                      ListKind<ImpDefinientiaObj>("Definientia", base::elDefinientia),
+                      ListKind<ImpTheoremsObj>("Theorems", base::elTheorems),
+                      ListKind<ImpSchemeObj>("Schemes", base::elSchemes),
+                      KindCase{"Notations",
+                               base::elNotations,
+                               [](const std::string& file, int32_t& items) {
+                                   auto o = std::make_unique<ImpNotationObj>();
+                                   o->InitFromFile(file);
+                                   items = o->Patterns.count;
+                                   EXPECT_EQ(o->Vocabularies.count, 2);
+                                   return std::unique_ptr<ImpObj>(std::move(o));
+                               },
+                               [](ImpObj& o, const std::string& file) {
+                                   static_cast<ImpNotationObj&>(o).Export(file);
+                               }}),
     [](const ::testing::TestParamInfo<KindCase>& p) { return std::string(p.param.name); });
 
 class ImpObjects : public import_test::ImportTest {};
@@ -141,6 +141,7 @@ TEST_F(ImpObjects, AnEmptyFileNameGivesTheEmptyObjectOfEveryKind) {
         ImportKind kind;
         std::function<std::unique_ptr<ImpObj>()> fromEmptyName;
     };
+
     auto list = [](auto o) {
         o->InitFromFile("");
         return std::unique_ptr<ImpObj>(std::move(o));

@@ -1,11 +1,11 @@
 // Selections: the marking of the vocabularies a notations file uses with the symbol maps onto
 // the marked ones, and the selection of the needed articles of a constructor import with the
 // maps that close the gaps of the dropped ones.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "checker/base/article_names.h"
 #include "checker/import/imp_constructors.h"
@@ -67,6 +67,7 @@ TEST_F(Marking, APatternMarksTheVocabularyOfItsSymbol) {
         std::vector<LibPattern> patterns;
         std::vector<int32_t> marked;
     };
+
     const std::vector<Case> cases = {
         // Symbol 4 is B's first; 9 belongs to no vocabulary.
         {"SecondVocabulary", {Functor(4), Functor(9)}, {1}},
@@ -233,7 +234,7 @@ TEST_F(Selection, ASignatureDrivenImportCountsFromTheArticlesFiles) {
     o.InitFromFile(Path("s.dcl"));
     ASSERT_EQ(o.Articles.count, 2);
     EXPECT_EQ(o.CountsOf(0)[base::coMode], 2);
-    EXPECT_EQ(o.CountsOf(1)[base::coMode], 5);  // cumulative
+    EXPECT_EQ(o.CountsOf(1)[base::coMode], 5);                  // cumulative
     EXPECT_EQ(repr::ConstrRenumber[base::coMode].Value(5), 5);  // identity up to the total
 }
 

@@ -1,15 +1,16 @@
 // The imported-article table: importing with whole signatures, the bases and the sentinel,
 // the lookup of a constructor's article, the cut-off and its end, and every failure of an
 // import, each in a child process.
+#include "checker/import/imp_table.h"
+
+#include <gtest/gtest.h>
+
 #include <array>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "checker/base/library_environment.h"
 #include "checker/import/imp_objects.h"
-#include "checker/import/imp_table.h"
 #include "checker/repr/constr_obj.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/library_writers.h"
@@ -152,15 +153,15 @@ TEST_F(ImportTable, StructuresAggregatesAndSelectorsAreRenumbered) {
     ImportArticle("ARTR");  // takes the first numbers, so that ARTP's and ARTQ's move
     ImportArticle("ARTQ");
     ASSERT_EQ(ImpCount, 3);
-    const auto& s = *static_cast<const repr::StructConstrObj*>(
-        repr::ConstrTable[base::coStructMode]->At(3));
+    const auto& s =
+        *static_cast<const repr::StructConstrObj*>(repr::ConstrTable[base::coStructMode]->At(3));
     EXPECT_EQ(s.aggrNr, 3);
     ASSERT_EQ(s.fields->count, 2);
     EXPECT_EQ(s.fields->items[0].x, 2);
     EXPECT_EQ(s.fields->items[1].x, 3);
     EXPECT_EQ(static_cast<const repr::TypObj*>(s.prefixes.At(0))->nr, 2);
-    const auto& a = *static_cast<const repr::AggrConstrObj*>(
-        repr::ConstrTable[base::coAggregate]->At(3));
+    const auto& a =
+        *static_cast<const repr::AggrConstrObj*>(repr::ConstrTable[base::coAggregate]->At(3));
     EXPECT_EQ(a.type->nr, 3);
     ASSERT_EQ(a.fields.count, 2);
     EXPECT_EQ(static_cast<const base::TIntItem*>(a.fields.At(0))->value, 2);
@@ -184,7 +185,7 @@ void PrintTo(const FailCase& c, std::ostream* os) {
 }
 
 class ImportFails : public import_test::ImportTest,
-                      public ::testing::WithParamInterface<FailCase> {};
+                    public ::testing::WithParamInterface<FailCase> {};
 
 TEST_P(ImportFails, LogsAndEnds) {
     const FailCase& c = GetParam();
@@ -210,7 +211,8 @@ tests::fixtures::LibArticle Generated(int modes, int signatureNames, base::TXMLE
     std::vector<std::string> signature;
     for (int i = 0; i < signatureNames; ++i)
         signature.push_back("ARTN" + std::to_string(i));
-    tests::fixtures::LibArticle a = tests::fixtures::MakeLibArticle("ARTG", signature, std::move(b));
+    tests::fixtures::LibArticle a =
+        tests::fixtures::MakeLibArticle("ARTG", signature, std::move(b));
     a.root = root;
     return a;
 }
@@ -218,50 +220,50 @@ tests::fixtures::LibArticle Generated(int modes, int signatureNames, base::TXMLE
 INSTANTIATE_TEST_SUITE_P(
     Import,
     ImportFails,
-    ::testing::Values(
-        FailCase{"NoFileOfASignatureArticle",
-                 99,
-                 808,
-                 "**** Cannot find constructors file: ARTD\n",
-                 [] { ImportArticle("ARTE"); }},
-        FailCase{"NoFileOfAnArticleToCutOff",
-                 99,
-                 804,
-                 "**** Cannot find constructors file: ARTD\n",
-                 [] {
-                     ImpObj o;
-                     o.ArticleNames.Add("ARTD");
-                     CutOff("X", o);
-                 }},
-        FailCase{"SignatureArticleNotImportedBefore",
-                 99,
-                 825,
-                 "**** Cannot find constructors name on constructor list: ARTA\n",
-                 [] { ImportArticle("ARTH"); }},
-        FailCase{"MoreThan400Articles",
-                 97,
-                 922,
-                 "",
-                 [] { ImportGenerated(Generated(1, 401, base::elConstructors)); }},
-        FailCase{"MoreThan200Modes",
-                 97,
-                 928,
-                 "",
-                 [] { ImportGenerated(Generated(201, 0, base::elConstructors)); }},
-        FailCase{"NotAConstructorsFile",
-                 98,
-                 7503,
-                 "",
-                 [] { ImportGenerated(Generated(1, 0, base::elTheorems)); }},
-        FailCase{"TableOutOfStepWithTheTotals",
-                 99,
-                 8001,
-                 "",
-                 [] {
-                     repr::ConstrTable[base::coMode]->Insert(
-                         std::make_unique<repr::ConstrTypObj>(base::coMode, 1, "EXTRA"));
-                     ImportArticle("ARTA");
-                 }}),
+    ::testing::Values(FailCase{"NoFileOfASignatureArticle",
+                               99,
+                               808,
+                               "**** Cannot find constructors file: ARTD\n",
+                               [] { ImportArticle("ARTE"); }},
+                      FailCase{"NoFileOfAnArticleToCutOff",
+                               99,
+                               804,
+                               "**** Cannot find constructors file: ARTD\n",
+                               [] {
+                                   ImpObj o;
+                                   o.ArticleNames.Add("ARTD");
+                                   CutOff("X", o);
+                               }},
+                      FailCase{"SignatureArticleNotImportedBefore",
+                               99,
+                               825,
+                               "**** Cannot find constructors name on constructor list: ARTA\n",
+                               [] { ImportArticle("ARTH"); }},
+                      FailCase{"MoreThan400Articles",
+                               97,
+                               922,
+                               "",
+                               [] { ImportGenerated(Generated(1, 401, base::elConstructors)); }},
+                      FailCase{"MoreThan200Modes",
+                               97,
+                               928,
+                               "",
+                               [] { ImportGenerated(Generated(201, 0, base::elConstructors)); }},
+                      FailCase{"NotAConstructorsFile",
+                               98,
+                               7503,
+                               "",
+                               [] { ImportGenerated(Generated(1, 0, base::elTheorems)); }},
+                      FailCase{"TableOutOfStepWithTheTotals",
+                               99,
+                               8001,
+                               "",
+                               [] {
+                                   repr::ConstrTable[base::coMode]->Insert(
+                                       std::make_unique<repr::ConstrTypObj>(
+                                           base::coMode, 1, "EXTRA"));
+                                   ImportArticle("ARTA");
+                               }}),
     [](const ::testing::TestParamInfo<FailCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

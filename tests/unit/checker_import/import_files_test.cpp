@@ -1,12 +1,13 @@
 // The ".cho" and ".sgl" files and the import log.
-#include <string>
-#include <vector>
+#include "checker/import/import_files.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "checker/base/article_names.h"
 #include "checker/import/imp_table.h"
-#include "checker/import/import_files.h"
 #include "checker/import/import_log.h"
 #include "checker/repr/library_writers.h"
 #include "tests/support/file_text.h"

@@ -3,10 +3,10 @@
 // and the import state set up empty, and a child-process runner for the fatal paths.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/temp_dir.h"
 
@@ -29,6 +29,7 @@ protected:
     std::string Log() const;
     /// The library path of a fixture article's constructors file.
     std::string DcoPath(const std::string& lowerName) const;
+
     /// A path in the temporary directory.
     std::string Path(const std::string& name) const { return m_dir.Path(name); }
 

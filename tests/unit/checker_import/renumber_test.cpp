@@ -1,12 +1,13 @@
 // Constructor renumbering: every kind of node the walks rewrite or pass, the fatal kinds, a
 // number beyond its map, and the order in which a definiens is walked.
-#include <functional>
-#include <string>
+#include "checker/import/renumber.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "checker/base/int_containers.h"
-#include "checker/import/renumber.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/library_writers.h"
