@@ -28,6 +28,10 @@ inline constexpr int32_t kIllegalCharError = 201;   ///< a control or non-ASCII 
 inline constexpr int32_t kNumeralTooBigError = 202; ///< a numeral above 32767
 inline constexpr int32_t kUnknownSymbolError = 203; ///< a character that begins no token
 
+/// Run-time error of a ".prf" file with fewer lines than its counts announce (a read past the
+/// end of the file, "Disk read error").
+inline constexpr int kPrfShortError = 100;
+
 /// The largest numeral.
 inline constexpr int32_t kMaxNumeral = 32767;
 /// Prepared lines longer than this are cut unless base::LongLines is set.
