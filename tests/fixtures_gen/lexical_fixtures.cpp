@@ -251,7 +251,8 @@ void VocabularyFixture::AddLine(std::string_view line) {
         if (what == "struct")
             m_structArgs.push_back(args);
     } else if (what == "pred" || what == "func") {
-        need(4);
+        if (what != "func" || f.size() != 5)
+            need(4);
         const int32_t left = Number(f[2], line);
         const int32_t right = Number(f[3], line);
         const TokenKind kind = what == "pred" ? TokenKind::PredicateSymbol
@@ -260,6 +261,8 @@ void VocabularyFixture::AddLine(std::string_view line) {
         m_formats.push_back({static_cast<char>(kind), nr, right, left, 0});
         if (what == "pred")
             m_predArgs.push_back(right);
+        if (f.size() == 5)
+            m_priorities.push_back({'O', nr, Number(f[4], line)});
     } else if (what == "bracket") {
         need(4);
         const int32_t leftNr = add(TokenKind::LeftFunctorBracketSymbol, f[1]);
@@ -322,9 +325,12 @@ void VocabularyFixture::WriteFrm(const std::string& fileName) const {
                 break;
         }
     }
-    // The writer also writes the module's priorities; the fixture has none of its own.
+    // The writer writes the module's priorities: for the file they are the fixture's own.
+    base::BinIntFunc own(10);
+    for (const Priority& p : m_priorities)
+        own.Assign(static_cast<unsigned char>(p.kind), p.symbol, p.value);
     base::BinIntFunc* saved = base::SymbolPriorities;
-    base::SymbolPriorities = nullptr;
+    base::SymbolPriorities = m_priorities.empty() ? nullptr : &own;
     list.StoreXML(fileName);
     base::SymbolPriorities = saved;
 }
