@@ -83,10 +83,13 @@ bool IsVisibleVariable(int32_t ident) {
     return false;
 }
 
-/// The free-variable step for a reservation's variable that resolved to 'X'.
+/// The free-variable step for a reservation's variable that resolved to 'X'; a declared one
+/// must have a number (error 138).
 void RegisterResolvedFreeVariable(VarRef& ref, int32_t ident, base::Position pos) {
     if (ref.Kind == 'X')
         ref.Nr = RegisterFreeVariable(ident, pos);
+    else
+        CheckResolvedVariable(ref, pos);
 }
 
 }  // namespace
