@@ -64,7 +64,8 @@ constexpr const char* kVocabulary =
     "func * 1 1 64\n"
     "func - 1 1 32\n"
     "attr empty 1\n"
-    "mode Element 1\n";
+    "mode Element 1\n"
+    "sel carrier 1\n";
 
 constexpr const char* kEqualPriorities =
     "mode SET 0\n"
@@ -103,6 +104,11 @@ protected:
     /// Parses the formula with the test item, writes its tree to the parse file and reads it
     /// back; the tree read, shown.
     std::string Formula(const std::string& text, const char* vocabulary = kVocabulary) {
+        return Parse(exFormula, text, vocabulary);
+    }
+
+    /// The same for a term, a type or a formula.
+    std::string Parse(ExpKind kind, const std::string& text, const char* vocabulary = kVocabulary) {
         tests::fixtures::VocabularyFixture(vocabulary).WriteFiles(m_dir.Path("env"));
         m_dir.WriteFile("art.qov", text + "\n");
         parser::StartScanning(m_dir.Path("art.qov"), m_dir.Path("env"));
@@ -111,18 +117,31 @@ protected:
         parser::MakeCurrentBlock(std::make_unique<TestBlock>(m_dir.Path("env.frm"), par));
         parser::MakeCurrentItem(std::make_unique<TestItem>());
         parser::Synchronised = true;
-        parser::ParseFormulaExpression();
-        ExprPtr tree = std::move(gExprState.CurFormula);
+        ExprPtr tree;
+        switch (kind) {
+            case exTerm:
+                parser::ParseTermExpression();
+                tree = std::move(gExprState.CurTerm);
+                break;
+            case exType:
+                parser::ParseTypeExpression();
+                tree = std::move(gExprState.CurType);
+                break;
+            default:
+                parser::ParseFormulaExpression();
+                tree = std::move(gExprState.CurFormula);
+                break;
+        }
         EXPECT_NE(tree, nullptr);
         if (tree)
-            WriteFormula(*tree);
+            (kind == exTerm ? WriteTerm : kind == exType ? WriteType : WriteFormula)(*tree);
         parser::KillItem();
         parser::KillBlock();
         parser::DisposeScanner();
         if (!tree)
             return "<none>";
         base::InFile.Init(par);
-        ExprPtr back = ReadFormula();
+        ExprPtr back = kind == exTerm ? ReadTerm() : kind == exType ? ReadType() : ReadFormula();
         base::InFile.Done();
         EXPECT_EQ(TreeDiff(*tree, *back, false), "");
         return Show(*back);
@@ -132,7 +151,7 @@ protected:
 };
 
 // With the formats of the vocabulary in description order: M1 "set", R2 "=", K3 "+", K4 "*",
-// K5 "-", V6 "empty", M7 "Element".
+// K5 "-", V6 "empty", M7 "Element", U8 "carrier".
 TEST_F(ExpressionActionsTest, InfixChainsFollowThePrioritiesAndFreeVariablesAreClosedOver) {
     Reserve({1, 2, 3});  // x, y, z for set
     ErrorRecorder rec;
@@ -236,6 +255,127 @@ TEST_F(ExpressionActionsTest, TableErrorsOfSmallExpressions) {
         ErrorRecorder rec;
         Formula(c.text);
         EXPECT_EQ(rec.Errors(), c.errors);
+    }
+}
+
+TEST_F(ExpressionActionsTest, ActionErrorsAndTheTreesLeftBehind) {
+    struct Case {
+        const char* name;
+        ExpKind kind;
+        const char* text;
+        std::function<void(ItemContext&)> context;
+        std::string expected;
+        std::vector<int> codes;
+    };
+    auto none = [](ItemContext&) {};
+    // Reserved: identifiers 1 to 3 for set.
+    const Case cases[] = {
+        // The Fraenkel variable read in the sample before its segment is that variable; only
+        // x stays free.
+        {"Fraenkel term", exFormula, "x = { y where y is set : y = x }", none,
+         "157[I1:D1I1()](R2(B1, {B2 where I2:M1() : R2(B2, B1)}))", {}},
+        // The sample is read while the outer y is visible and stays it.
+        {"Fraenkel variable already visible: 161", exFormula,
+         "for y being set holds x = { y where y is set : y = x }", none,
+         "157[I2:D1I2()](157[I1:M1()](R2(B1, {B2 where I1:M1() : R2(B3, B1)})))", {161}},
+        {"a type may not leave a reserved variable free: 140", exType, "Element of x", none,
+         "?", {140}},
+        {"a term may not either", exTerm, "x + y", none, "?", {140, 140}},
+        {"a closed term", exTerm, "{ y where y is set : y = y }", none,
+         "{B1 where I1:M1() : R2(B1, B1)}", {}},
+        {"one infix functor without a format: 165 and format 0", exFormula, "x = (x, y) + z",
+         none, "157[I1:D1I1()](157[I2:D1I2()](157[I3:D1I3()](R2(B1, K0(B1, B2, B3)))))", {165}},
+        {"the first of two without a format: 166", exFormula, "x = (x, y) + z * x", none,
+         "157[I1:D1I1()](157[I2:D1I2()](157[I3:D1I3()](R2(B1, K0(B1, B2, K4(B3, B1))))))",
+         {166}},
+        {"a selector without of outside a structure: 329", exFormula, "x = the carrier", none,
+         "157[I1:D1I1()](R2(B1, ?))", {329}},
+        {"a selector of a term", exFormula, "x = the carrier of x", none,
+         "157[I1:D1I1()](R2(B1, U8(B1)))", {}},
+        {"thesis outside a proof: 65", exFormula, "thesis", none, "?", {65}},
+        {"thesis in a proof", exFormula, "thesis", [](ItemContext& c) { c.ProofCount = 1; },
+         "36", {}},
+        {"it where it may not stand: 251", exFormula, "x = it", none,
+         "157[I1:D1I1()](R2(B1, ?))", {251}},
+        {"it allowed", exFormula, "x = it", [](ItemContext& c) { c.ItAllowed = true; },
+         "157[I1:D1I1()](R2(B1, 234))", {}},
+        {"a locus beyond the loci: 181", exFormula, "x = $2",
+         [](ItemContext& c) {
+             c.LociOpen = true;
+             c.LociCount = 1;
+         },
+         "157[I1:D1I1()](R2(B1, ?))", {181}},
+        {"a locus", exFormula, "x = $1",
+         [](ItemContext& c) {
+             c.LociOpen = true;
+             c.LociCount = 1;
+         },
+         "157[I1:D1I1()](R2(B1, A1))", {}},
+        {"equals definiens: free variables are errors 140", exFormula, "x = x",
+         [](ItemContext& c) { c.EqualsDefiniens = true; }, "?", {140}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetIdentifierTables();
+        gReservedVars.Clear();
+        gExprState.Item = ItemContext{};
+        c.context(gExprState.Item);
+        Reserve({1, 2, 3});
+        ErrorRecorder rec;
+        EXPECT_EQ(Parse(c.kind, c.text), c.expected);
+        EXPECT_EQ(rec.Codes(), c.codes);
+    }
+}
+
+TEST_F(ExpressionActionsTest, The41stFreeVariableOfAnExpressionGives461) {
+    std::vector<int32_t> idents;
+    std::string text;
+    for (int32_t i = 1; i <= 40; ++i) {
+        idents.push_back(i);
+        text += "a" + std::to_string(i) + " = a" + std::to_string(i) + " &\n";
+    }
+    idents.push_back(41);
+    text += "a41 = a1";
+    Reserve(idents);
+    ErrorRecorder rec;
+    const std::string tree = Formula(text);
+    EXPECT_EQ(rec.Errors(), std::vector<std::string>{"41 3 461"});
+    // The closure holds the first 40; the 41st is an incorrect term.
+    EXPECT_NE(tree.find("157[I40:D1I40()](38("), std::string::npos);
+    EXPECT_NE(tree.find("R2(?, B1)"), std::string::npos);
+}
+
+TEST_F(ExpressionActionsTest, OverflowsEndTheRunWithExit97AndTheirNumbers) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string number;
+    };
+    // Nine terms wait on the term stack at each level of the brackets: 45 in five levels.
+    std::string nested = "x";
+    for (int level = 0; level < 5; ++level)
+        nested = "[x, x, x, x, x, x, x, x, x,\n" + nested + "]";
+    std::string segment = "for ";
+    for (int i = 1; i <= 651; ++i)
+        segment += "a" + std::to_string(i) + (i < 651 ? (i % 10 == 0 ? ",\n" : ", ") : "");
+    segment += " being set holds a1 = a1";
+    const Case cases[] = {
+        {"the 41st term on the term stack: 474", "x = " + nested, "474"},
+        {"the 651st variable: 918", segment, "918"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string errBase = m_dir.Path("fatal");
+        EXPECT_EXIT(
+            {
+                base::InstallTestRunContext(errBase);
+                Reserve({1});
+                Formula(c.text);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(97), "");
+        const std::string err = tests::support::ReadFile(errBase + ".err");
+        EXPECT_EQ(err.substr(err.rfind(' ') + 1), c.number + "\n");
     }
 }
 

@@ -8,7 +8,7 @@ namespace parser_test {
 namespace {
 
 std::string KindText(uint8_t kind) {
-    if (kind >= 'A' && kind <= 'z' && kind != 'a')
+    if ((kind >= 'A' && kind <= 'z' && kind != 'a') || kind == '?')
         return std::string(1, static_cast<char>(kind));
     return std::to_string(kind);
 }
