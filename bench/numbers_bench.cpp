@@ -2,6 +2,7 @@
 // the checker's numerals take, and the sum of 10,000 small polynomials.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -115,30 +116,24 @@ BENCHMARK(BM_RComplexMulReal);
 void BM_Sum10000SmallPolynomials(benchmark::State& state) {
     InitReqInfo();
     std::mt19937_64 rng(5);
-    std::vector<PolynomialObj*> terms;
+    std::vector<std::unique_ptr<PolynomialObj>> terms;
     for (int i = 0; i < 10000; ++i) {
-        auto* p = new PolynomialObj();
+        auto p = std::make_unique<PolynomialObj>();
         int monomials = 1 + static_cast<int>(rng() % 3);
         for (int k = 0; k < monomials; ++k) {
             RComplex c;
             IntToRComplex(static_cast<int32_t>(rng() % 19) - 9, c);
-            p->Insert(new MonomialObj(c, 1 + static_cast<int32_t>(rng() % 20)));
+            p->Insert(std::make_unique<MonomialObj>(c, 1 + static_cast<int32_t>(rng() % 20)));
         }
-        p->Insert(new MonomialObj(COne));
-        terms.push_back(p);
+        p->Insert(std::make_unique<MonomialObj>(COne));
+        terms.push_back(std::move(p));
     }
     for (auto _ : state) {
-        auto* sum = new PolynomialObj(CZero);
-        for (PolynomialObj* t : terms) {
-            PolynomialObj* next = PolynomialSum(*sum, *t);
-            delete sum;
-            sum = next;
-        }
+        auto sum = std::make_unique<PolynomialObj>(CZero);
+        for (const std::unique_ptr<PolynomialObj>& t : terms)
+            sum = PolynomialSum(*sum, *t);
         benchmark::DoNotOptimize(sum->count);
-        delete sum;
     }
-    for (PolynomialObj* t : terms)
-        delete t;
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 
@@ -151,11 +146,11 @@ void BM_PolynomialProduct(benchmark::State& state) {
     for (int32_t v = 1; v <= 10; ++v) {
         RComplex c;
         IntToRComplex(v, c);
-        p.Insert(new MonomialObj(c, v));
-        q.Insert(new MonomialObj(c, 11 - v));
+        p.Insert(std::make_unique<MonomialObj>(c, v));
+        q.Insert(std::make_unique<MonomialObj>(c, 11 - v));
     }
     for (auto _ : state)
-        delete PolynomialProduct(p, q);
+        benchmark::DoNotOptimize(PolynomialProduct(p, q));
 }
 
 BENCHMARK(BM_PolynomialProduct);

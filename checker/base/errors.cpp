@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "checker/base/console.h"
 #include "checker/base/exit_handler.h"
@@ -15,6 +16,12 @@
 #include "checker/base/utilities.h"
 
 namespace checker::base {
+
+void InvariantFailed(const char* what, const char* file, int line) {
+    std::fprintf(stderr, "invariant failed: %s (%s:%d)\n", what, file, line);
+    std::fflush(stderr);
+    std::abort();
+}
 
 Position CurPos{1, 1};
 int32_t ErrorCount = 0;

@@ -68,4 +68,37 @@ void InternalAssert(int nr, bool condition);
 /// Records the number and ends the run with run-time error 99.
 [[noreturn]] void InternalError(int nr);
 
+/// A broken invariant of a data structure, a programming mistake rather than a fault of the
+/// input: writes "invariant failed: <what> (<file>:<line>)" to standard error and aborts, so
+/// that no exit handler tidies over it.
+[[noreturn]] void InvariantFailed(const char* what, const char* file, int line);
+
+/// Whether this build checks the invariants of its data structures after every change (the
+/// sanitizer build does; the release build does not).
+#ifdef QOV_CHECK_INVARIANTS
+inline constexpr bool kCheckInvariants = true;
+#else
+inline constexpr bool kCheckInvariants = false;
+#endif
+
+}  // namespace checker::base
+
+/// The condition of an invariant, tested in every build (checkInvariants() uses it).
+#define QOV_INVARIANT(cond) \
+    ((cond) ? (void)0 : ::checker::base::InvariantFailed(#cond, __FILE__, __LINE__))
+
+/// A check that only a build with invariant checks evaluates: QOV_DCHECK(cond) asserts cond,
+/// QOV_DCHECK_INVARIANTS(Type) runs Type::checkInvariants() on this object (named by its type,
+/// so that an operation a derived type builds on checks only the level it has finished).
+/// Both compile to nothing in the release build.
+#ifdef QOV_CHECK_INVARIANTS
+#define QOV_DCHECK(cond) QOV_INVARIANT(cond)
+#define QOV_DCHECK_INVARIANTS(Type) this->Type::checkInvariants()
+#else
+#define QOV_DCHECK(cond) ((void)0)
+#define QOV_DCHECK_INVARIANTS(Type) ((void)0)
+#endif
+
+namespace checker::base {
+
 }  // namespace checker::base

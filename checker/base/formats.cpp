@@ -5,8 +5,8 @@
 
 namespace checker::base {
 
-FormatsList* GlobalFormats = nullptr;
-BinIntFunc* SymbolPriorities = nullptr;
+std::unique_ptr<FormatsList> GlobalFormats;
+std::unique_ptr<BinIntFunc> SymbolPriorities;
 
 namespace {
 
@@ -123,11 +123,11 @@ int32_t FormatsList::LookUpBracketFormat(
     return LookUpFormat(probe);
 }
 
-int32_t FormatsList::InsertFormat(FormatObj* format) {
+int32_t FormatsList::InsertFormat(std::unique_ptr<FormatObj>&& format) {
     int32_t i;
-    if (Find(format, i))
+    if (Find(format.get(), i))
         return 0;
-    Insert(format);
+    Insert(std::move(format));
     return count;
 }
 
@@ -146,19 +146,19 @@ int32_t numberOrAppend(FormatsList& list, int32_t found, MakeFormat make) {
 
 int32_t FormatsList::CollectPrefixFormat(char kind, int32_t symbol, uint8_t args) {
     return numberOrAppend(*this, LookUpPrefixFormat(kind, symbol, args), [&] {
-        return new PrefixFormatObj(kind, symbol, args);
+        return std::make_unique<PrefixFormatObj>(kind, symbol, args);
     });
 }
 
 int32_t FormatsList::CollectFuncFormat(int32_t symbol, uint8_t left, uint8_t right) {
     return numberOrAppend(*this, LookUpFuncFormat(symbol, left, right), [&] {
-        return new InfixFormatObj('O', symbol, left, right);
+        return std::make_unique<InfixFormatObj>('O', symbol, left, right);
     });
 }
 
 int32_t FormatsList::CollectPredFormat(int32_t symbol, uint8_t left, uint8_t right) {
     return numberOrAppend(*this, LookUpPredFormat(symbol, left, right), [&] {
-        return new InfixFormatObj('R', symbol, left, right);
+        return std::make_unique<InfixFormatObj>('R', symbol, left, right);
     });
 }
 
@@ -166,22 +166,23 @@ int32_t FormatsList::CollectBracketFormat(
     int32_t leftSymbol, int32_t rightSymbol, uint8_t args, uint8_t left, uint8_t right) {
     return numberOrAppend(
         *this, LookUpBracketFormat(leftSymbol, rightSymbol, args, left, right), [&] {
-            return new BracketFormatObj(leftSymbol, rightSymbol, args, left, right);
+            return std::make_unique<BracketFormatObj>(leftSymbol, rightSymbol, args, left, right);
         });
 }
 
-FormatObj* ReadFormatElement(QovXInStream& in) {
+std::unique_ptr<FormatObj> ReadFormatElement(QovXInStream& in) {
     char kind = in.GetAttr(atKind)[0];
     int32_t symbol = in.GetIntAttr(atSymbolnr);
     int32_t args = in.GetIntAttr(atArgnr);
-    FormatObj* format = nullptr;
+    std::unique_ptr<FormatObj> format;
     if (IsPrefixFormatKind(kind)) {
-        format = new PrefixFormatObj(kind, symbol, CountOf(args));
+        format = std::make_unique<PrefixFormatObj>(kind, symbol, CountOf(args));
     } else if (kind == 'K') {
-        format = new BracketFormatObj(symbol, in.GetIntAttr(atRightsymbolnr), CountOf(args), 0, 0);
+        format = std::make_unique<BracketFormatObj>(
+            symbol, in.GetIntAttr(atRightsymbolnr), CountOf(args), 0, 0);
     } else if (kind == 'O' || kind == 'R') {
         int32_t left = in.GetIntAttr(atLeftargnr);
-        format = new InfixFormatObj(kind, symbol, CountOf(left), CountOf(args - left));
+        format = std::make_unique<InfixFormatObj>(kind, symbol, CountOf(left), CountOf(args - left));
     } else {
         InternalError(kUnknownFormatKindError);
     }
@@ -213,19 +214,18 @@ void WriteFormatElement(const FormatObj& format, QovXOutStream& out, int32_t nr)
     out.WriteEmptyEnd();
 }
 
-FormatsList* FormatsList::InitFromFile(const std::string& fileName) {
-    auto* list = new FormatsList(100);
+std::unique_ptr<FormatsList> FormatsList::InitFromFile(const std::string& fileName) {
+    auto list = std::make_unique<FormatsList>(100);
     QovXInStream in(fileName);
     in.NextElementState();
     XMLAssert(in.ElemKind() == elFormats && in.ElemState() == eStart);
     in.NextElementState();
     while (in.ElemState() == eStart && in.ElemKind() == elFormat) {
-        FormatObj* format = ReadFormatElement(in);
-        if (list->InsertFormat(format) == 0)
-            delete format;  // an equal format is kept once
+        // An equal format is kept once; the refused one is released with `format`.
+        std::unique_ptr<FormatObj> format = ReadFormatElement(in);
+        list->InsertFormat(std::move(format));
     }
-    delete SymbolPriorities;
-    SymbolPriorities = new BinIntFunc(10);
+    SymbolPriorities = std::make_unique<BinIntFunc>(10);
     while (in.ElemState() != eEnd) {
         XMLAssert(in.ElemKind() == elPriority);
         char kind = in.GetAttr(atKind)[0];
@@ -260,10 +260,8 @@ void FormatsList::StoreXML(const std::string& fileName) const {
 }
 
 void DisposeFormatTables() {
-    delete GlobalFormats;
-    GlobalFormats = nullptr;
-    delete SymbolPriorities;
-    SymbolPriorities = nullptr;
+    GlobalFormats.reset();
+    SymbolPriorities.reset();
 }
 
 }  // namespace checker::base

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "checker/base/int_containers.h"
@@ -32,7 +33,7 @@ public:
 
     FormatObj(const FormatObj&) = default;
 
-    FormatObj* CopyObject() const override { return new FormatObj(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<FormatObj>(*this); }
 
 protected:
     FormatObj(char kind, int32_t symbol) : Kind(kind), SymbolNr(symbol) {}
@@ -47,7 +48,7 @@ public:
     PrefixFormatObj(char kind, int32_t symbol, uint8_t args);
     PrefixFormatObj(const PrefixFormatObj&) = default;
 
-    PrefixFormatObj* CopyObject() const override { return new PrefixFormatObj(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<PrefixFormatObj>(*this); }
 
 protected:
     struct Unchecked {};
@@ -65,7 +66,7 @@ public:
     InfixFormatObj(char kind, int32_t symbol, uint8_t left, uint8_t right);
     InfixFormatObj(const InfixFormatObj&) = default;
 
-    InfixFormatObj* CopyObject() const override { return new InfixFormatObj(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<InfixFormatObj>(*this); }
 
     uint8_t RightArgsNbr() const { return ArgsNbr; }
 
@@ -90,7 +91,7 @@ public:
 
     BracketFormatObj(const BracketFormatObj&) = default;
 
-    BracketFormatObj* CopyObject() const override { return new BracketFormatObj(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<BracketFormatObj>(*this); }
 };
 
 /// Order of formats: kind letter, symbol, then by kind: G, L, M the argument counts; J, U, V
@@ -106,13 +107,13 @@ public:
     explicit FormatsList(int32_t aLimit);
     FormatsList(const FormatsList&) = default;
 
-    FormatsList* CopyObject() const override { return new FormatsList(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<FormatsList>(*this); }
 
     /// A new list (capacity 100) filled from a formats file; also replaces SymbolPriorities
     /// with the file's priorities. The caller owns the list. Malformed content ends the run:
     /// 7500 and 7503 from the reader, 2019 for an unknown format kind, 3300 for a priority kind
     /// other than K, L, O, 217 for a conflicting second priority.
-    static FormatsList* InitFromFile(const std::string& fileName);
+    static std::unique_ptr<FormatsList> InitFromFile(const std::string& fileName);
 
     /// The number of the format equal to a temporary one, or 0.
     int32_t LookUpFormat(FormatObj& probe) const;
@@ -135,8 +136,8 @@ public:
         int32_t leftSymbol, int32_t rightSymbol, uint8_t args, uint8_t left, uint8_t right);
 
     /// Takes over the format and gives its new number when no equal format is present; gives 0
-    /// when one is, the format then staying with the caller.
-    int32_t InsertFormat(FormatObj* format);
+    /// when one is, the format then staying in `format` for the caller.
+    int32_t InsertFormat(std::unique_ptr<FormatObj>&& format);
 
     /// The format of a number (1 to count).
     FormatObj* FormatAt(int32_t nr) const { return static_cast<FormatObj*>(At(nr - 1)); }
@@ -148,17 +149,17 @@ public:
 /// Reads the current "Format" start element of the stream into a new format (the caller's);
 /// the element must end at once (7500); the stream then moves to the next element. A kind
 /// letter of no format is internal error 2019.
-FormatObj* ReadFormatElement(QovXInStream& in);
+std::unique_ptr<FormatObj> ReadFormatElement(QovXInStream& in);
 
 /// Writes one empty "Format" element: "kind", "nr" when nr > 0, "symbolnr", then "argnr" and
 /// for K "rightsymbolnr", for O and R "leftargnr".
 void WriteFormatElement(const FormatObj& format, QovXOutStream& out, int32_t nr);
 
 /// The environment's formats, created when the Parser pass starts; owned here.
-extern FormatsList* GlobalFormats;
+extern std::unique_ptr<FormatsList> GlobalFormats;
 /// Priorities of symbols: key (character code of the kind letter K, L or O, symbol number),
 /// value the priority; filled while the formats file is read; owned here.
-extern BinIntFunc* SymbolPriorities;
+extern std::unique_ptr<BinIntFunc> SymbolPriorities;
 
 /// Disposes of GlobalFormats and SymbolPriorities.
 void DisposeFormatTables();

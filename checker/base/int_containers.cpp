@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "checker/base/errors.h"
+
 namespace checker::base {
 
 constinit NatFunc EmptyNatFunc(AsNatSetTag{}, 0);
@@ -66,6 +68,13 @@ void IntArrayBase<Entry, kCap>::SetLimit(int32_t n) {
         return;
     ReallocArray(items, n, count);
     limit = n;
+    QOV_DCHECK_INVARIANTS(IntArrayBase);
+}
+
+template <class Entry, int32_t kCap>
+void IntArrayBase<Entry, kCap>::checkInvariants() const {
+    QOV_INVARIANT(0 <= count && count <= limit && limit <= kCap);
+    QOV_INVARIANT((limit > 0) == (items != nullptr));
 }
 
 template <class Entry, int32_t kCap>
@@ -80,6 +89,7 @@ void IntArrayBase<Entry, kCap>::InsertAt(int32_t i, Entry e) {
         std::memmove(items + i + 1, items + i, sizeof(Entry) * (count - i));
     items[i] = e;
     ++count;
+    QOV_DCHECK_INVARIANTS(IntArrayBase);
 }
 
 template <class Entry, int32_t kCap>
@@ -126,6 +136,13 @@ void IntRel::Insert(IntPair pair) {
         return;
     GrowIfFull();
     InsertAt(pos, pair);
+    QOV_DCHECK_INVARIANTS(IntRel);
+}
+
+void IntRel::checkInvariants() const {
+    IntArrayBase::checkInvariants();
+    for (int32_t i = 1; i < count; ++i)
+        QOV_INVARIANT(CompareIntPair(items[i - 1].x, items[i - 1].y, items[i].x, items[i].y) < 0);
 }
 
 void IntRel::InsertPair(int32_t x, int32_t y) {
@@ -178,6 +195,7 @@ void NatSet::GrowByDelta() {
 void NatSet::InsertAtPos(int32_t pos, IntPair pair) {
     GrowByDelta();
     InsertAt(pos, pair);
+    QOV_DCHECK_INVARIANTS(NatSet);
 }
 
 void NatSet::Insert(IntPair pair) {
@@ -185,6 +203,13 @@ void NatSet::Insert(IntPair pair) {
     if (Search(pair.x, pos) && !duplicates)
         return;
     InsertAtPos(pos, pair);
+}
+
+void NatSet::checkInvariants() const {
+    IntArrayBase::checkInvariants();
+    QOV_INVARIANT(delta >= 0);
+    for (int32_t i = 1; i < count; ++i)
+        QOV_INVARIANT(duplicates ? items[i - 1].x <= items[i].x : items[i - 1].x < items[i].x);
 }
 
 void NatSet::InsertElem(int32_t x) {
@@ -345,13 +370,11 @@ int32_t NatFunc::SumOfValues() const {
     return sum;
 }
 
-NatFunc* NatFunc::JoinedWith(const NatFunc& g) const {
-    auto* r = new NatFunc(*this);
+std::unique_ptr<NatFunc> NatFunc::JoinedWith(const NatFunc& g) const {
+    auto r = std::make_unique<NatFunc>(*this);
     r->Join(g);
-    if (!r->consistent) {
-        delete r;
+    if (!r->consistent)
         return nullptr;
-    }
     return r;
 }
 
@@ -561,7 +584,14 @@ int32_t IntSet::Insert(int32_t v) {
         GrowIfFull();
         InsertAt(pos, v);
     }
+    QOV_DCHECK_INVARIANTS(IntSet);
     return pos;
+}
+
+void IntSet::checkInvariants() const {
+    IntArrayBase::checkInvariants();
+    for (int32_t i = 1; i < count; ++i)
+        QOV_INVARIANT(items[i - 1] < items[i]);
 }
 
 int32_t IntSet::IndexOf(int32_t v) const {
@@ -642,6 +672,13 @@ void BinIntFunc::Insert(IntTriple t) {
         return;
     GrowIfFull();
     InsertAt(pos, t);
+    QOV_DCHECK_INVARIANTS(BinIntFunc);
+}
+
+void BinIntFunc::checkInvariants() const {
+    IntArrayBase::checkInvariants();
+    for (int32_t i = 1; i < count; ++i)
+        QOV_INVARIANT(CompareIntPair(items[i - 1].x, items[i - 1].y, items[i].x, items[i].y) < 0);
 }
 
 bool BinIntFunc::HasKey(int32_t x, int32_t y) const {
@@ -726,8 +763,8 @@ void QuickSortInts(int32_t* a, int32_t l, int32_t r) {
 // ---------------------------------------------------------------------------------------------
 // TIntKeyCollection and IntPairKeyCollection
 
-TIntKeyCollection* TIntKeyCollection::CopyObject() const {
-    auto* c = new TIntKeyCollection(*this);
+std::unique_ptr<MObject> TIntKeyCollection::CopyObject() const {
+    auto c = std::make_unique<TIntKeyCollection>(*this);
     c->delta = delta;
     return c;
 }
@@ -740,8 +777,8 @@ int TIntKeyCollection::Compare(void* k1, void* k2) const {
     return CompareInt(*static_cast<int32_t*>(k1), *static_cast<int32_t*>(k2));
 }
 
-IntPairKeyCollection* IntPairKeyCollection::CopyObject() const {
-    auto* c = new IntPairKeyCollection(*this);
+std::unique_ptr<MObject> IntPairKeyCollection::CopyObject() const {
+    auto c = std::make_unique<IntPairKeyCollection>(*this);
     c->delta = delta;
     return c;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "checker/base/compare.h"
 #include "checker/base/mobjects.h"
@@ -50,6 +51,8 @@ public:
     [[noreturn]] virtual void ListError(int32_t code) const;
     /// Capacity := max(n, count), at most the cap; 0 releases the array of an empty container.
     virtual void SetLimit(int32_t n);
+    /// 0 <= count <= limit <= the cap; an array exactly when limit > 0.
+    void checkInvariants() const override;
 
 protected:
     constexpr IntArrayBase() = default;
@@ -85,7 +88,7 @@ public:
     /// Takes over other's storage; other is left empty without an array.
     IntPairSeq& operator=(IntPairSeq&& other) noexcept = default;
 
-    IntPairSeq* CopyObject() const override { return new IntPairSeq(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<IntPairSeq>(*this); }
 
     /// Appends (growth rule; list error -2 at the cap).
     virtual void Insert(IntPair pair);
@@ -118,7 +121,7 @@ public:
     IntRel& operator=(const IntRel&) = default;
     IntRel& operator=(IntRel&&) noexcept = default;
 
-    IntRel* CopyObject() const override { return new IntRel(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<IntRel>(*this); }
 
     /// Nothing when the pair is present, else inserted at its place.
     void Insert(IntPair pair) override;
@@ -130,6 +133,8 @@ public:
     virtual bool HasPair(int32_t x, int32_t y) const;
     /// Position of the pair or -1.
     int32_t IndexOf(int32_t x, int32_t y) const;
+    /// The pairs ascend strictly by (x, y).
+    void checkInvariants() const override;
 
 protected:
     constexpr explicit IntRel(EmptyTag t) : IntPairSeq(t) {}
@@ -155,7 +160,7 @@ public:
     /// InitWithElem: a set holding x (capacity 2, growth step 4).
     static NatSet InitWithElem(int32_t x);
 
-    NatSet* CopyObject() const override { return new NatSet(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<NatSet>(*this); }
 
     /// Search(x); present and no duplicates: nothing; otherwise inserted at its place.
     void Insert(IntPair pair) override;
@@ -185,6 +190,8 @@ public:
 
     /// No element in common.
     bool IsDisjointWith(const NatSet& other) const;
+    /// The elements ascend, strictly unless duplicates is set; a growth step of 0 or more.
+    void checkInvariants() const override;
 
 protected:
     constexpr NatSet(EmptyTag t, int32_t aDelta) : IntRel(t), delta(aDelta) {}
@@ -225,7 +232,7 @@ public:
     /// capacity f.limit + g.limit, growth step the larger of the two.
     static NatFunc InitMaxUnion(const NatFunc& f, const NatFunc& g);
 
-    NatFunc* CopyObject() const override { return new NatFunc(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<NatFunc>(*this); }
 
     /// Inconsistent: nothing; key present with another value: MarkInconsistent; else stored.
     virtual void Assign(int32_t key, int32_t value);
@@ -239,8 +246,8 @@ public:
     virtual void MarkInconsistent();
     virtual int32_t SumOfValues() const;
 
-    /// A new heap copy of this function joined with g, or null when the join is inconsistent.
-    NatFunc* JoinedWith(const NatFunc& g) const;
+    /// A new copy of this function joined with g, or null when the join is inconsistent.
+    std::unique_ptr<NatFunc> JoinedWith(const NatFunc& g) const;
     /// Merges g into this function; a key with two values makes it inconsistent.
     void Join(const NatFunc& g);
     /// Inserts each pair of g whose key is absent; a key present with another value makes this
@@ -270,7 +277,7 @@ public:
     NatSeq& operator=(const NatSeq&) = default;
     NatSeq& operator=(NatSeq&&) noexcept = default;
 
-    NatSeq* CopyObject() const override { return new NatSeq(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<NatSeq>(*this); }
 
     /// Inserts (count, value).
     void InsertElem(int32_t value) override;
@@ -295,7 +302,7 @@ public:
     /// Takes over other's storage; other is left empty without an array.
     IntSequence& operator=(IntSequence&& other) noexcept = default;
 
-    IntSequence* CopyObject() const override { return new IntSequence(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<IntSequence>(*this); }
 
     /// When not empty: count 0 and the array released.
     virtual void Clear();
@@ -324,7 +331,7 @@ public:
     IntSet& operator=(const IntSet&) = default;
     IntSet& operator=(IntSet&&) noexcept = default;
 
-    IntSet* CopyObject() const override { return new IntSet(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<IntSet>(*this); }
 
     /// Inserts v at its place when absent; gives its position in either case.
     int32_t Insert(int32_t v) override;
@@ -340,6 +347,8 @@ public:
     virtual bool IsSubsetOf(const IntSet& s) const;
     virtual bool IsSupersetOf(const IntSet& s) const;
     virtual bool IsDisjointWith(const IntSet& s) const;
+    /// The integers ascend strictly.
+    void checkInvariants() const override;
 };
 
 /// A finite function from integer pairs to integers, ascending by (x, y). Copies are deep.
@@ -356,7 +365,7 @@ public:
     /// Takes over other's storage; other is left empty without an array.
     BinIntFunc& operator=(BinIntFunc&& other) noexcept = default;
 
-    BinIntFunc* CopyObject() const override { return new BinIntFunc(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<BinIntFunc>(*this); }
 
     /// Nothing when (x, y) is present; else inserted at its place (list error -2 at the cap).
     virtual void Insert(IntTriple t);
@@ -379,6 +388,8 @@ public:
     void DeleteAll() { count = 0; }
 
     int32_t IndexOf(int32_t x, int32_t y) const;
+    /// The keys ascend strictly by (x, y).
+    void checkInvariants() const override;
 };
 
 /// Sorts a[l..r] ascending.
@@ -397,7 +408,7 @@ public:
 
     TIntItem(const TIntItem&) = default;
 
-    TIntItem* CopyObject() const override { return new TIntItem(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<TIntItem>(*this); }
 };
 
 /// An object holding an integer pair, the key of an IntPairKeyCollection.
@@ -410,7 +421,7 @@ public:
 
     IntPairItem(const IntPairItem&) = default;
 
-    IntPairItem* CopyObject() const override { return new IntPairItem(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<IntPairItem>(*this); }
 };
 
 /// A sorted collection of TIntItem (and descendants) keyed by their integer.
@@ -421,7 +432,7 @@ public:
 
     TIntKeyCollection(const TIntKeyCollection&) = default;
 
-    TIntKeyCollection* CopyObject() const override;
+    std::unique_ptr<MObject> CopyObject() const override;
     /// A pointer to the item's integer.
     void* KeyOf(MObject* item) const override;
     /// Signed order of the two integers the keys point to.
@@ -442,7 +453,7 @@ public:
 
     IntPairKeyCollection(const IntPairKeyCollection&) = default;
 
-    IntPairKeyCollection* CopyObject() const override;
+    std::unique_ptr<MObject> CopyObject() const override;
     /// CompareIntPair on the (x, y) of the two items.
     int Compare(void* k1, void* k2) const override;
     /// The stored item with the key (x, y), or null.

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstring>
 #include <typeinfo>
+#include <vector>
 
 #include "checker/base/compare.h"
+#include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
 
 namespace checker::base {
@@ -18,10 +20,10 @@ void Abstract() {
     RunError(211);
 }
 
-MObject* MObject::CopyObject() const {
+std::unique_ptr<MObject> MObject::CopyObject() const {
     if (typeid(*this) != typeid(MObject))
         Abstract();
-    return new MObject(*this);
+    return std::unique_ptr<MObject>(new MObject(*this));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -50,8 +52,8 @@ MList::~MList() {
     delete[] items;
 }
 
-MList* MList::CopyObject() const {
-    return new MList(*this);
+std::unique_ptr<MObject> MList::CopyObject() const {
+    return std::make_unique<MList>(*this);
 }
 
 void MList::ListError(int32_t code) const {
@@ -92,13 +94,14 @@ void MList::SetLimit(int32_t n) {
         ReallocItems(n, count);
 }
 
-void MList::Insert(MObject* item) {
+void MList::Insert(std::unique_ptr<MObject>&& item) {
     if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); }))
         ListError(kListOverflow);
-    items[count++] = item;
+    items[count++] = item.release();
+    QOV_DCHECK_INVARIANTS(MList);
 }
 
-void MList::AtInsert(int32_t i, MObject* item) {
+void MList::AtInsert(int32_t i, std::unique_ptr<MObject>&& item) {
     if (i < 0)
         ListError(kListIndexError);
     if (i >= kMaxListSize)
@@ -111,9 +114,10 @@ void MList::AtInsert(int32_t i, MObject* item) {
     }
     for (int32_t k = count; k < i; ++k)
         items[k] = nullptr;
-    items[i] = item;
+    items[i] = item.release();
     if (i + 1 > count)
         count = i + 1;
+    QOV_DCHECK_INVARIANTS(MList);
 }
 
 void MList::AppendCopies(const MList& other) {
@@ -135,6 +139,26 @@ MObject* MList::At(int32_t i) const {
 
 MObject* MList::Last() const {
     return At(count - 1);
+}
+
+void CheckSortIndex(MObject* const* items,
+                    const int32_t* index,
+                    int32_t n,
+                    CompareProc compare) {
+    QOV_INVARIANT(n == 0 || index != nullptr);
+    std::vector<bool> seen(static_cast<size_t>(n), false);
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t k = index[i];
+        QOV_INVARIANT(0 <= k && k < n && !seen[static_cast<size_t>(k)]);
+        seen[static_cast<size_t>(k)] = true;
+        if (compare && i > 0)
+            QOV_INVARIANT(compare(items[index[i - 1]], items[k]) <= 0);
+    }
+}
+
+void MList::checkInvariants() const {
+    QOV_INVARIANT(0 <= count && count <= limit && limit <= kMaxListSize);
+    QOV_INVARIANT((limit > 0) == (items != nullptr));
 }
 
 int32_t MList::IndexOf(MObject* item) const {
@@ -165,6 +189,7 @@ void MList::FreeFrom(int32_t n) {
         --count;
         FreeItem(items[count]);
     }
+    QOV_DCHECK_INVARIANTS(MList);
 }
 
 void MList::Pack() {
@@ -179,10 +204,12 @@ void MList::AppendAll(MList& other) {
     if (&other == this)
         ListError(kListIndexError);
     SetLimit(count + other.count);
+    // Each item moves from other, which forgets it below, to this list.
     for (int32_t i = 0; i < other.count; ++i)
-        Insert(other.items[i]);
+        Insert(std::unique_ptr<MObject>(other.items[i]));
     other.DeleteAll();
     other.SetLimit(0);
+    QOV_DCHECK_INVARIANTS(MList);
 }
 
 void MList::MoveFrom(MList& other) {
@@ -227,28 +254,33 @@ MCollection MCollection::MoveInitList(MList&& other) {
 
 MCollection MCollection::InitWithItemsOf(const MCollection& other) {
     MCollection c(other.limit, other.delta);
+    // The pointers are shared with other, as the contract says; they are stored directly.
     for (int32_t i = 0; i < other.count; ++i)
-        c.Insert(other.items[i]);
+        c.StoreAt(c.count, other.items[i]);
     return c;
 }
 
-MCollection MCollection::InitWithItem(MObject* item, int32_t aDelta) {
+MCollection MCollection::InitWithItem(std::unique_ptr<MObject>&& item, int32_t aDelta) {
     MCollection c(2, aDelta);
-    c.Insert(item);
+    c.Insert(std::move(item));
     return c;
 }
 
-MCollection* MCollection::CopyObject() const {
-    auto* c = new MCollection(*this);
+std::unique_ptr<MObject> MCollection::CopyObject() const {
+    auto c = std::make_unique<MCollection>(*this);
     c->delta = delta;
     return c;
 }
 
-void MCollection::Insert(MObject* item) {
-    AtInsert(count, item);
+void MCollection::Insert(std::unique_ptr<MObject>&& item) {
+    AtInsert(count, std::move(item));
 }
 
-void MCollection::AtInsert(int32_t i, MObject* item) {
+void MCollection::AtInsert(int32_t i, std::unique_ptr<MObject>&& item) {
+    StoreAt(i, item.release());
+}
+
+void MCollection::StoreAt(int32_t i, MObject* item) {
     if (i < 0 || i > count)
         ListError(kListIndexError);
     if (!GrowWhenFull(count, limit, delta, [this](int32_t n) { SetLimit(n); }))
@@ -257,6 +289,12 @@ void MCollection::AtInsert(int32_t i, MObject* item) {
         std::memmove(items + i + 1, items + i, sizeof(MObject*) * (count - i));
     items[i] = item;
     ++count;
+    QOV_DCHECK_INVARIANTS(MCollection);
+}
+
+void MCollection::checkInvariants() const {
+    MList::checkInvariants();
+    QOV_INVARIANT(delta >= 0);
 }
 
 void MCollection::Pack() {
@@ -275,6 +313,7 @@ void MCollection::AtDelete(int32_t i) {
     --count;
     if (i < count)
         std::memmove(items + i, items + i + 1, sizeof(MObject*) * (count - i));
+    QOV_DCHECK_INVARIANTS(MCollection);
 }
 
 void MCollection::AtFree(int32_t i) {
@@ -314,15 +353,15 @@ MExtList::~MExtList() {
     FreeExt();
 }
 
-MExtList* MExtList::CopyObject() const {
+std::unique_ptr<MObject> MExtList::CopyObject() const {
     ListError(kListExtRefused);
     return nullptr;
 }
 
-void MExtList::Insert(MObject* item) {
+void MExtList::Insert(std::unique_ptr<MObject>&& item) {
     if (extCount != 0)
         ListError(kListExtRefused);
-    MList::Insert(item);
+    MList::Insert(std::move(item));
 }
 
 void MExtList::DeleteAll() {
@@ -360,11 +399,17 @@ void MExtList::Mark(int32_t& n) {
     n = count;
 }
 
-void MExtList::InsertExt(MObject* item) {
+void MExtList::InsertExt(std::unique_ptr<MObject>&& item) {
     if (!GrowWhenFull(count + extCount, limit, [this](int32_t n) { SetLimit(n); }))
         ListError(kListOverflow);
-    items[count + extCount] = item;
+    items[count + extCount] = item.release();
     ++extCount;
+    QOV_DCHECK_INVARIANTS(MExtList);
+}
+
+void MExtList::checkInvariants() const {
+    QOV_INVARIANT(0 <= count && 0 <= extCount && count + extCount <= limit);
+    QOV_INVARIANT(limit <= kMaxListSize && (limit > 0) == (items != nullptr));
 }
 
 void MExtList::AcceptOne() {
@@ -409,10 +454,10 @@ void MSortedExtList::SetLimit(int32_t n) {
     ReallocItems(n, used);
 }
 
-void MSortedExtList::Insert(MObject* item) {
+void MSortedExtList::Insert(std::unique_ptr<MObject>&& item) {
     if (extCount != 0)
         ListError(kListExtRefused);
-    InsertExt(item);
+    InsertExt(std::move(item));
     AcceptOne();
 }
 
@@ -457,6 +502,12 @@ void MSortedExtList::AcceptOne() {
     index[pos] = count;
     ++count;
     --extCount;
+    QOV_DCHECK_INVARIANTS(MSortedExtList);
+}
+
+void MSortedExtList::checkInvariants() const {
+    MExtList::checkInvariants();
+    CheckSortIndex(items, index, count, compare);
 }
 
 void MSortedExtList::AcceptAll() {
@@ -476,6 +527,7 @@ void MSortedExtList::FreeFrom(int32_t n) {
     if (n < 0)
         ListError(kListIndexError);
     FreeIndexedFrom(index, n);
+    QOV_DCHECK_INVARIANTS(MSortedExtList);
 }
 
 }  // namespace checker::base

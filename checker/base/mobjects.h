@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -83,18 +84,31 @@ public:
     virtual ~MObject() = default;
 
     /// A new heap object of the same type with the same field values (a shallow copy unless the
-    /// type says otherwise); the caller owns it. A type with fields of its own overrides it,
-    /// usually as `return new T(*this);`. Called on a derived type that did not override it,
-    /// it ends the run with run-time error 211 rather than slice the object.
-    virtual MObject* CopyObject() const;
+    /// type says otherwise), handed to the caller. A type with fields of its own overrides it,
+    /// usually as `return std::make_unique<T>(*this);`; CopyOf gives the copy with its own type.
+    /// Called on a derived type that did not override it, it ends the run with run-time error
+    /// 211 rather than slice the object.
+    virtual std::unique_ptr<MObject> CopyObject() const;
 
     /// Disposes of the object itself through its destructor.
     void Free() { delete this; }
+
+    /// Ends the run (InvariantFailed) when the object breaks an invariant of its type; nothing
+    /// for a type without any. The containers state theirs at their fields and check them
+    /// after every change in a build with invariant checks (QOV_DCHECK_INVARIANTS).
+    virtual void checkInvariants() const {}
 
 protected:
     MObject(const MObject&) = default;
     MObject& operator=(const MObject&) = default;
 };
+
+/// obj.CopyObject() typed as T: the copy of a T is a T, as every override of CopyObject makes
+/// it.
+template <class T>
+std::unique_ptr<T> CopyOf(const T& obj) {
+    return std::unique_ptr<T>(static_cast<T*>(obj.CopyObject().release()));
+}
 
 /// An object holding one string.
 class MStrObj : public MObject {
@@ -105,15 +119,25 @@ public:
 
     MStrObj(const MStrObj&) = default;
 
-    MStrObj* CopyObject() const override { return new MStrObj(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<MStrObj>(*this); }
 };
 
 /// Three-way compare of two items, or of an item and a key: negative, 0 or positive.
 using CompareProc = int (*)(MObject* a, MObject* b);
 
+/// Checks a sort index beside an item array (InvariantFailed when it fails): its first n
+/// entries are a permutation of 0 to n - 1 which, with a compare function, lists the items in
+/// ascending order.
+void CheckSortIndex(MObject* const* items, const int32_t* index, int32_t n, CompareProc compare);
+
 /// Growable array of object pointers, positions 0 to count - 1, capacity at most 50000.
-/// The list owns its items: FreeItem, FreeAll, FreeFrom and the destructor dispose of them,
-/// DeleteAll only forgets them. ~MList deletes the items left through their virtual
+/// The list owns its items: Insert and AtInsert take them over. An owning insert that refuses
+/// an item, as a sorted container does with a duplicate, leaves it in the caller's
+/// std::unique_ptr<MObject>; a pointer of a derived type is passed as a temporary
+/// std::unique_ptr<MObject>, with which a refused item is disposed of at the end of the call's
+/// statement. A caller that wants a refused item back holds it as std::unique_ptr<MObject>;
+/// FreeItem, FreeAll, FreeFrom and the destructor dispose of them, DeleteAll only forgets them.
+/// The entries themselves are plain pointers, which the list's own storage manages. ~MList deletes the items left through their virtual
 /// destructors (a virtual FreeItem does not dispatch to a derived type inside a destructor).
 /// So a derived type that overrides FreeItem empties the list in its own destructor: FreeAll()
 /// when it disposes of its items in its own way, DeleteAll() when it does not own them.
@@ -135,15 +159,17 @@ public:
     ~MList() override;
 
     /// A new list of the same capacity holding a deep copy of every item.
-    MList* CopyObject() const override;
+    std::unique_ptr<MObject> CopyObject() const override;
     /// Ends the run with run-time error 212 - code.
     [[noreturn]] virtual void ListError(int32_t code) const;
-    /// Appends the item, growing by GrowthStep when full; list error -2 at the cap.
-    virtual void Insert(MObject* item);
-    /// Stores the item at position i without moving the others: a gap from count to i - 1 is
-    /// filled with null, a pointer already at i is overwritten (not disposed of); count becomes
-    /// max(count, i + 1). i < 0: list error -1; i at or above the cap: list error -2.
-    virtual void AtInsert(int32_t i, MObject* item);
+    /// Takes the item over and appends it, growing by GrowthStep when full; list error -2 at
+    /// the cap.
+    virtual void Insert(std::unique_ptr<MObject>&& item);
+    /// Takes the item over and stores it at position i without moving the others: a gap from
+    /// count to i - 1 is filled with null, a pointer already at i is overwritten (not disposed
+    /// of); count becomes max(count, i + 1). i < 0: list error -1; i at or above the cap: list
+    /// error -2.
+    virtual void AtInsert(int32_t i, std::unique_ptr<MObject>&& item);
     /// Inserts a deep copy (CopyObject) of every item of other, in order.
     virtual void AppendCopies(const MList& other);
     /// The item at position i; outside 0 to count - 1: list error -1.
@@ -175,6 +201,8 @@ public:
     MObject* At(int32_t i) const;
     /// The last item; on an empty list list error -1.
     MObject* Last() const;
+    /// 0 <= count <= limit <= kMaxListSize; an array exactly when limit > 0.
+    void checkInvariants() const override;
 
 protected:
     /// Reallocates items to n entries (n already clamped), keeping the first `used` entries.
@@ -208,15 +236,16 @@ public:
     /// the same items: the caller must empty one of them (DeleteAll) before both are destroyed.
     static MCollection InitWithItemsOf(const MCollection& other);
     /// InitWithItem: capacity 2, the given step, holding the one item.
-    static MCollection InitWithItem(MObject* item, int32_t aDelta);
+    static MCollection InitWithItem(std::unique_ptr<MObject>&& item, int32_t aDelta);
 
     /// A deep copy of the items with the same capacity and growth step.
-    MCollection* CopyObject() const override;
+    std::unique_ptr<MObject> CopyObject() const override;
     /// AtInsert(count, item).
-    void Insert(MObject* item) override;
-    /// Inserts at i (0 <= i <= count, else list error -1), moving later entries up; a full
-    /// collection grows by delta, and list error -2 when delta is 0 or the cap is reached.
-    void AtInsert(int32_t i, MObject* item) override;
+    void Insert(std::unique_ptr<MObject>&& item) override;
+    /// Takes the item over and inserts it at i (0 <= i <= count, else list error -1), moving
+    /// later entries up; a full collection grows by delta, and list error -2 when delta is 0 or
+    /// the cap is reached.
+    void AtInsert(int32_t i, std::unique_ptr<MObject>&& item) override;
     /// From the last position down, AtDelete of every null entry.
     void Pack() override;
     /// Shrinks the capacity to the count.
@@ -226,15 +255,25 @@ public:
     void AtDelete(int32_t i);
     /// Removes the entry at i and disposes of its item.
     void AtFree(int32_t i);
-    /// Replaces the entry at i (list error -1 outside the range); the old item is not disposed.
+    /// Replaces the entry at i (list error -1 outside the range) by a pointer the collection
+    /// owns already or takes over now; the old item is not disposed of, so it must be held
+    /// elsewhere in the collection or be taken back by the caller first (as when items are
+    /// reordered).
     void AtPut(int32_t i, MObject* item);
     /// Removes this very item without disposing of it; list error -1 when it is absent.
     void Delete(MObject* item);
     /// Delete, then FreeItem.
     void DeleteAndFree(MObject* item);
+    /// The list's invariants and a growth step of 0 or more.
+    void checkInvariants() const override;
 
 protected:
     struct RawTag {};
+
+    /// The insertion of AtInsert on a pointer the collection holds from now on: for the item
+    /// kinds that are not heap objects of their own (the string copies of the string
+    /// collections) and for pointers shared on purpose (InitWithItemsOf).
+    void StoreAt(int32_t i, MObject* item);
 
     /// An empty collection that has not yet set its capacity.
     MCollection(RawTag, int32_t aDelta) : MList(0), delta(aDelta) {}
@@ -256,8 +295,8 @@ public:
     ~MExtList() override;
 
     /// Copying an extension list is refused: list error -7.
-    MExtList* CopyObject() const override;
-    void Insert(MObject* item) override;
+    std::unique_ptr<MObject> CopyObject() const override;
+    void Insert(std::unique_ptr<MObject>&& item) override;
     void DeleteAll() override;
     void FreeAll() override;
     void FreeFrom(int32_t n) override;
@@ -267,7 +306,7 @@ public:
     /// n := count, so that a later FreeFrom(n) takes back everything accepted since.
     virtual void Mark(int32_t& n);
     /// Appends the item to the pending area (growth rule; list error -2 at the cap).
-    virtual void InsertExt(MObject* item);
+    virtual void InsertExt(std::unique_ptr<MObject>&& item);
     /// Accepts the first pending item; nothing pending: list error -7.
     virtual void AcceptOne();
     /// Accepts every pending item in order of insertion.
@@ -278,6 +317,8 @@ public:
 
     /// Forgets the pending items without disposing of them.
     void ForgetExt() { extCount = 0; }
+    /// 0 <= extCount and count + extCount <= limit, beside the list's own.
+    void checkInvariants() const override;
 };
 
 /// An extension list whose accepted items are also listed, in sorted order, by an index array
@@ -294,7 +335,7 @@ public:
     ~MSortedExtList() override;
 
     /// extCount != 0: list error -7; else InsertExt, then AcceptOne.
-    void Insert(MObject* item) override;
+    void Insert(std::unique_ptr<MObject>&& item) override;
     /// Disposes of the items at positions n to count - 1 and drops their index entries
     /// (list error -7 while items are pending; -6 when the index does not match).
     void FreeFrom(int32_t n) override;
@@ -316,6 +357,9 @@ public:
     virtual bool SearchRange(MObject* key, int32_t& first, int32_t& last) const;
     /// The item at sorted position i; outside 0 to count - 1: list error -7.
     virtual MObject* AtIndex(int32_t i) const;
+    /// The first count index entries are a permutation of 0 to count - 1 that lists the
+    /// accepted items in ascending order of compare.
+    void checkInvariants() const override;
 };
 
 }  // namespace checker::base

@@ -106,11 +106,11 @@ int CompareMonomialsDegree(const MonomialObj& a, const MonomialObj& b) {
 PolynomialObj::PolynomialObj() : MSortedCollection(0, 4, MonomialOrder) {}
 
 PolynomialObj::PolynomialObj(const RComplex& c) : PolynomialObj() {
-    Insert(new MonomialObj(c));
+    Insert(std::make_unique<MonomialObj>(c));
 }
 
 PolynomialObj::PolynomialObj(const RComplex& c, int32_t v) : PolynomialObj() {
-    Insert(new MonomialObj(c, v));
+    Insert(std::make_unique<MonomialObj>(c, v));
 }
 
 PolynomialObj::PolynomialObj(const PolynomialObj& other) : PolynomialObj() {
@@ -136,8 +136,8 @@ bool FindMonomial(const PolynomialObj& p, const MonomialObj& m, int32_t& pos) {
 
 }  // namespace
 
-void PolynomialObj::Insert(MObject* item) {
-    auto* m = static_cast<MonomialObj*>(item);
+void PolynomialObj::Insert(std::unique_ptr<MObject>&& item) {
+    auto* m = static_cast<MonomialObj*>(item.get());
     int32_t pos;
     if (FindMonomial(*this, *m, pos)) {
         MonomialObj* k = MonomialAt(pos);
@@ -151,26 +151,26 @@ void PolynomialObj::Insert(MObject* item) {
             k->exponents.DeleteAll();
             k->coefficient = CZero;
         }
-        delete m;
+        item.reset();
         return;
     }
     if (IsZeroCoef(m->coefficient)) {
         if (count > 0) {
-            delete m;
+            item.reset();
             return;
         }
         // A zero monomial entering an empty polynomial makes it the zero polynomial, whose one
         // monomial is the constant 0.
         m->exponents.DeleteAll();
         m->coefficient = CZero;
-        AtInsert(0, m);
+        AtInsert(0, std::move(item));
         return;
     }
     if (IsZero()) {
         AtFree(0);
         pos = 0;
     }
-    AtInsert(pos, m);
+    AtInsert(pos, std::move(item));
 }
 
 bool PolynomialObj::IsConstant() const {
@@ -266,25 +266,25 @@ namespace {
 
 /// Appends a monomial that comes after every monomial of r; a zero one is dropped, as Insert
 /// would drop it once r holds a non-zero monomial.
-void AppendInOrder(PolynomialObj& r, MonomialObj* m) {
-    if (IsZeroCoef(m->coefficient)) {
-        delete m;
+void AppendInOrder(PolynomialObj& r, std::unique_ptr<MonomialObj> m) {
+    if (IsZeroCoef(m->coefficient))
         return;
-    }
-    r.AtInsert(r.count, m);
+    r.AtInsert(r.count, std::move(m));
 }
 
 void EnsureNotEmpty(PolynomialObj& r) {
     if (r.count == 0)
-        r.AtInsert(0, new MonomialObj(CZero));
+        r.AtInsert(0, std::make_unique<MonomialObj>(CZero));
 }
 
 /// The merge of p and q's sorted monomials: p + q, or p - q when subtract.
-PolynomialObj* Merge(const PolynomialObj& p, const PolynomialObj& q, bool subtract) {
-    auto* r = new PolynomialObj();
+std::unique_ptr<PolynomialObj> Merge(const PolynomialObj& p,
+                                     const PolynomialObj& q,
+                                     bool subtract) {
+    auto r = std::make_unique<PolynomialObj>();
     r->SetLimit(p.count + q.count);
     auto copyOfQ = [&](const MonomialObj& b) {
-        auto* m = new MonomialObj(b);
+        auto m = std::make_unique<MonomialObj>(b);
         if (subtract)
             RComplexNeg(b.coefficient, m->coefficient);
         return m;
@@ -296,7 +296,7 @@ PolynomialObj* Merge(const PolynomialObj& p, const PolynomialObj& q, bool subtra
         const MonomialObj& b = *q.MonomialAt(j);
         int c = CompareMonomials(a, b);
         if (c < 0) {
-            AppendInOrder(*r, new MonomialObj(a));
+            AppendInOrder(*r, std::make_unique<MonomialObj>(a));
             ++i;
         } else if (c > 0) {
             AppendInOrder(*r, copyOfQ(b));
@@ -309,16 +309,16 @@ PolynomialObj* Merge(const PolynomialObj& p, const PolynomialObj& q, bool subtra
                 RComplexAdd(a.coefficient, b.coefficient, s);
             }
             if (!IsZeroCoef(s)) {
-                auto* m = new MonomialObj(a);
+                auto m = std::make_unique<MonomialObj>(a);
                 m->coefficient = std::move(s);
-                r->AtInsert(r->count, m);
+                r->AtInsert(r->count, std::move(m));
             }
             ++i;
             ++j;
         }
     }
     for (; i < p.count; ++i)
-        AppendInOrder(*r, new MonomialObj(*p.MonomialAt(i)));
+        AppendInOrder(*r, std::make_unique<MonomialObj>(*p.MonomialAt(i)));
     for (; j < q.count; ++j)
         AppendInOrder(*r, copyOfQ(*q.MonomialAt(j)));
     EnsureNotEmpty(*r);
@@ -327,36 +327,36 @@ PolynomialObj* Merge(const PolynomialObj& p, const PolynomialObj& q, bool subtra
 
 }  // namespace
 
-PolynomialObj* PolynomialSum(const PolynomialObj& p, const PolynomialObj& q) {
+std::unique_ptr<PolynomialObj> PolynomialSum(const PolynomialObj& p, const PolynomialObj& q) {
     return Merge(p, q, false);
 }
 
-PolynomialObj* PolynomialDifference(const PolynomialObj& p, const PolynomialObj& q) {
+std::unique_ptr<PolynomialObj> PolynomialDifference(const PolynomialObj& p, const PolynomialObj& q) {
     return Merge(p, q, true);
 }
 
-PolynomialObj* PolynomialProduct(const PolynomialObj& p, const PolynomialObj& q) {
+std::unique_ptr<PolynomialObj> PolynomialProduct(const PolynomialObj& p, const PolynomialObj& q) {
     if (p.IsZero() || q.IsZero())
-        return new PolynomialObj(CZero);
-    auto* r = new PolynomialObj();
+        return std::make_unique<PolynomialObj>(CZero);
+    auto r = std::make_unique<PolynomialObj>();
     for (int32_t i = 0; i < p.count; ++i) {
         const MonomialObj& a = *p.MonomialAt(i);
         for (int32_t j = 0; j < q.count; ++j) {
             const MonomialObj& b = *q.MonomialAt(j);
-            auto* m = new MonomialObj(a);
+            auto m = std::make_unique<MonomialObj>(a);
             RComplexMul(a.coefficient, b.coefficient, m->coefficient);
             m->exponents.AddValues(b.exponents);
-            r->Insert(m);
+            r->Insert(std::move(m));
         }
     }
     EnsureNotEmpty(*r);
     return r;
 }
 
-PolynomialObj* PolynomialScale(const RComplex& c, const PolynomialObj& p) {
+std::unique_ptr<PolynomialObj> PolynomialScale(const RComplex& c, const PolynomialObj& p) {
     if (IsZeroCoef(c))
-        return new PolynomialObj(c);
-    auto* r = new PolynomialObj(p);
+        return std::make_unique<PolynomialObj>(c);
+    auto r = std::make_unique<PolynomialObj>(p);
     if (IsOneCoef(c))
         return r;
     for (int32_t i = 0; i < r->count; ++i) {
@@ -366,12 +366,13 @@ PolynomialObj* PolynomialScale(const RComplex& c, const PolynomialObj& p) {
     return r;
 }
 
-PolynomialObj* MonomialTimesPolynomial(const MonomialObj& m, const PolynomialObj& p) {
+std::unique_ptr<PolynomialObj> MonomialTimesPolynomial(const MonomialObj& m,
+                                                       const PolynomialObj& p) {
     if (IsZeroCoef(m.coefficient) || p.IsZero())
-        return new PolynomialObj(CZero);
+        return std::make_unique<PolynomialObj>(CZero);
     if (m.IsConstant())
         return PolynomialScale(m.coefficient, p);
-    auto* r = new PolynomialObj(p);
+    auto r = std::make_unique<PolynomialObj>(p);
     for (int32_t i = 0; i < r->count; ++i) {
         MonomialObj& k = *r->MonomialAt(i);
         RComplexMul(k.coefficient, m.coefficient, k.coefficient);
@@ -380,22 +381,19 @@ PolynomialObj* MonomialTimesPolynomial(const MonomialObj& m, const PolynomialObj
     return r;
 }
 
-PolynomialObj* PolynomialPower(const PolynomialObj& p, int32_t n) {
+std::unique_ptr<PolynomialObj> PolynomialPower(const PolynomialObj& p, int32_t n) {
     if (n <= 0)
-        return new PolynomialObj(COne);
-    auto* r = new PolynomialObj(p);
-    for (int32_t i = 1; i < n; ++i) {
-        PolynomialObj* t = PolynomialProduct(*r, p);
-        delete r;
-        r = t;
-    }
+        return std::make_unique<PolynomialObj>(COne);
+    auto r = std::make_unique<PolynomialObj>(p);
+    for (int32_t i = 1; i < n; ++i)
+        r = PolynomialProduct(*r, p);
     return r;
 }
 
-MonomialObj* MonomialQuotient(const MonomialObj& a, const MonomialObj& b) {
+std::unique_ptr<MonomialObj> MonomialQuotient(const MonomialObj& a, const MonomialObj& b) {
     if (!a.exponents.Majorizes(b.exponents) || IsZeroCoef(b.coefficient))
         return nullptr;
-    auto* q = new MonomialObj(CZero);
+    auto q = std::make_unique<MonomialObj>(CZero);
     RComplexDiv(a.coefficient, b.coefficient, q->coefficient);
     for (int32_t i = 0; i < a.exponents.count; ++i) {
         const IntPair& e = a.exponents.items[i];
@@ -407,34 +405,50 @@ MonomialObj* MonomialQuotient(const MonomialObj& a, const MonomialObj& b) {
     return q;
 }
 
+namespace {
+
+/// p - c * q; for c = 1 the product is not formed.
+std::unique_ptr<PolynomialObj> SubtractMultiple(const PolynomialObj& p,
+                                                const RComplex& c,
+                                                const PolynomialObj& q) {
+    if (IsOneCoef(c))
+        return PolynomialDifference(p, q);
+    return PolynomialDifference(p, *PolynomialScale(c, q));
+}
+
+/// Inserts every monomial of from into to, which merges them; from is left empty.
+void MoveMonomials(PolynomialObj& from, PolynomialObj& to) {
+    for (int32_t i = 0; i < from.count; ++i)
+        to.Insert(std::unique_ptr<MObject>(from.items[i]));
+    from.DeleteAll();
+}
+
+}  // namespace
+
 void SubstituteVariable(PolynomialObj& p, int32_t v, const PolynomialObj& q) {
     if (&p == &q) {
         PolynomialObj copy(q);
         SubstituteVariable(p, v, copy);
         return;
     }
-    std::vector<MonomialObj*> work(static_cast<size_t>(p.count));
+    // The monomials leave p, which takes back those without v and the expansions of the others.
+    std::vector<std::unique_ptr<MonomialObj>> work(static_cast<size_t>(p.count));
     for (int32_t i = 0; i < p.count; ++i)
-        work[static_cast<size_t>(i)] = p.MonomialAt(i);
+        work[static_cast<size_t>(i)].reset(p.MonomialAt(i));
     p.DeleteAll();
     const bool qZero = q.IsZero();
-    for (MonomialObj* m : work) {
+    for (std::unique_ptr<MonomialObj>& m : work) {
         if (!m->exponents.HasElem(v)) {
-            p.Insert(m);
+            p.Insert(std::move(m));
             continue;
         }
         if (!qZero) {
             int32_t e = m->exponents.Value(v);
             m->exponents.DeleteElem(v);
-            PolynomialObj* power = PolynomialPower(q, e);
-            PolynomialObj* t = MonomialTimesPolynomial(*m, *power);
-            delete power;
-            for (int32_t i = 0; i < t->count; ++i)
-                p.Insert(t->items[i]);
-            t->DeleteAll();
-            delete t;
+            std::unique_ptr<PolynomialObj> t = MonomialTimesPolynomial(*m, *PolynomialPower(q, e));
+            MoveMonomials(*t, p);
         }
-        delete m;
+        m.reset();
     }
     EnsureNotEmpty(p);
 }
@@ -462,19 +476,18 @@ bool SameLeadingMonomial(const PolynomialObj& p, const PolynomialObj& q) {
 
 /// Replaces p by its product with the inverse of its leading coefficient, unless that is 1
 /// (or 0, which has no inverse).
-void MakeMonic(PolynomialObj*& p) {
+void MakeMonic(std::unique_ptr<PolynomialObj>& p) {
     const RComplex& lc = p->MonomialAt(0)->coefficient;
     if (IsOneCoef(lc) || IsZeroCoef(lc))
         return;
     RComplex inv;
     RComplexInv(lc, inv);
-    PolynomialObj* s = PolynomialScale(inv, *p);
-    delete p;
-    p = s;
+    p = PolynomialScale(inv, *p);
 }
 
-/// Inserts p after every polynomial of the ComparePolynomials-sorted list that is not above it.
-void InsertSorted(MCollection& list, PolynomialObj* p) {
+/// Takes p over and inserts it after every polynomial of the ComparePolynomials-sorted list
+/// that is not above it.
+void InsertSorted(MCollection& list, std::unique_ptr<PolynomialObj> p) {
     int32_t lo = 0;
     int32_t hi = list.count;
     while (lo < hi) {
@@ -485,60 +498,62 @@ void InsertSorted(MCollection& list, PolynomialObj* p) {
             hi = mid;
         }
     }
-    list.AtInsert(lo, p);
+    list.AtInsert(lo, std::move(p));
 }
 
 /// Moves every item of from to the end of to, in order.
 void MoveItems(MCollection& from, MCollection& to) {
     for (int32_t i = 0; i < from.count; ++i)
-        to.AtInsert(to.count, from.items[i]);
+        to.AtInsert(to.count, std::unique_ptr<MObject>(from.items[i]));
     from.DeleteAll();
+}
+
+/// Takes the item at position i out of the list, to the caller.
+std::unique_ptr<PolynomialObj> TakePoly(MCollection& list, int32_t i) {
+    std::unique_ptr<PolynomialObj> p(PolyAt(list, i));
+    list.AtDelete(i);
+    return p;
 }
 
 }  // namespace
 
 void SolveLinearPolynomials(MCollection& L, bool& contradiction) {
     // 1. Monic polynomials, kept in ComparePolynomials order.
-    std::vector<PolynomialObj*> monic(static_cast<size_t>(L.count));
     for (int32_t i = 0; i < L.count; ++i) {
-        PolynomialObj* p = PolyAt(L, i);
+        std::unique_ptr<PolynomialObj> p(PolyAt(L, i));
         MakeMonic(p);
-        monic[static_cast<size_t>(i)] = p;
-        L.items[i] = p;
+        L.items[i] = p.release();
     }
     if (L.count <= 1)
         return;
+    std::vector<std::unique_ptr<PolynomialObj>> monic(static_cast<size_t>(L.count));
+    for (int32_t i = 0; i < L.count; ++i)
+        monic[static_cast<size_t>(i)].reset(PolyAt(L, i));
     L.DeleteAll();
-    for (PolynomialObj* p : monic)
-        InsertSorted(L, p);
+    for (std::unique_ptr<PolynomialObj>& p : monic)
+        InsertSorted(L, std::move(p));
 
     // 2. Elimination: the first polynomial of each leading variable goes into R, the others
     // are replaced by their difference with it.
     MCollection R(L.count, 4);
     while (L.count > 0) {
-        PolynomialObj* p = PolyAt(L, 0);
-        L.AtDelete(0);
+        std::unique_ptr<PolynomialObj> p = TakePoly(L, 0);
         int32_t v = LeadingVariable(*p);
         while (L.count > 0 && LeadingVariable(*PolyAt(L, 0)) == v &&
                SameLeadingMonomial(*p, *PolyAt(L, 0))) {
-            PolynomialObj* it = PolyAt(L, 0);
-            L.AtDelete(0);
-            PolynomialObj* d = PolynomialDifference(*p, *it);
-            delete it;
+            std::unique_ptr<PolynomialObj> d = PolynomialDifference(*p, *TakePoly(L, 0));
             if (d->IsConstant()) {
-                bool zero = d->IsZero();
-                delete d;
-                if (zero)
+                if (d->IsZero())
                     continue;
                 contradiction = true;
-                InsertSorted(L, p);
+                InsertSorted(L, std::move(p));
                 MoveItems(R, L);
                 return;
             }
             MakeMonic(d);
-            InsertSorted(L, d);
+            InsertSorted(L, std::move(d));
         }
-        InsertSorted(R, p);
+        InsertSorted(R, std::move(p));
     }
 
     // 3. Back substitution.
@@ -557,16 +572,8 @@ void SolveLinearPolynomials(MCollection& L, bool& contradiction) {
             }
             if (m == nullptr || m->IsConstant() || m->exponents.items[0].x != v)
                 continue;
-            PolynomialObj* n;
-            if (IsOneCoef(m->coefficient)) {
-                n = PolynomialDifference(*rj, rk);
-            } else {
-                PolynomialObj* s = PolynomialScale(m->coefficient, rk);
-                n = PolynomialDifference(*rj, *s);
-                delete s;
-            }
-            R.AtPut(j, n);
-            delete rj;
+            std::unique_ptr<PolynomialObj> old(rj);  // replaced by its reduction
+            R.AtPut(j, SubtractMultiple(*rj, m->coefficient, rk).release());
         }
     }
 
@@ -574,24 +581,15 @@ void SolveLinearPolynomials(MCollection& L, bool& contradiction) {
     MoveItems(R, L);
 }
 
-PolynomialObj* ReduceByLinear(PolynomialObj* p, const MCollection& L) {
+std::unique_ptr<PolynomialObj> ReduceByLinear(std::unique_ptr<PolynomialObj> p,
+                                              const MCollection& L) {
     for (int32_t i = 0; i < L.count; ++i) {
         if (p->IsConstant())
             return p;
         const PolynomialObj& q = *PolyAt(L, i);
         if (LeadingVariable(q) != LeadingVariable(*p))
             continue;
-        const RComplex& lc = p->MonomialAt(0)->coefficient;
-        PolynomialObj* n;
-        if (IsOneCoef(lc)) {
-            n = PolynomialDifference(*p, q);
-        } else {
-            PolynomialObj* s = PolynomialScale(lc, q);
-            n = PolynomialDifference(*p, *s);
-            delete s;
-        }
-        delete p;
-        p = n;
+        p = SubtractMultiple(*p, p->MonomialAt(0)->coefficient, q);
     }
     return p;
 }

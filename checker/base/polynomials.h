@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "checker/base/int_containers.h"
 #include "checker/base/mobjects.h"
@@ -27,7 +28,7 @@ public:
     /// A deep copy.
     MonomialObj(const MonomialObj& other) = default;
 
-    MonomialObj* CopyObject() const override { return new MonomialObj(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<MonomialObj>(*this); }
 
     /// No variables.
     bool IsConstant() const { return exponents.count == 0; }
@@ -74,17 +75,17 @@ public:
     PolynomialObj(PolynomialObj&& other) noexcept;
     ~PolynomialObj() override;
 
-    PolynomialObj* CopyObject() const override { return new PolynomialObj(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<PolynomialObj>(*this); }
 
     /// Takes over the monomial m (a MonomialObj). Equal exponents present: the coefficients are
     /// added (RComplexAdd), a zero sum removes that monomial (or leaves the zero polynomial when
     /// it was the only one), and m is freed. Otherwise a zero m is freed unless the polynomial
     /// is empty (then it becomes the zero polynomial), and a non-zero m replaces the zero
     /// polynomial's monomial or takes its place in order.
-    void Insert(MObject* m) override;
+    void Insert(std::unique_ptr<MObject>&& m) override;
 
     /// Insert: a polynomial always takes the monomial over and merges it.
-    void InsertOrFree(MObject* m) override { Insert(m); }
+    void InsertOrFree(std::unique_ptr<MObject>&& m) override { Insert(std::move(m)); }
 
     /// The monomial at position i (0 is the leading one).
     MonomialObj* MonomialAt(int32_t i) const { return static_cast<MonomialObj*>(At(i)); }
@@ -125,23 +126,23 @@ inline int ComparePolynomialsDegree(const PolynomialObj& p, const PolynomialObj&
     return ComparePolynomialsBySize(p, q);
 }
 
-// The operations below that return a PolynomialObj* return a new heap polynomial the caller
-// owns; their operands are not changed.
+// The operations below that return a polynomial return a new one to the caller; their operands
+// are not changed.
 
 /// p + q and p - q (q's monomials negated with RComplexNeg, RComplexSub at equal exponents).
-PolynomialObj* PolynomialSum(const PolynomialObj& p, const PolynomialObj& q);
-PolynomialObj* PolynomialDifference(const PolynomialObj& p, const PolynomialObj& q);
+std::unique_ptr<PolynomialObj> PolynomialSum(const PolynomialObj& p, const PolynomialObj& q);
+std::unique_ptr<PolynomialObj> PolynomialDifference(const PolynomialObj& p, const PolynomialObj& q);
 /// p * q; the zero polynomial when either is zero.
-PolynomialObj* PolynomialProduct(const PolynomialObj& p, const PolynomialObj& q);
+std::unique_ptr<PolynomialObj> PolynomialProduct(const PolynomialObj& p, const PolynomialObj& q);
 /// c * p: the constant c when c = 0, a copy of p when c = 1.
-PolynomialObj* PolynomialScale(const RComplex& c, const PolynomialObj& p);
+std::unique_ptr<PolynomialObj> PolynomialScale(const RComplex& c, const PolynomialObj& p);
 /// m * p: zero when m's coefficient or p is zero, PolynomialScale when m is constant.
-PolynomialObj* MonomialTimesPolynomial(const MonomialObj& m, const PolynomialObj& p);
+std::unique_ptr<PolynomialObj> MonomialTimesPolynomial(const MonomialObj& m, const PolynomialObj& p);
 /// p^n: the constant 1 for n = 0, else p multiplied by p n - 1 times.
-PolynomialObj* PolynomialPower(const PolynomialObj& p, int32_t n);
-/// a / b as a new monomial the caller owns when every variable of b occurs in a with at least
+std::unique_ptr<PolynomialObj> PolynomialPower(const PolynomialObj& p, int32_t n);
+/// a / b as a new monomial when every variable of b occurs in a with at least
 /// its exponent and b's coefficient is not 0; else null.
-MonomialObj* MonomialQuotient(const MonomialObj& a, const MonomialObj& b);
+std::unique_ptr<MonomialObj> MonomialQuotient(const MonomialObj& a, const MonomialObj& b);
 
 /// Replaces v in p by q, in place.
 void SubstituteVariable(PolynomialObj& p, int32_t v, const PolynomialObj& q);
@@ -154,20 +155,20 @@ void SubstituteVariable(PolynomialObj& p, int32_t v, const PolynomialObj& q);
 /// of). contradiction is never reset.
 void SolveLinearPolynomials(MCollection& L, bool& contradiction);
 /// Takes over p (not constant) and reduces it by the members of L, in order, whose leading
-/// variable equals p's current one; a constant result is returned at once. The result is the
-/// caller's.
-PolynomialObj* ReduceByLinear(PolynomialObj* p, const MCollection& L);
+/// variable equals p's current one; a constant result is returned at once.
+std::unique_ptr<PolynomialObj> ReduceByLinear(std::unique_ptr<PolynomialObj> p,
+                                              const MCollection& L);
 
 /// Set by GroebnerBasisLimited when it gave up.
 extern bool GroebnerGaveUp;
 
 /// The S-polynomial of p and q; the zero polynomial when either is zero.
-PolynomialObj* SPolynomial(const PolynomialObj& p, const PolynomialObj& q);
+std::unique_ptr<PolynomialObj> SPolynomial(const PolynomialObj& p, const PolynomialObj& q);
 /// The remainder of p modulo the polynomials of G (zero members are skipped). Internal
 /// assertion 4235 when a dividing leading monomial gives no quotient.
-PolynomialObj* PolynomialNormalForm(const PolynomialObj& p, const MList& G);
+std::unique_ptr<PolynomialObj> PolynomialNormalForm(const PolynomialObj& p, const MList& G);
 /// p with its leading monomials reduced by G until no leading monomial of G divides.
-PolynomialObj* ReduceLeadingMonomial(const PolynomialObj& p, const MList& G);
+std::unique_ptr<PolynomialObj> ReduceLeadingMonomial(const PolynomialObj& p, const MList& G);
 /// Replaces members of G by their normal form modulo the others until nothing changes.
 void InterreducePolynomials(MCollection& G);
 /// Completes G (PolynomialObj items, owned by G) to a Groebner basis.

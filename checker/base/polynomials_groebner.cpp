@@ -64,71 +64,79 @@ const PolynomialObj* FindDivisor(const MonomialObj& m, const Divisors& G) {
     return nullptr;
 }
 
-/// cur - (lead(cur) / lead(g)) * g, which cancels cur's leading monomial; cur is consumed.
-PolynomialObj* ReduceLead(PolynomialObj* cur, const PolynomialObj& g) {
-    MonomialObj* quot = MonomialQuotient(Lead(*cur), Lead(g));
-    InternalAssert(kNoQuotient, quot != nullptr);
-    PolynomialObj* t = MonomialTimesPolynomial(*quot, g);
-    PolynomialObj* n = PolynomialDifference(*cur, *t);
-    delete quot;
-    delete t;
-    delete cur;
-    return n;
+/// a / b, which the caller knows to exist (internal assertion 4235 otherwise).
+std::unique_ptr<MonomialObj> Quotient(const MonomialObj& a, const MonomialObj& b) {
+    std::unique_ptr<MonomialObj> q = MonomialQuotient(a, b);
+    InternalAssert(kNoQuotient, q != nullptr);
+    return q;
 }
 
-PolynomialObj* NormalForm(const PolynomialObj& p, const Divisors& G) {
-    auto* cur = new PolynomialObj(p);
-    auto* rem = new PolynomialObj();
+/// cur - (lead(cur) / lead(g)) * g, which cancels cur's leading monomial.
+std::unique_ptr<PolynomialObj> ReduceLead(const PolynomialObj& cur, const PolynomialObj& g) {
+    std::unique_ptr<MonomialObj> quot = Quotient(Lead(cur), Lead(g));
+    return PolynomialDifference(cur, *MonomialTimesPolynomial(*quot, g));
+}
+
+/// An empty result becomes the zero polynomial.
+void ZeroWhenEmpty(PolynomialObj& p) {
+    if (p.count == 0)
+        p.Insert(std::make_unique<MonomialObj>(CZero));
+}
+
+std::unique_ptr<PolynomialObj> NormalForm(const PolynomialObj& p, const Divisors& G) {
+    auto cur = std::make_unique<PolynomialObj>(p);
+    auto rem = std::make_unique<PolynomialObj>();
     while (!IsNull(*cur)) {
         if (const PolynomialObj* g = FindDivisor(Lead(*cur), G)) {
-            cur = ReduceLead(cur, *g);
+            cur = ReduceLead(*cur, *g);
             continue;
         }
-        MObject* m = cur->items[0];
+        std::unique_ptr<MObject> m(cur->items[0]);
         cur->AtDelete(0);
-        rem->Insert(m);
+        rem->Insert(std::move(m));
     }
-    delete cur;
-    if (rem->count == 0)
-        rem->Insert(new MonomialObj(CZero));
+    ZeroWhenEmpty(*rem);
     return rem;
+}
+
+/// The normal form of the S-polynomial of p and q modulo G.
+std::unique_ptr<PolynomialObj> ReducedSPolynomial(const PolynomialObj& p,
+                                                  const PolynomialObj& q,
+                                                  const MList& G) {
+    return PolynomialNormalForm(*SPolynomial(p, q), G);
 }
 
 }  // namespace
 
-PolynomialObj* SPolynomial(const PolynomialObj& p, const PolynomialObj& q) {
+std::unique_ptr<PolynomialObj> SPolynomial(const PolynomialObj& p, const PolynomialObj& q) {
     if (IsNull(p) || IsNull(q))
-        return new PolynomialObj(CZero);
+        return std::make_unique<PolynomialObj>(CZero);
     MonomialObj l(COne);
     NatFunc lcm = NatFunc::InitMaxUnion(Lead(p).exponents, Lead(q).exponents);
     l.exponents.AddValues(lcm);
-    MonomialObj* a = MonomialQuotient(l, Lead(p));
-    MonomialObj* b = MonomialQuotient(l, Lead(q));
+    // Both quotients are taken before either product: the arithmetic records its evaluations
+    // in this order.
+    std::unique_ptr<MonomialObj> a = MonomialQuotient(l, Lead(p));
+    std::unique_ptr<MonomialObj> b = MonomialQuotient(l, Lead(q));
     InternalAssert(kNoQuotient, a != nullptr && b != nullptr);
-    PolynomialObj* pa = MonomialTimesPolynomial(*a, p);
-    PolynomialObj* qb = MonomialTimesPolynomial(*b, q);
-    PolynomialObj* r = PolynomialDifference(*pa, *qb);
-    delete a;
-    delete b;
-    delete pa;
-    delete qb;
-    return r;
+    std::unique_ptr<PolynomialObj> pa = MonomialTimesPolynomial(*a, p);
+    std::unique_ptr<PolynomialObj> qb = MonomialTimesPolynomial(*b, q);
+    return PolynomialDifference(*pa, *qb);
 }
 
-PolynomialObj* PolynomialNormalForm(const PolynomialObj& p, const MList& G) {
+std::unique_ptr<PolynomialObj> PolynomialNormalForm(const PolynomialObj& p, const MList& G) {
     return NormalForm(p, AllOf(G));
 }
 
-PolynomialObj* ReduceLeadingMonomial(const PolynomialObj& p, const MList& G) {
-    auto* cur = new PolynomialObj(p);
+std::unique_ptr<PolynomialObj> ReduceLeadingMonomial(const PolynomialObj& p, const MList& G) {
+    auto cur = std::make_unique<PolynomialObj>(p);
     while (!IsNull(*cur)) {
         const PolynomialObj* g = FindDivisor(Lead(*cur), AllOf(G));
         if (g == nullptr)
             break;
-        cur = ReduceLead(cur, *g);
+        cur = ReduceLead(*cur, *g);
     }
-    if (cur->count == 0)
-        cur->Insert(new MonomialObj(CZero));
+    ZeroWhenEmpty(*cur);
     return cur;
 }
 
@@ -140,14 +148,13 @@ void InterreducePolynomials(MCollection& G) {
             Divisors others = AllOf(G);
             others.skip = i;
             PolynomialObj* old = PolyAt(G, i);
-            PolynomialObj* nf = NormalForm(*old, others);
+            std::unique_ptr<PolynomialObj> nf = NormalForm(*old, others);
             if (ComparePolynomials(*nf, *old) != 0) {
-                G.AtPut(i, nf);
-                delete old;
+                std::unique_ptr<PolynomialObj> replaced(old);
+                G.AtPut(i, nf.release());
                 changed = true;
                 break;
             }
-            delete nf;
         }
     }
 }
@@ -166,24 +173,20 @@ void GroebnerBasis(MCollection& G) {
         const PolynomialObj& gj = *PolyAt(G, pr.y);
         if (IsNull(gi) || IsNull(gj) || LeadsCoprime(gi, gj))
             continue;
-        PolynomialObj* s = SPolynomial(gi, gj);
-        PolynomialObj* nf = PolynomialNormalForm(*s, G);
-        delete s;
-        if (IsNull(*nf)) {
-            delete nf;
+        std::unique_ptr<PolynomialObj> nf = ReducedSPolynomial(gi, gj, G);
+        if (IsNull(*nf))
             continue;
-        }
         int32_t n = G.count;
         for (int32_t i = 0; i < n; ++i)
             pairs.InsertPair(i, n);
-        G.AtInsert(n, nf);
+        G.AtInsert(n, std::move(nf));
     }
 }
 
 int32_t GroebnerBasisLimited(MCollection& G) {
     GroebnerGaveUp = false;
     InterreducePolynomials(G);
-    std::vector<PolynomialObj*> work;
+    std::vector<std::unique_ptr<PolynomialObj>> work;
     auto addPairsWith = [&](const PolynomialObj& p, int32_t upTo) {
         for (int32_t i = 0; i < upTo; ++i) {
             const PolynomialObj& g = *PolyAt(G, i);
@@ -200,44 +203,35 @@ int32_t GroebnerBasisLimited(MCollection& G) {
             GroebnerGaveUp = true;
             break;
         }
-        PolynomialObj* s = work[next++];
-        PolynomialObj* nf = PolynomialNormalForm(*s, G);
-        delete s;
-        if (IsNull(*nf)) {
-            delete nf;
+        std::unique_ptr<PolynomialObj> s = std::move(work[next++]);
+        std::unique_ptr<PolynomialObj> nf = PolynomialNormalForm(*s, G);
+        s.reset();
+        if (IsNull(*nf))
             continue;
-        }
         // Members that the new polynomial reduces go back to the work list.
-        MObject* single[1] = {nf};
+        MObject* single[1] = {nf.get()};
         for (int32_t i = G.count - 1; i >= 0; --i) {
             PolynomialObj* g = PolyAt(G, i);
-            PolynomialObj* r = NormalForm(*g, Divisors{single, 1});
-            bool reduced = ComparePolynomials(*r, *g) != 0;
-            delete r;
+            bool reduced = ComparePolynomials(*NormalForm(*g, Divisors{single, 1}), *g) != 0;
             if (reduced) {
                 G.AtDelete(i);
-                work.push_back(g);
+                work.emplace_back(g);
             }
         }
         addPairsWith(*nf, G.count);
-        G.AtInsert(G.count, nf);
+        G.AtInsert(G.count, std::move(nf));
     }
     // What is still pending stays in G, which so keeps generating the same ideal.
     int32_t left = static_cast<int32_t>(work.size() - next);
     for (size_t i = next; i < work.size(); ++i)
-        G.AtInsert(G.count, work[i]);
+        G.AtInsert(G.count, std::move(work[i]));
     return left;
 }
 
 bool IsGroebnerBasis(const MList& G) {
     for (int32_t i = 0; i < G.count; ++i) {
         for (int32_t j = i + 1; j < G.count; ++j) {
-            PolynomialObj* s = SPolynomial(*PolyAt(G, i), *PolyAt(G, j));
-            PolynomialObj* nf = PolynomialNormalForm(*s, G);
-            bool zero = IsNull(*nf);
-            delete s;
-            delete nf;
-            if (!zero)
+            if (!IsNull(*ReducedSPolynomial(*PolyAt(G, i), *PolyAt(G, j), G)))
                 return false;
         }
     }
@@ -283,22 +277,20 @@ void BuildVariableOrder(const MList& G, int32_t& count, NatFunc& order) {
 
 void RenumberVariables(MCollection& G, const NatFunc& order) {
     for (int32_t i = 0; i < G.count; ++i) {
-        PolynomialObj* p = PolyAt(G, i);
-        auto* n = new PolynomialObj();
+        std::unique_ptr<PolynomialObj> p(PolyAt(G, i));  // replaced by its renumbering
+        auto n = std::make_unique<PolynomialObj>();
         for (int32_t k = 0; k < p->count; ++k) {
             const MonomialObj& m = *p->MonomialAt(k);
-            auto* r = new MonomialObj(m.coefficient);
+            auto r = std::make_unique<MonomialObj>(m.coefficient);
             for (int32_t v = 0; v < m.exponents.count; ++v) {
                 int32_t x = m.exponents.items[v].x;
                 int32_t nx = order.HasElem(x) ? order.Value(x) : x;
                 r->exponents.Insert(IntPair{nx, m.exponents.items[v].y});
             }
-            n->Insert(r);
+            n->Insert(std::move(r));
         }
-        if (n->count == 0)
-            n->Insert(new MonomialObj(CZero));
-        G.AtPut(i, n);
-        delete p;
+        ZeroWhenEmpty(*n);
+        G.AtPut(i, n.release());
     }
 }
 

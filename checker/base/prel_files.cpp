@@ -12,7 +12,7 @@
 
 namespace checker::base {
 
-FileDescrCollection* PrelFiles = nullptr;
+std::unique_ptr<FileDescrCollection> PrelFiles;
 
 FileDescrCollection FileDescrCollection::InitFromFile(const std::string& fileName) {
     FileDescrCollection c(0, 20);
@@ -24,13 +24,13 @@ FileDescrCollection FileDescrCollection::InitFromFile(const std::string& fileNam
         if (!std::getline(in, ageLine))
             ageLine.clear();
         long age = std::strtol(ageLine.c_str(), nullptr, 10);
-        c.InsertOrFree(new FileDescr(name, static_cast<int32_t>(age)));
+        c.InsertOrFree(std::make_unique<FileDescr>(name, static_cast<int32_t>(age)));
     }
     return c;
 }
 
-FileDescrCollection* FileDescrCollection::CopyObject() const {
-    auto* c = new FileDescrCollection(*this);
+std::unique_ptr<MObject> FileDescrCollection::CopyObject() const {
+    auto c = std::make_unique<FileDescrCollection>(*this);
     c->delta = delta;
     return c;
 }
@@ -61,13 +61,11 @@ bool FileDescrCollection::StoreToFile(const std::string& fileName) {
 }
 
 void InitPrelFiles() {
-    delete PrelFiles;
-    PrelFiles = new FileDescrCollection(0, 20);
+    PrelFiles = std::make_unique<FileDescrCollection>(0, 20);
 }
 
 void DonePrelFiles() {
-    delete PrelFiles;
-    PrelFiles = nullptr;
+    PrelFiles.reset();
 }
 
 std::string PrelFileName(const std::string& name, const std::string& ext) {
@@ -75,7 +73,7 @@ std::string PrelFileName(const std::string& name, const std::string& ext) {
     if (FileExists(local)) {
         // The same file found twice is recorded once; the refused description is disposed of.
         if (PrelFiles)
-            PrelFiles->InsertOrFree(new FileDescr(local, 0));
+            PrelFiles->InsertOrFree(std::make_unique<FileDescr>(local, 0));
         return local;
     }
     if (!name.empty()) {

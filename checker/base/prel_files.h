@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "checker/base/sorted_lists.h"
@@ -21,7 +22,7 @@ public:
     /// The copy holds its own copy of the name.
     FileDescr(const FileDescr&) = default;
 
-    FileDescr* CopyObject() const override { return new FileDescr(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<FileDescr>(*this); }
 };
 
 /// File descriptions kept sorted by name (byte order), each name once.
@@ -37,7 +38,7 @@ public:
     /// file that cannot be read gives an empty collection.
     static FileDescrCollection InitFromFile(const std::string& fileName);
 
-    FileDescrCollection* CopyObject() const override;
+    std::unique_ptr<MObject> CopyObject() const override;
     /// CompareStrings on the names of two FileDescr.
     int Compare(void* k1, void* k2) const override;
     /// Sets every entry's age from the file system (-1 for a missing file).
@@ -50,7 +51,7 @@ public:
 /// The prepared files found in the local "prel/" directory during the run; created empty
 /// (growth step 20) by the library environment's initialisation, null before it and after
 /// its finalisation.
-extern FileDescrCollection* PrelFiles;
+extern std::unique_ptr<FileDescrCollection> PrelFiles;
 
 /// Creates PrelFiles empty (capacity 0, growth step 20).
 void InitPrelFiles();

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
+
+#include "checker/base/errors.h"
 
 namespace checker::base {
 
@@ -75,8 +78,8 @@ MSortedList MSortedList::CopyInit(const MList& list) {
     return s;
 }
 
-MSortedList* MSortedList::CopyObject() const {
-    return new MSortedList(*this);
+std::unique_ptr<MObject> MSortedList::CopyObject() const {
+    return std::make_unique<MSortedList>(*this);
 }
 
 void MSortedList::ReallocIndex(int32_t n) {
@@ -91,31 +94,38 @@ void MSortedList::SetLimit(int32_t n) {
     ReallocItems(n, count);
 }
 
-void MSortedList::Insert(MObject* item) {
+void MSortedList::Insert(std::unique_ptr<MObject>&& item) {
     if (!compare) {
         if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); }))
             ListError(kListOverflow);
-        items[count] = item;
+        items[count] = item.release();
         index[count] = count;
         ++count;
+        QOV_DCHECK_INVARIANTS(MSortedList);
         return;
     }
     int32_t pos;
-    if (Search(item, pos))
+    if (Search(item.get(), pos))
         return;
-    AtInsert(pos, item);
+    AtInsert(pos, std::move(item));
 }
 
-void MSortedList::AtInsert(int32_t pos, MObject* item) {
+void MSortedList::checkInvariants() const {
+    MList::checkInvariants();
+    CheckSortIndex(items, index, count, compare);
+}
+
+void MSortedList::AtInsert(int32_t pos, std::unique_ptr<MObject>&& item) {
     if (pos < 0 || pos > count)
         ListError(kListIndexError);
     if (!GrowWhenFull(count, limit, [this](int32_t n) { SetLimit(n); }))
         ListError(kListOverflow);
     if (pos < count)
         std::memmove(index + pos + 1, index + pos, sizeof(int32_t) * (count - pos));
-    items[count] = item;
+    items[count] = item.release();
     index[pos] = count;
     ++count;
+    QOV_DCHECK_INVARIANTS(MSortedList);
 }
 
 bool MSortedList::Search(MObject* key, int32_t& pos) const {
@@ -152,6 +162,7 @@ void MSortedList::FreeFrom(int32_t n) {
     if (n >= count)
         return;
     FreeIndexedFrom(index, n);
+    QOV_DCHECK_INVARIANTS(MSortedList);
 }
 
 void MSortedList::MoveFrom(MList& other) {
@@ -181,6 +192,7 @@ void MSortedList::Sort(CompareProc aCompare) {
         index[i] = i;
     if (compare && count > 1)
         QuickSortIndex(0, count - 1);
+    QOV_DCHECK_INVARIANTS(MSortedList);
 }
 
 void MSortedList::QuickSortIndex(int32_t l, int32_t r) {
@@ -225,8 +237,8 @@ MSortedCollection::MSortedCollection(MSortedCollection&& other) noexcept
       duplicates(other.duplicates),
       compare(other.compare) {}
 
-MSortedCollection* MSortedCollection::CopyObject() const {
-    auto* c = new MSortedCollection(*this);
+std::unique_ptr<MObject> MSortedCollection::CopyObject() const {
+    auto c = std::make_unique<MSortedCollection>(*this);
     c->delta = delta;
     return c;
 }
@@ -262,19 +274,29 @@ int32_t MSortedCollection::IndexOf(MObject* item) const {
     return pos < count ? pos : -1;
 }
 
-void MSortedCollection::Insert(MObject* item) {
+void MSortedCollection::Insert(std::unique_ptr<MObject>&& item) {
     int32_t pos;
-    if (!Search(KeyOf(item), pos) || duplicates)
-        AtInsert(pos, item);
+    if (!Search(KeyOf(item.get()), pos) || duplicates)
+        AtInsert(pos, std::move(item));
+    QOV_DCHECK_INVARIANTS(MSortedCollection);
 }
 
-void MSortedCollection::InsertOrFree(MObject* item) {
-    int32_t pos;
-    if (!Search(KeyOf(item), pos) || duplicates) {
-        AtInsert(pos, item);
-    } else {
-        FreeItem(item);
+void MSortedCollection::checkInvariants() const {
+    MCollection::checkInvariants();
+    for (int32_t i = 1; i < count; ++i) {
+        int c = Compare(KeyOf(items[i - 1]), KeyOf(items[i]));
+        QOV_INVARIANT(duplicates ? c <= 0 : c < 0);
     }
+}
+
+void MSortedCollection::InsertOrFree(std::unique_ptr<MObject>&& item) {
+    int32_t pos;
+    if (!Search(KeyOf(item.get()), pos) || duplicates) {
+        AtInsert(pos, std::move(item));
+    } else {
+        FreeItem(item.release());
+    }
+    QOV_DCHECK_INVARIANTS(MSortedCollection);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -284,7 +306,7 @@ MStringCollection::MStringCollection(const MStringCollection& other)
     : MSortedCollection(other.limit, other.delta, other.compare) {
     duplicates = other.duplicates;
     for (int32_t i = 0; i < other.count; ++i)
-        MCollection::AtInsert(count, AsItem(NewStrCopy(StrCopyText(other.StrAt(i)))));
+        StoreAt(count, AsItem(NewStrCopy(StrCopyText(other.StrAt(i)))));
 }
 
 MStringCollection::~MStringCollection() {
@@ -294,8 +316,8 @@ MStringCollection::~MStringCollection() {
     }
 }
 
-MStringCollection* MStringCollection::CopyObject() const {
-    return new MStringCollection(*this);
+std::unique_ptr<MObject> MStringCollection::CopyObject() const {
+    return std::make_unique<MStringCollection>(*this);
 }
 
 int MStringCollection::Compare(void* k1, void* k2) const {
@@ -308,7 +330,15 @@ void MStringCollection::FreeItem(MObject* item) {
 }
 
 void MStringCollection::InsertStr(std::string_view s) {
-    InsertOrFree(AsItem(NewStrCopy(s)));
+    // A string copy is no heap object of its own: it is stored or released here directly.
+    PStrCopy p = NewStrCopy(s);
+    int32_t pos;
+    if (!Search(p, pos) || duplicates) {
+        StoreAt(pos, AsItem(p));
+    } else {
+        DisposeStrCopy(p);
+    }
+    QOV_DCHECK_INVARIANTS(MSortedCollection);
 }
 
 bool MStringCollection::SearchStr(std::string_view s, int32_t& pos) const {
@@ -320,7 +350,7 @@ bool MStringCollection::SearchStr(std::string_view s, int32_t& pos) const {
 
 StringColl::StringColl(const StringColl& other) : MCollection(other.limit, other.delta) {
     for (int32_t i = 0; i < other.count; ++i)
-        Insert(AsItem(NewStrCopy(StrCopyText(other.StrAt(i)))));
+        StoreAt(count, AsItem(NewStrCopy(StrCopyText(other.StrAt(i)))));
 }
 
 StringColl::~StringColl() {
@@ -330,8 +360,8 @@ StringColl::~StringColl() {
     }
 }
 
-StringColl* StringColl::CopyObject() const {
-    return new StringColl(*this);
+std::unique_ptr<MObject> StringColl::CopyObject() const {
+    return std::make_unique<StringColl>(*this);
 }
 
 void StringColl::FreeItem(MObject* item) {

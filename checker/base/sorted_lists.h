@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -68,12 +69,13 @@ public:
     /// CopyInit: a deep copy of a plain list, index := identity, no compare function.
     static MSortedList CopyInit(const MList& list);
 
-    MSortedList* CopyObject() const override;
+    std::unique_ptr<MObject> CopyObject() const override;
     /// Without compare function: appends; otherwise stores the item at its sorted place unless
-    /// an equal item is present.
-    void Insert(MObject* item) override;
-    /// Appends the item to the item array and puts its index entry at sorted position pos.
-    void AtInsert(int32_t pos, MObject* item) override;
+    /// an equal item is present (then item keeps it).
+    void Insert(std::unique_ptr<MObject>&& item) override;
+    /// Takes the item over, appends it to the item array and puts its index entry at sorted
+    /// position pos.
+    void AtInsert(int32_t pos, std::unique_ptr<MObject>&& item) override;
     /// The insertion position of the item equal to this one, or -1; no compare function: list
     /// error -6.
     int32_t IndexOf(MObject* item) const override;
@@ -93,6 +95,9 @@ public:
 
     /// Installs the compare function and sorts the index over all items.
     void Sort(CompareProc aCompare);
+    /// The first count index entries are a permutation of 0 to count - 1; with a compare
+    /// function they list the items in ascending order.
+    void checkInvariants() const override;
 
 protected:
     void QuickSortIndex(int32_t l, int32_t r);
@@ -106,7 +111,7 @@ public:
 
     MSortedStrList(const MSortedStrList&) = default;
 
-    MSortedStrList* CopyObject() const override { return new MSortedStrList(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<MSortedStrList>(*this); }
 
     /// Insertion position of the item holding s, or -1; no compare function: list error -6.
     virtual int32_t IndexOfStr(const std::string& s) const;
@@ -130,22 +135,25 @@ public:
     MSortedCollection(const MSortedCollection& other);
     MSortedCollection(MSortedCollection&& other) noexcept;
 
-    MSortedCollection* CopyObject() const override;
-    /// Stores the item at its sorted place, unless an equal one is present and duplicates are
-    /// off (then the item stays with the caller).
-    void Insert(MObject* item) override;
+    std::unique_ptr<MObject> CopyObject() const override;
+    /// Takes the item over and stores it at its sorted place, unless an equal one is present
+    /// and duplicates are off (then item keeps it, for the caller).
+    void Insert(std::unique_ptr<MObject>&& item) override;
     /// The position of this very item; -1 when absent. Without duplicates the position of the
     /// equal item.
     int32_t IndexOf(MObject* item) const override;
     /// compare(k1, k2); no compare function: run-time error 211.
     virtual int Compare(void* k1, void* k2) const;
     /// As Insert, but an item that is not stored is disposed of.
-    virtual void InsertOrFree(MObject* item);
+    virtual void InsertOrFree(std::unique_ptr<MObject>&& item);
     /// The key of an item: the item itself.
     virtual void* KeyOf(MObject* item) const;
     /// Bisection on Compare(KeyOf(item), key): whether an equal item is present, and pos := its
     /// position (the first of the equal ones with duplicates) or the insertion point.
     virtual bool Search(void* key, int32_t& pos) const;
+    /// The keys ascend by Compare, strictly (no refused duplicate stored) unless duplicates is
+    /// set.
+    void checkInvariants() const override;
 };
 
 /// A sorted collection of string copies, compared by their texts. Items are PStrCopy blocks
@@ -163,7 +171,7 @@ public:
     PStrCopy StrAt(int32_t i) const { return reinterpret_cast<PStrCopy>(At(i)); }
 
     /// Copies the strings.
-    MStringCollection* CopyObject() const override;
+    std::unique_ptr<MObject> CopyObject() const override;
     /// CompareStrings on the two texts (keys are string copies).
     int Compare(void* k1, void* k2) const override;
     /// DisposeStrCopy.
@@ -188,12 +196,12 @@ public:
     PStrCopy StrAt(int32_t i) const { return reinterpret_cast<PStrCopy>(At(i)); }
 
     /// Copies the strings.
-    StringColl* CopyObject() const override;
+    std::unique_ptr<MObject> CopyObject() const override;
     /// DisposeStrCopy.
     void FreeItem(MObject* item) override;
 
     /// Appends a copy of s.
-    void InsertStr(std::string_view s) { Insert(AsItem(NewStrCopy(s))); }
+    void InsertStr(std::string_view s) { StoreAt(count, AsItem(NewStrCopy(s))); }
 };
 
 }  // namespace checker::base

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "checker/base/compare.h"
+#include "checker/base/errors.h"
 
 namespace checker::base {
 
@@ -35,13 +36,13 @@ MStringList::~MStringList() {
     delete[] items;
 }
 
-MStringList* MStringList::CopyObject() const {
-    auto* c = new MStringList(capacity);
+std::unique_ptr<MObject> MStringList::CopyObject() const {
+    auto c = std::make_unique<MStringList>(capacity);
     c->sorted = sorted;
     c->duplicates = duplicates;
     for (int32_t i = 0; i < count; ++i) {
-        MObject* obj = items[i].obj ? items[i].obj->CopyObject() : nullptr;
-        c->InsertEntry(i, NewStrCopy(StrCopyText(items[i].str)), obj);
+        std::unique_ptr<MObject> obj = items[i].obj ? items[i].obj->CopyObject() : nullptr;
+        c->InsertEntry(i, NewStrCopy(StrCopyText(items[i].str)), obj.release());
     }
     return c;
 }
@@ -96,6 +97,7 @@ int32_t MStringList::Add(std::string_view s) {
             ListError(kListDuplicate);
     }
     InsertItem(pos, s);
+    QOV_DCHECK_INVARIANTS(MStringList);
     return pos;
 }
 
@@ -211,6 +213,16 @@ void MStringList::Sort() {
         sorted = true;
         QuickSort(0, count - 1);
     }
+    QOV_DCHECK_INVARIANTS(MStringList);
+}
+
+void MStringList::checkInvariants() const {
+    QOV_INVARIANT(0 <= count && count <= capacity && capacity <= kMaxStringListSize);
+    QOV_INVARIANT((capacity > 0) == (items != nullptr));
+    if (sorted)
+        for (int32_t i = 1; i < count; ++i)
+            QOV_INVARIANT(
+                CompareStrings(StrCopyText(items[i - 1].str), StrCopyText(items[i].str)) <= 0);
 }
 
 void MStringList::QuickSort(int32_t l, int32_t r) {

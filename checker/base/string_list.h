@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,7 +47,7 @@ public:
 
     /// A new list with copies of the strings and of the attached objects (their CopyObject),
     /// so that the two lists never share what they dispose of.
-    MStringList* CopyObject() const override;
+    std::unique_ptr<MObject> CopyObject() const override;
     [[noreturn]] virtual void ListError(int32_t code) const;
     /// Sorts the entries by string (nothing for fewer than 2 entries, whose flag stays).
     virtual void Sort();
@@ -90,6 +91,9 @@ public:
     void SetSorted(bool flag);
     /// First position whose object is obj, or -1.
     int32_t IndexOfObject(const MObject* obj) const;
+    /// 0 <= count <= capacity <= 25000, an array exactly when capacity > 0; a sorted list's
+    /// strings do not descend.
+    void checkInvariants() const override;
 
 private:
     void CheckIndex(int32_t i) const;

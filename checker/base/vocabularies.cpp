@@ -97,7 +97,7 @@ TSymbol::~TSymbol() {
     DisposeStrCopy(TextCopy);
 }
 
-TSymbol* TSymbol::InitFromLine(std::string_view line) {
+std::unique_ptr<TSymbol> TSymbol::InitFromLine(std::string_view line) {
     char kind = line.empty() ? '\0' : line[0];
     std::string_view text = Trim(line.empty() ? line : line.substr(1));
     uint8_t priority = 0;
@@ -111,16 +111,16 @@ TSymbol* TSymbol::InitFromLine(std::string_view line) {
             text = Trim(text.substr(0, blank));
         }
     }
-    return new TSymbol(kind, text, priority);
+    return std::make_unique<TSymbol>(kind, text, priority);
 }
 
-TSymbol* TSymbol::InitFromText(std::istream& in) {
+std::unique_ptr<TSymbol> TSymbol::InitFromText(std::istream& in) {
     std::string raw;
     ReadTextLine(in, raw);
     std::string_view line = Trim(raw);
     if (IsSymbolLine(line))
         return InitFromLine(line);
-    return new TSymbol(line.empty() ? '\0' : line[0], "", 0);
+    return std::make_unique<TSymbol>(line.empty() ? '\0' : line[0], "", 0);
 }
 
 std::string TSymbol::Text() const {
@@ -154,8 +154,8 @@ TVocabulary::TVocabulary(const TVocabulary& other) : AbsVocabularyObj(other) {
     Symbols.AppendCopies(other.Symbols);
 }
 
-TVocabulary* TVocabulary::InitFromFile(const std::string& fileName) {
-    auto* voc = new TVocabulary();
+std::unique_ptr<TVocabulary> TVocabulary::InitFromFile(const std::string& fileName) {
+    auto voc = std::make_unique<TVocabulary>();
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         return voc;
@@ -173,21 +173,21 @@ TVocabulary* TVocabulary::InitFromFile(const std::string& fileName) {
         std::string_view line = Trim(raw);
         if (!IsSymbolLine(line))
             continue;  // an empty line never reaches InitFromLine
-        TSymbol* symbol = TSymbol::InitFromLine(line);
+        std::unique_ptr<TSymbol> symbol = TSymbol::InitFromLine(line);
         ++voc->CountRef(symbol->Kind);
-        voc->Symbols.Insert(symbol);
+        voc->Symbols.Insert(std::move(symbol));
     }
     return voc;
 }
 
-TVocabulary* TVocabulary::InitFromText(std::istream& in) {
-    auto* voc = new TVocabulary();
+std::unique_ptr<TVocabulary> TVocabulary::InitFromText(std::istream& in) {
+    auto voc = std::make_unique<TVocabulary>();
     int64_t total = 0;
     for (char letter : kSymbolKindLetters) {
         in.get();  // the letter, not compared
         int32_t n = 0;
         if (!(in >> n)) {
-            delete voc;
+            voc.reset();
             RunError(kInvalidNumericFormat);
         }
         if (n < 0)
@@ -218,14 +218,14 @@ void TVocabulary::WriteText(std::string_view name, std::ostream& out) const {
 // ---------------------------------------------------------------------------------------------
 // Loading and storing
 
-TVocabulary* LoadVocabulary(const std::string& name) {
+std::unique_ptr<TVocabulary> LoadVocabulary(const std::string& name) {
     std::string fileName = ExtractExt(name).empty() ? name + ".voc" : name;
     if (!FileExists(fileName))
         return nullptr;
     return TVocabulary::InitFromFile(fileName);
 }
 
-TVocabulary* FindVocabulary(std::string_view name, std::istream& in) {
+std::unique_ptr<TVocabulary> FindVocabulary(std::string_view name, std::istream& in) {
     in.clear();
     in.seekg(0);
     std::string line;
@@ -237,12 +237,12 @@ TVocabulary* FindVocabulary(std::string_view name, std::istream& in) {
     return nullptr;
 }
 
-void LoadVocabularies(const std::string& fileName, MStringList*& list) {
+std::unique_ptr<MStringList> LoadVocabularies(const std::string& fileName) {
     CheckFileCanOpen(fileName);
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         IoFailure(errno, fileName, false);
-    list = new MStringList(1000);
+    auto list = std::make_unique<MStringList>(1000);
     list->SetSorted(true);
     std::string name;
     while (in.peek() != std::char_traits<char>::eof()) {
@@ -250,9 +250,10 @@ void LoadVocabularies(const std::string& fileName, MStringList*& list) {
         if (c == '\n' || c == '\r')
             continue;  // a blank line between blocks
         ReadTextLine(in, name);
-        TVocabulary* voc = TVocabulary::InitFromText(in);
-        list->AddObject(name, voc);
+        // The list disposes of its attached objects with itself.
+        list->AddObject(name, TVocabulary::InitFromText(in).release());
     }
+    return list;
 }
 
 void StoreVocabularies(const std::string& fileName, const MStringList& list) {

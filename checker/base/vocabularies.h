@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -38,16 +39,16 @@ public:
     /// InitFromLine: kind := the first character, text := the rest trimmed; for kind O the
     /// priority is 64 unless a blank and a number follow the text (a priority outside 0 to 255
     /// is held to that range). The line must not be empty.
-    static TSymbol* InitFromLine(std::string_view line);
+    static std::unique_ptr<TSymbol> InitFromLine(std::string_view line);
     /// InitFromText: reads one line and trims it; a symbol line gives its symbol as
     /// InitFromLine does, any other line a symbol without text and with priority 0.
-    static TSymbol* InitFromText(std::istream& in);
+    static std::unique_ptr<TSymbol> InitFromText(std::istream& in);
     TSymbol(const TSymbol& other);
     TSymbol& operator=(const TSymbol&) = delete;
     /// Done: releases the text copy.
     ~TSymbol() override;
 
-    TSymbol* CopyObject() const override { return new TSymbol(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<TSymbol>(*this); }
 
     /// The symbol's text without its kind letter.
     std::string_view SymbolText() const { return StrCopyText(TextCopy); }
@@ -69,7 +70,7 @@ public:
     AbsVocabularyObj() = default;
     AbsVocabularyObj(const AbsVocabularyObj&) = default;
 
-    AbsVocabularyObj* CopyObject() const override { return new AbsVocabularyObj(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<AbsVocabularyObj>(*this); }
 
     /// The count of a kind letter 'A' to 'Z' (0 for any other character).
     uint16_t Count(char kind) const;
@@ -86,15 +87,15 @@ public:
     TVocabulary() = default;
     TVocabulary(const TVocabulary& other);
 
-    TVocabulary* CopyObject() const override { return new TVocabulary(*this); }
+    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<TVocabulary>(*this); }
 
     /// InitFromFile: the symbol lines of a ".voc" file in their order, each counted under its
     /// kind; other lines (empty ones included) are skipped; a file that cannot be opened gives
     /// an empty vocabulary. The caller owns the result.
-    static TVocabulary* InitFromFile(const std::string& fileName);
+    static std::unique_ptr<TVocabulary> InitFromFile(const std::string& fileName);
     /// InitFromText: from a list text positioned at a counts line, the counts and as many
     /// symbol lines as their total. A count that is no number ends the run with I/O error 106.
-    static TVocabulary* InitFromText(std::istream& in);
+    static std::unique_ptr<TVocabulary> InitFromText(std::istream& in);
 
     /// The "#" line with the name, the counts line and one line per symbol.
     void WriteText(std::string_view name, std::ostream& out) const;
@@ -104,18 +105,18 @@ public:
 };
 
 /// The vocabulary of a ".voc" file (".voc" appended when the name has no extension), or null
-/// when the file does not exist. The caller owns the result.
-TVocabulary* LoadVocabulary(const std::string& name);
+/// when the file does not exist.
+std::unique_ptr<TVocabulary> LoadVocabulary(const std::string& name);
 
 /// Reads the text from its start; at the first line "#" + name (compared exactly) the
-/// vocabulary that follows it; null when there is none. The caller owns the result.
-TVocabulary* FindVocabulary(std::string_view name, std::istream& in);
+/// vocabulary that follows it; null when there is none.
+std::unique_ptr<TVocabulary> FindVocabulary(std::string_view name, std::istream& in);
 
 /// Reads every vocabulary of a list file into a new sorted MStringList (capacity 1000) under
-/// its name; the caller owns the list and, through it, the vocabularies. The file must be
-/// openable (else the run stops as CheckFileCanOpen stops it); a name met twice ends the run
-/// with list error -5 (run-time error 217).
-void LoadVocabularies(const std::string& fileName, MStringList*& list);
+/// its name; the list owns the vocabularies. The file must be openable (else the run stops as
+/// CheckFileCanOpen stops it); a name met twice ends the run with list error -5 (run-time
+/// error 217).
+std::unique_ptr<MStringList> LoadVocabularies(const std::string& fileName);
 
 /// Creates the file and writes every vocabulary of the list (TVocabulary objects) in its order.
 void StoreVocabularies(const std::string& fileName, const MStringList& list);

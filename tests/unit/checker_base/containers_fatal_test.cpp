@@ -17,6 +17,7 @@
 using namespace checker::base;
 using containers_test::CompareCounted;
 using containers_test::Counted;
+using containers_test::Own;
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_P(ContainersFatal, EndsTheRun) {
 template <class L>
 void FillToCap(L& l, int32_t cap, MObject* item) {
     for (int32_t i = 0; i < cap; ++i)
-        l.Insert(item);
+        l.Insert(Own(item));
 }
 
 const Case kCases[] = {
@@ -315,7 +316,7 @@ const Case kCases[] = {
      nullptr,
      [] {
          MExtList l(0);
-         delete l.CopyObject();
+         l.CopyObject();
      }},
     {"AbstractStackedObjInit", 211, nullptr, [] { StackedObj::Init(); }},
     {"AbstractCompareWithoutFunction",
@@ -331,7 +332,7 @@ const Case kCases[] = {
      nullptr,
      [] {
          NoCopy n;
-         delete n.CopyObject();
+         n.CopyObject();
      }},
 };
 

@@ -167,7 +167,7 @@ TEST(ContainersInt, NatFuncJoinedWith) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NatFunc f = MakeFunc(c.f), g = MakeFunc(c.g);
-        NatFunc* j = f.JoinedWith(g);
+        std::unique_ptr<NatFunc> j = f.JoinedWith(g);
         EXPECT_EQ(PairsOf(f), c.f) << "the arguments do not change";
         EXPECT_EQ(PairsOf(g), c.g);
         if (c.null) {
@@ -177,7 +177,6 @@ TEST(ContainersInt, NatFuncJoinedWith) {
             EXPECT_EQ(PairsOf(*j), c.joined);
             EXPECT_TRUE(j->consistent);
         }
-        delete j;
     }
     NatFunc bad = MakeFunc({{1, 1}});
     bad.MarkInconsistent();
@@ -286,10 +285,10 @@ TEST(ContainersInt, BinIntFunc) {
     EXPECT_EQ(f.Value(1, 2), 4);
     EXPECT_EQ(f.Value(4, 4), 4);
     EXPECT_EQ(f.Sum(), 8);
-    BinIntFunc* c = f.CopyObject();
+    auto c = CopyOf(f);
     EXPECT_NE(c->items, f.items);
     EXPECT_EQ(c->Value(4, 4), 4);
-    delete c;
+    c.reset();
 }
 
 TEST(ContainersInt, QuickSortInts) {

@@ -1,6 +1,7 @@
 // Pointer lists, collections and extension lists: growth, positions, ownership, pending items.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "checker/base/mobjects.h"
@@ -9,6 +10,7 @@
 using namespace checker::base;
 using containers_test::CompareCounted;
 using containers_test::Counted;
+using containers_test::Own;
 using containers_test::KeyAt;
 
 namespace {
@@ -47,7 +49,7 @@ TEST_F(ContainersLists, InsertGrowsByTheRule) {
     std::vector<int32_t> seen;
     for (int i = 0; i < 95; ++i) {
         int32_t before = l.limit;
-        l.Insert(new Counted(i));
+        l.Insert(std::make_unique<Counted>(i));
         if (l.limit != before)
             seen.push_back(l.limit);
     }
@@ -60,7 +62,7 @@ TEST_F(ContainersLists, InsertGrowsByTheRule) {
 TEST_F(ContainersLists, SetLimitAndTrim) {
     MCollection c(20, 4);
     for (int i = 0; i < 7; ++i)
-        c.Insert(new Counted(i));
+        c.Insert(std::make_unique<Counted>(i));
     c.SetLimit(3);
     EXPECT_EQ(c.limit, 7) << "SetLimit below the count keeps the count";
     c.SetLimit(20);
@@ -72,10 +74,10 @@ TEST_F(ContainersLists, SetLimitAndTrim) {
 
 TEST_F(ContainersLists, MListAtInsertPutsAtPositionAndFillsGap) {
     MList l(0);
-    l.Insert(new Counted(0));
-    l.Insert(new Counted(1));
+    l.Insert(std::make_unique<Counted>(0));
+    l.Insert(std::make_unique<Counted>(1));
     Counted* x = new Counted(5);
-    l.AtInsert(5, x);
+    l.AtInsert(5, Own(x));
     ASSERT_EQ(l.count, 6);
     for (int i = 2; i <= 4; ++i)
         EXPECT_EQ(l.items[i], nullptr);
@@ -83,12 +85,12 @@ TEST_F(ContainersLists, MListAtInsertPutsAtPositionAndFillsGap) {
     // Overwrite in place, nothing shifts; the overwritten item is the caller's again.
     Counted* y = new Counted(1);
     MObject* old = l.At(1);
-    l.AtInsert(1, y);
+    l.AtInsert(1, Own(y));
     EXPECT_EQ(l.count, 6);
     EXPECT_EQ(l.At(1), y);
     delete old;
     // A position far beyond the capacity grows by the rule until it fits.
-    l.AtInsert(200, new Counted(200));
+    l.AtInsert(200, std::make_unique<Counted>(200));
     EXPECT_EQ(l.count, 201);
     EXPECT_GT(l.limit, 200);
 }
@@ -97,9 +99,9 @@ TEST_F(ContainersLists, PackRemovesNullsKeepingOrder) {
     MList l(0);
     Counted* a = new Counted(1);
     Counted* b = new Counted(2);
-    l.Insert(a);
+    l.Insert(Own(a));
     l.Insert(nullptr);
-    l.Insert(b);
+    l.Insert(Own(b));
     l.Insert(nullptr);
     l.Pack();
     ASSERT_EQ(l.count, 2);
@@ -108,10 +110,10 @@ TEST_F(ContainersLists, PackRemovesNullsKeepingOrder) {
 
     MCollection c(0, 4);
     c.Insert(nullptr);
-    c.Insert(a = new Counted(3));
+    c.Insert(Own(a = new Counted(3)));
     c.Insert(nullptr);
     c.Insert(nullptr);
-    c.Insert(b = new Counted(4));
+    c.Insert(Own(b = new Counted(4)));
     c.Pack();
     ASSERT_EQ(c.count, 2);
     EXPECT_EQ(c.At(0), a);
@@ -121,9 +123,9 @@ TEST_F(ContainersLists, PackRemovesNullsKeepingOrder) {
 TEST_F(ContainersLists, OwnershipDeleteVersusFree) {
     auto* c = new MCollection(4, 4);
     Counted* keep = new Counted(1);
-    c->Insert(keep);
-    c->Insert(new Counted(2));
-    c->Insert(new Counted(3));
+    c->Insert(Own(keep));
+    c->Insert(std::make_unique<Counted>(2));
+    c->Insert(std::make_unique<Counted>(3));
     c->Delete(keep);  // taken out, still alive
     EXPECT_EQ(Counted::Live, 3);
     c->AtFree(0);  // disposed of
@@ -137,11 +139,11 @@ TEST_F(ContainersLists, OwnershipDeleteVersusFree) {
 
 TEST_F(ContainersLists, CollectionAtInsertShiftsAndGrowsByDelta) {
     MCollection c(2, 10);
-    c.Insert(new Counted(1));
-    c.Insert(new Counted(3));
-    c.AtInsert(1, new Counted(2));
+    c.Insert(std::make_unique<Counted>(1));
+    c.Insert(std::make_unique<Counted>(3));
+    c.AtInsert(1, std::make_unique<Counted>(2));
     EXPECT_EQ(c.limit, 12) << "a full collection grows by its delta";
-    c.AtInsert(0, new Counted(0));
+    c.AtInsert(0, std::make_unique<Counted>(0));
     ASSERT_EQ(c.count, 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(KeyAt(c, i), i);
@@ -154,8 +156,8 @@ TEST_F(ContainersLists, CollectionAtInsertShiftsAndGrowsByDelta) {
 TEST_F(ContainersLists, CopiesAreDeepAndKeepTheirOwnItems) {
     MCollection c(5, 7);
     for (int i = 0; i < 3; ++i)
-        c.Insert(new Counted(i));
-    MCollection* copy = c.CopyObject();
+        c.Insert(std::make_unique<Counted>(i));
+    auto copy = CopyOf(c);
     EXPECT_EQ(copy->limit, 5);
     EXPECT_EQ(copy->delta, 7);
     ASSERT_EQ(copy->count, 3);
@@ -167,14 +169,14 @@ TEST_F(ContainersLists, CopiesAreDeepAndKeepTheirOwnItems) {
     MCollection init(c);  // CopyInit: deep, growth step 2
     EXPECT_EQ(init.delta, 2);
     EXPECT_EQ(Counted::Live, 9);
-    delete copy;
+    copy.reset();
 }
 
 TEST_F(ContainersLists, AppendAllMovesAndLeavesSourceDestroyableOnce) {
     MList a(0), b(0);
-    a.Insert(new Counted(1));
-    b.Insert(new Counted(2));
-    b.Insert(new Counted(3));
+    a.Insert(std::make_unique<Counted>(1));
+    b.Insert(std::make_unique<Counted>(2));
+    b.Insert(std::make_unique<Counted>(3));
     a.AppendAll(b);
     EXPECT_EQ(a.count, 3);
     EXPECT_EQ(b.count, 0);
@@ -187,7 +189,7 @@ TEST_F(ContainersLists, AppendAllMovesAndLeavesSourceDestroyableOnce) {
 
 TEST_F(ContainersLists, MoveInitAndMoveFrom) {
     MCollection src(4, 9);
-    src.Insert(new Counted(1));
+    src.Insert(std::make_unique<Counted>(1));
     MCollection moved(std::move(src));
     EXPECT_EQ(moved.count, 1);
     EXPECT_EQ(moved.delta, 9);
@@ -202,7 +204,7 @@ TEST_F(ContainersLists, MoveInitAndMoveFrom) {
 TEST_F(ContainersLists, FreeFromDisposesTail) {
     MList l(0);
     for (int i = 0; i < 5; ++i)
-        l.Insert(new Counted(i));
+        l.Insert(std::make_unique<Counted>(i));
     l.FreeFrom(2);
     EXPECT_EQ(l.count, 2);
     EXPECT_EQ(Counted::Live, 2);
@@ -214,9 +216,9 @@ TEST_F(ContainersLists, FreeFromDisposesTail) {
 
 TEST_F(ContainersLists, ExtListPendingItemsAndAccept) {
     MExtList l(0);
-    l.Insert(new Counted(1));
-    l.InsertExt(new Counted(2));
-    l.InsertExt(new Counted(3));
+    l.Insert(std::make_unique<Counted>(1));
+    l.InsertExt(std::make_unique<Counted>(2));
+    l.InsertExt(std::make_unique<Counted>(3));
     EXPECT_EQ(l.count, 1);
     EXPECT_EQ(l.extCount, 2);
     l.AcceptOne();
@@ -225,16 +227,16 @@ TEST_F(ContainersLists, ExtListPendingItemsAndAccept) {
     int32_t mark;
     l.AcceptAll();
     l.Mark(mark);
-    l.Insert(new Counted(4));
-    l.Insert(new Counted(5));
+    l.Insert(std::make_unique<Counted>(4));
+    l.Insert(std::make_unique<Counted>(5));
     l.FreeFrom(mark);
     EXPECT_EQ(l.count, 3);
     EXPECT_EQ(Counted::Live, 3);
-    l.InsertExt(new Counted(6));
+    l.InsertExt(std::make_unique<Counted>(6));
     l.FreeExt();
     EXPECT_EQ(l.extCount, 0);
     EXPECT_EQ(Counted::Live, 3);
-    l.InsertExt(new Counted(7));  // left pending: the destructor disposes of it too
+    l.InsertExt(std::make_unique<Counted>(7));  // left pending: the destructor disposes of it too
 }
 
 // Items comparing [1, 2, 2, 3]; the index must answer with sorted positions.
@@ -245,7 +247,7 @@ TEST_F(ContainersLists, SortedExtListSearches) {
     EXPECT_FALSE(l.Search(&key, pos));
     EXPECT_EQ(pos, 0);
     for (int k : {3, 2, 1, 2})
-        l.Insert(new Counted(k));
+        l.Insert(std::make_unique<Counted>(k));
     EXPECT_TRUE(l.Search(&key, pos));
     EXPECT_EQ(pos, 1);
     EXPECT_TRUE(l.SearchEnd(&key, pos));
@@ -269,14 +271,14 @@ TEST_F(ContainersLists, SortedExtListSearches) {
 
 TEST_F(ContainersLists, SortedExtListEqualItemsKeepAcceptOrder) {
     MSortedExtList l(0, CompareCounted);
-    l.Insert(new Counted(5, 0));
+    l.Insert(std::make_unique<Counted>(5, 0));
     for (int s = 1; s <= 3; ++s)
-        l.InsertExt(new Counted(2, s));
+        l.InsertExt(std::make_unique<Counted>(2, s));
     l.AcceptAll();
     ASSERT_EQ(l.count, 4);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(static_cast<Counted*>(l.AtIndex(i))->serial, i + 1);
-    l.Insert(new Counted(2, 4));
+    l.Insert(std::make_unique<Counted>(2, 4));
     EXPECT_EQ(static_cast<Counted*>(l.AtIndex(3))->serial, 4);
     EXPECT_EQ(static_cast<Counted*>(l.AtIndex(4))->key, 5);
 }
@@ -284,13 +286,13 @@ TEST_F(ContainersLists, SortedExtListEqualItemsKeepAcceptOrder) {
 TEST_F(ContainersLists, SortedExtListFreeFromKeepsIndexOfTheRest) {
     MSortedExtList l(0, CompareCounted);
     for (int k : {4, 1, 3, 2})
-        l.Insert(new Counted(k));
+        l.Insert(std::make_unique<Counted>(k));
     l.FreeFrom(2);  // disposes of 3 and 2, the third and fourth inserted
     ASSERT_EQ(l.count, 2);
     EXPECT_EQ(Counted::Live, 2);
     EXPECT_EQ(static_cast<Counted*>(l.AtIndex(0))->key, 1);
     EXPECT_EQ(static_cast<Counted*>(l.AtIndex(1))->key, 4);
-    l.Insert(new Counted(2));
+    l.Insert(std::make_unique<Counted>(2));
     EXPECT_EQ(static_cast<Counted*>(l.AtIndex(1))->key, 2);
 }
 
@@ -308,8 +310,8 @@ TEST_F(ContainersLists, NonOwningDerivedListLeavesItems) {
     Counted a(1), b(2);
     {
         Borrowing l;
-        l.Insert(&a);
-        l.Insert(&b);
+        l.Insert(Own(&a));
+        l.Insert(Own(&b));
         l.AtFree(0);  // FreeItem does nothing here
         EXPECT_EQ(Counted::Live, 2);
     }
@@ -318,7 +320,7 @@ TEST_F(ContainersLists, NonOwningDerivedListLeavesItems) {
 
 TEST_F(ContainersLists, AppendCopiesAndFactories) {
     MList src(0);
-    src.Insert(new Counted(1));
+    src.Insert(std::make_unique<Counted>(1));
     src.Insert(nullptr);
     MList dst(0);
     dst.AppendCopies(src);
@@ -329,7 +331,7 @@ TEST_F(ContainersLists, AppendCopiesAndFactories) {
     EXPECT_EQ(KeyAt(dst, 2), 1);
     EXPECT_EQ(Counted::Live, 3);
 
-    MCollection one = MCollection::InitWithItem(new Counted(5), 3);
+    MCollection one = MCollection::InitWithItem(std::make_unique<Counted>(5), 3);
     EXPECT_EQ(one.count, 1);
     EXPECT_EQ(one.limit, 2);
     EXPECT_EQ(one.delta, 3);
@@ -344,9 +346,9 @@ TEST_F(ContainersLists, AppendCopiesAndFactories) {
 
 TEST_F(ContainersLists, StrObjCopy) {
     MStrObj s("abc");
-    MStrObj* c = s.CopyObject();
+    auto c = CopyOf(s);
     EXPECT_EQ(c->str, "abc");
-    delete c;
+    c.reset();
 }
 
 }  // namespace

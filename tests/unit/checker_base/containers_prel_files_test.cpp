@@ -65,26 +65,26 @@ TEST_F(ContainersPrelFiles, LocalCopyWinsOverLibraryCopy) {
 
 TEST_F(ContainersPrelFiles, FileDescrCopyOwnsItsName) {
     FileDescr a("prel/one.dfs", 5);
-    FileDescr* b = a.CopyObject();
+    auto b = CopyOf(a);
     a.name = "changed";
     EXPECT_EQ(b->name, "prel/one.dfs");
     EXPECT_EQ(b->age, 5);
-    delete b;
+    b.reset();
     FileDescrCollection c(0, 4);
-    c.Insert(new FileDescr("b", 1));
-    c.Insert(new FileDescr("a", 2));
-    FileDescrCollection* copy = c.CopyObject();
+    c.Insert(std::make_unique<FileDescr>("b", 1));
+    c.Insert(std::make_unique<FileDescr>("a", 2));
+    auto copy = CopyOf(c);
     ASSERT_EQ(copy->count, 2);
     EXPECT_EQ(static_cast<FileDescr*>(copy->At(0))->name, "a");
     EXPECT_NE(copy->At(0), c.At(0));
-    delete copy;
+    copy.reset();
 }
 
 TEST_F(ContainersPrelFiles, StoreAndReadBack) {
     Touch(dir_ / "f1");
     FileDescrCollection c(0, 4);
-    c.Insert(new FileDescr("zz_missing", 7));
-    c.Insert(new FileDescr("f1", 0));
+    c.Insert(std::make_unique<FileDescr>("zz_missing", 7));
+    c.Insert(std::make_unique<FileDescr>("f1", 0));
     ASSERT_TRUE(c.StoreToFile("list.txt"));
     FileDescrCollection back = FileDescrCollection::InitFromFile("list.txt");
     ASSERT_EQ(back.count, 2);

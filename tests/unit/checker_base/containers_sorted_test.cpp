@@ -2,6 +2,7 @@
 // every sorted pointer container against std:: models.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <algorithm>
 #include <map>
 #include <random>
@@ -17,6 +18,7 @@
 using namespace checker::base;
 using containers_test::CompareCounted;
 using containers_test::Counted;
+using containers_test::Own;
 using containers_test::KeyAt;
 
 namespace {
@@ -76,9 +78,9 @@ TEST_F(ContainersSorted, SortedListKeepsInsertionOrderAndSortedIndex) {
     Counted* b = new Counted(2);
     Counted* a = new Counted(1);
     Counted* c = new Counted(3);
-    l.Insert(b);
-    l.Insert(a);
-    l.Insert(c);
+    l.Insert(Own(b));
+    l.Insert(Own(a));
+    l.Insert(Own(c));
     EXPECT_EQ(l.items[0], b);
     EXPECT_EQ(l.items[1], a);
     EXPECT_EQ(l.items[2], c);
@@ -87,13 +89,13 @@ TEST_F(ContainersSorted, SortedListKeepsInsertionOrderAndSortedIndex) {
     EXPECT_EQ(l.index[2], 2);
     EXPECT_EQ(l.IndexOf(c), 2);
     // An equal item is refused and stays the caller's.
-    Counted* dup = new Counted(2);
-    l.Insert(dup);
+    std::unique_ptr<MObject> dup = std::make_unique<Counted>(2);
+    l.Insert(std::move(dup));
+    ASSERT_NE(dup, nullptr);
     EXPECT_EQ(l.count, 3);
     int32_t i;
-    EXPECT_TRUE(l.Find(dup, i));
+    EXPECT_TRUE(l.Find(dup.get(), i));
     EXPECT_EQ(i, 0);
-    delete dup;
     Counted absent(7);
     EXPECT_FALSE(l.Find(&absent, i));
     EXPECT_EQ(i, 3);
@@ -104,8 +106,8 @@ TEST_F(ContainersSorted, SortedListWithoutCompareIsPlainList) {
     MSortedList l(0);
     Counted* a = new Counted(5);
     Counted* b = new Counted(5);
-    l.Insert(a);
-    l.Insert(b);  // no compare: duplicates appended
+    l.Insert(Own(a));
+    l.Insert(Own(b));  // no compare: duplicates appended
     EXPECT_EQ(l.count, 2);
     int32_t i;
     EXPECT_TRUE(l.Find(b, i));
@@ -121,7 +123,7 @@ TEST_F(ContainersSorted, SortedListWithoutCompareIsPlainList) {
 TEST_F(ContainersSorted, SortedListPackResorts) {
     MSortedList l(0, CompareCounted);
     for (int k : {5, 3, 9, 1})
-        l.Insert(new Counted(k));
+        l.Insert(std::make_unique<Counted>(k));
     delete l.items[1];  // the 3
     l.items[1] = nullptr;
     l.Pack();
@@ -134,7 +136,7 @@ TEST_F(ContainersSorted, SortedListPackResorts) {
 TEST_F(ContainersSorted, SortedListFreeFrom) {
     MSortedList l(0, CompareCounted);
     for (int k : {4, 2, 3, 1})
-        l.Insert(new Counted(k));
+        l.Insert(std::make_unique<Counted>(k));
     l.FreeFrom(2);
     ASSERT_EQ(l.count, 2);
     EXPECT_EQ(Counted::Live, 2);
@@ -145,14 +147,14 @@ TEST_F(ContainersSorted, SortedListFreeFrom) {
 TEST_F(ContainersSorted, SortedListCopiesAndMoves) {
     MSortedList l(0, CompareCounted);
     for (int k : {4, 2, 3})
-        l.Insert(new Counted(k));
-    MSortedList* c = l.CopyObject();
+        l.Insert(std::make_unique<Counted>(k));
+    auto c = CopyOf(l);
     EXPECT_EQ(Counted::Live, 6);
     EXPECT_EQ(KeyOfIndex(*c, 0), 2);
-    delete c;
+    c.reset();
     MList plain(0);
-    plain.Insert(new Counted(8));
-    plain.Insert(new Counted(6));
+    plain.Insert(std::make_unique<Counted>(8));
+    plain.Insert(std::make_unique<Counted>(6));
     MSortedList m = MSortedList::MoveInit(std::move(plain));
     EXPECT_EQ(plain.count, 0);
     EXPECT_EQ(m.compare, nullptr);
@@ -163,8 +165,8 @@ TEST_F(ContainersSorted, SortedListCopiesAndMoves) {
 
 TEST(ContainersSortedStr, IndexOfStrAndItemOfStr) {
     MSortedStrList l(0);
-    l.Insert(new MStrObj("pear"));
-    l.Insert(new MStrObj("apple"));
+    l.Insert(std::make_unique<MStrObj>("pear"));
+    l.Insert(std::make_unique<MStrObj>("apple"));
     EXPECT_EQ(l.IndexOfStr("pear"), 0);
     EXPECT_EQ(l.IndexOfStr("apple"), 1);
     EXPECT_EQ(l.IndexOfStr("fig"), -1);
@@ -176,12 +178,14 @@ TEST(ContainersSortedStr, IndexOfStrAndItemOfStr) {
 TEST_F(ContainersSorted, SortedCollectionDuplicatesSwitch) {
     MSortedCollection c(0, 4, CompareCounted);
     Counted* first = new Counted(2, 1);
-    c.Insert(first);
-    Counted* second = new Counted(2, 2);
-    c.Insert(second);  // refused: stays with the caller
+    c.Insert(Own(first));
+    std::unique_ptr<MObject> second = std::make_unique<Counted>(2, 2);
+    c.Insert(std::move(second));  // refused: stays in the caller's pointer
+    ASSERT_NE(second, nullptr);
     EXPECT_EQ(c.count, 1);
     EXPECT_EQ(Counted::Live, 2);
-    c.InsertOrFree(second);  // refused and disposed of
+    c.InsertOrFree(std::move(second));  // refused and disposed of
+    EXPECT_EQ(second, nullptr);
     EXPECT_EQ(Counted::Live, 1);
     EXPECT_EQ(c.IndexOf(first), 0);
     Counted other(2, 9);
@@ -189,10 +193,10 @@ TEST_F(ContainersSorted, SortedCollectionDuplicatesSwitch) {
 
     c.duplicates = true;
     Counted* third = new Counted(2, 3);
-    c.Insert(third);
+    c.Insert(Own(third));
     EXPECT_EQ(c.items[0], third) << "a duplicate goes before the equal ones";
-    c.Insert(new Counted(1));
-    c.Insert(new Counted(3));
+    c.Insert(std::make_unique<Counted>(1));
+    c.Insert(std::make_unique<Counted>(3));
     EXPECT_EQ(KeyAt(c, 0), 1);
     EXPECT_EQ(c.IndexOf(first), 2);
     EXPECT_EQ(c.IndexOf(third), 1);
@@ -201,14 +205,14 @@ TEST_F(ContainersSorted, SortedCollectionDuplicatesSwitch) {
 
 TEST_F(ContainersSorted, SortedCollectionCopy) {
     MSortedCollection c(0, 6, CompareCounted);
-    c.Insert(new Counted(3));
-    c.Insert(new Counted(1));
-    MSortedCollection* d = c.CopyObject();
+    c.Insert(std::make_unique<Counted>(3));
+    c.Insert(std::make_unique<Counted>(1));
+    auto d = CopyOf(c);
     EXPECT_EQ(d->delta, 6);
     EXPECT_EQ(d->compare, c.compare);
-    d->Insert(new Counted(2));
+    d->Insert(std::make_unique<Counted>(2));
     EXPECT_EQ(KeyAt(*d, 1), 2);
-    delete d;
+    d.reset();
 }
 
 TEST(ContainersStringCollections, SortedAndUnsorted) {
@@ -222,10 +226,10 @@ TEST(ContainersStringCollections, SortedAndUnsorted) {
     int32_t pos;
     EXPECT_TRUE(s.SearchStr("fig", pos));
     EXPECT_EQ(pos, 2);
-    MStringCollection* copy = s.CopyObject();
+    auto copy = CopyOf(s);
     EXPECT_EQ(copy->count, 4);
     EXPECT_NE(copy->StrAt(1), s.StrAt(1));
-    delete copy;
+    copy.reset();
     s.AtFree(1);
     EXPECT_EQ(s.count, 3);
 
@@ -235,30 +239,30 @@ TEST(ContainersStringCollections, SortedAndUnsorted) {
     u.InsertStr("b");
     ASSERT_EQ(u.count, 3);
     EXPECT_EQ(StrCopyText(u.StrAt(0)), "b");
-    StringColl* uc = u.CopyObject();
+    auto uc = CopyOf(u);
     EXPECT_EQ(StrCopyText(uc->StrAt(1)), "a");
-    delete uc;
+    uc.reset();
 }
 
 TEST_F(ContainersSorted, IntKeyAndPairKeyCollections) {
     TIntKeyCollection t(0, 4);
     for (int k : {5, 1, 3, 1})
-        t.InsertOrFree(new TIntItem(k));
+        t.InsertOrFree(std::make_unique<TIntItem>(k));
     ASSERT_EQ(t.count, 3);
     int32_t pos;
     EXPECT_TRUE(t.Search(3, pos));
     EXPECT_EQ(pos, 1);
     EXPECT_FALSE(t.Search(4, pos));
     EXPECT_EQ(pos, 2);
-    t.AtInsert(pos, new TIntItem(4));
+    t.AtInsert(pos, std::make_unique<TIntItem>(4));
     EXPECT_EQ(static_cast<TIntItem*>(t.At(2))->value, 4);
-    TIntKeyCollection* tc = t.CopyObject();
+    auto tc = CopyOf(t);
     EXPECT_EQ(tc->count, 4);
-    delete tc;
+    tc.reset();
 
     IntPairKeyCollection p(0, 4);
     for (auto [x, y] : std::vector<std::pair<int, int>>{{2, 1}, {1, 5}, {2, 0}, {1, 5}})
-        p.InsertOrFree(new IntPairItem(x, y));
+        p.InsertOrFree(std::make_unique<IntPairItem>(x, y));
     ASSERT_EQ(p.count, 3);
     ASSERT_NE(p.ObjectOf(2, 0), nullptr);
     EXPECT_EQ(p.ObjectOf(2, 0)->y, 0);
@@ -280,14 +284,12 @@ TEST_F(ContainersSorted, RandomSortedListAgainstMap) {
             int op = rng() % 10;
             int32_t k = static_cast<int32_t>(rng() % 150);
             if (op < 7) {
-                Counted* item = new Counted(k);
+                std::unique_ptr<MObject> item = std::make_unique<Counted>(k);
                 bool present = std::find(inserted.begin(), inserted.end(), k) != inserted.end();
-                l.Insert(item);
-                if (present) {
-                    delete item;  // refused
-                } else {
+                l.Insert(std::move(item));
+                ASSERT_EQ(item != nullptr, present) << "a refused item stays with the caller";
+                if (!present)
                     inserted.push_back(k);
-                }
             } else if (op < 8 && !inserted.empty()) {
                 int32_t n = static_cast<int32_t>(rng() % inserted.size());
                 l.FreeFrom(n);
@@ -323,11 +325,11 @@ TEST_F(ContainersSorted, RandomSortedExtListAgainstStableModel) {
             int32_t k = static_cast<int32_t>(rng() % 30);  // many equal keys
             if (op < 4 && pending.empty()) {
                 auto* c = new Counted(k, serial++);
-                l.Insert(c);
+                l.Insert(Own(c));
                 accepted.push_back(c);
             } else if (op < 7) {
                 auto* c = new Counted(k, serial++);
-                l.InsertExt(c);
+                l.InsertExt(Own(c));
                 pending.push_back(c);
             } else if (op < 8 && !pending.empty()) {
                 l.AcceptOne();
@@ -394,7 +396,7 @@ void RandomSortedCollection(bool duplicates, unsigned seed) {
             bool present = lo != model.end() && (*lo)->key == k;
             if (op < 5) {
                 auto* item = new Counted(k, serial++);
-                c.InsertOrFree(item);
+                c.InsertOrFree(Own(item));
                 if (duplicates || !present)
                     model.insert(lo, item);
             } else if (op < 7 && present) {

@@ -117,9 +117,9 @@ TEST_F(ContainersStringList, OwnershipOfObjects) {
     EXPECT_EQ(Strings(*l), (std::vector<std::string>{"n", "d"}));
     l->Exchange(0, 1);
     EXPECT_EQ(l->Get(0), "d");
-    MStringList* copy = l->CopyObject();
+    auto copy = CopyOf(*l);
     EXPECT_EQ(Counted::Live, 3) << "the copy holds its own objects";
-    delete copy;
+    copy.reset();
     delete l;  // disposes of every object still attached
     EXPECT_EQ(Counted::Live, 1);
     delete kept;

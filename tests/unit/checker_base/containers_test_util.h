@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "checker/base/mobjects.h"
 
@@ -20,8 +21,15 @@ struct Counted : checker::base::MObject {
 
     ~Counted() override { --Live; }
 
-    Counted* CopyObject() const override { return new Counted(*this); }
+    std::unique_ptr<checker::base::MObject> CopyObject() const override {
+        return std::make_unique<Counted>(*this);
+    }
 };
+
+/// A container's owning insert of an item the test keeps a pointer to, to look at it later.
+inline std::unique_ptr<checker::base::MObject> Own(checker::base::MObject* item) {
+    return std::unique_ptr<checker::base::MObject>(item);
+}
 
 /// Order of two Counted by key.
 inline int CompareCounted(checker::base::MObject* a, checker::base::MObject* b) {

@@ -111,10 +111,10 @@ TEST_F(FormatsTest, CollectNumbersByInsertionAndLookUpFindsEveryKind) {
     EXPECT_EQ(list.LookUpBracketFormat(3, 4, 2, 0, 0), 0);
     EXPECT_EQ(list.LookUpFuncFormat(7, 1, 1), 2);
     EXPECT_EQ(list.LookUpPredFormat(7, 1, 2), 0);
-    auto* dup = new InfixFormatObj('O', 7, 1, 1);
-    EXPECT_EQ(list.InsertFormat(dup), 0);  // an equal one is present: stays with the caller
-    delete dup;
-    EXPECT_EQ(list.InsertFormat(new InfixFormatObj('O', 7, 0, 2)), 6);
+    std::unique_ptr<FormatObj> dup = std::make_unique<InfixFormatObj>('O', 7, 1, 1);
+    EXPECT_EQ(list.InsertFormat(std::move(dup)), 0);  // an equal one is present
+    EXPECT_NE(dup, nullptr) << "a refused format stays with the caller";
+    EXPECT_EQ(list.InsertFormat(std::make_unique<InfixFormatObj>('O', 7, 0, 2)), 6);
     EXPECT_EQ(list.FormatAt(1)->Kind, 'K');
     EXPECT_EQ(static_cast<BracketFormatObj*>(list.FormatAt(1))->RightSymbolNr, 4);
 }
@@ -229,7 +229,7 @@ TEST_F(FormatsTest, MalformedFormatsFilesEndTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string p = WriteFile("bad.frm", c.text);
-        ExpectFatal([&] { delete FormatsList::InitFromFile(p); }, c.exitCode, c.errNr);
+        ExpectFatal([&] { FormatsList::InitFromFile(p); }, c.exitCode, c.errNr);
     }
 }
 

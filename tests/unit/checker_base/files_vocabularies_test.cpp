@@ -100,7 +100,7 @@ TEST(Vocabularies, SymbolText) {
     std::unique_ptr<TSymbol> mode(TSymbol::InitFromLine("Mset"));
     EXPECT_EQ(mode->Priority, 0);
     EXPECT_EQ(mode->Text(), "Mset");
-    std::unique_ptr<TSymbol> copy(mode->CopyObject());
+    std::unique_ptr<TSymbol> copy = CopyOf(*mode);
     EXPECT_EQ(copy->Text(), "Mset");
     EXPECT_NE(copy->TextCopy, mode->TextCopy);  // the copy owns its own text
 }
@@ -110,8 +110,8 @@ TEST_F(VocabulariesTest, ListTextRoundTripAndFind) {
     WriteFile("e.voc", "");
     auto* list = new MStringList(4);
     list->SetSorted(true);
-    list->AddObject("BETA", LoadVocabulary(Path("a.voc")));
-    list->AddObject("ALPHA", LoadVocabulary(Path("e.voc")));
+    list->AddObject("BETA", LoadVocabulary(Path("a.voc")).release());
+    list->AddObject("ALPHA", LoadVocabulary(Path("e.voc")).release());
     std::string file = Path("all.vcl");
     StoreVocabularies(file, *list);
     EXPECT_EQ(ReadFile(file),
@@ -126,8 +126,7 @@ TEST_F(VocabulariesTest, ListTextRoundTripAndFind) {
               "L]\n");
     delete list;
 
-    MStringList* back = nullptr;
-    LoadVocabularies(file, back);
+    std::unique_ptr<MStringList> back = LoadVocabularies(file);
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(back->count, 2);
     EXPECT_EQ(back->Get(0), "ALPHA");
@@ -137,7 +136,7 @@ TEST_F(VocabulariesTest, ListTextRoundTripAndFind) {
     ASSERT_NE(beta, nullptr);
     EXPECT_EQ(Describe(*beta), "M set 0|O func 32|O plus 64|K [ 0|L ] 0");
     EXPECT_EQ(beta->Count('O'), 2);
-    delete back;
+    back.reset();
 
     std::ifstream in(file, std::ios::binary);
     std::unique_ptr<TVocabulary> found(FindVocabulary("BETA", in));
@@ -177,18 +176,14 @@ TEST_F(VocabulariesTest, FatalEndsOfListFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectFatal(
-            [&c] {
-                MStringList* list = nullptr;
-                LoadVocabularies(c.file, list);
-            },
+            [&c] { LoadVocabularies(c.file); },
             c.exitCode,
             c.errNr);
     }
     EXPECT_EXIT(
         {
             InstallTestRunContext(errBase);
-            MStringList* list = nullptr;
-            LoadVocabularies(Path("missing.vcl"), list);
+            LoadVocabularies(Path("missing.vcl"));
             std::exit(0);
         },
         ::testing::ExitedWithCode(1),

@@ -53,7 +53,7 @@ std::unique_ptr<PolynomialObj> P(const std::string& text) {
             num = std::string(1, '1');
         Rational q{neg ? IntSub("0", num) : num, den};
         RComplex c = imaginary ? RComplex{RZero, q} : RComplex{q, RZero};
-        auto* m = new MonomialObj(c);
+        auto m = std::make_unique<MonomialObj>(c);
         while (i < text.size() && text[i] == 'x') {
             ++i;
             int v = std::stoi(number());
@@ -64,11 +64,11 @@ std::unique_ptr<PolynomialObj> P(const std::string& text) {
             }
             m->exponents.Insert(IntPair{v, e});
         }
-        p->Insert(m);
+        p->Insert(std::move(m));
         skip();
     }
     if (p->count == 0)
-        p->Insert(new MonomialObj(CZero));
+        p->Insert(std::make_unique<MonomialObj>(CZero));
     return p;
 }
 
@@ -105,9 +105,8 @@ std::string Text(const PolynomialObj& p) {
     return s;
 }
 
-std::string Text(const PolynomialObj* p) {
-    std::unique_ptr<const PolynomialObj> owned(p);
-    return Text(*owned);
+std::string Text(const std::unique_ptr<PolynomialObj>& p) {
+    return Text(*p);
 }
 
 class NumbersPolynomials : public ::testing::Test {
@@ -145,17 +144,17 @@ TEST_F(NumbersPolynomials, MonomialOrder) {
 
 TEST_F(NumbersPolynomials, InsertKeepsTheZeroInvariant) {
     auto p = P("x1 + 1");
-    p->Insert(new MonomialObj(CZero, 1));  // 0 * x1: x1 + 1 stays
+    p->Insert(std::make_unique<MonomialObj>(CZero, 1));  // 0 * x1: x1 + 1 stays
     EXPECT_EQ(Text(*p), "x1 + 1");
-    p->Insert(new MonomialObj(CMinusOne, 1));
+    p->Insert(std::make_unique<MonomialObj>(CMinusOne, 1));
     EXPECT_EQ(Text(*p), "1");
-    p->Insert(new MonomialObj(CMinusOne));
+    p->Insert(std::make_unique<MonomialObj>(CMinusOne));
     EXPECT_TRUE(p->IsZero());  // x + 1 - x - 1: one constant monomial 0
     EXPECT_EQ(p->count, 1);
-    p->Insert(new MonomialObj(RComplex{{"2", "1"}, RZero}));  // 2 into the zero polynomial
+    p->Insert(std::make_unique<MonomialObj>(RComplex{{"2", "1"}, RZero}));  // 2 into the zero polynomial
     EXPECT_EQ(Text(*p), "2");
     auto q = P("0");
-    q->Insert(new MonomialObj(COne, 3));  // a variable replaces the zero monomial
+    q->Insert(std::make_unique<MonomialObj>(COne, 3));  // a variable replaces the zero monomial
     EXPECT_EQ(Text(*q), "x3");
     PolynomialObj z(CZero, 4);  // 0 * x4 is the zero polynomial, not a zero monomial in x4
     EXPECT_TRUE(z.IsZero());
@@ -272,7 +271,7 @@ TEST_F(NumbersPolynomials, SubstituteVariable) {
 using Collection = MCollection;
 
 void Add(Collection& list, const char* text) {
-    list.Insert(P(text).release());
+    list.Insert(P(text));
 }
 
 std::string Texts(const Collection& list) {
@@ -355,10 +354,10 @@ TEST_F(NumbersPolynomials, ReduceByLinear) {
     Add(L, "x2 - 1");
     bool contradiction = false;
     SolveLinearPolynomials(L, contradiction);
-    EXPECT_EQ(Text(ReduceByLinear(P("x1 + x2").release(), L)), "0");
-    EXPECT_EQ(Text(ReduceByLinear(P("2x1 + x3").release(), L)), "x3 - 2");
-    EXPECT_EQ(Text(ReduceByLinear(P("x3 + x2").release(), L)), "x3 + 1");
-    EXPECT_EQ(Text(ReduceByLinear(P("x4").release(), L)), "x4");  // no leading variable matches
+    EXPECT_EQ(Text(ReduceByLinear(P("x1 + x2"), L)), "0");
+    EXPECT_EQ(Text(ReduceByLinear(P("2x1 + x3"), L)), "x3 - 2");
+    EXPECT_EQ(Text(ReduceByLinear(P("x3 + x2"), L)), "x3 + 1");
+    EXPECT_EQ(Text(ReduceByLinear(P("x4"), L)), "x4");  // no leading variable matches
 }
 
 TEST_F(NumbersPolynomials, GroebnerMachinery) {
@@ -417,8 +416,8 @@ TEST_F(NumbersPolynomials, LimitedCompletionGivesUpWithoutLosingGenerators) {
 
 TEST_F(NumbersPolynomials, CopiesAreDeepAndSortable) {
     auto p = P("x1 + 2");
-    std::unique_ptr<PolynomialObj> c(p->CopyObject());
-    c->Insert(new MonomialObj(COne, 1));
+    std::unique_ptr<PolynomialObj> c = CopyOf(*p);
+    c->Insert(std::make_unique<MonomialObj>(COne, 1));
     EXPECT_EQ(Text(*p), "x1 + 2");
     EXPECT_EQ(Text(*c), "2x1 + 2");
     PolynomialObj moved(std::move(*c));
@@ -426,15 +425,15 @@ TEST_F(NumbersPolynomials, CopiesAreDeepAndSortable) {
     EXPECT_EQ(c->count, 0);
 
     MSortedCollection sorted(0, 4, ComparePolynomialsProc);
-    sorted.Insert(P("x2").release());
-    sorted.Insert(P("x1 - 1").release());
-    sorted.Insert(P("x1 - 2").release());
-    sorted.Insert(P("5").release());
+    sorted.Insert(P("x2"));
+    sorted.Insert(P("x1 - 1"));
+    sorted.Insert(P("x1 - 2"));
+    sorted.Insert(P("5"));
     EXPECT_EQ(Texts(sorted), "x1 - 2 | x1 - 1 | x2 | 5");
     MSortedCollection bySize(0, 4, ComparePolynomialsBySizeProc);
-    bySize.Insert(P("x1 + x2").release());
-    bySize.Insert(P("x1^2").release());
-    bySize.Insert(P("x2").release());
+    bySize.Insert(P("x1 + x2"));
+    bySize.Insert(P("x1^2"));
+    bySize.Insert(P("x2"));
     EXPECT_EQ(Texts(bySize), "x2 | x1^2 | x1 + x2");
 }
 
