@@ -31,6 +31,16 @@ bool IsDigit(unsigned char c) {
     return c >= '0' && c <= '9';
 }
 
+/// FNV-1a over the bytes of a text.
+size_t TextHash(std::string_view text) {
+    uint64_t h = 14695981039346656037ULL;
+    for (char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
+    }
+    return static_cast<size_t>(h ^ (h >> 32));
+}
+
 bool IsLetter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -66,16 +76,42 @@ void MTokeniser::AddPending(
 }
 
 int32_t MTokeniser::IdentifierNumber(std::string_view text) {
+    size_t mask = m_identifierSlots.size() - 1;
+    size_t slot = TextHash(text) & mask;
+    for (; m_identifierSlots[slot] != 0; slot = (slot + 1) & mask) {
+        const int32_t known = m_identifierSlots[slot];
+        if (IdentifierText(known) == text)
+            return known;
+    }
     int32_t at = 0;
-    const bool found = base::Bisect(identifiers.count, false, at, [&](int32_t k) {
+    base::Bisect(identifiers.count, false, at, [&](int32_t k) {
         const auto* item = static_cast<const TokenObj*>(identifiers.items[identifiers.index[k]]);
         return base::CompareStrings(item->str, text);
     });
-    if (found)
-        return static_cast<const TokenObj*>(identifiers.items[identifiers.index[at]])->nr;
     const int32_t number = identifiers.count + 1;
     identifiers.AtInsert(at, new TokenObj(TokenKind::Identifier, number, std::string(text)));
+    m_identifierSlots[slot] = number;
+    if (static_cast<size_t>(number) * 2 > m_identifierSlots.size()) {
+        // Rehash into twice the slots.
+        std::vector<int32_t> slots(m_identifierSlots.size() * 2, 0);
+        mask = slots.size() - 1;
+        for (int32_t n = 1; n <= number; ++n) {
+            size_t s = TextHash(IdentifierText(n)) & mask;
+            while (slots[s] != 0)
+                s = (s + 1) & mask;
+            slots[s] = n;
+        }
+        m_identifierSlots.swap(slots);
+    }
     return number;
+}
+
+void MTokeniser::CacheCharClasses() {
+    for (int c = 0; c < 256; ++c) {
+        m_identChar[c] = IsIdentChar(static_cast<unsigned char>(c));
+        m_identStart[c] = IsIdentStart(static_cast<unsigned char>(c));
+    }
+    m_classesCached = true;
 }
 
 const std::string& MTokeniser::IdentifierText(int32_t number) const {
@@ -86,15 +122,18 @@ void MTokeniser::SliceLine() {
     base::InternalAssert(kSliceWithPendingAssert, PendingCount() == 0);
     m_pending.clear();
     m_next = 0;
+    if (!m_classesCached)
+        CacheCharClasses();
     const TokensCollection& dict = *dictionary;
     const std::vector<std::string_view>& texts = dict.SortedTexts();
+    const std::vector<int32_t>& common = dict.CommonPrefixes();
     const int32_t lastSorted = dict.count - 1;
     const auto* w = reinterpret_cast<const unsigned char*>(word.data());
     int32_t i = 0;
     while (w[i] != ' ') {
         int32_t j = i;
-        if (IsIdentStart(w[i])) {
-            while (IsIdentChar(w[j]))
+        if (m_identStart[w[i]]) {
+            while (m_identChar[w[j]])
                 ++j;
         }
         if (w[j] < 32) {
@@ -135,11 +174,7 @@ void MTokeniser::SliceLine() {
                     if (c > w[p])
                         break;
                 }
-                if (k == lastSorted)
-                    break;
-                const std::string_view next = texts[static_cast<size_t>(k) + 1];
-                if (next.size() < matched ||
-                    std::memcmp(next.data(), s.data(), matched) != 0)
+                if (k == lastSorted || static_cast<size_t>(common[static_cast<size_t>(k)]) < matched)
                     break;
                 ++k;
             }

@@ -65,7 +65,8 @@ public:
     /// The dictionary the words are matched against.
     std::unique_ptr<TokensCollection> dictionary;
     /// The identifiers (TokenObj of kind Identifier) sorted by text; the one inserted at
-    /// position i has number i + 1, the order of first appearance.
+    /// position i has number i + 1, the order of first appearance. Only the tokeniser enters
+    /// identifiers, since it keeps a hash index of them beside the list.
     base::MSortedStrList identifiers{100};
 
     /// Init: blank kind, word of two blanks, line and column 0, nothing pending, an empty
@@ -119,6 +120,18 @@ protected:
 
     std::vector<PendingToken> m_pending;  ///< the sliced word; entries before m_next delivered
     size_t m_next = 0;
+
+private:
+    /// Fills the character classes from IsIdentChar and IsIdentStart, which a derived type
+    /// fixes with its type: asked once, at the first word, when every override is in force.
+    void CacheCharClasses();
+
+    /// Open-addressing hash index of the identifiers: a power-of-two number of slots, each 0
+    /// or an identifier's number; kept at most half full.
+    std::vector<int32_t> m_identifierSlots = std::vector<int32_t>(256, 0);
+    bool m_classesCached = false;
+    bool m_identChar[256] = {};
+    bool m_identStart[256] = {};
 };
 
 /// The article scanner: reads the article file with its own buffer.

@@ -50,6 +50,16 @@ int32_t ReadNumberField(std::string_view line, size_t& pos) {
     return value;
 }
 
+void WriteTextFileOrFail(const std::string& path, std::string_view text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        base::IoFailure(errno, path, true);
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const int err = errno;
+    if (std::fclose(f) != 0 || !ok)
+        base::IoFailure(ok ? errno : err, path, true);
+}
+
 std::vector<std::string_view> SplitTextLines(std::string_view text) {
     std::vector<std::string_view> lines;
     size_t start = 0;
@@ -112,13 +122,7 @@ void TokensCollection::StoreDct(const std::string& name) const {
         out += e.str;
         out.push_back('\n');
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
-        base::IoFailure(errno, path, true);
-    const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    const int err = errno;
-    if (std::fclose(f) != 0 || !ok)
-        base::IoFailure(ok ? errno : err, path, true);
+    WriteTextFileOrFail(path, out);
 }
 
 const TokenObj* TokensCollection::FindKindNr(TokenKind kind, int32_t nr) const {
@@ -142,6 +146,15 @@ void TokensCollection::BuildFirstIndex() const {
         if (slot < 0)
             slot = k;
         m_sortedTexts.push_back(s);
+    }
+    m_commonPrefixes.assign(m_sortedTexts.size(), 0);
+    for (size_t k = 0; k + 1 < m_sortedTexts.size(); ++k) {
+        const std::string_view a = m_sortedTexts[k];
+        const std::string_view b = m_sortedTexts[k + 1];
+        size_t n = 0;
+        while (n < a.size() && n < b.size() && a[n] == b[n])
+            ++n;
+        m_commonPrefixes[k] = static_cast<int32_t>(n);
     }
     m_indexStale = false;
 }

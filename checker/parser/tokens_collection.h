@@ -28,6 +28,8 @@ inline constexpr int kFirstIndexedChar = 30;
 
 /// The whole content of a file; a failure to open or read ends the run with its I/O error.
 std::string ReadTextFile(const std::string& path);
+/// Creates or replaces the file with the text; a failure ends the run with its I/O error.
+void WriteTextFileOrFail(const std::string& path, std::string_view text);
 /// The lines of a text: each ends at a LF, a CR before the LF belonging to the line end; a last
 /// line without LF counts, and nothing follows a final LF.
 std::vector<std::string_view> SplitTextLines(std::string_view text);
@@ -96,6 +98,14 @@ public:
         return m_sortedTexts;
     }
 
+    /// Per sorted position k below count - 1 the length of the common prefix of the texts of
+    /// entries k and k + 1; valid until the next insertion.
+    const std::vector<int32_t>& CommonPrefixes() const {
+        if (m_indexStale)
+            BuildFirstIndex();
+        return m_commonPrefixes;
+    }
+
 private:
     /// Fills the first-character index from the sorted order; ends the run on an entry it
     /// cannot index.
@@ -103,6 +113,7 @@ private:
 
     mutable std::array<int32_t, 256 - kFirstIndexedChar> m_first;
     mutable std::vector<std::string_view> m_sortedTexts;
+    mutable std::vector<int32_t> m_commonPrefixes;
     mutable bool m_indexStale = true;
 };
 

@@ -2,6 +2,7 @@
 // tokens, comments, line preparation and positions, as the parser sees them through ReadToken.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,11 @@ struct Case {
     const char* vocabulary;
     Tokens expected;
 };
+
+// Names the case in failure messages, in place of the bytes of the struct.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScannerCases : public ScannerTest, public ::testing::WithParamInterface<Case> {};
 
