@@ -195,7 +195,7 @@ bool EnvironmentDescr::Insert(DirectiveKind kind, std::string_view name, base::P
     base::MSortedStrList& list = List(kind);
     if (list.IndexOfStr(std::string(name)) >= 0)
         return false;
-    list.Insert(new ImpArticleId(std::string(name), at));
+    list.Insert(std::make_unique<ImpArticleId>(std::string(name), at));
     return true;
 }
 

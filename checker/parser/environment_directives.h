@@ -55,7 +55,9 @@ public:
 
     ImpArticleId(const ImpArticleId&) = default;
 
-    ImpArticleId* CopyObject() const override { return new ImpArticleId(*this); }
+    std::unique_ptr<base::MObject> CopyObject() const override {
+        return std::make_unique<ImpArticleId>(*this);
+    }
 };
 
 /// Per directive kind the articles named, sorted by name (kept in the order they were named,

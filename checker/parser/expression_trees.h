@@ -68,7 +68,7 @@ public:
 
     /// A deep copy of the node and its parts; the caller owns it.
     virtual ExprPtr Clone() const = 0;
-    Expression* CopyObject() const override { return Clone().release(); }
+    std::unique_ptr<base::MObject> CopyObject() const override { return Clone(); }
 
     /// Gives bound variables their final numbers and turns the reserved variables that were
     /// assigned a bound variable into it. Does nothing here.

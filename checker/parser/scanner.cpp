@@ -89,7 +89,8 @@ int32_t MTokeniser::IdentifierNumber(std::string_view text) {
         return base::CompareStrings(item->str, text);
     });
     const int32_t number = identifiers.count + 1;
-    identifiers.AtInsert(at, new TokenObj(TokenKind::Identifier, number, std::string(text)));
+    identifiers.AtInsert(at,
+                         std::make_unique<TokenObj>(TokenKind::Identifier, number, std::string(text)));
     m_identifierSlots[slot] = number;
     if (static_cast<size_t>(number) * 2 > m_identifierSlots.size()) {
         // Rehash into twice the slots.

@@ -48,7 +48,9 @@ public:
 
     MTokenObj(const MTokenObj&) = default;
 
-    MTokenObj* CopyObject() const override { return new MTokenObj(*this); }
+    std::unique_ptr<base::MObject> CopyObject() const override {
+        return std::make_unique<MTokenObj>(*this);
+    }
 };
 
 /// The tokeniser: splits words into tokens. Its inherited fields hold its current token, which

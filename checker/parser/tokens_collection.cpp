@@ -106,7 +106,7 @@ bool TokensCollection::InsertToken(TokenKind kind, int32_t nr, std::string_view 
     });
     if (found)
         return false;
-    AtInsert(pos, new TokenObj(kind, nr, std::string(text)));
+    AtInsert(pos, std::make_unique<TokenObj>(kind, nr, std::string(text)));
     m_indexStale = true;
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +50,9 @@ public:
 
     TokenObj(const TokenObj&) = default;
 
-    TokenObj* CopyObject() const override { return new TokenObj(*this); }
+    std::unique_ptr<base::MObject> CopyObject() const override {
+        return std::make_unique<TokenObj>(*this);
+    }
 };
 
 /// The dictionary: TokenObj entries in reading order with an index sorted by text. When one text

@@ -326,13 +326,15 @@ void VocabularyFixture::WriteFrm(const std::string& fileName) const {
         }
     }
     // The writer writes the module's priorities: for the file they are the fixture's own.
-    base::BinIntFunc own(10);
-    for (const Priority& p : m_priorities)
-        own.Assign(static_cast<unsigned char>(p.kind), p.symbol, p.value);
-    base::BinIntFunc* saved = base::SymbolPriorities;
-    base::SymbolPriorities = m_priorities.empty() ? nullptr : &own;
+    std::unique_ptr<base::BinIntFunc> own;
+    if (!m_priorities.empty()) {
+        own = std::make_unique<base::BinIntFunc>(10);
+        for (const Priority& p : m_priorities)
+            own->Assign(static_cast<unsigned char>(p.kind), p.symbol, p.value);
+    }
+    std::swap(own, base::SymbolPriorities);
     list.StoreXML(fileName);
-    base::SymbolPriorities = saved;
+    std::swap(own, base::SymbolPriorities);
 }
 
 void VocabularyFixture::WriteFiles(const std::string& base) const {
