@@ -201,21 +201,22 @@ bool ReportScopeVariables() {
 }
 
 ExprPtr QuantifyScopeVariables(ExprPtr formula) {
-    // Reservations first: they may bring further free variables, which are appended.
+    // Reservations first: they may bring further free variables, which are appended. Entry nr
+    // of `types` holds the terms of the reserved type of variable nr.
+    std::vector<ExprList> types(1);
     for (int32_t nr = 1; nr <= gReservedVars.Count(); ++nr) {
+        types.emplace_back();
         ReservedVar& v = gReservedVars.At(nr);
-        if (v.UseCount <= 0 || v.ArgsDone)
+        if (v.UseCount <= 0)
             continue;
-        v.ArgsDone = true;
         int32_t resNr = 0;
         ExprList args;
         const base::Position pos = v.Pos;
         ApplyReservation(v.Ident, pos, resNr, args, [pos](VarRef& ref, int32_t ident) {
             RegisterResolvedFreeVariable(ref, ident, pos);
         });
-        ReservedVar& again = gReservedVars.At(nr);  // the table may have grown
-        again.ResNr = resNr;
-        again.Args = std::move(args);
+        gReservedVars.At(nr).ResNr = resNr;  // the table may have grown
+        types[static_cast<size_t>(nr)] = std::move(args);
     }
     // Numbering: a variable after the free variables of its reserved type.
     std::vector<int32_t> order;
@@ -224,7 +225,7 @@ ExprPtr QuantifyScopeVariables(ExprPtr formula) {
         if (state[static_cast<size_t>(nr)] != 0)
             return;
         state[static_cast<size_t>(nr)] = 1;
-        for (const ExprPtr& a : gReservedVars.At(nr).Args) {
+        for (const ExprPtr& a : types[static_cast<size_t>(nr)]) {
             const auto& s = static_cast<const SimpleTerm&>(*a);
             if (s.Kind == 'X' && s.VarNr > 0)
                 self(self, s.VarNr);
@@ -241,7 +242,7 @@ ExprPtr QuantifyScopeVariables(ExprPtr formula) {
     formula->RenumberBoundVars(r);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         ReservedVar& v = gReservedVars.At(*it);
-        ExprList args = CloneList(v.Args);
+        ExprList args = std::move(types[static_cast<size_t>(*it)]);
         BoundRenumbering outer;
         for (ExprPtr& a : args)
             a->RenumberBoundVars(outer);

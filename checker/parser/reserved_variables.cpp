@@ -1,8 +1,6 @@
 // The reserved-variable table of the current expression and its levels.
 #include "checker/parser/reserved_variables.h"
 
-#include "checker/parser/expression_trees.h"
-
 namespace checker::parser {
 
 ReservedVarTable gReservedVars;

@@ -5,15 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "checker/base/errors.h"
 
 namespace checker::parser {
-
-class Expression;
 
 /// Entries of the reserved-variable table of one expression.
 inline constexpr int32_t kMaxReservedVars = 40;
@@ -30,12 +27,8 @@ struct ReservedVar {
     int32_t UseCount = 0;       ///< uses still free (never negative)
     bool LevelFlag = false;     ///< no level recorded yet: the next use sets it
     std::string Level;          ///< the deepest level that holds every use
-    int32_t ResNr = 0;          ///< reservation number; 0: none applied (yet)
-    /// The terms that replace the reservation's own free variables, in the reservation's order;
-    /// set when the reservation is applied.
-    std::vector<std::unique_ptr<Expression>> Args;
+    int32_t ResNr = 0;          ///< its reservation, once applied at the expression's end
     int32_t VarNr = 0;          ///< bound variable assigned to it; 0: still free
-    bool ArgsDone = false;      ///< the reservation has been applied
 };
 
 /// The table of the current expression: Count entries, numbered 1 to Count.
