@@ -51,7 +51,7 @@ extern ReservedVarTable gReservedVars;
 /// The open levels of the current expression: the current level string, and the strings of the
 /// levels opened around it (innermost last).
 struct LevelStack {
-    std::string Current{1, kFirstLevelChar};
+    std::string Current = std::string(1, kFirstLevelChar);
     std::vector<std::string> Open;
     int32_t NextChar = kFirstLevelChar;  ///< the character of the next level opened
 };

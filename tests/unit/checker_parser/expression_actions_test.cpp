@@ -327,6 +327,18 @@ TEST_F(ExpressionActionsTest, ActionErrorsAndTheTreesLeftBehind) {
     }
 }
 
+TEST_F(ExpressionActionsTest, AReservedTypeBindsTheVariablesItUsesFurtherOut) {
+    // reserve D for set; reserve x for Element of D. D is quantified outside x although x is
+    // used first, and x's type refers to D's bound variable.
+    const int32_t d = Reserve({2});
+    Reserve({1}, {{2, d}});
+    ErrorRecorder rec;
+    EXPECT_EQ(Formula("x = x"), "157[I2:D1I2()](157[I1:D2I1(B1)](R2(B2, B2)))");
+    // A quantified segment without type takes the reserved type; its free D is closed over.
+    EXPECT_EQ(Formula("for x holds x = x"), "157[I2:D1I2()](157[I1:D2I1(B1)](R2(B2, B2)))");
+    EXPECT_TRUE(rec.Errors().empty());
+}
+
 TEST_F(ExpressionActionsTest, The41stFreeVariableOfAnExpressionGives461) {
     std::vector<int32_t> idents;
     std::string text;
