@@ -144,8 +144,10 @@ QovBlockObj::QovBlockObj(BlockKind aKind)
 }
 
 QovBlockObj::~QovBlockObj() {
+    // The labels of the block are no longer accessible; their entries stay for the lookup.
     gItemActions.LabelCount = m_savedLabelCount;
     gItemActions.Accessible = m_savedAccessible;
+    gItemActions.Accessible.resize(gItemActions.LabelIdents.size(), false);
     TruncateVariables(m_savedVarCount);
     switch (kind) {
         case blMain: {

@@ -1,0 +1,151 @@
+// The item and block actions over whole small articles: the records they write to the parse
+// file, the references file, and the errors of labels, references and links.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "checker/base/article_names.h"
+#include "checker/parser/expression_actions.h"
+#include "checker/parser/identifier_tables.h"
+#include "checker/parser/item_actions.h"
+#include "checker/parser/parser.h"
+#include "checker/parser/reserved_variables.h"
+#include "checker/parser/scanner.h"
+#include "error_recorder.h"
+#include "tests/fixtures_gen/lexical_fixtures.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+
+namespace parser_test {
+namespace {
+
+using namespace checker;
+
+/// "set" is mode 1 (format M1), "=" predicate 1 (R2), "in" predicate 2 (R3); ABC an article.
+constexpr const char* kVocabulary =
+    "mode SET 0\n"
+    "pred =eq 1 1\n"
+    "pred in 1 1\n"
+    "article ABC\n";
+
+class ItemActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_dir.Dir().empty());
+        m_savedArticle = base::ArticleName;
+        m_savedEnv = base::EnvName;
+        parser::InitScanner();
+    }
+
+    void TearDown() override {
+        parser::DoneScanner();
+        base::ArticleName = m_savedArticle;
+        base::EnvName = m_savedEnv;
+        parser::ResetIdentifierTables();
+        parser::gReservedVars.Clear();
+        parser::ResetExpressionState();
+    }
+
+    /// Runs the Parser pass's parse over "environ begin" and the text; the parse file.
+    std::string Run(const std::string& text) {
+        base::ArticleName = m_dir.Path("TEST");
+        base::EnvName = base::ArticleName;
+        tests::fixtures::VocabularyFixture(kVocabulary).WriteFiles(base::EnvName);
+        m_dir.WriteFile("TEST.qov", "environ\nbegin\n" + text + "\n");
+        parser::InitScanner();
+        parser::StartScanning(base::ArticleName + ".qov", base::EnvName);
+        parser::InitParsing();
+        parser::ParseText();
+        parser::DisposeScanner();
+        return tests::support::ReadFile(base::ArticleName + ".par");
+    }
+
+    std::string Ref() const { return tests::support::ReadFile(m_dir.Path("TEST.ref")); }
+
+    tests::support::TempDir m_dir{"qovitems"};
+    std::string m_savedArticle;
+    std::string m_savedEnv;
+};
+
+TEST_F(ItemActionsTest, AnArticleWithoutReferencesWritesTheEmptyReferencesFile) {
+    ErrorRecorder rec;
+    EXPECT_EQ(Run(""), "!");
+    EXPECT_EQ(Ref(), ".0 0 0 \n;;;");
+    EXPECT_TRUE(rec.Errors().empty());
+}
+
+TEST_F(ItemActionsTest, RecordsOfTheProofText) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::string par;
+    };
+    // Positions are line and column of the article (the text starts on line 3).
+    const Case cases[] = {
+        // 215, the (empty) list of the reserved types of the type's free variables, the type.
+        {"reservation", "reserve x, y for set;", "\xd7;3 20 M1 ;!"},
+        // 236, the label record, 229 and the closed formula, the inference: 39 (by), scheme
+        // article and number 0, not linked, no reference, ";", its position.
+        {"theorem", "reserve x for set;\ntheorem Th1: x = x;",
+         "\xd7;3 17 M1 ;\xec" "E1 2 4 11 \xe5" "4 16 \x9dN1 I1 4 14 D1 I1 ;4 16 R2 .B1 .B1 ;"
+         "\"'0 0 -;4 19 !"},
+        // A proof block: 47 and its position, its items, 62 (">") and the position at its end;
+        // "let" writes 200 and the variable segment, its list ends with ";".
+        {"proof", "theorem for a being set holds a = a\nproof\n let b be set;\n thus b = b;\nend;",
+         "\xec" "E0 0 3 11 \xe5" "3 11 \x9dN1 I1 3 23 M1 ;3 33 R2 .B1 .B1 ;/4 5 \xc8" "5 13 Q1 I2 "
+         "5 13 M1 ;;\xcb" "6 7 E0 0 6 7 \xe5" "6 9 R2 .C1 .C1 ;\"'0 0 -;6 12 >7 3 !"},
+        // A diffuse statement (its label record first, then its block) and a statement linked
+        // to it by "then" ("contradiction" takes the position after it, where its hook runs).
+        {"now and then", "now\nend;\nthen contradiction;",
+         "E0 0 3 3 <3 3 >4 3 E0 0 5 18 \xe5" "5 19 \xaa" "5 19 %\"'0 0 +;5 19 !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        EXPECT_EQ(Run(c.text), c.par);
+        EXPECT_TRUE(rec.Errors().empty()) << rec.Errors().front();
+    }
+}
+
+TEST_F(ItemActionsTest, ReferencesAreCountedInTheReferencesFile) {
+    ErrorRecorder rec;
+    Run("A1: contradiction;\n"
+        "contradiction by A1, ABC:1, ABC:def 2;\n"
+        "contradiction by ABC:1;");
+    EXPECT_TRUE(rec.Errors().empty());
+    // The scheme list keeps its (0, 0, 0); the theorem (ABC is article 1) is counted twice.
+    EXPECT_EQ(Ref(), ".0 0 0 \n;.1 1 2 \n;.1 2 1 \n;");
+}
+
+TEST_F(ItemActionsTest, ErrorsOfLabelsReferencesAndLinks) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"an unknown label: 144", "contradiction by A1;", {"3 19 144"}},
+        // A label of a closed proof is not accessible after it.
+        {"a label of a closed block: 145",
+         "now\n A1: contradiction;\nend;\ncontradiction by A1;", {"6 19 145"}},
+        // The newest accessible entry of the identifier is the one referred to.
+        {"the outer label of a reused name", "A1: contradiction;\nnow\n A1: contradiction;\nend;\n"
+                                             "contradiction by A1;",
+         {}},
+        {"theorem number 0: 146", "contradiction by ABC:0;", {"3 22 146"}},
+        // "then" after an item that is no sentence.
+        {"a link after a reservation: 164", "reserve x for set;\nthen contradiction;",
+         {"4 4 164"}},
+        {"a scheme not declared: 191", "contradiction from S;", {"3 20 191"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        Run(c.text);
+        EXPECT_EQ(rec.Errors(), c.errors);
+    }
+}
+
+}  // namespace
+}  // namespace parser_test
