@@ -125,6 +125,7 @@ void ResetExpressionState() {
 ComExpressionObj::ComExpressionObj(ExpKind aKind)
     : ExpressionObj(aKind), m_savedVarKind(gIdents.VarKind), m_savedBoundBase(gIdents.BoundVarBase) {
     gReservedVars.Clear();
+    gExprState.LastClosure.clear();
     gIdents.VarKind = 'B';
     gExprState.ExprBase = gIdents.VarCount();
     gIdents.BoundVarBase = gExprState.ExprBase;
@@ -246,6 +247,8 @@ ExprPtr QuantifyScopeVariables(ExprPtr formula) {
         BoundRenumbering outer;
         for (ExprPtr& a : args)
             a->RenumberBoundVars(outer);
+        gExprState.LastClosure.insert(gExprState.LastClosure.begin(),
+                                      ClosedVariable{v.Ident, v.ResNr, CloneList(args), v.Pos});
         auto type = std::make_unique<ResDesNode>(v.ResNr, std::move(args), v.Ident, v.Pos);
         const base::Position pos = formula->Pos;
         formula = std::make_unique<QuantifiedFormula>(

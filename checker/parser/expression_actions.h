@@ -46,6 +46,16 @@ public:
     QuantNode* PreviousNode() const { return static_cast<QuantNode*>(Previous); }
 };
 
+/// A reserved variable that the end of a formula closed over: its identifier, reservation, the
+/// terms of its reserved type (bound variables number the closed variables before it) and its
+/// first use.
+struct ClosedVariable {
+    int32_t Ident = 0;
+    int32_t ResNr = 0;
+    ExprList Args;
+    base::Position Pos;
+};
+
 /// The shared state of the expression actions: one instance for the whole Parser pass.
 struct ExpressionState {
     std::vector<ExprPtr> TermStack;  ///< at most kTermStackSize
@@ -54,6 +64,9 @@ struct ExpressionState {
     ExprPtr CurFormula;  ///< the last formula built
     int32_t ExprBase = 0;  ///< variables visible when the expression began
     ItemContext Item;
+    /// The variables the last formula was closed over, outermost first (a proof that follows
+    /// takes them as its first generalizations).
+    std::vector<ClosedVariable> LastClosure;
 };
 
 /// The state of the Parser pass.

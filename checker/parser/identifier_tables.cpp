@@ -1,6 +1,9 @@
 // The identifier tables of the Parser pass and their lookups.
 #include "checker/parser/identifier_tables.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "checker/base/constructor_kinds.h"
 #include "checker/parser/reserved_variables.h"
 
@@ -192,6 +195,24 @@ VarRef LookupPrivatePredicate(int32_t ident, int32_t argCount, base::Position po
         return {s->Kind, s->Nr};
     base::ReportError(pos, kNoPrivatePredicateError);
     return {'P', 0};
+}
+
+PrivateSymbolsMark MarkPrivateSymbols() {
+    PrivateSymbolsMark m;
+    m.Functors = gIdents.Functors.size();
+    m.Predicates = gIdents.Predicates.size();
+    std::copy(std::begin(gKindBases.Count), std::end(gKindBases.Count), m.Counts);
+    std::copy(std::begin(gKindBases.Base), std::end(gKindBases.Base), m.Bases);
+    return m;
+}
+
+void RestorePrivateSymbols(const PrivateSymbolsMark& mark) {
+    if (mark.Functors < gIdents.Functors.size())
+        gIdents.Functors.resize(mark.Functors);
+    if (mark.Predicates < gIdents.Predicates.size())
+        gIdents.Predicates.resize(mark.Predicates);
+    std::copy(std::begin(mark.Counts), std::end(mark.Counts), gKindBases.Count);
+    std::copy(std::begin(mark.Bases), std::end(mark.Bases), gKindBases.Base);
 }
 
 void StartPrivateKindBase(char kind) {

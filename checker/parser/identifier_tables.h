@@ -137,4 +137,16 @@ VarRef LookupPrivatePredicate(int32_t ident, int32_t argCount, base::Position po
 /// functors and predicates).
 void StartPrivateKindBase(char kind);
 
+/// The counts of the private-symbol tables and of their numbers, saved when a block begins and
+/// restored at its end, so that the private symbols of a block are forgotten with it.
+struct PrivateSymbolsMark {
+    size_t Functors = 0;
+    size_t Predicates = 0;
+    int32_t Counts[128] = {};
+    int32_t Bases[128] = {};
+};
+
+PrivateSymbolsMark MarkPrivateSymbols();
+void RestorePrivateSymbols(const PrivateSymbolsMark& mark);
+
 }  // namespace checker::parser

@@ -82,6 +82,36 @@ ExprList TypeSegment(int32_t from, bool hasType) {
     return types;
 }
 
+/// The reserved variables that the proved sentence left free become the proof's first
+/// generalizations: one record each and a constant of its reserved type.
+void GeneralizeClosure() {
+    std::vector<ClosedVariable> closure = std::move(gExprState.LastClosure);
+    gExprState.LastClosure.clear();
+    std::vector<int32_t> constants;  // constant number of the k-th closed variable
+    const char savedKind = gIdents.VarKind;
+    gIdents.VarKind = 'C';
+    for (ClosedVariable& v : closure) {
+        for (ExprPtr& a : v.Args) {
+            auto& s = static_cast<SimpleTerm&>(*a);
+            if (s.Kind == 'B' && s.VarNr >= 1 && s.VarNr <= static_cast<int32_t>(constants.size())) {
+                s.Kind = 'C';
+                s.VarNr = constants[static_cast<size_t>(s.VarNr - 1)];
+            }
+        }
+        PutCodePos(200, v.Pos);
+        OutFile.PutSymbol('Q', 1);
+        OutFile.PutSymbol('I', v.Ident);
+        WriteType(ResDesNode(v.ResNr, CloneList(v.Args), v.Ident, v.Pos));
+        RegisterVariable(v.Ident, v.Pos);
+        VarEntry& e = gIdents.Variables.back();
+        e.ResNr = v.ResNr;
+        e.ResArgs = std::move(v.Args);
+        e.NotYetUsable = false;
+        constants.push_back(e.Nr);
+    }
+    gIdents.VarKind = savedKind;
+}
+
 }  // namespace
 
 void InitParsing() {
@@ -102,7 +132,8 @@ QovBlockObj::QovBlockObj(BlockKind aKind)
       m_pos(base::CurPos),
       m_savedLabelCount(gItemActions.LabelCount),
       m_savedAccessible(gItemActions.Accessible),
-      m_savedVarCount(gIdents.VarCount()) {
+      m_savedVarCount(gIdents.VarCount()),
+      m_savedSymbols(MarkPrivateSymbols()) {
     switch (aKind) {
         case blMain:
             gIdents.VarKind = 'C';
@@ -121,6 +152,7 @@ QovBlockObj::QovBlockObj(BlockKind aKind)
         case blProof:
             ++gExprState.Item.ProofCount;
             PutCodePos(47, m_pos);
+            GeneralizeClosure();
             break;
         case blDefinition:
             PutCodePos('+', m_pos);
@@ -149,6 +181,7 @@ QovBlockObj::~QovBlockObj() {
     gItemActions.Accessible = m_savedAccessible;
     gItemActions.Accessible.resize(gItemActions.LabelIdents.size(), false);
     TruncateVariables(m_savedVarCount);
+    RestorePrivateSymbols(m_savedSymbols);
     switch (kind) {
         case blMain: {
             PutCode('!');
@@ -223,12 +256,45 @@ QovItemObj::QovItemObj(ItemKind aKind) : ItemObj(aKind), m_pos(base::CurPos) {
         case itExistentialAssumption:
             PutCodePos(204, m_pos);
             break;
+        case itReconsider:
+            PutCode(230);
+            break;
         default:
             break;
     }
 }
 
 QovItemObj::~QovItemObj() {
+    switch (kind) {
+        case itPrivFuncDefinition: {
+            ExprPtr t = TakeCurrent(gExprState.CurTerm);
+            WriteTerm(*t);
+            gExprState.Item.LociOpen = false;
+            break;
+        }
+        case itPrivPredDefinition: {
+            ExprPtr f = gExprState.CurFormula ? std::move(gExprState.CurFormula)
+                                              : std::make_unique<InCorrFormula>(base::CurPos);
+            WriteFormula(*f);
+            gExprState.Item.LociOpen = false;
+            break;
+        }
+        case itCanceled:
+            // Each cancelled theorem stands as a theorem of verum.
+            for (int32_t i = 0; i < m_canceled; ++i) {
+                PutCode(236);
+                if (gBlockPtr && gBlockPtr->kind == blMain) {
+                    OutFile.PutSymbol('E', 0);
+                    OutFile.PutInt(0);
+                    OutFile.PutPos(m_pos);
+                    PutCode(229);
+                    WriteFormula(VerumFormula(m_pos));
+                }
+            }
+            break;
+        default:
+            break;
+    }
     if (gItemActions.LinkPending) {
         base::ReportError(gItemActions.LinkPos, kLinkUnusedError);
         gItemActions.LinkPending = false;
@@ -490,6 +556,92 @@ void QovItemObj::ProcessReferenceNumber() {
     base::IncIndexChecked(count, base::RefIndex);
     gItemActions.Inference.Refs.push_back(
         {m_defReference ? 'd' : 't', m_article, nr, base::CurPos});
+}
+
+void QovItemObj::StartPrivateDefinition() {
+    m_ident = CurWord.Kind == TokenKind::Identifier ? CurWord.Nr : 0;
+    m_argTypes.clear();
+}
+
+void QovItemObj::ProcessArgumentType() {
+    ExprPtr type = std::move(gExprState.CurType);
+    if (!type)
+        type = std::make_unique<InCorrType>(base::CurPos);
+    if (static_cast<int32_t>(m_argTypes.size()) >= base::IndexLimit(base::ArgIndex)) {
+        base::ErrorAtCurPos(kTooManyArgumentsError);
+        type = std::make_unique<InCorrType>(base::CurPos);
+    }
+    m_argTypes.push_back(std::move(type));
+}
+
+void QovItemObj::FinishPrivateDefinitionArguments() {
+    const auto argc = static_cast<int32_t>(m_argTypes.size());
+    if (kind == itPrivFuncDefinition) {
+        RegisterPrivateFunctor('H', m_ident, argc);
+        PutCode(250);
+        OutFile.PutSymbol('H', gIdents.Functors.back().Nr);
+    } else {
+        RegisterPrivatePredicate('S', m_ident, argc);
+        PutCode(249);
+        OutFile.PutSymbol('S', gIdents.Predicates.back().Nr);
+    }
+    WriteTypeList(m_argTypes);
+    m_argTypes.clear();
+    // The definiens speaks of its arguments as $1, $2, ...
+    gExprState.Item.LociOpen = true;
+    gExprState.Item.LociCount = argc;
+}
+
+void QovItemObj::StartReconsideredVariable() {
+    m_ident = CurWord.Kind == TokenKind::Identifier ? CurWord.Nr : 0;
+    m_pos = base::CurPos;
+}
+
+void QovItemObj::FinishReconsideredTerm() {
+    ExprPtr t = TakeCurrent(gExprState.CurTerm);
+    OutFile.PutSymbol('I', m_ident);
+    OutFile.PutChar('.');
+    WriteTerm(*t);
+    m_reconsidered.push_back(m_ident);
+}
+
+void QovItemObj::FinishReconsideredIdentifier() {
+    // The variable itself is the term.
+    const VarRef ref = LookupVariable(m_ident, m_pos);
+    ExprPtr t;
+    if (ref.Kind == 'X') {
+        base::ReportError(m_pos, kNoVariableError);
+        t = std::make_unique<InCorrTerm>(m_pos);
+    } else {
+        t = std::make_unique<SimpleTerm>(static_cast<uint8_t>(ref.Kind), ref.Nr, m_pos);
+    }
+    OutFile.PutSymbol('I', m_ident);
+    OutFile.PutChar('.');
+    WriteTerm(*t);
+    m_reconsidered.push_back(m_ident);
+}
+
+void QovItemObj::StartReconsiderType() {
+    OutFile.PutChar(';');
+}
+
+void QovItemObj::FinishReconsidering() {
+    ExprPtr type = std::move(gExprState.CurType);
+    if (!type)
+        type = std::make_unique<InCorrType>(base::CurPos);
+    PutCode(212);
+    WriteType(*type);
+    // The reconsidered identifiers are new constants of the given type.
+    const int32_t from = gIdents.VarCount();
+    gIdents.VarKind = 'C';
+    for (int32_t ident : m_reconsidered)
+        RegisterVariable(ident, m_pos);
+    MakeVariablesUsable(from);
+}
+
+void QovItemObj::FinishTheorem() {
+    if (kind == itCanceled)
+        m_canceled = PrevWord.Kind == TokenKind::Numeral ? PrevWord.Nr : 1;
 }
 
 void QovItemObj::FinishSimpleJustification() {

@@ -14,6 +14,8 @@
 
 #include "checker/base/errors.h"
 #include "checker/base/int_containers.h"
+#include "checker/parser/expression_trees.h"
+#include "checker/parser/identifier_tables.h"
 #include "checker/parser/syntax_objects.h"
 
 namespace checker::parser {
@@ -25,6 +27,9 @@ inline constexpr int kZeroReferenceError = 146;
 inline constexpr int kLinkNotAllowedError = 164;
 inline constexpr int kLinkUnusedError = 178;
 inline constexpr int kSchemeNotDeclaredError = 191;
+inline constexpr int kTooManyArgumentsError = 180;
+/// A reconsidered identifier that names no variable.
+inline constexpr int kNoVariableError = 140;
 
 /// A reference of a justification: kind letter ('l' label, 't' theorem, 'd' definitional
 /// theorem), its two numbers and its position.
@@ -84,6 +89,7 @@ private:
     int32_t m_savedLabelCount;
     std::vector<bool> m_savedAccessible;
     int32_t m_savedVarCount;
+    PrivateSymbolsMark m_savedSymbols;
 };
 
 /// An item of the Parser pass.
@@ -119,6 +125,15 @@ public:
     void StartLibraryReferences() override;
     void StartLibraryReferenceNumber() override;
     void ProcessReferenceNumber() override;
+    void StartPrivateDefinition() override;
+    void ProcessArgumentType() override;
+    void FinishPrivateDefinitionArguments() override;
+    void StartReconsideredVariable() override;
+    void FinishReconsideredTerm() override;
+    void FinishReconsideredIdentifier() override;
+    void StartReconsiderType() override;
+    void FinishReconsidering() override;
+    void FinishTheorem() override;
 
 private:
     base::Position m_pos;
@@ -127,6 +142,9 @@ private:
     std::vector<int32_t> m_reserved;  ///< identifiers of the reservation segment
     int32_t m_article = 0;            ///< article of the library references being read
     bool m_defReference = false;
+    ExprList m_argTypes;              ///< argument types of a private definition
+    std::vector<int32_t> m_reconsidered;  ///< identifiers of a reconsider
+    int32_t m_canceled = 0;           ///< theorems a "canceled" item stands for
 };
 
 }  // namespace checker::parser

@@ -99,6 +99,24 @@ TEST_F(ItemActionsTest, RecordsOfTheProofText) {
         // to it by "then" ("contradiction" takes the position after it, where its hook runs).
         {"now and then", "now\nend;\nthen contradiction;",
          "E0 0 3 3 <3 3 >4 3 E0 0 5 18 \xe5" "5 19 \xaa" "5 19 %\"'0 0 +;5 19 !"},
+        // Each cancelled theorem is a theorem of verum.
+        {"canceled", "canceled 2;",
+         "\xec" "E0 0 3 8 \xe5" "3 8 %\xec" "E0 0 3 8 \xe5" "3 8 %!"},
+        // 250, the private functor's number, its argument types, the definiens with loci.
+        {"deffunc", "deffunc F(set) = $1;", "\xfaH1 .3 13 M1 ;;A1 !"},
+        {"defpred", "defpred P[set, set] means $1 = $2;",
+         "\xf9S1 .3 13 M1 ;.3 18 M1 ;;3 30 R2 .A1 .A2 ;!"},
+        // 206 and the segments of the choice, ";", its justification; 230, each identifier with
+        // its term, ";", 212 and the type, the justification.
+        {"reconsider", "consider a being set;\nreconsider b = a, a as set;",
+         "\xceQ1 I1 3 20 M1 ;;\"'0 0 -;3 21 \xe6I2 .C1 I1 .C1 ;\xd4"
+         "4 26 M1 ;\"'0 0 -;4 27 !"},
+        // The sentence is closed over x; its proof begins with the generalization over x, which
+        // is a constant inside.
+        {"proof of a sentence with free variables",
+         "reserve x for set;\ntheorem x = x\nproof\n thus x = x;\nend;",
+         "\xd7;3 17 M1 ;\xec" "E0 0 4 9 \xe5" "4 11 \x9dN1 I1 4 9 D1 I1 ;4 11 R2 .B1 .B1 ;/5 5 "
+         "\xc8" "4 9 Q1 I1 4 9 D1 I1 ;\xcb" "6 7 E0 0 6 7 \xe5" "6 9 R2 .C1 .C1 ;\"'0 0 -;6 12 >7 3 !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
