@@ -919,19 +919,6 @@ void ComSubexpObj::FinishUniversalFormula() {
     gExprState.CurFormula = Quantify(kKindUniv, std::move(scope));
 }
 
-void ComSubexpObj::StartDefiniensTerm() {
-    m_predStart = TermStackTop();
-    m_symPos = base::CurPos;
-    PushTerm(std::make_unique<ItTerm>(base::CurPos));
-    m_leftEnd = TermStackTop();
-}
-
-void ComSubexpObj::FinishDefiniensTerm() {
-    PushTerm(TakeTerm());
-    m_symNr = 1;
-    FinishPredicativeFormula();
-}
-
 void ComSubexpObj::InsertIncorrectTerm() {
     gExprState.CurTerm = std::make_unique<InCorrTerm>(base::CurPos);
 }

@@ -160,8 +160,6 @@ public:
     void ProcessQuantifiedVariable() override;
     void StartAttributes() override;
     void ProcessAttribute() override;
-    void StartDefiniensTerm() override;
-    void FinishDefiniensTerm() override;
     void InsertIncorrectTerm() override;
     void InsertIncorrectPredicate() override;
     void InsertIncorrectFormula() override;

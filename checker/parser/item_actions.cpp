@@ -156,6 +156,9 @@ QovBlockObj::QovBlockObj(BlockKind aKind)
             break;
         case blDefinition:
             PutCodePos('+', m_pos);
+            gItemActions.DefiniensLabels.clear();
+            gItemActions.DefBlockLabelBase = gItemActions.LabelCount;
+            gItemActions.Redefinition = false;
             break;
         case blNotation:
             PutCodePos('-', m_pos);
@@ -200,11 +203,26 @@ QovBlockObj::~QovBlockObj() {
             --gExprState.Item.ProofCount;
             PutCodePos('>', base::CurPos);
             break;
+        case blDefinition:
+            // The definiens labels become labels of the enclosing text.
+            for (int32_t ident : gItemActions.DefiniensLabels) {
+                int32_t nr = gItemActions.LabelCount;
+                base::IncIndexChecked(nr, base::LabIndex);
+                gItemActions.LabelCount = nr;
+                if (nr > gLabelHigh)
+                    gLabelHigh = nr;
+                gItemActions.LabelIdents.resize(static_cast<size_t>(gLabelHigh) + 1, 0);
+                gItemActions.Accessible.resize(static_cast<size_t>(gLabelHigh) + 1, false);
+                gItemActions.LabelIdents[static_cast<size_t>(nr)] = ident;
+                gItemActions.Accessible[static_cast<size_t>(nr)] = true;
+            }
+            gItemActions.DefiniensLabels.clear();
+            PutCodePos('>', base::CurPos);
+            break;
         case blDiffuse:
         case blHereby:
         case blCase:
         case blSuppose:
-        case blDefinition:
         case blNotation:
         case blRegistration:
             PutCodePos('>', base::CurPos);
@@ -223,6 +241,17 @@ void QovBlockObj::ProcessLinkage() {
         base::ErrorAtCurPos(kLinkNotAllowedError);
     gItemActions.LinkPending = true;
     gItemActions.LinkPos = base::CurPos;
+}
+
+void QovBlockObj::ProcessRedefine() {
+    gItemActions.Redefinition = true;
+}
+
+void QovBlockObj::FinishDefinition() {
+    if (gItemActions.OwedConditions != 0 && !gItemActions.CorrectnessRead)
+        base::ReportError(gItemActions.LastDefPos, kConditionsOwedError);
+    gItemActions.OwedConditions = 0;
+    gItemActions.CorrectnessRead = false;
 }
 
 void QovBlockObj::CreateItem(ItemKind aKind) {
@@ -259,6 +288,19 @@ QovItemObj::QovItemObj(ItemKind aKind) : ItemObj(aKind), m_pos(base::CurPos) {
         case itReconsider:
             PutCode(230);
             break;
+        case itDefPred:
+        case itDefFunc:
+        case itDefMode:
+        case itDefStruct:
+        case itCluster:
+        case itIdentify:
+            StartDefinitionItem();
+            break;
+        case itProperty:
+        case itCorrCond:
+        case itCorrectness:
+            StartConditionItem();
+            break;
         default:
             break;
     }
@@ -279,6 +321,11 @@ QovItemObj::~QovItemObj() {
             gExprState.Item.LociOpen = false;
             break;
         }
+        case itDefPred:
+        case itDefFunc:
+        case itDefMode:
+            FinishDefinitionItem();
+            break;
         case itCanceled:
             // Each cancelled theorem stands as a theorem of verum.
             for (int32_t i = 0; i < m_canceled; ++i) {

@@ -28,6 +28,20 @@ inline constexpr int kLinkNotAllowedError = 164;
 inline constexpr int kLinkUnusedError = 178;
 inline constexpr int kSchemeNotDeclaredError = 191;
 inline constexpr int kTooManyArgumentsError = 180;
+inline constexpr int kConditionNotOwedError = 72;
+inline constexpr int kConditionsOwedError = 73;
+inline constexpr int kPropertyNotPredError = 81;
+inline constexpr int kPropertyNotFuncError = 82;
+inline constexpr int kPropertyNotFuncOfTwoError = 83;
+inline constexpr int kLocusTwiceError = 141;
+inline constexpr int kLocusUnknownError = 142;
+inline constexpr int kLocusNotFixedError = 179;
+inline constexpr int kNoDefiniensError = 253;
+inline constexpr int kDefiniensOfExpandableError = 254;
+inline constexpr int kExpandableRedefinitionError = 271;
+inline constexpr int kTooManyDefiniensLabelsError = 455;
+/// Loci of one pattern.
+inline constexpr int32_t kMaxLoci = 20;
 /// A reconsidered identifier that names no variable.
 inline constexpr int kNoVariableError = 140;
 
@@ -51,8 +65,25 @@ struct ParsedInference {
     base::Position Pos;
 };
 
+/// A locus of the pattern being read: the variable's number and the position.
+struct PatternLocus {
+    int32_t VarNr = 0;
+    base::Position Pos;
+};
+
 /// The state of the item actions of the Parser pass.
 struct ItemActionsState {
+    // Definitions.
+    std::vector<PatternLocus> Loci;  ///< loci of the current pattern
+    bool Redefinition = false;       ///< "redefine" was read in the current definition block
+    ItemKind LastDefKind = itIncorrItem;  ///< the last definition item of the block
+    base::Position LastDefPos;
+    uint32_t OwedConditions = 0;  ///< bit 2^n: correctness condition n is owed
+    bool CorrectnessRead = false;
+    std::vector<int32_t> DefiniensLabels;  ///< label identifiers of the definition block
+    std::vector<int32_t> DefinitionFixed;  ///< variables that may not be loci (choices, proofs)
+    int32_t DefBlockLabelBase = 0;  ///< label count when the definition block began
+
     std::vector<int32_t> LabelIdents{0};  ///< identifier of label nr (entry 0 unused)
     int32_t LabelCount = 0;               ///< labels numbered so far in the open blocks
     std::vector<bool> Accessible{false};  ///< label nr may be referred to
@@ -81,6 +112,8 @@ public:
     ~QovBlockObj() override;
 
     void ProcessLinkage() override;
+    void ProcessRedefine() override;
+    void FinishDefinition() override;
     void CreateItem(ItemKind aKind) override;
     void CreateBlock(BlockKind aKind) override;
 
@@ -135,7 +168,42 @@ public:
     void FinishReconsidering() override;
     void FinishTheorem() override;
 
+    // Definitions (item_definitions.cpp).
+    void ProcessLocus() override;
+    void StartModePattern() override;
+    void FinishModePattern() override;
+    void StartExpandableMode() override;
+    void StartPredicateItemPattern() override;
+    void FinishPredicateLeftLoci() override;
+    void FinishPredicatePattern() override;
+    void StartFunctorPattern() override;
+    void FinishFunctorLeftLoci() override;
+    void FinishFunctorPattern() override;
+    void StartAttributeItemPattern() override;
+    void ProcessAttributeSymbolOfPattern() override;
+    void FinishSpecification() override;
+    void StartMeansDefiniens() override;
+    void StartEqualsDefiniens() override;
+    void ProcessDefiniensLabel() override;
+    void StartGuard() override;
+    void FinishGuard() override;
+    void FinishOtherwise() override;
+
 private:
+    /// Writes a pattern record: the symbol with the format and its position, "A" per locus,
+    /// ";".
+    void WritePattern(char symbol, int32_t format, base::Position pos, bool withLoci) const;
+    /// The value of a definiens case: the current formula (means) or term (equals).
+    ExprPtr TakeDefiniensValue();
+    /// The definiens record, when the item has one.
+    void WriteDefiniens();
+    /// The end of a definition item: its remaining records and owed conditions.
+    void FinishDefinitionItem();
+    /// The start of a definition item, by kind.
+    void StartDefinitionItem();
+    /// The start of a property or correctness-condition item.
+    void StartConditionItem();
+
     base::Position m_pos;
     int32_t m_ident = 0;
     int32_t m_segmentStart = 0;
@@ -145,6 +213,27 @@ private:
     ExprList m_argTypes;              ///< argument types of a private definition
     std::vector<int32_t> m_reconsidered;  ///< identifiers of a reconsider
     int32_t m_canceled = 0;           ///< theorems a "canceled" item stands for
+
+    // Definitions.
+    bool m_attribute = false;       ///< an attribute definition (created as itDefPred)
+    bool m_expandable = false;
+    int32_t m_symbol = 0;           ///< the pattern's symbol
+    int32_t m_leftBracket = 0;
+    bool m_bracket = false;
+    int32_t m_leftLoci = 0;
+    int32_t m_format = 0;
+    base::Position m_symbolPos;
+    std::vector<PatternLocus> m_patternLoci;  ///< a mode's pattern, written at the item's end
+    ExprPtr m_type;                 ///< the type after "->" or "is"
+    uint8_t m_definiens = 32;       ///< 32 none, 109 means, 101 equals
+    base::Position m_definiensPos;
+    int32_t m_defLabelNr = 0;
+    int32_t m_defLabelIdent = 0;
+    base::Position m_defLabelPos;
+    std::vector<std::pair<ExprPtr, ExprPtr>> m_cases;  ///< (value, condition)
+    ExprPtr m_pendingValue;
+    ExprPtr m_otherwise;
+    PatternLocus m_subject;         ///< an attribute's subject locus
 };
 
 }  // namespace checker::parser

@@ -22,12 +22,17 @@ namespace {
 
 using namespace checker;
 
-/// "set" is mode 1 (format M1), "=" predicate 1 (R2), "in" predicate 2 (R3); ABC an article.
+/// "set" is mode 1 (format M1), "=" predicate 1 (R2), "in" predicate 2 (R3); ABC an article;
+/// "c=", "+", "empty" and "Element" have no formats yet.
 constexpr const char* kVocabulary =
     "mode SET 0\n"
     "pred =eq 1 1\n"
     "pred in 1 1\n"
-    "article ABC\n";
+    "article ABC\n"
+    "word R3 c=\n"
+    "word O1 +\n"
+    "word V1 empty\n"
+    "word M2 Element\n";
 
 class ItemActionsTest : public ::testing::Test {
 protected:
@@ -156,6 +161,75 @@ TEST_F(ItemActionsTest, ErrorsOfLabelsReferencesAndLinks) {
         {"a link after a reservation: 164", "reserve x for set;\nthen contradiction;",
          {"4 4 164"}},
         {"a scheme not declared: 191", "contradiction from S;", {"3 20 191"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        Run(c.text);
+        EXPECT_EQ(rec.Errors(), c.errors);
+    }
+}
+
+// The formats of the patterns are collected: c=, + and Element get number 4, the first new one.
+// A predicate owes no condition; the functor by "equals" owes coherence (Y1), the mode
+// existence (Y4); the property reflexivity is X2.
+TEST_F(ItemActionsTest, DefinitionRecords) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::string par;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"predicate", "definition\n let x, y be set;\n pred x c= y means\n  x in y;\n reflexivity;\nend;",
+         "+3 10 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf2" "5 5 R4 5 10 A1 A2 ;mE0 0 5 18 m;o6 6 R3 .C1 "
+         ".C2 ;X2 7 12 \"'0 0 -;7 13 >8 3 !",
+         {}},
+        {"functor", "definition\n let x, y be set;\n func x + y -> set equals\n  x;\n coherence;\nend;",
+         "+3 10 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf1" "5 5 K4 5 9 A1 A2 ;\xd3" "5 18 M1 ;eE0 0 5 25 "
+         "e;oC1 Y1 7 10 \"'0 0 -;7 11 >8 3 !",
+         {}},
+        {"mode", "definition\n let x be set;\n mode Element of x -> set means\n  it in x;\n existence;\nend;",
+         "+3 10 \xc8" "4 13 Q1 I1 4 13 M1 ;;\xef" "5 5 M4 5 13 A1 ;\xd3" "5 25 M1 ;mE0 0 5 31 m;o6 7 "
+         "R3 .\xea.C1 ;Y4 7 10 \"'0 0 -;7 11 >8 3 !",
+         {}},
+        {"attribute", "definition\n let x be set;\n attr x is empty means\n  x in x;\nend;",
+         "+3 10 \xc8" "4 13 Q1 I1 4 13 M1 ;;\x92" "5 5 V4 5 16 ;\xac" "5 5 U4 5 16 A1 ;mE0 0 5 22 m;o6 6 "
+         "R3 .C1 .C1 ;>7 3 !",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        EXPECT_EQ(Run(c.text), c.par);
+        EXPECT_EQ(rec.Errors(), c.errors);
+    }
+}
+
+TEST_F(ItemActionsTest, DefinitionErrors) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"a condition the definition does not owe: 72",
+         "definition\n let x, y be set;\n pred x c= y means x in y;\n coherence;\nend;",
+         {"6 10 72"}},
+        {"a condition owed and not given: 73 at the definition",
+         "definition\n let x, y be set;\n func x + y -> set equals x;\nend;", {"5 5 73"}},
+        {"correctness settles every condition",
+         "definition\n let x, y be set;\n func x + y -> set means it = x;\n correctness;\nend;",
+         {}},
+        {"a functor property after a predicate: 82",
+         "definition\n let x, y be set;\n pred x c= y means x in y;\n commutativity;\nend;",
+         {"6 14 82"}},
+        {"a locus named twice: 141", "definition\n let x be set;\n pred x c= x means x in x;\nend;",
+         {"5 12 141"}},
+        {"a locus that is no variable: 142",
+         "definition\n let x be set;\n pred x c= y means x in x;\nend;", {"5 12 142"}},
+        {"a definition without definiens: 253",
+         "definition\n let x, y be set;\n pred x c= y;\nend;", {"5 13 253"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
