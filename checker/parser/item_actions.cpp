@@ -112,6 +112,17 @@ void GeneralizeClosure() {
     gIdents.VarKind = savedKind;
 }
 
+/// The check of 73 for a cluster whose conditions were read since.
+void CheckPendingOwed() {
+    if (!gItemActions.OwedCheckPending)
+        return;
+    gItemActions.OwedCheckPending = false;
+    if (gItemActions.OwedConditions != 0 && !gItemActions.CorrectnessRead)
+        base::ReportError(gItemActions.LastDefPos, kConditionsOwedError);
+    gItemActions.OwedConditions = 0;
+    gItemActions.CorrectnessRead = false;
+}
+
 }  // namespace
 
 void InitParsing() {
@@ -179,6 +190,8 @@ QovBlockObj::QovBlockObj(BlockKind aKind)
 }
 
 QovBlockObj::~QovBlockObj() {
+    if (kind == blRegistration)
+        CheckPendingOwed();
     // The labels of the block are no longer accessible; their entries stay for the lookup.
     gItemActions.LabelCount = m_savedLabelCount;
     gItemActions.Accessible = m_savedAccessible;
@@ -255,6 +268,8 @@ void QovBlockObj::FinishDefinition() {
 }
 
 void QovBlockObj::CreateItem(ItemKind aKind) {
+    if (aKind != itCorrCond && aKind != itCorrectness)
+        CheckPendingOwed();
     MakeCurrentItem(std::make_unique<QovItemObj>(aKind));
 }
 
@@ -325,6 +340,9 @@ QovItemObj::~QovItemObj() {
         case itDefFunc:
         case itDefMode:
             FinishDefinitionItem();
+            break;
+        case itCluster:
+            FinishCluster();
             break;
         case itCanceled:
             // Each cancelled theorem stands as a theorem of verum.

@@ -40,6 +40,7 @@ inline constexpr int kNoDefiniensError = 253;
 inline constexpr int kDefiniensOfExpandableError = 254;
 inline constexpr int kExpandableRedefinitionError = 271;
 inline constexpr int kTooManyDefiniensLabelsError = 455;
+inline constexpr int kNoAttributeFormatError = 175;
 /// Loci of one pattern.
 inline constexpr int32_t kMaxLoci = 20;
 /// A reconsidered identifier that names no variable.
@@ -83,6 +84,8 @@ struct ItemActionsState {
     std::vector<int32_t> DefiniensLabels;  ///< label identifiers of the definition block
     std::vector<int32_t> DefinitionFixed;  ///< variables that may not be loci (choices, proofs)
     int32_t DefBlockLabelBase = 0;  ///< label count when the definition block began
+    /// A cluster's owed conditions wait for the next item or the block's end to be checked.
+    bool OwedCheckPending = false;
 
     std::vector<int32_t> LabelIdents{0};  ///< identifier of label nr (entry 0 unused)
     int32_t LabelCount = 0;               ///< labels numbered so far in the open blocks
@@ -189,7 +192,22 @@ public:
     void FinishGuard() override;
     void FinishOtherwise() override;
 
+    // Schemes and clusters (item_definitions.cpp).
+    void StartSchemeHead() override;
+    void ProcessSchemeParameter() override;
+    void FinishSchemeArgumentTypes() override;
+    void FinishResultType() override;
+    void FinishSchemeSegment() override;
+    void FinishSchemeConclusion() override;
+    void FinishSchemePremises() override;
+    void StartClusterAttributes() override;
+    void ProcessClusterAttribute() override;
+    void ProcessClusterArrow() override;
+    void FinishClusterTerm() override;
+
 private:
+    /// The records of a cluster at its end.
+    void FinishCluster();
     /// Writes a pattern record: the symbol with the format and its position, "A" per locus,
     /// ";".
     void WritePattern(char symbol, int32_t format, base::Position pos, bool withLoci) const;
@@ -234,6 +252,14 @@ private:
     ExprPtr m_pendingValue;
     ExprPtr m_otherwise;
     PatternLocus m_subject;         ///< an attribute's subject locus
+
+    // Schemes and clusters.
+    std::vector<int32_t> m_parameters;  ///< identifiers of a scheme segment
+    bool m_schemeFunctor = false;
+    int m_clusterKind = 0;  ///< 0 existential, 1 conditional, 2 functorial
+    std::vector<AttrNode> m_antecedent;
+    std::vector<AttrNode> m_consequent;
+    ExprPtr m_subjectTerm;
 };
 
 }  // namespace checker::parser

@@ -394,4 +394,139 @@ void QovItemObj::FinishDefinitionItem() {
     gExprState.Item.ItAllowed = false;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Schemes.
+
+void QovItemObj::StartSchemeHead() {
+    StartPrivateKindBase('F');
+    StartPrivateKindBase('P');
+    const int32_t ident = CurWord.Kind == TokenKind::Identifier ? CurWord.Nr : 0;
+    gItemActions.Schemes.push_back(ident);
+    PutCodePos(228, m_pos);
+    OutFile.PutSymbol('S', static_cast<int32_t>(gItemActions.Schemes.size()));
+    OutFile.PutInt(ident);
+    OutFile.PutPos(base::CurPos);
+}
+
+void QovItemObj::ProcessSchemeParameter() {
+    if (CurWord.Kind == TokenKind::Identifier)
+        m_parameters.push_back(CurWord.Nr);
+}
+
+void QovItemObj::FinishSchemeArgumentTypes() {
+    m_schemeFunctor = CurWord.Kind == TokenKind::syRightParent;
+}
+
+void QovItemObj::FinishResultType() {
+    m_type = std::move(gExprState.CurType);
+}
+
+void QovItemObj::FinishSchemeSegment() {
+    const auto argc = static_cast<int32_t>(m_argTypes.size());
+    for (int32_t ident : m_parameters) {
+        if (m_schemeFunctor) {
+            RegisterPrivateFunctor('F', ident, argc);
+            OutFile.PutSymbol('F', gIdents.Functors.back().Nr);
+        } else {
+            RegisterPrivatePredicate('P', ident, argc);
+            OutFile.PutSymbol('P', gIdents.Predicates.back().Nr);
+        }
+    }
+    WriteTypeList(m_argTypes);
+    if (m_schemeFunctor) {
+        PutCode(211);
+        if (m_type)
+            WriteType(*m_type);
+        else
+            WriteType(InCorrType(base::CurPos));
+    }
+    m_parameters.clear();
+    m_argTypes.clear();
+    m_type.reset();
+}
+
+void QovItemObj::FinishSchemeConclusion() {
+    PutCode(229);
+    if (gExprState.CurFormula)
+        WriteFormula(*gExprState.CurFormula);
+    else
+        WriteFormula(InCorrFormula(base::CurPos));
+    gExprState.CurFormula.reset();
+}
+
+void QovItemObj::FinishSchemePremises() {
+    OutFile.PutChar(';');
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clusters.
+
+void QovItemObj::StartClusterAttributes() {
+    if (kind != itCluster)
+        return;
+    if (m_clusterKind == 0 && m_antecedent.empty() && m_consequent.empty()) {
+        const TokenKind ahead = CurWord.Kind;
+        m_clusterKind =
+            (ahead == TokenKind::AttributeSymbol || ahead == TokenKind::syNon ||
+             ahead == TokenKind::syArrow)
+                ? 0
+                : 2;
+    }
+}
+
+void QovItemObj::ProcessClusterAttribute() {
+    const bool negated = CurWord.Kind == TokenKind::syNon;
+    const int32_t symbol = negated ? AheadWord.Nr : CurWord.Nr;
+    const base::Position pos = negated ? AheadPos : base::CurPos;
+    const int32_t format = Formats().LookUpPrefixFormat('V', symbol, 1);
+    if (format == 0)
+        base::ErrorAtCurPos(kNoAttributeFormatError);
+    m_consequent.push_back({format, pos, negated});
+}
+
+void QovItemObj::ProcessClusterArrow() {
+    m_clusterKind = 1;
+    m_antecedent = std::move(m_consequent);
+    m_consequent.clear();
+}
+
+void QovItemObj::FinishClusterTerm() {
+    m_clusterKind = 2;
+    m_subjectTerm = std::move(gExprState.CurTerm);
+}
+
+void QovItemObj::FinishCluster() {
+    ExprPtr type = std::move(gExprState.CurType);
+    switch (m_clusterKind) {
+        case 0:
+            PutCodePos(171, m_pos);
+            WriteAttributes(m_consequent);
+            WriteType(type ? *type : static_cast<const Expression&>(InCorrType(base::CurPos)));
+            gItemActions.OwedConditions = Bit(kExistence);
+            break;
+        case 1:
+            PutCodePos(173, m_pos);
+            WriteAttributes(m_antecedent);
+            WriteAttributes(m_consequent);
+            WriteType(type ? *type : static_cast<const Expression&>(InCorrType(base::CurPos)));
+            gItemActions.OwedConditions = Bit(kCoherence);
+            break;
+        default:
+            PutCodePos(102, m_pos);
+            if (m_subjectTerm)
+                WriteTerm(*m_subjectTerm);
+            else
+                WriteTerm(InCorrTerm(base::CurPos));
+            WriteAttributes(m_consequent);
+            if (type) {
+                OutFile.PutChar('.');
+                WriteType(*type);
+            }
+            gItemActions.OwedConditions = Bit(kCoherence);
+            break;
+    }
+    gItemActions.OwedCheckPending = true;
+    gItemActions.CorrectnessRead = false;
+}
+
 }  // namespace checker::parser

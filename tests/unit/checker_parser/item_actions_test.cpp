@@ -239,5 +239,43 @@ TEST_F(ItemActionsTest, DefinitionErrors) {
     }
 }
 
+TEST_F(ItemActionsTest, SchemeAndClusterRecords) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string par;
+        std::vector<std::string> errors;
+    };
+    // A definition block that collects the attribute's format (V4).
+    const std::string empty = "definition\n let x be set;\n attr x is empty means x in x;\nend;\n";
+    const std::string emptyPar =
+        "+3 10 \xc8" "4 13 Q1 I1 4 13 M1 ;;\x92" "5 5 V4 5 16 ;\xac" "5 5 U4 5 16 A1 ;mE0 0 5 22 m;"
+        "o5 27 R3 .C1 .C1 ;>6 3 ";
+    const Case cases[] = {
+        // 228, the scheme's number, its identifier and position; each parameter with its
+        // argument types; the conclusion; ";" after the premises; the proof. The reference by
+        // the scheme's name is a justification of kind 34 with scheme 1 of the article.
+        {"scheme", "scheme Sch{P[set]}: for x being set holds P[x]\nproof\nend;\ncontradiction from Sch;",
+         "\xe4" "3 10 S1 1 3 10 P1 .3 16 M1 ;;\xe5" "3 23 \x9dN1 I3 3 35 M1 ;3 43 P1 .B1 ;;/4 5 >5 3 "
+         "E0 0 6 13 \xe5" "6 18 \xaa" "6 18 %\"\"0 1 -;6 18 !",
+         {}},
+        // 171, the adjectives, the type; the condition it owes (existence, Y4).
+        {"existential cluster", empty + "registration\n cluster empty set;\n existence;\nend;",
+         emptyPar + "*7 12 \xab" "8 8 .8 14 +V4 ;8 18 M1 ;Y4 9 10 \"'0 0 -;9 11 >10 3 !", {}},
+        // 173, the antecedent, the consequent, the type; coherence owed and not given.
+        {"conditional cluster without its condition: 73",
+         empty + "registration\n cluster empty -> non empty set;\nend;",
+         emptyPar + "*7 12 \xad" "8 8 .8 14 +V4 ;.8 27 -V4 ;8 31 M1 ;>9 3 !", {"8 8 73"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        EXPECT_EQ(Run(c.text), c.par);
+        EXPECT_EQ(rec.Errors(), c.errors);
+    }
+    Run(cases[0].text);
+    EXPECT_EQ(Ref(), ".0 0 0 \n.0 1 1 \n;;;");
+}
+
 }  // namespace
 }  // namespace parser_test
