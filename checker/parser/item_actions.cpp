@@ -168,6 +168,7 @@ QovBlockObj::QovBlockObj(BlockKind aKind)
         case blDefinition:
             PutCodePos('+', m_pos);
             gItemActions.DefiniensLabels.clear();
+            gItemActions.DefinitionFixed.clear();
             gItemActions.DefBlockLabelBase = gItemActions.LabelCount;
             gItemActions.Redefinition = false;
             break;
@@ -454,6 +455,9 @@ void QovItemObj::ProcessFixedVariable() {
         base::InternalError(2090);
     gIdents.VarKind = 'C';
     RegisterVariable(CurWord.Nr, base::CurPos);
+    // A variable chosen in a definition block is not one the definitions may take as a locus.
+    if (kind == itChoice && gBlockPtr && gBlockPtr->kind == blDefinition)
+        gItemActions.DefinitionFixed.push_back(gIdents.Variables.back().Nr);
 }
 
 void QovItemObj::FinishFixedSegment() {

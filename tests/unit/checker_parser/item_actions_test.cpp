@@ -228,6 +228,13 @@ TEST_F(ItemActionsTest, DefinitionErrors) {
          {"5 12 141"}},
         {"a locus that is no variable: 142",
          "definition\n let x be set;\n pred x c= y means x in x;\nend;", {"5 12 142"}},
+        // A chosen variable may not be a locus; a "let" variable may.
+        {"a chosen variable as a locus: 179",
+         "definition\n consider a being set;\n pred a c= a means a in a;\nend;",
+         {"5 7 179", "5 12 179"}},
+        {"a link nothing consumes: 178", "consider a being set;\nthen set b = a;", {"4 4 178"}},
+        {"eleven argument types: 180",
+         "deffunc F(set, set, set, set, set, set, set, set, set, set, set) = $1;", {"3 64 180"}},
         {"a definition without definiens: 253",
          "definition\n let x, y be set;\n pred x c= y;\nend;", {"5 13 253"}},
     };
