@@ -317,6 +317,13 @@ QovItemObj::QovItemObj(ItemKind aKind) : ItemObj(aKind), m_pos(base::CurPos) {
         case itCorrectness:
             StartConditionItem();
             break;
+        case itPredNotation:
+        case itFuncNotation:
+        case itModeNotation:
+        case itAttrSynonym:
+        case itAttrAntonym:
+            StartNotationItem();
+            break;
         default:
             break;
     }

@@ -192,6 +192,15 @@ public:
     void FinishGuard() override;
     void FinishOtherwise() override;
 
+    // Notations (item_definitions.cpp).
+    void StartPredicatePattern() override;
+    void ProcessPredicateSynonymFor() override;
+    void ProcessPredicateAntonymFor() override;
+    void ProcessAttributeSynonymFor() override;
+    void ProcessAttributeAntonymFor() override;
+    void ProcessFunctorSynonymFor() override;
+    void ProcessModeSynonymFor() override;
+
     // Schemes and clusters (item_definitions.cpp).
     void StartSchemeHead() override;
     void ProcessSchemeParameter() override;
@@ -221,6 +230,10 @@ private:
     void StartDefinitionItem();
     /// The start of a property or correctness-condition item.
     void StartConditionItem();
+    /// The start of a notation item: its code and position.
+    void StartNotationItem();
+    /// Whether the item is a synonym or antonym.
+    bool IsNotation() const;
 
     base::Position m_pos;
     int32_t m_ident = 0;

@@ -138,6 +138,61 @@ void QovItemObj::WritePattern(char symbol,
     OutFile.PutChar(';');
 }
 
+// ---------------------------------------------------------------------------------------------
+// Notations: the code and the item's position, the new pattern, the mark 196 (synonym) or 197
+// (antonym) with a position (a mode's mark alone), the original pattern.
+
+bool QovItemObj::IsNotation() const {
+    return kind == itPredNotation || kind == itFuncNotation || kind == itModeNotation ||
+           kind == itAttrSynonym || kind == itAttrAntonym;
+}
+
+void QovItemObj::StartNotationItem() {
+    gItemActions.Loci.clear();
+    switch (kind) {
+        case itFuncNotation:
+            PutCodePos(241, m_pos);
+            break;
+        case itModeNotation:
+            PutCodePos(239, m_pos);
+            break;
+        case itAttrSynonym:
+        case itAttrAntonym:
+            PutCodePos(146, m_pos);
+            break;
+        default:  // a predicate notation writes its code with its first pattern
+            break;
+    }
+}
+
+void QovItemObj::StartPredicatePattern() {
+    gItemActions.Loci.clear();
+}
+
+void QovItemObj::ProcessPredicateSynonymFor() {
+    PutCodePos(196, base::CurPos);
+}
+
+void QovItemObj::ProcessPredicateAntonymFor() {
+    PutCodePos(197, base::CurPos);
+}
+
+void QovItemObj::ProcessAttributeSynonymFor() {
+    PutCodePos(196, base::CurPos);
+}
+
+void QovItemObj::ProcessAttributeAntonymFor() {
+    PutCodePos(197, base::CurPos);
+}
+
+void QovItemObj::ProcessFunctorSynonymFor() {
+    PutCodePos(196, base::CurPos);
+}
+
+void QovItemObj::ProcessModeSynonymFor() {
+    PutCode(196);
+}
+
 void QovItemObj::StartModePattern() {
     gItemActions.Loci.clear();
     m_symbol = CurWord.Kind == TokenKind::sySet ? 1 : CurWord.Nr;
@@ -149,6 +204,8 @@ void QovItemObj::FinishModePattern() {
                    ? Formats().CollectPrefixFormat('M', m_symbol, Count8(gItemActions.Loci.size()))
                    : 0;
     m_patternLoci = gItemActions.Loci;
+    if (kind == itModeNotation)
+        WritePattern('M', m_format, m_symbolPos, true);
 }
 
 void QovItemObj::StartExpandableMode() {
@@ -247,6 +304,11 @@ void QovItemObj::ProcessAttributeSymbolOfPattern() {
     m_format = Synchronised && CurWord.Kind == TokenKind::AttributeSymbol
                    ? Formats().CollectPrefixFormat('V', m_symbol, 1)
                    : 0;
+    if (IsNotation()) {
+        // A notation's attribute pattern names its subject.
+        WritePattern('V', m_format, m_symbolPos, true);
+        return;
+    }
     PutCodePos(gItemActions.Redefinition ? 148 : 146, m_pos);
     // The attribute's pattern names no locus: the subject follows in the closing record.
     WritePattern('V', m_format, m_symbolPos, false);

@@ -32,7 +32,10 @@ constexpr const char* kVocabulary =
     "word R3 c=\n"
     "word O1 +\n"
     "word V1 empty\n"
-    "word M2 Element\n";
+    "word M2 Element\n"
+    "word V2 void\n"
+    "word O2 *\n"
+    "word M3 Elem\n";
 
 class ItemActionsTest : public ::testing::Test {
 protected:
@@ -282,6 +285,35 @@ TEST_F(ItemActionsTest, SchemeAndClusterRecords) {
     }
     Run(cases[0].text);
     EXPECT_EQ(Ref(), ".0 0 0 \n.0 1 1 \n;;;");
+}
+
+// Each notation: its code and the item's position, the new pattern, the mark with a position
+// (196 alone for a mode), the original pattern; formats are collected for both patterns.
+TEST_F(ItemActionsTest, NotationRecords) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::string par;
+    };
+    const Case cases[] = {
+        {"predicate synonym", "notation\n let x, y be set;\n synonym x c= y for x in y;\nend;",
+         "-3 8 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf2" "5 10 R4 5 13 A1 A2 ;\xc4" "5 19 R3 5 24 A1 A2 ;>6 3 !"},
+        {"predicate antonym of an attribute",
+         "notation\n let x, y be set;\n antonym x c= y for x is empty;\nend;",
+         "-3 8 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf2" "5 10 R4 5 13 A1 A2 ;\xc5" "5 19 V5 5 30 A1 ;>6 3 !"},
+        {"attribute antonym", "notation\n let x be set;\n antonym x is void for x is empty;\nend;",
+         "-3 8 \xc8" "4 13 Q1 I1 4 13 M1 ;;\x92" "5 10 V4 5 18 A1 ;\xc5" "5 22 V5 5 33 A1 ;>6 3 !"},
+        {"functor synonym", "notation\n let x, y be set;\n synonym x * y for x + y;\nend;",
+         "-3 8 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf1" "5 10 K4 5 12 A1 A2 ;\xc4" "5 18 K5 5 22 A1 A2 ;>6 3 !"},
+        {"mode synonym", "notation\n let x be set;\n synonym Elem of x for Element of x;\nend;",
+         "-3 8 \xc8" "4 13 Q1 I1 4 13 M1 ;;\xef" "5 13 M4 5 13 A1 ;\xc4M5 5 30 A1 ;>6 3 !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        EXPECT_EQ(Run(c.text), c.par);
+        EXPECT_EQ(rec.Errors(), std::vector<std::string>{});
+    }
 }
 
 }  // namespace
