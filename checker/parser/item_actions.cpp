@@ -352,6 +352,12 @@ QovItemObj::~QovItemObj() {
         case itCluster:
             FinishCluster();
             break;
+        case itDefStruct:
+            FinishStructure();
+            break;
+        case itIdentify:
+            FinishIdentify();
+            break;
         case itCanceled:
             // Each cancelled theorem stands as a theorem of verum.
             for (int32_t i = 0; i < m_canceled; ++i) {

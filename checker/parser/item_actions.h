@@ -214,7 +214,23 @@ public:
     void ProcessClusterArrow() override;
     void FinishClusterTerm() override;
 
+    // Structures and identifications (item_definitions.cpp).
+    void FinishStructureAncestor() override;
+    void StartStructurePattern() override;
+    void FinishStructurePattern() override;
+    void ProcessFieldSelector() override;
+    void FinishFieldSegment() override;
+    void FinishFields() override;
+    void StartIdentifyPatterns() override;
+    void StartLociEquality() override;
+    void ProcessLociEqualityRight() override;
+    void StartLetAssumption() override;
+
 private:
+    /// The records of a structure at its end.
+    void FinishStructure();
+    /// The loci equations of an identification at its end.
+    void FinishIdentify();
     /// The records of a cluster at its end.
     void FinishCluster();
     /// Writes a pattern record: the symbol with the format and its position, "A" per locus,
@@ -273,6 +289,18 @@ private:
     std::vector<AttrNode> m_antecedent;
     std::vector<AttrNode> m_consequent;
     ExprPtr m_subjectTerm;
+
+    // Structures and identifications.
+    int32_t m_aggregateFormat = 0;
+    int32_t m_forgetFormat = 0;
+    struct Selector {
+        int32_t Format;
+        base::Position Pos;
+    };
+    std::vector<Selector> m_selectors;
+    size_t m_segmentSelectors = 0;  ///< selectors of the current field segment
+    int32_t m_structLoci = 0;
+    std::vector<PatternLocus> m_equalities;  ///< loci of the "when" equations, in pairs
 };
 
 }  // namespace checker::parser

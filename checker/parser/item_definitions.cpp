@@ -58,6 +58,10 @@ void QovItemObj::StartDefinitionItem() {
         gExprState.Item.ItAllowed = true;
     if (kind == itDefFunc)
         PutCodePos(gItemActions.Redefinition ? 251 : 241, m_pos);
+    if (kind == itDefStruct) {
+        PutCodePos(237, m_pos);
+        m_selectors.clear();
+    }
 }
 
 void QovItemObj::StartConditionItem() {
@@ -589,6 +593,108 @@ void QovItemObj::FinishCluster() {
     }
     gItemActions.OwedCheckPending = true;
     gItemActions.CorrectnessRead = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Structures.
+
+void QovItemObj::FinishStructureAncestor() {
+    ExprPtr type = std::move(gExprState.CurType);
+    PutCode(229);
+    WriteType(type ? *type : static_cast<const Expression&>(InCorrType(base::CurPos)));
+}
+
+void QovItemObj::StartStructurePattern() {
+    gItemActions.Loci.clear();
+    m_symbol = CurWord.Kind == TokenKind::StructureSymbol ? CurWord.Nr : 0;
+    m_symbolPos = base::CurPos;
+    m_forgetFormat = Synchronised ? Formats().CollectPrefixFormat('J', m_symbol, 1) : 0;
+}
+
+void QovItemObj::FinishStructurePattern() {
+    m_structLoci = static_cast<int32_t>(gItemActions.Loci.size());
+    m_format = Synchronised
+                   ? Formats().CollectPrefixFormat('L', m_symbol, Count8(gItemActions.Loci.size()))
+                   : 0;
+    WritePattern('L', m_format, m_symbolPos, true);
+    // The selectors read from now on may stand alone in the field types.
+    ItemContext& item = gExprState.Item;
+    item.InStructDef = true;
+    item.StructSelectors.clear();
+    item.FieldBase = gIdents.VarCount();
+    m_segmentSelectors = 0;
+}
+
+void QovItemObj::ProcessFieldSelector() {
+    if (CurWord.Kind != TokenKind::SelectorSymbol)
+        return;
+    const int32_t format = Synchronised ? Formats().CollectPrefixFormat('U', CurWord.Nr, 1) : 0;
+    m_selectors.push_back({format, base::CurPos});
+    ++m_segmentSelectors;
+}
+
+void QovItemObj::FinishFieldSegment() {
+    OutFile.PutSymbol('Q', static_cast<int32_t>(m_segmentSelectors));
+    for (size_t i = 0; i < m_segmentSelectors; ++i)
+        OutFile.PutSymbol('I', 0);
+    WriteType(m_type ? *m_type : static_cast<const Expression&>(InCorrType(base::CurPos)));
+    m_type.reset();
+    // The segment's selectors are fields the later types may use.
+    for (size_t i = m_selectors.size() - m_segmentSelectors; i < m_selectors.size(); ++i)
+        gExprState.Item.StructSelectors.push_back(m_selectors[i].Format);
+    m_segmentSelectors = 0;
+}
+
+void QovItemObj::FinishFields() {
+    m_aggregateFormat =
+        Synchronised ? Formats().CollectPrefixFormat('G', m_symbol, Count8(m_selectors.size())) : 0;
+}
+
+void QovItemObj::FinishStructure() {
+    OutFile.PutSymbolPos('G', m_aggregateFormat, m_symbolPos);
+    OutFile.PutSymbolPos('J', m_forgetFormat, m_symbolPos);
+    for (const Selector& sel : m_selectors) {
+        OutFile.PutSymbolPos('U', sel.Format, sel.Pos);
+        OutFile.PutSymbol('A', m_structLoci + 1);
+        OutFile.PutChar(';');
+    }
+    ItemContext& item = gExprState.Item;
+    item.InStructDef = false;
+    item.StructSelectors.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Identifications.
+
+void QovItemObj::StartIdentifyPatterns() {
+    gItemActions.Loci.clear();
+    PutCodePos(107, base::CurPos);
+}
+
+void QovItemObj::StartLociEquality() {
+    if (CurWord.Kind != TokenKind::Identifier)
+        return;
+    const VarRef ref = LookupVariable(CurWord.Nr, base::CurPos);
+    m_equalities.push_back({ref.Kind == 'X' ? 0 : ref.Nr, base::CurPos});
+}
+
+void QovItemObj::ProcessLociEqualityRight() {
+    StartLociEquality();
+}
+
+void QovItemObj::FinishIdentify() {
+    for (const PatternLocus& l : m_equalities) {
+        OutFile.PutSymbol('A', l.VarNr);
+        OutFile.PutPos(l.Pos);
+    }
+    OutFile.PutChar(';');
+    gItemActions.OwedConditions = Bit(kCompatibility);
+    gItemActions.OwedCheckPending = true;
+    gItemActions.CorrectnessRead = false;
+}
+
+void QovItemObj::StartLetAssumption() {
+    PutCodePos(202, base::CurPos);
 }
 
 }  // namespace checker::parser

@@ -35,7 +35,9 @@ constexpr const char* kVocabulary =
     "word M2 Element\n"
     "word V2 void\n"
     "word O2 *\n"
-    "word M3 Elem\n";
+    "word M3 Elem\n"
+    "word G1 Str\n"
+    "word U1 carrier\n";
 
 class ItemActionsTest : public ::testing::Test {
 protected:
@@ -313,6 +315,33 @@ TEST_F(ItemActionsTest, NotationRecords) {
         ErrorRecorder rec;
         EXPECT_EQ(Run(c.text), c.par);
         EXPECT_EQ(rec.Errors(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(ItemActionsTest, StructureAndIdentificationRecords) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::string par;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        // 237, the pattern "L", a "Q" record per field segment (its selectors as "I" 0), then
+        // the aggregate "G", the forgetful functor "J" and per selector "U" with the subject.
+        {"structure", "definition\n struct Str (# carrier -> set #);\nend;",
+         "+3 10 \xed" "4 7 L5 4 11 ;Q1 I0 4 29 M1 ;G7 4 11 J4 4 11 U6 4 22 A1 ;>5 3 !", {}},
+        // 107, both functor patterns, the loci of the equations, ";"; compatibility is owed.
+        {"identification",
+         "registration\n let x, y be set;\n identify x + y with x * y when x = y;\n compatibility;\nend;",
+         "*3 12 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;k5 11 K4 5 13 A1 A2 ;K5 5 24 A1 A2 ;A1 5 33 A2 5 37 ;"
+         "Y2 6 14 \"'0 0 -;6 15 >7 3 !",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        EXPECT_EQ(Run(c.text), c.par);
+        EXPECT_EQ(rec.Errors(), c.errors);
     }
 }
 
