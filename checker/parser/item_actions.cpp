@@ -692,7 +692,6 @@ void QovItemObj::FinishReconsideredIdentifier() {
     const VarRef ref = LookupVariable(m_ident, m_pos);
     ExprPtr t;
     if (ref.Kind == 'X') {
-        base::ReportError(m_pos, kNoVariableError);
         t = std::make_unique<InCorrTerm>(m_pos);
     } else {
         t = std::make_unique<SimpleTerm>(static_cast<uint8_t>(ref.Kind), ref.Nr, m_pos);
