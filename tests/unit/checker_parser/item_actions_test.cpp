@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "checker/base/article_names.h"
+#include "checker/base/qov_streams.h"
+#include "checker/parser/parse_file.h"
 #include "checker/parser/expression_actions.h"
 #include "checker/parser/identifier_tables.h"
 #include "checker/parser/item_actions.h"
@@ -16,6 +18,7 @@
 #include "tests/fixtures_gen/lexical_fixtures.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+#include "tree_test_util.h"
 
 namespace parser_test {
 namespace {
@@ -58,10 +61,10 @@ protected:
     }
 
     /// Runs the Parser pass's parse over "environ begin" and the text; the parse file.
-    std::string Run(const std::string& text) {
+    std::string Run(const std::string& text, const char* vocabulary = kVocabulary) {
         base::ArticleName = m_dir.Path("TEST");
         base::EnvName = base::ArticleName;
-        tests::fixtures::VocabularyFixture(kVocabulary).WriteFiles(base::EnvName);
+        tests::fixtures::VocabularyFixture(vocabulary).WriteFiles(base::EnvName);
         m_dir.WriteFile("TEST.qov", "environ\nbegin\n" + text + "\n");
         parser::InitScanner();
         parser::StartScanning(base::ArticleName + ".qov", base::EnvName);
@@ -342,6 +345,45 @@ TEST_F(ItemActionsTest, StructureAndIdentificationRecords) {
         ErrorRecorder rec;
         EXPECT_EQ(Run(c.text), c.par);
         EXPECT_EQ(rec.Errors(), c.errors);
+    }
+}
+
+// The theorem's formula of a whole article read back from the parse file.
+TEST_F(ItemActionsTest, InfixPrioritiesEndToEnd) {
+    struct Case {
+        const char* name;
+        const char* vocabulary;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"* above +", "mode set 0\npred =eq 1 1\nfunc + 1 1 32\nfunc * 1 1 64\n",
+         "157[I1:D1I1()](157[I2:D1I2()](157[I3:D1I3()](R2(K3(B1, K4(B2, B3)), B1))))"},
+        {"equal priorities", "mode set 0\npred =eq 1 1\nfunc + 1 1 64\nfunc * 1 1 64\n",
+         "157[I1:D1I1()](157[I2:D1I2()](157[I3:D1I3()](R2(K4(K3(B1, B2), B3), B1))))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        Run("reserve x, y, z for set;\ntheorem x + y * z = x;", c.vocabulary);
+        EXPECT_TRUE(rec.Errors().empty());
+        // 215 ";" and the reserved type; 236, the label record, 229, the formula.
+        base::InFile.Init(m_dir.Path("TEST.par"));
+        base::InFile.ReadSymbol();
+        EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 215);
+        EXPECT_TRUE(ReadTypeList().empty());
+        ReadType();
+        base::InFile.ReadSymbol();
+        EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 236);
+        base::InFile.ReadSymbol();  // "E" 0
+        int32_t ident = -1;
+        base::InFile.ReadNumber(ident);
+        base::Position pos;
+        base::InFile.ReadPos(pos);
+        base::InFile.ReadSymbol();
+        EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 229);
+        ExprPtr f = ReadFormula();
+        base::InFile.Done();
+        EXPECT_EQ(Show(*f), c.expected);
     }
 }
 
