@@ -1,7 +1,8 @@
 // Throughput of the checker's article scanner on a generated article of 140,000 lines (theorems
 // with proofs, comments, vocabulary symbols, library references and numerals) with the standard
 // test dictionary, beside reading the same file line by line with getline as a baseline.
-// Reports lines and bytes per second; the goal is a scanner within a small factor of getline.
+// Reports lines and bytes (MB of 10^6 bytes) per second. Goal: at least one million lines and
+// 50 MB per second, so that the scanner stays a small part of a Parser pass.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -34,16 +35,23 @@ std::string Block(long n) {
     const std::string a = "x" + std::to_string(n % 3000);
     const std::string b = "y" + std::to_string((n * 7) % 3000);
     const std::string lab = "A" + std::to_string(n % 100);
-    return "theorem Th" + std::to_string(n) + ": for " + a + ", " + b +
-           " being Element of X st " + a + " in " + b + "\n"
-           "  holds " + a + " + " + b + " = " + b + " + " + a + "\n"
+    return "theorem Th" + std::to_string(n) + ": for " + a + ", " + b + " being Element of X st " +
+           a + " in " + b +
+           "\n"
+           "  holds " +
+           a + " + " + b + " = " + b + " + " + a +
+           "\n"
            "proof\n"
-           "  let " + a + ", " + b + " be Element of X; :: the variables of step " +
-           std::to_string(n) + "\n"
-           "  assume " + lab + ": " + a + " in " + b + " & " + b + " <> " +
-           std::to_string(n % 32768) + ";\n"
-           "  thus " + a + " + " + b + " = " + b + " + " + a + " by " + lab + ", ABC:" +
-           std::to_string(n % 500 + 1) + ", ABC:def " + std::to_string(n % 9 + 1) + ";\n"
+           "  let " +
+           a + ", " + b + " be Element of X; :: the variables of step " + std::to_string(n) +
+           "\n"
+           "  assume " +
+           lab + ": " + a + " in " + b + " & " + b + " <> " + std::to_string(n % 32768) +
+           ";\n"
+           "  thus " +
+           a + " + " + b + " = " + b + " + " + a + " by " + lab +
+           ", ABC:" + std::to_string(n % 500 + 1) + ", ABC:def " + std::to_string(n % 9 + 1) +
+           ";\n"
            "end;\n";
 }
 
@@ -104,6 +112,7 @@ void BM_ScanArticle(benchmark::State& state) {
     state.counters["tokens"] = static_cast<double>(tokens);
     SetRates(state, g.bytes);
 }
+
 BENCHMARK(BM_ScanArticle)->Unit(benchmark::kMillisecond);
 
 /// The baseline: the same file read line by line.
@@ -119,6 +128,7 @@ void BM_GetlineArticle(benchmark::State& state) {
     }
     SetRates(state, g.bytes);
 }
+
 BENCHMARK(BM_GetlineArticle)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,11 +3,15 @@
 # 600-850 KB and the 3.9 MB TSTP solution) and on a generated 50 MB problem: for each file the
 # best of five wall-clock times of ondrik (facts written to /dev/null), its input throughput,
 # its peak resident memory, and the best of five times of cat on the same file.
-# Goals: well under 0.1 s per real file, at least 50 MB/s on the generated file.
+# When cvc5 is installed, the same figures of `cvc5 --parse-only --lang=tptp` stand beside them
+# (best of five, peak memory) with the factor by which ondrik is faster.
+# Goals, best of five on a quiet machine: at least 25 times faster than cvc5 on every large real
+# file, at least 100 MB/s on the generated file, peak memory below cvc5's on every file.
 # Usage: bench/ondrik_bench.sh [ondrik binary] [TPTP data folder]
 # Defaults: build/release/termtool/ondrik and ../shared/tptp, both relative to the repository.
 # Needs only bash (with /proc) and the basic utilities (cat, awk, mkfifo, sleep); GNU time is
-# used for the peak memory when it is installed.
+# used for the peak memory when it is installed. Set-up for the comparison (not needed by the
+# tests or CI): `apt-get install cvc5 time`.
 set -u
 export LC_ALL=C
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -37,7 +41,8 @@ best_time() {
 peak_kb() {
     local file=$1
     if [ -x /usr/bin/time ] && /usr/bin/time -f %M true >/dev/null 2>&1; then
-        /usr/bin/time -f %M "$bin" "$file" 2>&1 >/dev/null | tail -1
+        /usr/bin/time -o "$tmp/peak" -f %M "$bin" "$file" >/dev/null 2>&1
+        tail -1 "$tmp/peak"
         return
     fi
     # Shell only: feed the file through a FIFO that stays open, so that the process waits at
@@ -89,7 +94,11 @@ files=(
 generate
 files+=("$tmp/generated.p")
 
-printf '%-28s %10s %10s %10s %10s %10s %6s\n' file "size KB" "ondrik s" "MB/s" "peak KB" "cat s" exit
+cvc5=$(command -v cvc5 || true)
+gnu_time=$([ -x /usr/bin/time ] && /usr/bin/time -f %M true >/dev/null 2>&1 && echo yes)
+printf '%-28s %10s %10s %10s %10s %10s %6s' file "size KB" "ondrik s" "MB/s" "peak KB" "cat s" exit
+[ -n "$cvc5" ] && printf ' %10s %10s %10s' "cvc5 s" "faster" "cvc5 KB"
+printf '\n'
 for f in "${files[@]}"; do
     if [ ! -f "$f" ]; then
         printf '%-28s (missing)\n' "$(basename "$f")"
@@ -102,6 +111,17 @@ for f in "${files[@]}"; do
     c=$(best_time cat "$f")
     m=$(peak_kb "$f")
     mbs=$(awk -v s="$size" -v t="$t" 'BEGIN { if (t > 0) printf "%.1f", s / 1048576 / t; else print "inf" }')
-    printf '%-28s %10d %10s %10s %10s %10s %6s\n' "$(basename "$f")" $((size / 1024)) "$t" "$mbs" \
+    printf '%-28s %10d %10s %10s %10s %10s %6s' "$(basename "$f")" $((size / 1024)) "$t" "$mbs" \
         "$m" "$c" "$rc"
+    if [ -n "$cvc5" ]; then
+        v=$(best_time "$cvc5" --parse-only --lang=tptp "$f")
+        vk="?"
+        if [ -n "$gnu_time" ]; then
+            /usr/bin/time -o "$tmp/peak" -f %M "$cvc5" --parse-only --lang=tptp "$f" >/dev/null 2>&1
+            vk=$(tail -1 "$tmp/peak")
+        fi
+        x=$(awk -v a="$v" -v b="$t" 'BEGIN { if (b > 0) printf "%.1fx", a / b; else print "inf" }')
+        printf ' %10s %10s %10s' "$v" "$x" "$vk"
+    fi
+    printf '\n'
 done

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "checker/base/xml_streams.h"
@@ -16,8 +17,10 @@ using namespace checker::base;
 
 constexpr int kElements = 100000;
 
+/// The file in the environment's temporary directory (TMPDIR, else /tmp).
 std::string BenchFile() {
-    return "/tmp/qov_xml_roundtrip_" + std::to_string(::getpid()) + ".xml";
+    std::string name = "qov_xml_roundtrip_" + std::to_string(::getpid()) + ".xml";
+    return (std::filesystem::temp_directory_path() / name).string();
 }
 
 /// Writes the file: groups of a Proposition holding a Pred with Var and Func children, each
@@ -26,7 +29,7 @@ int64_t WriteFile(const std::string& name) {
     QovXOutStream out(name);
     out.WriteElemStart(elArticle);
     out.WriteAttr(atAid, "BENCH");
-    out.WriteQuotedAttr(atQovfiles, "/usr/local/share/qov/");
+    out.WriteEncodedAttr(atQovfiles, "/usr/local/share/qov/");
     out.WriteAttrsEnd();
     int written = 1;
     int32_t i = 0;

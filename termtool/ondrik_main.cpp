@@ -55,11 +55,6 @@ char* outname = nullptr;
 /// The proof state lives until the process ends; held here so that it stays reachable.
 ProofState* proof_state = nullptr;
 
-[[maybe_unused]] void print_help(FILE* out) {
-    fputs(kUsage, out);
-    PrintOptions(out, opts);
-}
-
 CLState* process_options(int argc, char* argv[]) {
     CLState* state = CLStateAlloc(argc, argv);
     char* arg = nullptr;
@@ -87,8 +82,21 @@ bool sameFile(const struct stat& a, const char* name) {
     return stat(name, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-/// Refuses an output file that is one of the inputs (as named, or as found under the TPTP
-/// directory), before the output is created and the input truncated.
+/// The file an input argument names as the scanner resolves it: a relative name is read as
+/// given when that can be opened, and else under the TPTP directory.
+std::string resolvedInputName(const char* name) {
+    if (name[0] == '/' || TPTP_dir == nullptr) {
+        return name;
+    }
+    if (FILE* in = std::fopen(name, "r")) {
+        std::fclose(in);
+        return name;
+    }
+    return std::string(TPTP_dir) + name;
+}
+
+/// Refuses an output file that is one of the inputs (the file the scanner will read for it),
+/// before the output is created and the input truncated.
 void checkOutputIsNoInput(const CLState* state) {
     if (outname == nullptr || std::string(outname) == "-") {
         return;
@@ -102,11 +110,7 @@ void checkOutputIsNoInput(const CLState* state) {
         if (std::string(name) == "-") {
             continue;
         }
-        bool clash = sameFile(out, name);
-        if (!clash && name[0] != '/' && TPTP_dir) {
-            clash = sameFile(out, (std::string(TPTP_dir) + name).c_str());
-        }
-        if (clash) {
+        if (sameFile(out, resolvedInputName(name).c_str())) {
             Error(ErrStrPrintf("Output file %s is also an input file", outname), kExitUsageError);
         }
     }
@@ -139,6 +143,7 @@ int main(int argc, char* argv[]) {
         // all of them are written before the next file is read.
         // The symbol names are copied once for all these facts (no symbol changes meanwhile).
         OutBuffer& facts = factBuffer();
+        facts.setSink(GlobalOut);
         FactNames names;
         FormulaSet* set = proof_state->input_formulas;
         for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {

@@ -91,4 +91,11 @@ bool IsArticleFileName(const std::string& s) {
     return true;
 }
 
+void CheckEnvFilePresent(const std::string& suffix) {
+    if (!FileExists(EnvName + suffix)) {
+        ShowMessage("Can't open ' " + EnvName + suffix + " '", "");
+        Halt(1);
+    }
+}
+
 }  // namespace checker::base

@@ -17,7 +17,7 @@ extern std::string ArticleID;
 /// Base name of the environment files; ArticleName unless a second name is given.
 extern std::string EnvName;
 
-/// Module initialisation (also used by the library environment's): the five names empty.
+/// Module initialisation: the five names empty.
 void InitArticleNames();
 /// Module finalisation: releases the names.
 void DoneArticleNames();
@@ -34,5 +34,7 @@ void GetArticleName();
 void GetEnvironName();
 /// True when every character is an ASCII letter, a digit or "_" (an empty name passes).
 bool IsArticleFileName(const std::string& s);
+/// Box "Can't open ' " + EnvName + suffix + " '" and Halt(1) unless that file is present.
+void CheckEnvFilePresent(const std::string& suffix);
 
 }  // namespace checker::base

@@ -14,7 +14,6 @@
 namespace checker::base {
 
 bool FinalRefresh = false;
-volatile std::sig_atomic_t Interrupted = 0;
 std::string PassName;
 ProgressProc ProgressHook = NoProgress;
 
@@ -30,6 +29,9 @@ void Put(const char* data, size_t size) {
         return;
     std::fwrite(data, 1, size, stdout);
     gLastChar = data[size - 1];
+    // Whatever ends the process from now on ends the line this one left open.
+    if (ConsoleEndHook == nullptr)
+        ConsoleEndHook = EndConsoleLine;
 }
 
 void Put(const std::string& text) {

@@ -3,9 +3,10 @@
 // standard output; the last line written always ends with a line end when the process ends.
 #pragma once
 
-#include <csignal>
 #include <cstdint>
 #include <string>
+
+#include "checker/base/exit_handler.h"
 
 namespace checker::base {
 
@@ -21,9 +22,6 @@ std::string PlatformText();
 
 /// Display flag set by EndPass around its final refresh.
 extern bool FinalRefresh;
-/// Set by the user-break handler; stops the running progress line. Written from a signal
-/// handler, hence volatile sig_atomic_t.
-extern volatile std::sig_atomic_t Interrupted;
 /// Name of the running pass (eight characters), empty before the first pass.
 extern std::string PassName;
 

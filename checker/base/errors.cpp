@@ -26,8 +26,6 @@ void InvariantFailed(const char* what, const char* file, int line) {
 Position CurPos{1, 1};
 int32_t ErrorCount = 0;
 ErrorHookProc ErrorHook = nullptr;
-uint16_t InternalErrorNr = 0;
-bool OverflowFlag = false;
 
 namespace {
 
@@ -40,7 +38,7 @@ std::string gErrorsFileName;
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && InterruptedCall(errno))
             continue;
         if (n <= 0) {
             if (n == 0)
@@ -107,7 +105,10 @@ void WriteErrorLine(Position pos, int code) {
 void OpenErrors(const std::string& name) {
     CloseErrors();
     std::string fileName = ErrorsFileNameOf(name);
-    int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd;
+    do {
+        fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd < 0 && InterruptedCall(errno));
     if (fd < 0) {
         ShowMessage("Can't open errors file '" + fileName + "' for writing", "");
         Halt(1);
@@ -118,9 +119,15 @@ void OpenErrors(const std::string& name) {
 void AppendErrors(const std::string& name) {
     CloseErrors();
     std::string fileName = ErrorsFileNameOf(name);
-    int fd = ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0)
-        fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd;
+    do {
+        fd = ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    } while (fd < 0 && InterruptedCall(errno));
+    if (fd < 0) {
+        do {
+            fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        } while (fd < 0 && InterruptedCall(errno));
+    }
     if (fd >= 0)
         StartErrorsFile(fd, fileName);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "checker/base/exit_handler.h"
+
 namespace checker::base {
 
 /// A line and a column of the article.
@@ -22,10 +24,6 @@ using ErrorHookProc = void (*)(Position pos, int code);
 /// Called for every reported error; empty at start-up.
 extern ErrorHookProc ErrorHook;
 
-/// The number given to the last OverflowError, InternalAssert or InternalError.
-extern uint16_t InternalErrorNr;
-/// Set by OverflowError, so the exit handler can tell a parameter overflow.
-extern bool OverflowFlag;
 
 /// A safe point of a user break; then counts the error, passes it to ErrorHook and, with
 /// StopOnFirstError, shows the box "Stopped on first error" and ends the run with exit code 1.
@@ -73,6 +71,13 @@ void InternalAssert(int nr, bool condition);
 /// that no exit handler tidies over it.
 [[noreturn]] void InvariantFailed(const char* what, const char* file, int line);
 
+/// Whether a container of n entries is checked after a change: always up to 1024 entries, and
+/// beyond whenever n is a power of two, so that a container the checks follow while it grows
+/// to its cap costs a constant factor more rather than a factor of its size.
+constexpr bool InvariantCheckDue(int32_t n) {
+    return n <= 1024 || (n & (n - 1)) == 0;
+}
+
 /// Whether this build checks the invariants of its data structures after every change (the
 /// sanitizer build does; the release build does not).
 #ifdef QOV_CHECK_INVARIANTS
@@ -88,12 +93,13 @@ inline constexpr bool kCheckInvariants = false;
     ((cond) ? (void)0 : ::checker::base::InvariantFailed(#cond, __FILE__, __LINE__))
 
 /// A check that only a build with invariant checks evaluates: QOV_DCHECK(cond) asserts cond,
-/// QOV_DCHECK_INVARIANTS(Type) runs Type::checkInvariants() on this object (named by its type,
-/// so that an operation a derived type builds on checks only the level it has finished).
-/// Both compile to nothing in the release build.
+/// QOV_DCHECK_INVARIANTS(Type) runs Type::checkInvariants() on this container (named by its
+/// type, so that an operation a derived type builds on checks only the level it has finished)
+/// when InvariantCheckDue(count). Both compile to nothing in the release build.
 #ifdef QOV_CHECK_INVARIANTS
 #define QOV_DCHECK(cond) QOV_INVARIANT(cond)
-#define QOV_DCHECK_INVARIANTS(Type) this->Type::checkInvariants()
+#define QOV_DCHECK_INVARIANTS(Type) \
+    (::checker::base::InvariantCheckDue(this->count) ? this->Type::checkInvariants() : (void)0)
 #else
 #define QOV_DCHECK(cond) ((void)0)
 #define QOV_DCHECK_INVARIANTS(Type) ((void)0)

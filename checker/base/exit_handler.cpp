@@ -11,15 +11,17 @@
 #include <exception>
 #include <new>
 
-#include "checker/base/console.h"
-#include "checker/base/errors.h"
-#include "checker/base/modules.h"
 #include "checker/base/utilities.h"
 
 namespace checker::base {
 
 ExitProc ExitProcedure = nullptr;
 int ExitCode = 0;
+ExitProc ConsoleEndHook = nullptr;
+ExitProc FinalizationHook = nullptr;
+uint16_t InternalErrorNr = 0;
+bool OverflowFlag = false;
+volatile std::sig_atomic_t Interrupted = 0;
 
 namespace {
 
@@ -32,92 +34,7 @@ volatile std::sig_atomic_t gBreakPending = 0;
 /// and the code of the run). ExitHandler takes up a break that arrived meanwhile.
 bool gExitChainRunning = false;
 
-/// Turns a pending user break into internal error 1255, the end the run gets from it.
-void TakePendingBreak() {
-    gBreakPending = 0;
-    InternalErrorNr = 1255;
-    OverflowFlag = false;
-    ExitCode = 99;
-}
-
 constexpr int kBreakSignals[] = {SIGINT, SIGQUIT, SIGTERM};
-
-/// The box of a run-time error; an empty first line means no box.
-struct ExitBox {
-    std::string First;
-    std::string Second;
-};
-
-const ExitBox kInternalBox{"Internal Error", ""};
-
-/// The errors-file number and the box of an exit code (codes 2 and above).
-int ErrorNumberOf(int code) {
-    if (code >= 97 && code <= 99)
-        return InternalErrorNr;
-    if (code == 255)
-        return 1255;
-    bool plain = (code >= 7 && code <= 11) || (code >= 13 && code <= 96) ||
-                 (code >= 107 && code <= 149) || (code >= 163 && code <= 199) ||
-                 (code >= 205 && code <= 207);
-    return plain ? code : code + 1000;
-}
-
-ExitBox BoxOf(int code) {
-    switch (code) {
-        case 2:
-        case 3:
-        case 4:
-            return {"I/O error", IoErrorText(code)};
-        case 100:
-            return {"I/O error", "Disk read error"};
-        case 101:
-            return {"I/O error", "Disk write error"};
-        case 202:
-            return {"Stack overflow error", ""};
-        case 203:
-        case 204:
-            return {"Heap overflow error", ""};
-        case 208:
-            return {"Overlay manager not installed", ""};
-        case 209:
-            return {"Overlay file read error", ""};
-        case 213:
-            return {"Collection Index out of range", ""};
-        case 214:
-            return {"Collection overflow error", ""};
-        case 215:
-            return {"Arithmetic overflow error", ""};
-        case 216:
-            return {"General Protection fault", ""};
-        case 217:
-            return {"Segmentation fault", ""};
-        case 255:
-            return {"", ""};
-        default:
-            break;
-    }
-    if (code >= 97 && code <= 99) {
-        switch (InternalErrorNr) {
-            case 800:
-            case 804:
-                return {"Library Corrupted", ""};
-            case 857:
-                return {"Connection Fault", ""};
-            case 1255:
-                return {"User break", ""};
-            default:
-                if (OverflowFlag) {
-                    return {"Qovar parameter overflow: " + IntToStr(InternalErrorNr), ""};
-                }
-                return kInternalBox;
-        }
-    }
-    if (code >= 150 && code <= 162)
-        return {"I/O error", "Critical disk error"};
-    if (ErrorNumberOf(code) == code && OverflowFlag)
-        return {"Qovar parameter overflow error", ""};
-    return kInternalBox;
-}
 
 /// Failures the platform detects in the program itself (memory exhausted, an exception nobody
 /// catches) report themselves on standard error and end the run as run-time error 217.
@@ -152,8 +69,10 @@ void Halt(int code) {
         errno = 0;
         proc();
     }
-    EndConsoleLine();
-    DoneModules();
+    if (ConsoleEndHook != nullptr)
+        ConsoleEndHook();
+    if (FinalizationHook != nullptr)
+        FinalizationHook();
     std::fflush(stdout);
     std::exit(ExitCode);
 }
@@ -174,9 +93,9 @@ void InstallSignalHandlers() {
 
     action.sa_handler = UserBreakHandler;
     sigemptyset(&action.sa_mask);
-    // Restart interrupted system calls: the break is raised at a safe point, and a read or
-    // write cut short by the signal must not turn into an I/O error.
-    action.sa_flags = SA_RESTART;
+    // No SA_RESTART: a call blocked in the kernel (opening a FIFO nobody writes) must return,
+    // so that the break ends the run; each caller checks EINTR through InterruptedCall.
+    action.sa_flags = 0;
     for (int sig : kBreakSignals)
         sigaction(sig, &action, nullptr);
 }
@@ -185,11 +104,27 @@ bool UserBreakPending() {
     return gBreakPending != 0;
 }
 
+void TakePendingBreak() {
+    gBreakPending = 0;
+    InternalErrorNr = 1255;
+    OverflowFlag = false;
+    ExitCode = 99;
+}
+
 void CheckUserBreak() {
     if (gBreakPending && !gExitChainRunning) {
         gBreakPending = 0;
-        InternalError(1255);
+        // InternalError(1255), which lives with the errors file above this unit.
+        InternalErrorNr = 1255;
+        RunError(99);
     }
+}
+
+bool InterruptedCall(int err) {
+    if (err != EINTR)
+        return false;
+    CheckUserBreak();
+    return true;
 }
 
 void InitExitHandling() {
@@ -199,30 +134,8 @@ void InitExitHandling() {
     std::set_terminate(UncaughtException);
 }
 
-void InstallExitHandler() {
-    ExitProcedure = ExitHandler;
-}
-
-void ExitHandler() {
-    // A break that arrived while the chain ran turns a normal end into the user break.
-    if (gBreakPending && ExitCode <= 1)
-        TakePendingBreak();
-    RunErrorExitProc(ExitCode);
-}
-
-void RunErrorExitProc(int code) {
-    errno = 0;
-    if (code >= 2) {
-        // Written past ReportError: with StopOnFirstError the run keeps its own code and box.
-        ++ErrorCount;
-        TryWriteErrorLine(CurPos, ErrorNumberOf(code));
-        ExitBox box = BoxOf(code);
-        if (!box.First.empty())
-            ShowMessage(box.First, box.Second);
-    }
-    CloseErrors();
-    ExitProcedure = gSavedExitProcedure;
-    ExitCode = (code == 0 && ErrorCount > 0) ? 1 : code;
+ExitProc SavedExitProcedure() {
+    return gSavedExitProcedure;
 }
 
 int IoErrorCode(int err, const std::string& path, bool writing) {
@@ -256,12 +169,6 @@ int IoErrorCode(int err, const std::string& path, bool writing) {
 
 void IoFailure(int err, const std::string& path, bool writing) {
     RunError(IoErrorCode(err, path, writing));
-}
-
-void InstallTestRunContext(const std::string& errorsName) {
-    InitExitHandling();
-    InstallExitHandler();
-    OpenErrors(errorsName);
 }
 
 }  // namespace checker::base

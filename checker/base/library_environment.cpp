@@ -11,6 +11,7 @@
 
 #include "checker/base/command_line.h"
 #include "checker/base/console.h"
+#include "checker/base/file_checks.h"
 #include "checker/base/exit_handler.h"
 #include "checker/base/utilities.h"
 
@@ -82,6 +83,9 @@ void CheckQaxVersion() {
     std::string iniName = LibDir + "qax.ini";
     CheckFileCanOpen(iniName);
     std::ifstream in(iniName, std::ios::binary);
+    // An open cut short by a user break ends the run as the break, not as a missing file.
+    if (!in)
+        InterruptedCall(errno);
     std::ostringstream content;
     content << in.rdbuf();
     if (in.bad())

@@ -95,7 +95,7 @@ public:
 
     /// Ends the run (InvariantFailed) when the object breaks an invariant of its type; nothing
     /// for a type without any. The containers state theirs at their fields and check them
-    /// after every change in a build with invariant checks (QOV_DCHECK_INVARIANTS).
+    /// after their changes in a build with invariant checks (QOV_DCHECK_INVARIANTS).
     virtual void checkInvariants() const {}
 
 protected:

@@ -24,10 +24,11 @@ struct Module {
     void (*Done)();
 };
 
+/// The library environment: ProgramDir and LibDir, PrelFiles, then the release check. The
+/// article names it relies on were emptied by the utilities module before it.
 void InitLibraryModule() {
     InitLibraryEnvironment();
     InitPrelFiles();
-    InitArticleNames();
     CheckQaxVersion();
 }
 
@@ -44,18 +45,17 @@ constexpr Module kModules[] = {
     {InitArticleNames, DoneArticleNames},
     // 3. Errors: ErrorHook empty.
     {InitErrors, DoneErrors},
-    // 4. Requirement output: ReqValue and the functor table initial, the .bex writer closed.
+    // 4. Requirement output: ReqValue and the functor table initial, the .bex writer closed,
+    //    the arithmetic's evaluation hook; then the XML names module.
     {InitReqInfo, DoneReqInfo},
-    // 4. Slot (files): the XML names module, InitXMLNames.
     {InitXMLNames, nullptr},
     // 5. Exit handling: saves the exit procedure, installs the user-break handlers.
     {InitExitHandling, nullptr},
-    // 6. Library environment: ProgramDir, LibDir, PrelFiles, the names emptied, the
-    //    release check (which may end the run before the banner).
+    // 6. Library environment: ProgramDir, LibDir, PrelFiles, the release check (which may end
+    //    the run before the banner).
     {InitLibraryModule, DoneLibraryModule},
-    // 7. Slot (others): the remaining modules (collections, scanner tables, Checker pass,
-    //    numbers) go here, before the timing module.
-    // 8. Timing, last: marks ProgramStart; the total time counts from here.
+    // 7. The remaining modules (collections, scanner tables, Checker pass, numbers) go here,
+    //    then the timing module, last: it marks ProgramStart; the total time counts from here.
     {InitTiming, nullptr},
 };
 
@@ -66,6 +66,7 @@ int gStarted = 0;
 
 void InitModules(int argc, const char* const* argv) {
     SetCommandLine(argc, argv);
+    FinalizationHook = DoneModules;
     for (const Module& m : kModules) {
         ++gStarted;
         m.Init();

@@ -8,7 +8,8 @@ namespace checker::base {
 /// environment's may end the run (Halt(1)) before the banner.
 void InitModules(int argc, const char* const* argv);
 /// Runs the finalisations of the modules initialised so far, in reverse order, once. Halt
-/// calls it after the exit chain; safe when InitModules never ran.
+/// calls it after the exit chain through FinalizationHook, which InitModules installs; safe
+/// when InitModules never ran.
 void DoneModules();
 
 }  // namespace checker::base

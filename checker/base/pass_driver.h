@@ -8,16 +8,14 @@
 #include <string>
 
 #include "checker/base/errors.h"
-
-namespace checker::checker {
-class PrepBlockObj;
-}  // namespace checker::checker
+#include "checker/base/mobjects.h"
 
 namespace checker::base {
 
 /// The per-inference callback that the Checker pass calls through gCheckInferenceProc with the
-/// current block (gPrepBlockPtr).
-using CheckInferenceProc = void (*)(::checker::checker::PrepBlockObj* block);
+/// current block (gPrepBlockPtr). The driver sees the block only as the MObject it is; the
+/// callback, which knows the Checker pass's block type, converts it back.
+using CheckInferenceProc = void (*)(MObject* block);
 
 /// What the driver runs of each pass. The driver does the starting, timing and the checks of
 /// its own (the environment's ".dct" before the Parser pass); the entries do the passes' work.

@@ -2,12 +2,15 @@
 #include "checker/base/prel_files.h"
 
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
 #include "checker/base/command_line.h"
 #include "checker/base/compare.h"
+#include "checker/base/exit_handler.h"
 #include "checker/base/library_environment.h"
+#include "checker/base/file_checks.h"
 #include "checker/base/utilities.h"
 
 namespace checker::base {
@@ -17,6 +20,9 @@ std::unique_ptr<FileDescrCollection> PrelFiles;
 FileDescrCollection FileDescrCollection::InitFromFile(const std::string& fileName) {
     FileDescrCollection c(0, 20);
     std::ifstream in(fileName, std::ios::binary);
+    // An open cut short by a user break ends the run as the break, not as a missing file.
+    if (!in)
+        InterruptedCall(errno);
     std::string name, ageLine;
     while (std::getline(in, name)) {
         if (!name.empty() && name.back() == '\r')
@@ -51,8 +57,10 @@ bool FileDescrCollection::StoreToFile(const std::string& fileName) {
     DeleteFile(fileName);
     RefreshAges();
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out)
+    if (!out) {
+        InterruptedCall(errno);
         return false;
+    }
     for (int32_t i = 0; i < count; ++i) {
         auto* d = static_cast<FileDescr*>(items[i]);
         out << d->name << '\n' << d->age << '\n';
@@ -96,6 +104,8 @@ void ForEachName(const std::string& arg, bool trim, Add add) {
     std::string fileName = arg.substr(1);
     CheckFileCanOpen(fileName);
     std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        InterruptedCall(errno);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

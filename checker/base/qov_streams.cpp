@@ -59,7 +59,7 @@ QovOutStream::~QovOutStream() {
     size_t left = static_cast<size_t>(m_count);
     while (left > 0) {
         ssize_t n = ::write(m_fd, p, left);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && InterruptedCall(errno))
             continue;
         if (n <= 0)
             break;
@@ -73,7 +73,10 @@ void QovOutStream::Init(const std::string& name) {
     Done();
     EnsureBuffer();
     m_name = name;
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd;
+    do {
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd < 0 && InterruptedCall(errno));
     if (fd < 0)
         IoFailure(errno, name, true);
     m_fd = fd;
@@ -103,7 +106,7 @@ void QovOutStream::FlushBuffer() {
     while (left > 0) {
         ssize_t n = ::write(m_fd, p, left);
         if (n < 0) {
-            if (errno == EINTR)
+            if (InterruptedCall(errno))
                 continue;
             IoFailure(errno, m_name, true);
         }
@@ -184,7 +187,10 @@ void QovInStream::Init(const std::string& name) {
     Done();
     EnsureBuffer();
     m_name = name;
-    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd;
+    do {
+        fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && InterruptedCall(errno));
     if (fd < 0)
         IoFailure(errno, name, false);
     m_fd = fd;
@@ -201,7 +207,7 @@ void QovInStream::Refill() {
     ssize_t n;
     do {
         n = ::read(m_fd, m_buffer.get(), kQovBufferSize);
-    } while (n < 0 && errno == EINTR);
+    } while (n < 0 && InterruptedCall(errno));
     if (n < 0)
         IoFailure(errno, m_name, false);
     if (n == 0) {
@@ -282,18 +288,19 @@ void QovInStream::ReadLineText(std::string& s) {
     }
 }
 
-void QovInStream::ReadNatSet(NatSet*& set) {
-    set = new NatSet(8, 8);
+std::unique_ptr<NatSet> QovInStream::ReadNatSet() {
+    auto set = std::make_unique<NatSet>(8, 8);
     ReadSymbol();
     while (Kind != ';') {
         set->InsertElem(Nr);
         ReadSymbol();
     }
+    return set;
 }
 
-void QovInStream::ReadNatFunc(NatFunc*& func) {
+std::unique_ptr<NatFunc> QovInStream::ReadNatFunc() {
     ReadSymbol();
-    func = new NatFunc(8, 8);
+    auto func = std::make_unique<NatFunc>(8, 8);
     while (Kind != ';') {
         int32_t argument = Nr;
         ReadSymbol();
@@ -301,6 +308,7 @@ void QovInStream::ReadNatFunc(NatFunc*& func) {
         ReadSymbol();
     }
     ReadSymbol();
+    return func;
 }
 
 }  // namespace checker::base

@@ -155,12 +155,12 @@ public:
     /// Skips line ends, then takes every character up to the next line end (or the end mark).
     /// At the end mark before the line: internal error 2200.
     void ReadLineText(std::string& s);
-    /// A new set (capacity 8, growth 8), the caller's: reads symbols and inserts their numbers
-    /// until the kind ";", which stays the current symbol.
-    void ReadNatSet(NatSet*& set);
-    /// Reads a symbol, then a new function (capacity 8, growth 8), the caller's: pairs of
-    /// symbols (argument, value) until the kind ";", then reads the symbol after the ";".
-    void ReadNatFunc(NatFunc*& func);
+    /// A new set (capacity 8, growth 8): reads symbols and inserts their numbers until the kind
+    /// ";", which stays the current symbol.
+    std::unique_ptr<NatSet> ReadNatSet();
+    /// Reads a symbol, then a new function (capacity 8, growth 8): pairs of symbols (argument,
+    /// value) until the kind ";", then reads the symbol after the ";".
+    std::unique_ptr<NatFunc> ReadNatFunc();
 
 private:
     /// The current byte; the end mark at the end of the data.

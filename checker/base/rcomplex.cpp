@@ -4,9 +4,10 @@
 #include "checker/base/rcomplex.h"
 
 #include "checker/base/decimal_ints.h"
-#include "checker/base/requirements.h"
 
 namespace checker::base {
+
+EvaluationHookProc EvaluationHook = nullptr;
 
 constinit const Rational RZero{"0", "1"};
 constinit const Rational ROne{"1", "1"};
@@ -253,6 +254,12 @@ void IntToRComplex(int32_t n, RComplex& r) {
 
 namespace {
 
+/// Passes one evaluation to the hook, when one is installed.
+void Report(EvaluatedOp op, const RComplex& a, const RComplex* b, const RComplex& result) {
+    if (EvaluationHook != nullptr)
+        EvaluationHook(op, a, b, result);
+}
+
 /// r := a + b, or a - b when subtract, part by part (two reals give a real), recorded under the
 /// requirement of the operation.
 void AddSignedComplex(const RComplex& a, const RComplex& b, bool subtract, RComplex& r) {
@@ -263,7 +270,7 @@ void AddSignedComplex(const RComplex& a, const RComplex& b, bool subtract, RComp
     } else {
         AddSigned(a.im, b.im, subtract, t.im);
     }
-    WriteReqEvalThree(gBexWriter, subtract ? rqRealDiff : rqRealAdd, a, b, t);
+    Report(subtract ? EvaluatedOp::Sub : EvaluatedOp::Add, a, &b, t);
     r = std::move(t);
 }
 
@@ -281,7 +288,7 @@ void RComplexNeg(const RComplex& a, RComplex& r) {
     RComplex t;
     RationalNeg(a.re, t.re);
     RationalNeg(a.im, t.im);
-    WriteReqEval(gBexWriter, rqRealNeg, a, t);
+    Report(EvaluatedOp::Neg, a, nullptr, t);
     r = std::move(t);
 }
 
@@ -307,7 +314,7 @@ void RComplexMul(const RComplex& a, const RComplex& b, RComplex& r) {
         RationalMul(a.im, b.re, q);
         RationalAdd(p, q, t.im);
     }
-    WriteReqEvalThree(gBexWriter, rqRealMult, a, b, t);
+    Report(EvaluatedOp::Mul, a, &b, t);
     r = std::move(t);
 }
 
@@ -320,7 +327,7 @@ void RComplexDiv(const RComplex& a, const RComplex& c, RComplex& r) {
         RComplex t;
         RationalDiv(a.re, c.re, t.re);
         t.im = RZero;
-        WriteReqEvalThree(gBexWriter, rqRealDiv, a, c, t);
+        Report(EvaluatedOp::Div, a, &c, t);
         r = std::move(t);
         return;
     }
@@ -341,7 +348,7 @@ void RComplexDiv(const RComplex& a, const RComplex& c, RComplex& r) {
     RationalMul(a.re, c.im, q);
     RationalSub(p, q, s);
     RationalDiv(s, d, t.im);
-    WriteReqEvalThree(gBexWriter, rqRealDiv, a, c, t);
+    Report(EvaluatedOp::Div, a, &c, t);
     r = std::move(t);
 }
 

@@ -1,6 +1,7 @@
 // The checker's exact numbers: Rational, a fraction of two decimal-string integers, and RComplex,
-// a complex number with rational parts. The four operations and the negation of RComplex write
-// a requirement-evaluation record of every evaluation through the explanations writer.
+// a complex number with rational parts. The four operations and the negation of RComplex report
+// every evaluation through EvaluationHook, which the requirement writer installs to write its
+// evaluation records; the numbers themselves know no output.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,19 @@ struct RComplex {
 
     friend bool operator==(const RComplex&, const RComplex&) = default;
 };
+
+/// The RComplex operations whose evaluations are reported.
+enum class EvaluatedOp : uint8_t { Add, Sub, Neg, Mul, Div };
+
+/// Receives one evaluation: the operation, its operands (b null for Neg) and its result.
+using EvaluationHookProc = void (*)(EvaluatedOp op,
+                                    const RComplex& a,
+                                    const RComplex* b,
+                                    const RComplex& result);
+
+/// Where the operations report their evaluations; empty (nothing reported) until the
+/// requirement writer's module initialisation installs its record writer.
+extern EvaluationHookProc EvaluationHook;
 
 /// 0/1 and 1/1.
 extern const Rational RZero;

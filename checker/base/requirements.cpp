@@ -57,17 +57,48 @@ void BuildConstrReqTable() {
     }
 }
 
+namespace {
+
+/// The evaluation hook of the arithmetic: one record of the evaluation on the explanations
+/// writer, under the requirement of its operation.
+void WriteEvaluationRecord(EvaluatedOp op,
+                           const RComplex& a,
+                           const RComplex* b,
+                           const RComplex& result) {
+    switch (op) {
+        case EvaluatedOp::Neg:
+            WriteReqEval(gBexWriter, rqRealNeg, a, result);
+            return;
+        case EvaluatedOp::Add:
+            WriteReqEvalThree(gBexWriter, rqRealAdd, a, *b, result);
+            return;
+        case EvaluatedOp::Sub:
+            WriteReqEvalThree(gBexWriter, rqRealDiff, a, *b, result);
+            return;
+        case EvaluatedOp::Mul:
+            WriteReqEvalThree(gBexWriter, rqRealMult, a, *b, result);
+            return;
+        case EvaluatedOp::Div:
+            WriteReqEvalThree(gBexWriter, rqRealDiv, a, *b, result);
+            return;
+    }
+}
+
+}  // namespace
+
 void InitReqInfo() {
     for (int32_t& v : ReqValue)
         v = 0;
     ReqValue[rqAny] = 1;
     for (Requirement& r : ConstrReqTable)
         r = rqNone;
+    EvaluationHook = WriteEvaluationRecord;
 }
 
 void DoneReqInfo() {
     if (gBexWriter.IsOpen())
         gBexWriter.Done();
+    EvaluationHook = nullptr;
 }
 
 OutRQInfObj::~OutRQInfObj() = default;

@@ -78,9 +78,10 @@ inline constexpr int kReqValueRangeError = 7701;
 /// negative values are skipped; a value above 1500 ends the run with internal error 7701.
 void BuildConstrReqTable();
 
-/// Module start: ReqValue and ConstrReqTable to their initial values.
+/// Module start: ReqValue and ConstrReqTable to their initial values; installs the record
+/// writer of the arithmetic (EvaluationHook).
 void InitReqInfo();
-/// Module end: closes the explanations writer when it is still open.
+/// Module end: closes the explanations writer when it is still open; empties EvaluationHook.
 void DoneReqInfo();
 
 /// The writer of requirement evaluations: an XML writer whose constructor numbers pass through

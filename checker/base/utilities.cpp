@@ -9,10 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "checker/base/article_names.h"
-#include "checker/base/command_line.h"
-#include "checker/base/console.h"
-#include "checker/base/exit_handler.h"
 
 namespace checker::base {
 
@@ -116,40 +112,6 @@ bool RenameFileOver(const std::string& oldName, const std::string& newName) {
 std::string GetEnvVar(const std::string& name) {
     const char* value = std::getenv(name.c_str());
     return value != nullptr ? std::string(value) : std::string();
-}
-
-void CheckFileCanOpen(const std::string& name) {
-    if (name.empty()) {
-        ShowMessage("Can't open ' .qov '", "");
-        Halt(1);
-    }
-    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    int err = errno;
-    if (fd >= 0) {
-        // A directory opens read-only on Linux but cannot be read as a file.
-        struct stat st {};
-
-        bool isDir = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
-        ::close(fd);
-        if (!isDir)
-            return;
-        err = EISDIR;
-    }
-    ShowCannotOpen(name, IoErrorCode(err, name, false));
-}
-
-std::string FileArgWithExt(int i, const std::string& defaultExt) {
-    if (i > ParamCount())
-        return std::string();
-    std::string param = ParamStr(i);
-    return ExtractExt(param).empty() ? param + defaultExt : param;
-}
-
-void CheckEnvFilePresent(const std::string& suffix) {
-    if (!FileExists(EnvName + suffix)) {
-        ShowMessage("Can't open ' " + EnvName + suffix + " '", "");
-        Halt(1);
-    }
 }
 
 }  // namespace checker::base

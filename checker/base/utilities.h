@@ -1,6 +1,6 @@
-// Small string and file-name operations used throughout the checker, and the check that a
-// file can be opened. File names are handled as whole strings: a name the platform refuses as
-// too long is refused, never cut.
+// Small string and file-name operations used throughout the checker; they end no run and write
+// nothing. File names are handled as whole strings: a name the platform refuses as too long is
+// refused, never cut.
 #pragma once
 
 #include <cstdint>
@@ -52,13 +52,5 @@ bool RenameFileOver(const std::string& oldName, const std::string& newName);
 /// Value of an environment variable, empty when unset.
 std::string GetEnvVar(const std::string& name);
 
-/// Opens the file read-only and closes it again. An empty name gives the box
-/// "Can't open ' .qov '" and Halt(1); a failure to open (or a directory) gives
-/// ShowCannotOpen(name, IoErrorCode(...)) and Halt(1).
-void CheckFileCanOpen(const std::string& name);
-/// Parameter i with defaultExt added when it has no extension; empty beyond the parameters.
-std::string FileArgWithExt(int i, const std::string& defaultExt);
-/// Box "Can't open ' " + EnvName + suffix + " '" and Halt(1) unless that file is present.
-void CheckEnvFilePresent(const std::string& suffix);
 
 }  // namespace checker::base

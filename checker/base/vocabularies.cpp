@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 
+#include "checker/base/file_checks.h"
 #include "checker/base/exit_handler.h"
 #include "checker/base/utilities.h"
 
@@ -157,8 +158,10 @@ TVocabulary::TVocabulary(const TVocabulary& other) : AbsVocabularyObj(other) {
 std::unique_ptr<TVocabulary> TVocabulary::InitFromFile(const std::string& fileName) {
     auto voc = std::make_unique<TVocabulary>();
     std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    if (!in) {
+        InterruptedCall(errno);
         return voc;
+    }
     std::string raw;
     for (;;) {
         // Stop when only blanks, tabs and line ends are left.
@@ -240,8 +243,10 @@ std::unique_ptr<TVocabulary> FindVocabulary(std::string_view name, std::istream&
 std::unique_ptr<MStringList> LoadVocabularies(const std::string& fileName) {
     CheckFileCanOpen(fileName);
     std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    if (!in) {
+        InterruptedCall(errno);
         IoFailure(errno, fileName, false);
+    }
     auto list = std::make_unique<MStringList>(1000);
     list->SetSorted(true);
     std::string name;
@@ -258,8 +263,10 @@ std::unique_ptr<MStringList> LoadVocabularies(const std::string& fileName) {
 
 void StoreVocabularies(const std::string& fileName, const MStringList& list) {
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out)
+    if (!out) {
+        InterruptedCall(errno);
         IoFailure(errno, fileName, true);
+    }
     for (int32_t i = 0; i < list.count; ++i) {
         auto* voc = static_cast<TVocabulary*>(list.GetObject(i));
         voc->WriteText(list.Get(i), out);

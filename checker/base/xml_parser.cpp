@@ -187,27 +187,28 @@ void XMLScannObj::GetToken() {
 }
 
 void XMLScannObj::GetValueToken() {
+    // One ID token, then blanks up to the closing quote on the same line; a value with any
+    // other character (a blank inside, "/", "+", a byte above 127) is no value.
     const char* s = m_line.data();
     size_t start = m_linePos;
-    size_t end = start;
-    while (end < m_line.size() && s[end] != '"')
-        ++end;
-    if (end >= m_line.size()) {
-        m_tokenKind = TokenKind::Err;
-        m_tokenText.clear();
-        return;
+    size_t p = start;
+    bool id = p < m_line.size() && (ClassOf(s[p]) & kIdStart);
+    if (id) {
+        ++p;
+        while (p < m_line.size() && (ClassOf(s[p]) & kIdChar))
+            ++p;
     }
-    size_t stop = end;
-    while (stop > start && IsBlank(s[stop - 1]))
-        --stop;
-    if (stop == start) {
+    size_t stop = p;
+    while (p < m_line.size() && IsBlank(s[p]))
+        ++p;
+    if (!id || p >= m_line.size() || s[p] != '"') {
         m_tokenKind = TokenKind::Err;
         m_tokenText.clear();
         return;
     }
     m_tokenKind = TokenKind::ID;
     m_tokenText.assign(s + start, stop - start);
-    m_linePos = end;
+    m_linePos = p;
 }
 
 // ---------------------------------------------------------------------------------------------

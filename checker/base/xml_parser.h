@@ -46,9 +46,10 @@ public:
     /// Reads the next token into TokenKind() and TokenText(); tokens never span lines, and the
     /// blanks and tabs after a token are skipped.
     void GetToken();
-    /// Reads an attribute value right after its opening quote: the text up to the next double
-    /// quote of the line, trailing blanks and tabs dropped. An ID token, or Err when the value
-    /// is empty or the line holds no closing quote (nothing is consumed then).
+    /// Reads an attribute value right after its opening quote: a single ID token (letters,
+    /// digits and "#&-.:;_", not starting with "#", ".", ":" or ";"), which blanks and tabs
+    /// may follow before the closing quote on the same line. Err when the value is empty,
+    /// holds any other character or the line holds no closing quote (nothing is consumed then).
     void GetValueToken();
 
     TokenKind CurTokenKind() const { return m_tokenKind; }

@@ -1,8 +1,6 @@
 // Attribute access of the XML reader and the tag writer of the XML files.
 #include "checker/base/xml_streams.h"
 
-#include "checker/base/library_environment.h"
-
 namespace checker::base {
 
 // ---------------------------------------------------------------------------------------------
@@ -84,10 +82,6 @@ void QovXOutStream::Init(const std::string& fileName) {
     m_depth = 0;
     PutString("<?xml version=\"1.0\"?>");
     NewLine();
-}
-
-void QovXOutStream::InitWithStylesheet(const std::string& fileName) {
-    InitWithStylesheet(fileName, LibDir);
 }
 
 void QovXOutStream::InitWithStylesheet(const std::string& fileName, std::string_view libDir) {

@@ -67,10 +67,8 @@ public:
 
     /// Creates the file, depth 0, and writes '<?xml version="1.0"?>' and a line feed.
     void Init(const std::string& fileName);
-    /// Init, then '<?xml-stylesheet type="text/xml" href="file://' LibDir 'qov.xml"?>' and a
-    /// line feed.
-    void InitWithStylesheet(const std::string& fileName);
-    /// The same with the given library directory (ending in '/') in place of LibDir.
+    /// Init, then '<?xml-stylesheet type="text/xml" href="file://' libDir 'qov.xml"?>' and a
+    /// line feed; libDir is the library directory ending in '/' (the callers pass LibDir).
     void InitWithStylesheet(const std::string& fileName, std::string_view libDir);
 
     /// Depth + 1; "<" and the name; the tag stays open for attributes.

@@ -6,6 +6,7 @@
 #include "checker/base/article_names.h"
 #include "checker/base/console.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/file_checks.h"
 #include "checker/base/library_environment.h"
 #include "checker/base/utilities.h"
 #include "checker/parser/token_codes.h"

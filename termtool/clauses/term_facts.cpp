@@ -73,16 +73,16 @@ public:
     }
 
     int run(OutBuffer& out, Signature* sig, TermCell* root, int printed_before, FactNames* names) {
-        out_ = &out;
-        sig_ = sig;
-        names_ = names;
-        printed_ = printed_before != 0;
+        m_out = &out;
+        m_sig = sig;
+        m_names = names;
+        m_printed = printed_before != 0;
         startMarks(root);
         // The stack of cells still to be reached, used through locals (see Cursor).
-        if (listing_.empty()) {
-            listing_.resize(64);
+        if (m_listing.empty()) {
+            m_listing.resize(64);
         }
-        TermCell** listing = listing_.data();
+        TermCell** listing = m_listing.data();
         std::size_t depth = 0;
         listing[depth++] = root;
         bool is_root = true;  // the root is listed even if marked
@@ -96,20 +96,20 @@ public:
             }
             is_root = false;
             mark(t);
-            if (!skippedCell(sig_, t)) {
+            if (!skippedCell(m_sig, t)) {
                 writeElement(t);
                 continue;
             }
             auto arity = static_cast<std::size_t>(t->arity);
-            if (listing_.size() - depth < arity) {
-                listing_.resize(2 * (depth + arity));
-                listing = listing_.data();
+            if (m_listing.size() - depth < arity) {
+                m_listing.resize(2 * (depth + arity));
+                listing = m_listing.data();
             }
             for (std::size_t i = arity; i-- > 0;) {
                 listing[depth++] = t->args[i];
             }
         }
-        return printed_ ? 1 : 0;
+        return m_printed ? 1 : 0;
     }
 
 private:
@@ -148,36 +148,64 @@ private:
 
     static constexpr std::size_t kCursorRoom = 4096;
 
+    // Size of the gathered output at which the elements of a long fact are spilled to the
+    // buffer's sink.
+    static constexpr std::size_t kSpillLimit = std::size_t{1} << 20;
+
+    // Copies an element's text aside (padded for the 16-byte pieces of copyPieces) and returns
+    // the copy, valid until the next call.
+    const char* keepText(const char* text, std::size_t length) {
+        m_kept_text.resize(length + 16);
+        std::memcpy(m_kept_text.data(), text, length);
+        return m_kept_text.data();
+    }
+
     // Writes the element of the shown, already marked cell `t`, followed by the elements
     // found in its text.
     void writeElement(TermCell* t) {
-        const FactNames::Entry& name = names_->find(sig_, t->f_code);
-        Cursor c(out_);
+        const FactNames::Entry& name = m_names->find(m_sig, t->f_code);
+        Cursor c(m_out);
         c.ensure(2 * name.length + 16 + 8);
-        if (printed_) {
+        if (m_printed) {
             *c.to++ = ',';
             *c.to++ = ' ';
         }
-        printed_ = true;
+        m_printed = true;
         *c.to++ = '"';
-        c.to = copyPieces(c.to, names_->text() + name.offset, name.length);
+        c.to = copyPieces(c.to, m_names->text() + name.offset, name.length);
         std::memcpy(c.to, "\", \"", 4);
-        c.to = copyPieces(c.to + 4, names_->text() + name.offset, name.length);
+        c.to = copyPieces(c.to + 4, m_names->text() + name.offset, name.length);
         if (t->arity == 0) {
             *c.to++ = '"';
             c.finish();
             return;
         }
         *c.to++ = '(';
-        found_.clear();
+        m_found.clear();
+        std::size_t text_start = c.offset() - name.length - 1;
         printArguments(c, t);
+        std::size_t text_end = c.offset();
         c.ensure(1);
         *c.to++ = '"';
-        for (const Element& e : found_) {
+        // The found elements are copied out of this element's text, which stays in the buffer
+        // until the elements written after it make the buffer reach kSpillLimit. Then the text
+        // is kept aside, and the buffer is spilled to its sink whenever it reaches the limit
+        // again: the memory a fact needs is bounded by the length of its longest text, not by
+        // the length of the fact (which can be quadratic in the nesting depth).
+        const char* kept = nullptr;
+        for (const Element& e : m_found) {
             std::size_t name_length = e.name_end - e.start;
             std::size_t text_length = e.end - e.start;
+            if (c.offset() >= kSpillLimit && m_out->hasSink()) {
+                if (kept == nullptr) {
+                    kept = keepText(c.base + text_start, text_end - text_start);
+                }
+                c.finish();
+                m_out->spill(0);
+                c = Cursor(m_out);
+            }
             c.ensure(name_length + text_length + 8 + 16);
-            const char* text = c.base + e.start;
+            const char* text = kept != nullptr ? kept + (e.start - text_start) : c.base + e.start;
             std::memcpy(c.to, ", \"", 3);
             c.to = copyPieces(c.to + 3, text, name_length);
             std::memcpy(c.to, "\", \"", 4);
@@ -206,10 +234,10 @@ private:
     // listing walk reaches. The frame stack is used through locals for the same reason as
     // the cursor.
     void printArguments(Cursor& c, TermCell* root) {
-        if (frames_.empty()) {
-            frames_.resize(64);
+        if (m_frames.empty()) {
+            m_frames.resize(64);
         }
-        Frame* frames = frames_.data();
+        Frame* frames = m_frames.data();
         std::size_t depth = 0;
         frames[depth++] = {root, kNoElement, 0, true};
         while (depth > 0) {
@@ -218,7 +246,7 @@ private:
                 c.ensure(1);
                 *c.to++ = ')';
                 if (frame.element != kNoElement) {
-                    found_[frame.element].end = c.offset();
+                    m_found[frame.element].end = c.offset();
                 }
                 depth--;
                 continue;
@@ -250,24 +278,24 @@ private:
             if (listed) {
                 mark(t);
             }
-            bool shown = listed && !skippedCell(sig_, t);
-            const FactNames::Entry& name = names_->find(sig_, t->f_code);
+            bool shown = listed && !skippedCell(m_sig, t);
+            const FactNames::Entry& name = m_names->find(m_sig, t->f_code);
             c.ensure(name.length + 16 + 2);
             *c.to = ',';
             c.to += comma;
             std::size_t start = c.offset();
-            c.to = copyPieces(c.to, names_->text() + name.offset, name.length);
+            c.to = copyPieces(c.to, m_names->text() + name.offset, name.length);
             std::size_t name_end = start + name.length;
             long element = kNoElement;
             if (shown) {
-                element = static_cast<long>(found_.size());
-                found_.push_back({start, name_end, name_end});
+                element = static_cast<long>(m_found.size());
+                m_found.push_back({start, name_end, name_end});
             }
             if (t->arity > 0) {
                 *c.to++ = '(';
-                if (depth == frames_.size()) {
-                    frames_.resize(2 * depth);
-                    frames = frames_.data();
+                if (depth == m_frames.size()) {
+                    m_frames.resize(2 * depth);
+                    frames = m_frames.data();
                 }
                 frames[depth++] = {t, element, 0, listed};
             }
@@ -281,65 +309,76 @@ private:
     // marked cell met there is checked against the record while it is short; in a longer one
     // the record is given up and the unmarking walks the graph.
     void startMarks(TermCell* root) {
-        marked_.clear();
-        marked_root_ = root;
-        marked_exact_ = !TermIsVar(root) && !TermCellQueryProp(root, TPListedMark);
+        m_marked.clear();
+        m_marked_root = root;
+        m_marked_exact = !TermIsVar(root) && !TermCellQueryProp(root, TPListedMark);
     }
 
     void mark(TermCell* t) {
         TermCellSetProp(t, TPListedMark);
         if (!TermIsVar(t)) {
-            marked_.push_back(t);
+            m_marked.push_back(t);
         }
     }
 
     // `t`, a non-variable cell at a listing place, is marked already.
     void metMarked(TermCell* t) {
-        if (marked_exact_ && (marked_.size() > kRecordSearchLimit ||
-                              std::find(marked_.begin(), marked_.end(), t) == marked_.end())) {
-            marked_exact_ = false;
+        if (m_marked_exact && (m_marked.size() > kRecordSearchLimit ||
+                              std::find(m_marked.begin(), m_marked.end(), t) == m_marked.end())) {
+            m_marked_exact = false;
         }
     }
 
 public:
+    /// Work storage of the unmarking walk (one call per fact), kept between calls.
+    std::vector<TermCell*>& unmarkStack() { return m_unmark_stack; }
+
+    /// Work storage of the list-syntax walk: its stack of cells and one element's text.
+    std::vector<TermCell*>& listStack() { return m_list_stack; }
+    std::string& listText() { return m_list_text; }
+
     /// Forgets the record (a walk that does not keep one is about to set marks).
-    void forgetMarks() { marked_root_ = nullptr; }
+    void forgetMarks() { m_marked_root = nullptr; }
 
     /// Clears the marks of the last call if `term` is its root and the record is exact; then
     /// the record is used up. Returns whether it did.
     bool unmarkRecorded(TermCell* term) {
-        if (term != marked_root_ || !marked_exact_) {
+        if (term != m_marked_root || !m_marked_exact) {
             return false;
         }
-        for (TermCell* t : marked_) {
+        for (TermCell* t : m_marked) {
             TermCellDelProp(t, TPListedMark);
         }
-        marked_.clear();
-        marked_root_ = nullptr;
+        m_marked.clear();
+        m_marked_root = nullptr;
         return true;
     }
 
 private:
     static constexpr std::size_t kRecordSearchLimit = 64;
 
-    TermCell* marked_root_ = nullptr;
-    bool marked_exact_ = false;
-    std::vector<TermCell*> marked_;
+    TermCell* m_marked_root = nullptr;
+    bool m_marked_exact = false;
+    std::vector<TermCell*> m_marked;
 
-    OutBuffer* out_ = nullptr;
-    Signature* sig_ = nullptr;
-    FactNames* names_ = nullptr;
-    bool printed_ = false;            // an element was written before, so the next needs ", "
-    std::vector<TermCell*> listing_;  // storage of run's stack (its size is the capacity)
-    std::vector<Frame> frames_;       // storage of printArguments' stack (its size is the capacity)
-    std::vector<Element> found_;
+    OutBuffer* m_out = nullptr;
+    Signature* m_sig = nullptr;
+    FactNames* m_names = nullptr;
+    bool m_printed = false;            // an element was written before, so the next needs ", "
+    std::vector<TermCell*> m_listing;  // storage of run's stack (its size is the capacity)
+    std::vector<Frame> m_frames;       // storage of printArguments' stack (its size is the capacity)
+    std::vector<Element> m_found;
+    std::vector<char> m_kept_text;  // a long fact's element text, kept aside while it is spilled
+    std::vector<TermCell*> m_unmark_stack;
+    std::vector<TermCell*> m_list_stack;
+    std::string m_list_text;
 };
 
 // The plain form of the walk, for list syntax (a list's text is not made of its arguments'
 // texts): each shown element's text is printed on its own.
 int printWithLists(OutBuffer& out, Signature* sig, TermCell* root, int printed_before) {
-    static std::vector<TermCell*> listing;
-    static std::string text;
+    std::vector<TermCell*>& listing = FactWriter::instance().listStack();
+    std::string& text = FactWriter::instance().listText();
     int result = printed_before;
     listing.clear();
     listing.push_back(root);
@@ -425,32 +464,10 @@ int TBPrintTermCompact1(FILE* out, TermBank* bank, TermCell* term, int printed_b
 void TBRecUnMarkTerm(TermCell* term) {
     // Only marked cells lead to marked cells (every mark was set on a cell reached through
     // marked parents), so the walk stops at unmarked cells; it visits each marked cell once
-    // instead of every path through the shared graph. Arguments are tested before they are
-    // pushed, so the stack holds only cells still to be cleared (a cell may stand on it twice
-    // when it is shared; the second visit finds it cleared).
-    // The stack keeps its storage from one call to the next (one call per fact).
-    if (FactWriter::instance().unmarkRecorded(term)) {
-        return;
-    }
-    static std::vector<TermCell*> stack;
-    if (TermIsVar(term) || !TermCellQueryProp(term, TPListedMark)) {
-        return;
-    }
-    stack.clear();
-    stack.push_back(term);
-    while (!stack.empty()) {
-        TermCell* t = stack.back();
-        stack.pop_back();
-        if (!TermCellQueryProp(t, TPListedMark)) {
-            continue;
-        }
-        TermCellDelProp(t, TPListedMark);
-        for (long i = 0; i < t->arity; i++) {
-            TermCell* arg = t->args[i];
-            if (!TermIsVar(arg) && TermCellQueryProp(arg, TPListedMark)) {
-                stack.push_back(arg);
-            }
-        }
+    // instead of every path through the shared graph.
+    FactWriter& writer = FactWriter::instance();
+    if (!writer.unmarkRecorded(term)) {
+        TBTermDelPropReachable(term, TPListedMark, true, writer.unmarkStack());
     }
 }
 

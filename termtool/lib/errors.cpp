@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "termtool/lib/memory.h"
-
 namespace termtool::lib {
 
 const char* ProgName = "Unknown program";
@@ -36,7 +34,12 @@ char* ErrStrPrintf(const char* format, ...) {
 }
 
 void InitError(const char* name) {
-    char* copy = SecureStrdup(name);
+    // A plain strdup: the memory module reports its failures through this one, so this one
+    // does not allocate through it. Without memory for the name the run ends as it does
+    // without memory for the reserve.
+    char* copy = strdup(name);
+    if (copy == nullptr)
+        Error("Cannot allocate memory for error handling!", kExitOutOfMemory);
     std::free(prog_name_copy);
     prog_name_copy = copy;
     ProgName = prog_name_copy;
@@ -140,6 +143,12 @@ bool CheckLetterString(const char* text, const char* letters) {
         }
     }
     return true;
+}
+
+void DCheckFailed(const char* condition, const char* file, int line) {
+    std::fprintf(stderr, "%s: internal check failed: %s at %s:%d\n", ProgName, condition, file, line);
+    std::fflush(stderr);
+    std::abort();
 }
 
 }  // namespace termtool::lib

@@ -41,7 +41,7 @@ extern int MemIsLow;
 
 /// Sets ProgName (a copy of `name` is kept), takes the error reserve and touches every page of
 /// it, then writes the empty string to stderr and stdout. Ends with status 1 if the reserve
-/// cannot be allocated.
+/// or the copy of the name cannot be allocated.
 void InitError(const char* name);
 
 /// Gives the error reserve back to the system if it is still held; idempotent.
@@ -57,6 +57,10 @@ void ReleaseErrorReserve();
 
 /// Writes "ProgName: Warning: message\n" to stderr; the program goes on.
 void Warning(const char* message);
+
+/// Reports a failed internal check ("ProgName: internal check failed: <condition> at
+/// <file>:<line>") and aborts, so that the sanitizer build stops at the first broken invariant.
+[[noreturn]] void DCheckFailed(const char* condition, const char* file, int line);
 
 /// Writes the process's resource usage (user, system, total time, maximum resident set size)
 /// to `out`; ends with status 5 if the system refuses the information.
@@ -76,3 +80,15 @@ long GetSystemPhysMemory();
 bool CheckLetterString(const char* text, const char* letters);
 
 }  // namespace termtool::lib
+
+/// An internal check: in the checking build (QOV_CHECK_INVARIANTS, on in the sanitizer build)
+/// `condition` is evaluated and a false one ends the run through DCheckFailed; in the release
+/// build it is not evaluated at all. Used for the preconditions of the library's hot paths and
+/// for the invariant checks (`...CheckInvariants`) after every change of a term store.
+#ifdef QOV_CHECK_INVARIANTS
+#define QOV_DCHECK(condition)                                                          \
+    ((condition) ? static_cast<void>(0)                                               \
+                 : ::termtool::lib::DCheckFailed(#condition, __FILE__, __LINE__))
+#else
+#define QOV_DCHECK(condition) static_cast<void>(0)
+#endif

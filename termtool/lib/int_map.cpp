@@ -2,9 +2,9 @@
 // the density of their keys changes.
 #include "termtool/lib/int_map.h"
 
-#include <cassert>
 #include <climits>
 
+#include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
 
 namespace termtool::lib {
@@ -113,7 +113,7 @@ void* IntMapGetVal(IntMap* map, long key) {
 }
 
 void** IntMapGetRef(IntMap* map, long key) {
-    assert(key >= 0 && "IntMap keys are non-negative");
+    QOV_DCHECK(key >= 0);  // IntMap keys are non-negative
     for (;;) {
         switch (map->rep) {
             case IMEmpty:

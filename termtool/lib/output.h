@@ -21,7 +21,9 @@ void OutClose(FILE* out);
 /// Output text gathered in memory and handed to a stream with one fwrite per block, for writers
 /// that produce many small pieces (the term tool's facts): a piece costs a copy, not a library
 /// call. The buffer grows as needed (SecureRealloc: out of memory ends with status 1), so a
-/// piece of any length fits; what is gathered reaches the stream only through `writeTo`.
+/// piece of any length fits; what is gathered reaches a stream only through `writeTo` and
+/// `spill`. A buffer may be given a sink: the stream that a writer producing one long text
+/// spills to on the way (see `spill`), so that the memory it holds stays bounded.
 class OutBuffer {
 public:
     /// Starts with a few kilobytes of storage, so that data() is never null.
@@ -75,6 +77,23 @@ public:
     /// stays in the stream's error indicator, where OutClose finds it.
     void writeTo(std::FILE* out);
 
+    /// The stream the gathered text goes to when a writer spills it; null (the default) when
+    /// the owner writes the buffer itself and nothing may be spilled.
+    void setSink(std::FILE* sink) { m_sink = sink; }
+
+    bool hasSink() const { return m_sink != nullptr; }
+
+    /// Writes the gathered bytes to the sink and empties the buffer, when there is a sink and
+    /// the buffer holds at least `limit` bytes. Returns whether it did. Pointers into the
+    /// gathered text (data(), room()) are then stale.
+    bool spill(std::size_t limit) {
+        if (m_sink == nullptr || m_size < limit) {
+            return false;
+        }
+        writeTo(m_sink);
+        return true;
+    }
+
 private:
     /// Grows the storage so that at least `n` more bytes fit.
     void grow(std::size_t n);
@@ -82,6 +101,7 @@ private:
     char* m_data;
     std::size_t m_size = 0;      ///< bytes gathered, at most m_capacity
     std::size_t m_capacity = 0;  ///< bytes of storage behind m_data
+    std::FILE* m_sink = nullptr;  ///< where `spill` writes; null: never spilled
 };
 
 /// Writes "first-second", or the one that is given, or `fallback` when both are null.

@@ -3,9 +3,8 @@
 // classes, larger ones from the system.
 #pragma once
 
-#include <cassert>
-
 #include "termtool/lib/entry_block.h"
+#include "termtool/lib/errors.h"
 #include "termtool/lib/pstack.h"
 
 namespace termtool::lib {
@@ -35,7 +34,7 @@ void PDArayEnlarge(PDArray* array, long index);
 
 /// Reference to entry `index` (>= 0), growing the array when needed; valid until it grows.
 inline IntOrP* PDArrayElementRef(PDArray* array, long index) {
-    assert(index >= 0 && "PDArray indices are non-negative");
+    QOV_DCHECK(index >= 0);  // PDArray indices are non-negative
     return growingEntryRef(array, index, PDArayEnlarge);
 }
 

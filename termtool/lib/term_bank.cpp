@@ -40,6 +40,7 @@ TermBank* TBAlloc(TermProperties prop_mask, Signature* sig) {
 }
 
 void TBFree(TermBank* bank) {
+    QOV_DCHECK(TBCheckInvariants(bank));
     TermCellStoreExit(&bank->term_store);
     VarBankFree(bank->vars);
     bank->~TermBank();
@@ -93,6 +94,7 @@ TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
         return existing;
     }
     makeShared(bank, top);
+    QOV_DCHECK(TBCellIsSound(bank, top));
     return top;
 }
 
@@ -118,7 +120,46 @@ TermCell* TBTermTopInsertArgs(
     top->properties = props;
     TermCellStoreInsertAt(&bank->term_store, top, place);
     makeShared(bank, top);
+    QOV_DCHECK(TermCellStoreCheckBucket(
+        &bank->term_store, place.tree - bank->term_store.trees, bank->prop_mask));
+    QOV_DCHECK(TBCellIsSound(bank, top));
     return top;
+}
+
+bool TBCellIsSound(const TermBank* bank, const TermCell* t) {
+    long weight = 2;
+    bool ground = true;
+    for (long i = 0; i < t->arity; ++i) {
+        weight += t->args[i]->weight;
+        ground = ground && TermCellQueryProp(t->args[i], TermGround);
+    }
+    return TermCellQueryProp(t, TermShared) && t->entry_no >= 1 &&
+           t->entry_no <= bank->in_count && t->weight == weight &&
+           TermCellQueryProp(t, TermGround) == ground;
+}
+
+bool TBCheckInvariants(const TermBank* bank) {
+    if (!TermCellStoreCheckInvariants(&bank->term_store, bank->prop_mask)) {
+        return false;
+    }
+    for (TermTree tree : bank->term_store.trees) {
+        if (tree == nullptr) {
+            continue;
+        }
+        TermTreeIterator* it = TermTreeTraverseInit(tree);
+        bool sound = true;
+        while (TermCell* t = TermTreeTraverseNext(it)) {
+            if (!TBCellIsSound(bank, t)) {
+                sound = false;
+                break;
+            }
+        }
+        TermTreeTraverseExit(it);
+        if (!sound) {
+            return false;
+        }
+    }
+    return true;
 }
 
 namespace {
@@ -261,8 +302,25 @@ void TBRefDelProp(TermBank* bank, TermCell** ref, TermProperties bits) {
 }
 
 long TBTermDelPropCount(TermCell* term, TermProperties bits) {
+    std::vector<TermCell*> stack;
+    return TBTermDelPropReachable(term, bits, false, stack);
+}
+
+long TBTermDelPropReachable(TermCell* term,
+                            TermProperties bits,
+                            bool skip_variables,
+                            std::vector<TermCell*>& stack) {
+    // Arguments are tested before they are pushed, so the stack holds only cells still to be
+    // cleared (a shared cell may stand on it twice; the second visit finds it cleared).
+    auto wanted = [&](TermCell* t) {
+        return !(skip_variables && TermIsVar(t)) && TermCellQueryProp(t, bits);
+    };
+    stack.clear();
+    if (!wanted(term)) {
+        return 0;
+    }
     long count = 0;
-    std::vector<TermCell*> stack{term};
+    stack.push_back(term);
     while (!stack.empty()) {
         TermCell* t = stack.back();
         stack.pop_back();
@@ -272,7 +330,9 @@ long TBTermDelPropCount(TermCell* term, TermProperties bits) {
         TermCellDelProp(t, bits);
         ++count;
         for (long i = 0; i < t->arity; ++i) {
-            stack.push_back(t->args[i]);
+            if (wanted(t->args[i])) {
+                stack.push_back(t->args[i]);
+            }
         }
     }
     return count;

@@ -4,6 +4,8 @@
 // prints them in full or compactly, and reclaims unreachable cells by mark and sweep.
 #pragma once
 
+#include <vector>
+
 #include <cstdio>
 #include <unordered_map>
 
@@ -59,6 +61,16 @@ void TBFree(TermBank* bank);
 /// Stored cells plus the VarBank's variable cells.
 long TBTermNodes(TermBank* bank);
 
+/// Whether the shared cell `t` of `bank` carries what insertion derived for it: the sharing
+/// bit, an entry number the bank gave out, the weight 2 plus its arguments' weights, and the
+/// ground bit exactly when all its arguments have it. Reads only `t` and its arguments.
+bool TBCellIsSound(const TermBank* bank, const TermCell* t);
+
+/// Whether the whole bank is sound: its cell store (order, buckets, counters, no two equal
+/// tops) and every stored cell as TBCellIsSound says. Costs a walk of every cell; the checking
+/// build runs it when the bank is freed, and tests run it after they change a bank.
+bool TBCheckInvariants(const TermBank* bank);
+
 /// Blank cell with `TermShared` set, for parsers that build tops for `TBTermTopInsert`.
 TermCell* DefaultSharedTermCellAlloc();
 
@@ -108,6 +120,15 @@ void TBRefDelProp(TermBank* bank, TermCell** ref, TermProperties bits);
 /// Clears `bits` from the root down on cells that have all of them (skipping below cells that
 /// lack one); returns the number of cells cleared.
 long TBTermDelPropCount(TermCell* term, TermProperties bits);
+
+/// The walk of TBTermDelPropCount with the caller's work storage (emptied first, kept for the
+/// next call): clears `bits` on `term` and on every cell below it reached through cells that
+/// have all of them, each cell once; with `skip_variables` variables are neither visited nor
+/// cleared. Returns the number of cells cleared.
+long TBTermDelPropReachable(TermCell* term,
+                            TermProperties bits,
+                            bool skip_variables,
+                            std::vector<TermCell*>& stack);
 
 /// Structural equality without following bindings; variables equal by code. Iterative.
 int TBTermStructEqual(TermCell* a, TermCell* b);

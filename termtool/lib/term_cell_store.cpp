@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "termtool/lib/errors.h"
+#include "termtool/lib/terms.h"
+
 namespace termtool::lib {
 
 void TermCellStoreInit(TermCellStore* store) {
@@ -27,10 +30,12 @@ TermCell* TermCellStoreFind(TermCellStore* store, const TermCell* key, TermPrope
 }
 
 TermCell* TermCellStoreInsert(TermCellStore* store, TermCell* cell, TermProperties mask) {
-    TermCell* existing = TermTreeInsert(&store->trees[TermCellStoreHash(cell)], cell, mask);
+    long bucket = TermCellStoreHash(cell);
+    TermCell* existing = TermTreeInsert(&store->trees[bucket], cell, mask);
     if (existing == nullptr) {
         store->cell_count++;
         store->arg_count += cell->arity;
+        QOV_DCHECK(TermCellStoreCheckBucket(store, bucket, mask));
     }
     return existing;
 }
@@ -42,10 +47,12 @@ void TermCellStoreInsertAt(TermCellStore* store, TermCell* cell, const TermCellS
 }
 
 TermCell* TermCellStoreExtract(TermCellStore* store, const TermCell* key, TermProperties mask) {
-    TermCell* cell = TermTreeExtract(&store->trees[TermCellStoreHash(key)], key, mask);
+    long bucket = TermCellStoreHash(key);
+    TermCell* cell = TermTreeExtract(&store->trees[bucket], key, mask);
     if (cell != nullptr) {
         store->cell_count--;
         store->arg_count -= cell->arity;
+        QOV_DCHECK(TermCellStoreCheckBucket(store, bucket, mask));
     }
     return cell;
 }
@@ -114,6 +121,57 @@ void TermCellStorePrintDistrib(std::FILE* out, TermCellStore* store) {
     for (long i = 0; i < TermCellStoreBuckets; ++i) {
         std::fprintf(out, "# Hash %4ld: %6ld\n", i, TermTreeNodes(store->trees[i]));
     }
+}
+
+namespace {
+
+// Walks a bucket's tree in order with an explicit stack and calls `visit` on each cell; stops
+// and returns false as soon as `visit` does.
+template <typename Visit>
+bool inOrder(TermCell* root, Visit visit) {
+    std::vector<TermCell*> stack;
+    TermCell* t = root;
+    while (t != nullptr || !stack.empty()) {
+        while (t != nullptr) {
+            stack.push_back(t);
+            t = t->left;
+        }
+        t = stack.back();
+        stack.pop_back();
+        if (!visit(t)) {
+            return false;
+        }
+        t = t->right;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TermCellStoreCheckBucket(const TermCellStore* store, long bucket, TermProperties mask) {
+    const TermCell* previous = nullptr;
+    return inOrder(store->trees[bucket], [&](const TermCell* t) {
+        bool sound = TermCellStoreHash(t) == bucket &&
+                     (previous == nullptr || TermTopCompare(previous, t, mask) < 0);
+        previous = t;
+        return sound;
+    });
+}
+
+bool TermCellStoreCheckInvariants(const TermCellStore* store, TermProperties mask) {
+    long cells = 0;
+    long args = 0;
+    for (long bucket = 0; bucket < TermCellStoreBuckets; bucket++) {
+        if (!TermCellStoreCheckBucket(store, bucket, mask)) {
+            return false;
+        }
+        inOrder(store->trees[bucket], [&](const TermCell* t) {
+            cells++;
+            args += t->arity;
+            return true;
+        });
+    }
+    return cells == store->cell_count && args == store->arg_count;
 }
 
 }  // namespace termtool::lib

@@ -71,6 +71,7 @@ inline TermCell* TermCellStoreLocate(TermCellStore* store,
 
 /// Stores `cell` (counters raised) at `place`, which a `TermCellStoreLocate` for a key with
 /// `cell`'s top gave without finding a cell; the store must not have changed since.
+/// (The place does not know the mask the store is ordered by: the caller checks the bucket.)
 void TermCellStoreInsertAt(TermCellStore* store, TermCell* cell, const TermCellStorePlace& place);
 
 /// Removes and returns the cell with a top equal to `key`'s (counters lowered), or null.
@@ -78,6 +79,15 @@ TermCell* TermCellStoreExtract(TermCellStore* store, const TermCell* key, TermPr
 
 /// Removes and frees the cell with a top equal to `key`'s; 1 if one was found.
 int TermCellStoreDelete(TermCellStore* store, const TermCell* key, TermProperties mask);
+
+/// Whether one bucket is sound: its tree is in strictly increasing top order under `mask` (so
+/// it holds no two equal tops) and each of its cells hashes to this bucket. Costs one walk of
+/// the bucket; checked after every change of the store in the checking build.
+bool TermCellStoreCheckBucket(const TermCellStore* store, long bucket, TermProperties mask);
+
+/// Whether the whole store is sound: every bucket as above, and the two counters equal the
+/// number of cells and the sum of their arities.
+bool TermCellStoreCheckInvariants(const TermCellStore* store, TermProperties mask);
 
 /// Sets `bits` on every stored cell.
 void TermCellStoreSetProp(TermCellStore* store, TermProperties bits);

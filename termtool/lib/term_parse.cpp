@@ -103,67 +103,67 @@ void checkSharedArgument(Scanner* in, Signature* sig, TermCell* arg) {
 // afterwards.
 class NameBuffer {
 public:
-    std::size_t size() const { return size_; }
+    std::size_t size() const { return m_size; }
 
-    const char* text() const { return data_; }
+    const char* text() const { return m_data; }
 
     // Room for `n` more characters and the zero byte after them.
     char* room(std::size_t n) {
-        if (size_ + n + 1 > capacity_) {
-            std::size_t capacity = std::max<std::size_t>(64, 2 * (size_ + n + 1));
-            data_ = static_cast<char*>(SecureRealloc(data_, capacity));
-            capacity_ = capacity;
+        if (m_size + n + 1 > m_capacity) {
+            std::size_t capacity = std::max<std::size_t>(64, 2 * (m_size + n + 1));
+            m_data = static_cast<char*>(SecureRealloc(m_data, capacity));
+            m_capacity = capacity;
         }
-        return data_ + size_;
+        return m_data + m_size;
     }
 
     // Takes the `n` characters just written into the room.
     void grow(std::size_t n) {
-        size_ += n;
-        data_[size_] = '\0';
+        m_size += n;
+        m_data[m_size] = '\0';
     }
 
     void shrink(std::size_t size) {
-        size_ = size;
-        if (data_ != nullptr) {
-            data_[size_] = '\0';
+        m_size = size;
+        if (m_data != nullptr) {
+            m_data[m_size] = '\0';
         }
     }
 
     void clear() { shrink(0); }
 
 private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
 };
 
 // One reader for both syntaxes: with a bank, cells are shared and "*n" abbreviations are read;
-// without, cells are unshared. Open constructs wait on `frames_`; the finished arguments of
-// open argument lists and lists wait on `pending_`.
-// A symbol's name waits in `names_`, its hash in its frame, until its arity is known; then one
+// without, cells are unshared. Open constructs wait on `m_frames`; the finished arguments of
+// open argument lists and lists wait on `m_pending`.
+// A symbol's name waits in `m_names`, its hash in its frame, until its arity is known; then one
 // lookup by length and hash finds its code. Shared tops are probed in the bank with the pending
 // arguments in place, so a term already in the bank costs no allocation.
 class TermReader {
 public:
     TermReader(Scanner* in, Signature* sig, VarBank* vars, TermBank* bank)
-        : in_(in),
-          sig_(sig),
-          vars_(vars),
-          bank_(bank),
-          frames_(buffers().frames),
-          pending_(buffers().pending),
-          names_(buffers().names) {
-        frames_.clear();
-        pending_.clear();
-        names_.clear();
+        : m_in(in),
+          m_sig(sig),
+          m_vars(vars),
+          m_bank(bank),
+          m_frames(buffers().frames),
+          m_pending(buffers().pending),
+          m_names(buffers().names) {
+        m_frames.clear();
+        m_pending.clear();
+        m_names.clear();
     }
 
     TermCell* parse() {
         for (;;) {
             TermCell* value = startTerm();
             while (value != nullptr) {
-                if (frames_.empty()) {
+                if (m_frames.empty()) {
                     return value;
                 }
                 value = deliver(value);
@@ -185,7 +185,7 @@ private:
         long abbrev_props;
     };
 
-    // Opens a construct whose subterms follow; they will collect on `pending_` from its current
+    // Opens a construct whose subterms follow; they will collect on `m_pending` from its current
     // end on. The frame is filled in place: building it aside and copying it in would read
     // back fields just written in pieces, which stalls the processor.
     void openFrame(FrameKind kind,
@@ -195,12 +195,12 @@ private:
                    const SavedPos& pos,
                    long abbrev_no,
                    long abbrev_props) {
-        Frame& frame = frames_.emplace_back();
+        Frame& frame = m_frames.emplace_back();
         frame.kind = kind;
         frame.name_kind = name_kind;
         frame.hash = hash;
         frame.name_off = name_off;
-        frame.args_start = pending_.size();
+        frame.args_start = m_pending.size();
         frame.pos = pos;
         frame.abbrev_no = abbrev_no;
         frame.abbrev_props = abbrev_props;
@@ -209,82 +209,82 @@ private:
     // Reads the start of a term: returns a finished term, or null after opening a frame (then
     // the next subterm is read).
     TermCell* startTerm() {
-        if (bank_ != nullptr && TestInpTok(in_, TokStar)) {
+        if (m_bank != nullptr && TestInpTok(m_in, TokStar)) {
             return startAbbrev();
         }
-        if (SigSupportLists && TestInpTok(in_, TokOpenBracket)) {
-            NextToken(in_);
-            if (TestInpTok(in_, TokCloseBracket)) {
-                NextToken(in_);
+        if (SigSupportLists && TestInpTok(m_in, TokOpenBracket)) {
+            NextToken(m_in);
+            if (TestInpTok(m_in, TokCloseBracket)) {
+                NextToken(m_in);
                 return nilCell();
             }
             openFrame(FrameKind::kList, SKPlain, 0, 0, SavedPos{}, 0, 0);
             return nullptr;
         }
-        if (sig_->int_zero_code != 0 && TestInpTok(in_, TokInteger)) {
-            auto value = static_cast<long>(AktToken(in_)->numval);
-            NextToken(in_);
-            TermCell* t = TermIntRepresentation(sig_, value);
-            if (bank_ == nullptr) {
+        if (m_sig->int_zero_code != 0 && TestInpTok(m_in, TokInteger)) {
+            auto value = static_cast<long>(AktToken(m_in)->numval);
+            NextToken(m_in);
+            TermCell* t = TermIntRepresentation(m_sig, value);
+            if (m_bank == nullptr) {
                 return t;
             }
-            TermCell* shared = TBInsert(bank_, t, 0);
+            TermCell* shared = TBInsert(m_bank, t, 0);
             TermFree(t);
             return shared;
         }
-        Token* tok = AktToken(in_);
-        CheckInpTok(in_, SigIdentToken);
-        TermNameKind kind = classifyName(in_);
+        Token* tok = AktToken(m_in);
+        CheckInpTok(m_in, SigIdentToken);
+        TermNameKind kind = classifyName(m_in);
         const char* text = DStrView(tok->literal);
         auto length = static_cast<std::size_t>(DStrLen(tok->literal));
         if (kind == SKVariable) {
-            TermCell* var = VarBankExtNameAssertAlloc(vars_, std::string_view(text, length));
-            NextToken(in_);
+            TermCell* var = VarBankExtNameAssertAlloc(m_vars, std::string_view(text, length));
+            NextToken(m_in);
             return var;
         }
         // The symbol is looked up once its arity is known, when its term ends; the hash slot
         // where that lookup starts is fetched into the cache meanwhile.
-        std::size_t off = names_.size();
+        std::size_t off = m_names.size();
         std::uint64_t hash;
-        names_.grow(SigNameCopy(text, length, names_.room(length), &hash));
-        SigPrefetchNameSlot(sig_, hash);
-        SavedPos pos = savePos(in_);
-        NextToken(in_);
-        if (TestInpTok(in_, TokOpenParen)) {
-            checkArgListAllowed(in_, sig_, kind);
-            NextToken(in_);
-            if (!TestInpTok(in_, TokCloseParen)) {
+        m_names.grow(SigNameCopy(text, length, m_names.room(length), &hash));
+        SigPrefetchNameSlot(m_sig, hash);
+        SavedPos pos = savePos(m_in);
+        NextToken(m_in);
+        if (TestInpTok(m_in, TokOpenParen)) {
+            checkArgListAllowed(m_in, m_sig, kind);
+            NextToken(m_in);
+            if (!TestInpTok(m_in, TokCloseParen)) {
                 openFrame(FrameKind::kArgs, kind, hash, off, pos, 0, 0);
                 return nullptr;
             }
-            NextToken(in_);
+            NextToken(m_in);
         }
-        return finishSymbol(kind, hash, off, pending_.size(), pos);
+        return finishSymbol(kind, hash, off, m_pending.size(), pos);
     }
 
     TermCell* startAbbrev() {
-        SavedPos star = savePos(in_);
-        NextToken(in_);
-        if (TestInpTok(in_, TokHyphen)) {
-            CheckInpTok(in_, TokInteger);  // abbreviation numbers are never negative
+        SavedPos star = savePos(m_in);
+        NextToken(m_in);
+        if (TestInpTok(m_in, TokHyphen)) {
+            CheckInpTok(m_in, TokInteger);  // abbreviation numbers are never negative
         }
-        long n = ParseInt(in_);
-        if (TestInpTok(in_, TokColon | TokSlash)) {
-            if (bank_->abbrev_index.count(n) != 0) {
+        long n = ParseInt(m_in);
+        if (TestInpTok(m_in, TokColon | TokSlash)) {
+            if (m_bank->abbrev_index.count(n) != 0) {
                 abbrevError(star, n, " already defined");
             }
             long props = 0;
-            if (TestInpTok(in_, TokSlash)) {
-                NextToken(in_);
-                props = ParseInt(in_);
+            if (TestInpTok(m_in, TokSlash)) {
+                NextToken(m_in);
+                props = ParseInt(m_in);
             }
-            NextToken(in_);  // the ":" (not tested after "/p")
+            NextToken(m_in);  // the ":" (not tested after "/p")
             releasePos(star);
             openFrame(FrameKind::kAbbrev, SKPlain, 0, 0, SavedPos{}, n, props);
             return nullptr;
         }
-        auto it = bank_->abbrev_index.find(n);
-        if (it == bank_->abbrev_index.end()) {
+        auto it = m_bank->abbrev_index.find(n);
+        if (it == m_bank->abbrev_index.end()) {
             abbrevError(star, n, " undefined");
         }
         releasePos(star);
@@ -299,53 +299,53 @@ private:
     // Hands a finished subterm to the innermost open construct; returns the construct's own
     // result when it closes, or null when another subterm follows.
     TermCell* deliver(TermCell* value) {
-        Frame& frame = frames_.back();
+        Frame& frame = m_frames.back();
         switch (frame.kind) {
             case FrameKind::kArgs: {
-                if (bank_ != nullptr) {
-                    checkSharedArgument(in_, sig_, value);
+                if (m_bank != nullptr) {
+                    checkSharedArgument(m_in, m_sig, value);
                 }
-                pending_.push_back(value);
-                if (TestInpTok(in_, TokComma)) {
-                    NextToken(in_);
+                m_pending.push_back(value);
+                if (TestInpTok(m_in, TokComma)) {
+                    NextToken(m_in);
                     return nullptr;
                 }
-                AcceptInpTok(in_, TokCloseParen);
+                AcceptInpTok(m_in, TokCloseParen);
                 TermNameKind kind = frame.name_kind;
                 std::uint64_t hash = frame.hash;
                 std::size_t name_off = frame.name_off;
                 std::size_t args_start = frame.args_start;
                 SavedPos pos = frame.pos;
-                frames_.pop_back();
+                m_frames.pop_back();
                 return finishSymbol(kind, hash, name_off, args_start, pos);
             }
             case FrameKind::kList: {
-                pending_.push_back(value);
-                if (TestInpTok(in_, TokComma)) {
-                    NextToken(in_);
+                m_pending.push_back(value);
+                if (TestInpTok(m_in, TokComma)) {
+                    NextToken(m_in);
                     return nullptr;
                 }
-                AcceptInpTok(in_, TokCloseBracket);
+                AcceptInpTok(m_in, TokCloseBracket);
                 std::size_t start = frame.args_start;
-                frames_.pop_back();
+                m_frames.pop_back();
                 TermCell* rest = nilCell();
-                for (std::size_t i = pending_.size(); i-- > start;) {
-                    TermCell* cons_args[2] = {pending_[i], rest};
+                for (std::size_t i = m_pending.size(); i-- > start;) {
+                    TermCell* cons_args[2] = {m_pending[i], rest};
                     rest = makeTop(kConsCode, 2, cons_args);
                 }
-                pending_.resize(start);
+                m_pending.resize(start);
                 return rest;
             }
             case FrameKind::kAbbrev: {
                 // Only the properties that tell cells of this bank apart are taken from the
                 // input: other bits (the collector's mark, the printer's mark, sharing) would
                 // corrupt the bank's bookkeeping.
-                auto props = static_cast<TermProperties>(frame.abbrev_props) & bank_->prop_mask;
+                auto props = static_cast<TermProperties>(frame.abbrev_props) & m_bank->prop_mask;
                 if (props != 0) {
-                    TBRefSetProp(bank_, &value, props);
+                    TBRefSetProp(m_bank, &value, props);
                 }
-                bank_->abbrev_index[frame.abbrev_no] = value;
-                frames_.pop_back();
+                m_bank->abbrev_index[frame.abbrev_no] = value;
+                m_frames.pop_back();
                 return value;
             }
         }
@@ -355,8 +355,8 @@ private:
     // The cell of `code` over the `arity` arguments at `args`: through the bank's top insertion
     // (allocated only when the bank lacks it), else a new unshared cell.
     TermCell* makeTop(long code, long arity, TermCell* const* args) {
-        if (bank_ != nullptr) {
-            return TBTermTopInsertArgs(bank_, code, arity, args, TermShared);
+        if (m_bank != nullptr) {
+            return TBTermTopInsertArgs(m_bank, code, arity, args, TermShared);
         }
         TermCell* cell = TermTopAlloc(code, arity);
         for (long i = 0; i < arity; ++i) {
@@ -367,36 +367,36 @@ private:
 
     // The empty list "[]".
     TermCell* nilCell() {
-        if (bank_ != nullptr) {
-            return TBTermTopInsertArgs(bank_, kNilCode, 0, nullptr, TermNoProps);
+        if (m_bank != nullptr) {
+            return TBTermTopInsertArgs(m_bank, kNilCode, 0, nullptr, TermNoProps);
         }
         return TermConstCellAlloc(kNilCode);
     }
 
-    // Builds the symbol cell of the name at `name_off` (the last one in `names_`, of hash
+    // Builds the symbol cell of the name at `name_off` (the last one in `m_names`, of hash
     // `hash`) with the arguments from `args_start` on.
     TermCell* finishSymbol(TermNameKind kind,
                            std::uint64_t hash,
                            std::size_t name_off,
                            std::size_t args_start,
                            SavedPos& pos) {
-        long arity = static_cast<long>(pending_.size() - args_start);
-        const char* name = names_.text() + name_off;
-        long code = SigFindFCodeHashed(sig_, name, names_.size() - name_off, hash);
-        if (code != 0 && SigFindArity(sig_, code) == static_cast<int>(arity)) {
+        long arity = static_cast<long>(m_pending.size() - args_start);
+        const char* name = m_names.text() + name_off;
+        long code = SigFindFCodeHashed(m_sig, name, m_names.size() - name_off, hash);
+        if (code != 0 && SigFindArity(m_sig, code) == static_cast<int>(arity)) {
             // What the insertion would do for a known symbol of this arity (the symbol is
             // only written when the name's kind adds a property it lacks).
             FunctionProperties props = TermNameKindProps(kind);
-            if (!SigQueryProp(sig_, code, props)) {
-                SigSetFuncProp(sig_, code, props);
+            if (!SigQueryProp(m_sig, code, props)) {
+                SigSetFuncProp(m_sig, code, props);
             }
         } else {
             // A new name or a known one with another arity: the full insertion, which reports
             // the clash.
-            code = TermSigInsert(sig_, name, static_cast<int>(arity), false, kind);
+            code = TermSigInsert(m_sig, name, static_cast<int>(arity), false, kind);
             if (code == 0) {
-                int registered = SigFindArity(sig_, SigFindFCode(sig_, name));
-                if (bank_ != nullptr) {
+                int registered = SigFindArity(m_sig, SigFindFCode(m_sig, name));
+                if (m_bank != nullptr) {
                     ErrStrPrintf("%s%s used with arity %ld, but registered with arity %d",
                                  posText(pos),
                                  name,
@@ -412,9 +412,9 @@ private:
                 Error(ErrStr, kExitSyntaxError);
             }
         }
-        TermCell* cell = makeTop(code, arity, pending_.data() + args_start);
-        pending_.resize(args_start);
-        names_.shrink(name_off);
+        TermCell* cell = makeTop(code, arity, m_pending.data() + args_start);
+        m_pending.resize(args_start);
+        m_names.shrink(name_off);
         releasePos(pos);
         return cell;
     }
@@ -434,13 +434,13 @@ private:
         return *kept;
     }
 
-    Scanner* in_;
-    Signature* sig_;
-    VarBank* vars_;
-    TermBank* bank_;
-    std::vector<Frame>& frames_;
-    std::vector<TermCell*>& pending_;
-    NameBuffer& names_;
+    Scanner* m_in;
+    Signature* m_sig;
+    VarBank* m_vars;
+    TermBank* m_bank;
+    std::vector<Frame>& m_frames;
+    std::vector<TermCell*>& m_pending;
+    NameBuffer& m_names;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "tests/fixtures_gen/lexical_fixtures.h"
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 #include "checker/base/formats.h"
@@ -255,8 +256,8 @@ void VocabularyFixture::AddLine(std::string_view line) {
             need(4);
         const int32_t left = Number(f[2], line);
         const int32_t right = Number(f[3], line);
-        const TokenKind kind = what == "pred" ? TokenKind::PredicateSymbol
-                                              : TokenKind::FunctorSymbol;
+        const TokenKind kind =
+            what == "pred" ? TokenKind::PredicateSymbol : TokenKind::FunctorSymbol;
         const int32_t nr = add(kind, f[1]);
         m_formats.push_back({static_cast<char>(kind), nr, right, left, 0});
         if (what == "pred")
@@ -272,21 +273,25 @@ void VocabularyFixture::AddLine(std::string_view line) {
         need(2);
         add(TokenKind::QAXIdentifier, f[1]);
     } else if (what == "word") {
-        need(3);
+        need(4);
         const std::string_view kn = f[1];
-        size_t digits = 1;
         uint8_t code = static_cast<uint8_t>(kn[0]);
-        if (kn[0] == '#') {
-            digits = kn.find_first_not_of("0123456789", 1);
-            if (digits == std::string_view::npos)
-                throw std::invalid_argument("vocabulary description: '#code' needs a number");
-            code = static_cast<uint8_t>(Number(kn.substr(1, digits - 1), line));
+        if (kn.size() > 1) {
+            if (kn[0] != '#')
+                throw std::invalid_argument(
+                    "vocabulary description: a kind is one letter or "
+                    "#<code> in '" +
+                    std::string(line) + "'");
+            const int32_t n = Number(kn.substr(1), line);
+            if (n < 0 || n > 255)
+                throw std::invalid_argument("vocabulary description: no byte code in '" +
+                                            std::string(line) + "'");
+            code = static_cast<uint8_t>(n);
         }
-        const auto kind = static_cast<TokenKind>(code);
-        m_words.push_back({kind, Number(kn.substr(digits), line), std::string(f[2])});
+        m_words.push_back({static_cast<TokenKind>(code), Number(f[2], line), std::string(f[3])});
     } else {
-        throw std::invalid_argument("vocabulary description: unknown item '" +
-                                    std::string(what) + "'");
+        throw std::invalid_argument("vocabulary description: unknown item '" + std::string(what) +
+                                    "'");
     }
 }
 

@@ -52,7 +52,7 @@ struct FormatSpec {
 ///   sel carrier 1        U symbol, format U with 1 argument
 ///   bracket [: :] 2      K and L symbols, format K with 2 arguments between them
 ///   article ABC          A symbol (an article name)
-///   word R3 <=           a raw entry: kind letter (or #<decimal code>), number, text
+///   word R 3 <=          a raw entry: kind letter (or #<decimal code>), number, text
 /// Symbols are numbered from 1 within their kind in order of appearance. The first pred line
 /// gives ".prf" entry 1, which the parser also reads for "=". A malformed description throws
 /// std::invalid_argument.
@@ -83,12 +83,14 @@ private:
 
     std::vector<DictWord> m_words;
     std::vector<FormatSpec> m_formats;
+
     /// Priorities of symbols for the ".frm": kind letter, symbol, value.
     struct Priority {
         char kind;
         int32_t symbol;
         int32_t value;
     };
+
     std::vector<Priority> m_priorities;
     std::vector<int32_t> m_modeArgs;
     std::vector<int32_t> m_structArgs;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "checker/base/int_containers.h"
 #include "checker/base/mobjects.h"
 #include "checker/base/sorted_lists.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <string>
 
 #include "checker/base/errors.h"
@@ -140,14 +141,12 @@ TEST_F(QovStreamsTest, NatSetIsWrittenAsXSymbolsAndReadUpToTheSemicolon) {
     }
     EXPECT_EQ(ReadFile(p), "X3 X5 ;Z1 ");
     QovInStream in(p);
-    NatSet* back = nullptr;
-    in.ReadNatSet(back);
+    std::unique_ptr<NatSet> back = in.ReadNatSet();
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->IsEqualTo(set));
     EXPECT_EQ(in.Kind, ';');  // the set reader stops at the ";"
     in.ReadSymbol();
     EXPECT_EQ(in.Kind, 'Z');
-    delete back;
 }
 
 TEST_F(QovStreamsTest, NatFuncReadsAFirstSymbolAndTheOneAfterTheSemicolon) {
@@ -164,14 +163,12 @@ TEST_F(QovStreamsTest, NatFuncReadsAFirstSymbolAndTheOneAfterTheSemicolon) {
     }
     EXPECT_EQ(ReadFile(p), "X1 Y4 X2 Y9 ;;Z1 ");
     QovInStream in(p);
-    NatFunc* back = nullptr;
-    in.ReadNatFunc(back);
+    std::unique_ptr<NatFunc> back = in.ReadNatFunc();
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->count, 2);
     EXPECT_EQ(back->Value(1), 4);
     EXPECT_EQ(back->Value(2), 9);
     EXPECT_EQ(in.Kind, ';');  // the symbol after the first ";" is the second function's ";"
-    delete back;
     // The second function's first symbol is the ";" already read: a caller reading two in a
     // row must account for the read-ahead, which leaves the second reader at 'Z'.
     in.ReadSymbol();
@@ -249,8 +246,7 @@ TEST_F(QovStreamsTest, ReadingAtTheEndMarkIsInternalError2200) {
         {"set without its semicolon",
          "X1 X2 ",
          [](QovInStream& in) {
-             NatSet* s = nullptr;
-             in.ReadNatSet(s);
+             in.ReadNatSet();
          }},
     };
     for (const Case& c : cases) {

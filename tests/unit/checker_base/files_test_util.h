@@ -9,6 +9,7 @@
 #include <string>
 
 #include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "checker/base/vocabularies.h"
 #include "tests/support/file_text.h"
 #include "tests/unit/checker_base/files_test_util.h"

@@ -7,7 +7,6 @@
 
 #include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
-#include "checker/base/library_environment.h"
 #include "checker/base/xml_names.h"
 #include "checker/base/xml_parser.h"
 #include "checker/base/xml_streams.h"
@@ -167,9 +166,9 @@ TEST_F(XMLTest, EventSequencesOfSmallFiles) {
          "\t<A\tnr = \"5\" >\r\n\r\n  </A >\r\n",
          {"SA[nr=5]", "EA", "EOF"}},
         {"a start tag cut by the end of the file stops there", "<A nr=\"1\"", {"SA[nr=1]", "EOF"}},
-        {"values keep entities and hold path characters",
-         "<Article aid=\"T&amp;1\" qovfiles=\"/lib/q/\"></Article>",
-         {"SArticle[aid=T&amp;1,qovfiles=/lib/q/]", "EArticle", "EOF"}},
+        {"values keep their entity references undecoded",
+         "<Article aid=\"T&amp;1\" qovfiles=\"&#47;lib&#47;q&#47;\"></Article>",
+         {"SArticle[aid=T&amp;1,qovfiles=&#47;lib&#47;q&#47;]", "EArticle", "EOF"}},
         {"empty file", "", {"EOF"}},
     };
     for (const Case& c : cases) {
@@ -282,28 +281,52 @@ TEST_F(XMLTest, WriterWritesOneLinePerTagWithoutIndentation) {
               "</Formats>\n");
 }
 
+// The library directory is written encoded: a value is one ID token, which "/" ends.
 TEST_F(XMLTest, StylesheetFileParsesWithALibraryPathAttribute) {
     std::string p = Path("article.xml");
-    const std::string savedLibDir = LibDir;
     {
-        LibDir = "/lib/q/";
         QovXOutStream out;
-        out.InitWithStylesheet(p);
+        out.InitWithStylesheet(p, "/lib/q/");
         out.WriteElemStart(elArticle);
         out.WriteAttr(atAid, "ABC");
-        out.WriteQuotedAttr(atQovfiles, "/lib/q/");
+        out.WriteEncodedAttr(atQovfiles, "/lib/q/");
         out.WriteAttrsEnd();
         out.WriteEmptyElem(elVerum);
         out.WriteElemEnd(elArticle);
     }
-    LibDir = savedLibDir;
     std::string text = ReadFile(p);
     EXPECT_EQ(text.substr(0, text.find("<Article")),
               "<?xml version=\"1.0\"?>\n"
               "<?xml-stylesheet type=\"text/xml\" href=\"file:///lib/q/qov.xml\"?>\n");
     EXPECT_EQ(Events(p),
               (std::vector<std::string>{
-                  "SArticle[aid=ABC,qovfiles=/lib/q/]", "SVerum[]", "EVerum", "EArticle", "EOF"}));
+                  "SArticle[aid=ABC,qovfiles=&#47;lib&#47;q&#47;]",
+                  "SVerum[]",
+                  "EVerum",
+                  "EArticle",
+                  "EOF"}));
+}
+
+// Any text written encoded reads back as one value, its entity references kept.
+TEST_F(XMLTest, EncodedValuesOfAnyTextAreReadBack) {
+    const std::string texts[] = {"a b", "a/b", "+5", ".5", "\xe9t\xe9", "x\"y<z>&"};
+    std::string p = Path("encoded.xml");
+    {
+        QovXOutStream out(p);
+        for (const std::string& t : texts) {
+            out.WriteElemStart(elSymbol);
+            out.WriteEncodedAttr(atName, t);
+            out.WriteEmptyEnd();
+        }
+    }
+    QovXInStream in(p);
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        in.NextElementState();
+        ASSERT_EQ(in.ElemKind(), elSymbol);
+        EXPECT_EQ(in.GetAttr(atName), XMLEncodeName(t));
+        in.NextElementState();
+    }
 }
 
 TEST_F(XMLTest, LargeFileRoundTripAcrossBlockBoundaries) {
@@ -392,6 +415,12 @@ TEST_F(XMLTest, MalformedInputEndsTheRunWithItsAssertion) {
         {"unquoted value", "<A x=1/>", 7506, next},
         {"empty value", "<A x=\"\"/>", 7506, next},
         {"value without closing quote on its line", "<A x=\"1\n\"/>", 7506, next},
+        // A value is one ID token: nothing else between the quotes.
+        {"blank inside a value", "<A x=\"a b\"/>", 7506, next},
+        {"slash in a value", "<A x=\"a/b\"/>", 7506, next},
+        {"value starting with a plus sign", "<A x=\"+5\"/>", 7506, next},
+        {"value starting with a dot", "<A x=\".5\"/>", 7506, next},
+        {"byte above 127 in a value", "<A x=\"a\xe9\"/>", 7506, next},
         {"end tag without name", "<A></ >", 7506, nextTwice},
         {"end tag not closed", "<A></A x>", 7506, nextTwice},
         {"text content", "<A>text</A>", 7506, nextTwice},

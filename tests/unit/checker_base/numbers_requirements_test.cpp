@@ -269,11 +269,13 @@ TEST(NumbersReqTableDeathTest, RefusedRequirementIsAssertion7700) {
         "internal error 7700");
 }
 
-TEST(NumbersReqTable, AbsentRequirementIsCheckedBeforeTheKind) {
-    InitReqInfo();
-    // rqRealAdd is no two-value requirement, but with ReqValue 0 the writer returns at once.
+// rqRealAdd is no two-value requirement, but with ReqValue 0 the writer returns before it looks
+// at the kind: an open writer gets no record and the run goes on (the kind check would end it
+// with 98, as the cases above show for a requirement that is present).
+TEST_F(NumbersRecords, AbsentRequirementIsCheckedBeforeTheKind) {
+    ASSERT_EQ(ReqValue[rqRealAdd], 0);
     WriteReqEvalTwo(gBexWriter, rqRealAdd, COne, COne, true);
-    SUCCEED();
+    EXPECT_EQ(Records(), "");
 }
 
 }  // namespace

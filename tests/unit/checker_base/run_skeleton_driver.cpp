@@ -29,10 +29,6 @@
 #include "checker/base/modules.h"
 #include "checker/base/pass_driver.h"
 
-namespace checker::checker {
-class PrepBlockObj;
-}  // namespace checker::checker
-
 namespace {
 
 using namespace checker::base;
@@ -98,8 +94,8 @@ void RunActions(const char* variable) {
 
 // The Checker pass's state as the fake pass keeps it.
 CheckInferenceProc gFakeInferenceProc = nullptr;
-char gTopBlockStorage;
-checker::checker::PrepBlockObj* gFakeTopBlock = nullptr;
+MObject gTopBlockStorage;
+MObject* gFakeTopBlock = nullptr;
 int gCheckerStep = 0;
 
 void Step(int expected) {
@@ -123,7 +119,7 @@ void FakeSetCheckInferenceProc(CheckInferenceProc callback) {
 
 void FakeCreateTopBlock() {
     Step(1);
-    gFakeTopBlock = reinterpret_cast<checker::checker::PrepBlockObj*>(&gTopBlockStorage);
+    gFakeTopBlock = &gTopBlockStorage;
 }
 
 void FakePrepareCheckerPass() {
@@ -146,7 +142,7 @@ void FakeRunPreparation() {
 }
 
 /// The per-inference callback: reports the pending codes in ascending order, each once.
-void FakeCheckInferenceCallback(checker::checker::PrepBlockObj* block) {
+void FakeCheckInferenceCallback(MObject* block) {
     if (block != gFakeTopBlock)
         InternalError(9002);
     std::set<int> codes(gInferenceCodes.begin(), gInferenceCodes.end());

@@ -13,7 +13,9 @@
 #include "checker/base/console.h"
 #include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "checker/base/options.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/file_text.h"
 #include "tests/unit/checker_base/skeleton_child.h"
 
@@ -446,10 +448,13 @@ struct IoCase {
 };
 
 TEST(IoErrorCode, MapsSystemErrorsToRunTimeCodes) {
+    tests::support::TempDir dir("io_codes");
+    const std::string absent = dir.Path("qov-no-such-file");
+    const std::string absentDir = dir.Path("qov-no-such-dir/abc.qov");
     const IoCase cases[] = {
         {"no such file", ENOENT, "abc.qov", false, 2},
-        {"no such file in an existing directory", ENOENT, "/tmp/qov-no-such-file", false, 2},
-        {"missing directory part", ENOENT, "/tmp/qov-no-such-dir/abc.qov", false, 3},
+        {"no such file in an existing directory", ENOENT, absent.c_str(), false, 2},
+        {"missing directory part", ENOENT, absentDir.c_str(), false, 3},
         {"missing directory part, writing", ENOENT, "nodir/abc.err", true, 3},
         {"directory part is a file", ENOTDIR, "/etc/passwd/abc", false, 3},
         {"too many open files", EMFILE, "abc", false, 4},

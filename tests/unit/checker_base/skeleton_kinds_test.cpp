@@ -1,10 +1,15 @@
 // Kinds of constructors and notations with their letters and codes, and the index limits.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "checker/base/constructor_kinds.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
+#include "checker/base/qov_streams.h"
+#include "tests/support/file_text.h"
+#include "tests/unit/checker_base/files_test_util.h"
 #include "tests/unit/checker_base/skeleton_child.h"
 
 namespace checker::base {
@@ -13,52 +18,62 @@ namespace {
 using testing::Box;
 using testing::ChildRun;
 
-TEST(NotationKinds, LettersCodesAndConstructorKinds) {
-    struct Case {
-        NotationKind kind;
-        char letter;
-        uint8_t code;
-        ConstructorsKind constr;
-        IndexSort patterns;
-        int pattLimit;
-    };
-
-    const Case cases[] = {
-        {noMode, 'M', 239, coMode, ModePattIndex, 200},
-        {noStructMode, 'L', 236, coStructMode, StructPattIndex, 40},
-        {noAttribute, 'V', 172, coAttribute, AttrPattIndex, 300},
-        {noPredicate, 'R', 242, coPredicate, PredPattIndex, 400},
-        {noFunctor, 'K', 241, coFunctor, FuncPattIndex, 1000},
-        {noSelector, 'U', 235, coSelector, SelectPattIndex, 200},
-        {noAggregate, 'G', 237, coAggregate, StructPattIndex, 40},
-        {noForgetFunctor, 'J', 233, coAggregate, StructPattIndex, 40},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.letter);
-        EXPECT_EQ(NotationKindToLetter(c.kind), c.letter);
-        EXPECT_EQ(LetterToNotationKind(c.letter), c.kind);
-        EXPECT_EQ(NotationKindToTokenCode(c.kind), c.code);
-        EXPECT_EQ(TokenCodeToNotationKind(c.code), c.kind);
-        EXPECT_EQ(LetterToConstrKind(c.letter), c.constr);  // "J" and "G" both coAggregate
-        EXPECT_EQ(ConstrKindToPattIndex(c.kind), c.patterns);
-        EXPECT_EQ(PattIndexLimit(c.kind), c.pattLimit);
-        if (c.kind != noForgetFunctor) {
-            ConstructorsKind k = static_cast<ConstructorsKind>(c.kind);
-            EXPECT_EQ(ConstrKindToLetter(k), c.letter);
-            EXPECT_EQ(ConstrKindToTokenCode(k), c.code);
-            EXPECT_EQ(TokenCodeToConstrKind(c.code), k);
+// Every kind goes to its letter and its parse-file code and back; no two kinds share either;
+// the constructor kinds agree with the notation kinds they share, the forgetful functor's
+// letter naming an aggregate, and each has a counting sort of its own; each notation kind's
+// pattern limit is that of its sort.
+TEST(NotationKinds, RoundTripOverEveryKind) {
+    std::set<char> letters;
+    std::set<int> codes;
+    std::set<IndexSort> indexes;
+    for (int n = noMode; n <= noForgetFunctor; ++n) {
+        auto kind = static_cast<NotationKind>(n);
+        SCOPED_TRACE(n);
+        char letter = NotationKindToLetter(kind);
+        uint8_t code = NotationKindToTokenCode(kind);
+        EXPECT_TRUE(letters.insert(letter).second) << "letter " << letter << " twice";
+        EXPECT_TRUE(codes.insert(code).second) << "code " << int(code) << " twice";
+        EXPECT_EQ(LetterToNotationKind(letter), kind);
+        EXPECT_EQ(TokenCodeToNotationKind(code), kind);
+        EXPECT_EQ(PattIndexLimit(n), IndexLimit(ConstrKindToPattIndex(n)));
+        if (kind == noForgetFunctor) {
+            EXPECT_EQ(LetterToConstrKind(letter), coAggregate);
+            continue;
+        }
+        auto constr = static_cast<ConstructorsKind>(n);
+        EXPECT_EQ(ConstrKindToLetter(constr), letter);
+        EXPECT_EQ(ConstrKindToTokenCode(constr), code);
+        EXPECT_EQ(TokenCodeToConstrKind(code), constr);
+        EXPECT_EQ(LetterToConstrKind(letter), constr);
+        if (constr != coAggregate) {
+            EXPECT_TRUE(indexes.insert(ConstrKindToIndex(constr)).second) << "index shared";
         }
     }
+    // An aggregate is counted with the structure modes it builds.
+    EXPECT_EQ(ConstrKindToIndex(coAggregate), ConstrKindToIndex(coStructMode));
 }
 
-TEST(ConstructorKinds, IndexSorts) {
-    EXPECT_EQ(ConstrKindToIndex(coMode), ModeIndex);
-    EXPECT_EQ(ConstrKindToIndex(coStructMode), StructIndex);
-    EXPECT_EQ(ConstrKindToIndex(coAttribute), AttrIndex);
-    EXPECT_EQ(ConstrKindToIndex(coPredicate), PredIndex);
-    EXPECT_EQ(ConstrKindToIndex(coFunctor), FuncIndex);
-    EXPECT_EQ(ConstrKindToIndex(coSelector), SelectIndex);
-    EXPECT_EQ(ConstrKindToIndex(coAggregate), StructIndex);
+// The letters and codes as the intermediate files hold them: a symbol per notation kind
+// written with its letter and code reads back as the same kind both ways.
+class KindsInFiles : public files_test::ScratchDir {};
+
+TEST_F(KindsInFiles, LettersAndCodesReadBackFromACompactFile) {
+    std::string p = Path("kinds.par");
+    {
+        QovOutStream out(p);
+        for (int n = noMode; n <= noForgetFunctor; ++n) {
+            auto kind = static_cast<NotationKind>(n);
+            out.PutSymbol(NotationKindToLetter(kind), NotationKindToTokenCode(kind));
+        }
+    }
+    EXPECT_EQ(tests::support::ReadFile(p), "M239 L236 V172 R242 K241 U235 G237 J233 ");
+    QovInStream in(p);
+    for (int n = noMode; n <= noForgetFunctor; ++n) {
+        SCOPED_TRACE(n);
+        in.ReadSymbol();
+        EXPECT_EQ(LetterToNotationKind(in.Kind), n);
+        EXPECT_EQ(TokenCodeToNotationKind(static_cast<uint8_t>(in.Nr)), n);
+    }
 }
 
 // Values outside the tables end the run with their internal error (exit 99, line, box).

@@ -350,6 +350,35 @@ TEST_F(TermFactsWalkTest, NameCopiesKeptAcrossFactsWhileTheSignatureGrows) {
     EXPECT_EQ(fact(second), expected);
 }
 
+TEST_F(TermFactsWalkTest, LongFactSpilledToTheSinkKeepsItsBytes) {
+    // A term nested 2,000 deep gives a fact of about 6 MB (its elements' texts shrink by one
+    // level each), well past the size at which a buffer with a sink is spilled. Written through
+    // a sink, the fact must have the same bytes as gathered whole, and the buffer must never
+    // hold more than about the spill size plus one element.
+    std::string term = "a";
+    for (int i = 0; i < 2000; i++) {
+        term = Str("f(", term, ")");
+    }
+    TFormula* f = Formula(Str("p(", term, ")"));
+    OutBuffer whole;
+    TBPrintTermCompact1(whole, bank, f, 0);
+    TBRecUnMarkTerm(f);
+    std::string expected(whole.data(), whole.size());
+    ASSERT_GT(expected.size(), 4u << 20);
+
+    OutBuffer spilled;
+    std::string written = CaptureText([&](FILE* out) {
+        spilled.setSink(out);
+        TBPrintTermCompact1(spilled, bank, f, 0);
+        EXPECT_LT(spilled.size(), (1u << 20) + 2 * term.size() + 64);
+        spilled.writeTo(out);
+    });
+    TBRecUnMarkTerm(f);
+    EXPECT_FALSE(AnyMarked(f));
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);
+}
+
 TEST(OutBufferTest, GathersPiecesAndWritesThemOnce) {
     OutBuffer buffer;
     std::string expected;

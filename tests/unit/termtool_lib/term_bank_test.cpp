@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
 #include "termtool/lib/output.h"
 #include "termtool/lib/pstack.h"
@@ -51,6 +53,52 @@ TEST_F(TermFixture, SharingEntryNumbersWeightAndGround) {
     EXPECT_TRUE(TermCellQueryProp(t, TermShared));
     EXPECT_EQ(TermStructWeightCompare(t, Shared("k(Y,g(b))")), 0);      // cached weights
     EXPECT_EQ(TBTermNodes(m_bank), m_bank->term_store.cell_count + 2);  // X and Y
+}
+
+TEST_F(TermFixture, InvariantChecksFindEachKindOfCorruption) {
+    // A sound bank passes; each corruption a faulty insertion or a stray write could leave is
+    // found, and the bank passes again once it is undone.
+    TermCell* t = Shared("k(X,g(f(a)),h(b,b))");
+    ASSERT_TRUE(TBCheckInvariants(m_bank));
+    TermCell* g = t->args[1];
+    struct Case {
+        const char* name;
+        std::function<void()> corrupt;
+        std::function<void()> undo;
+    };
+    long saved_weight = g->weight;
+    long saved_count = m_bank->term_store.cell_count;
+    long saved_entry = g->entry_no;
+    std::vector<Case> cases = {
+        {"stale weight", [&] { g->weight++; }, [&] { g->weight = saved_weight; }},
+        {"ground bit on a term with a variable",
+         [&] { TermCellSetProp(t, TermGround); },
+         [&] { TermCellDelProp(t, TermGround); }},
+        {"ground bit missing", [&] { TermCellDelProp(g, TermGround); },
+         [&] { TermCellSetProp(g, TermGround); }},
+        {"cell counter off by one", [&] { m_bank->term_store.cell_count++; },
+         [&] { m_bank->term_store.cell_count = saved_count; }},
+        {"entry number never given out", [&] { g->entry_no = m_bank->in_count + 1; },
+         [&] { g->entry_no = saved_entry; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.corrupt();
+        EXPECT_FALSE(TBCheckInvariants(m_bank));
+        c.undo();
+        EXPECT_TRUE(TBCheckInvariants(m_bank));
+    }
+}
+
+TEST(InternalCheck, EvaluatedOnlyInTheCheckingBuild) {
+    int evaluated = 0;
+    QOV_DCHECK(++evaluated > 0);
+#ifdef QOV_CHECK_INVARIANTS
+    EXPECT_EQ(evaluated, 1);
+    EXPECT_DEATH(QOV_DCHECK(evaluated == 0), "internal check failed: evaluated == 0");
+#else
+    EXPECT_EQ(evaluated, 0);
+#endif
 }
 
 TEST_F(TermFixture, PropertyTwinsThroughReferences) {

@@ -65,6 +65,40 @@ TEST_F(StoreTest, EqualTopsAreStoredOnce) {
     EXPECT_EQ(TermCellStoreCountNodes(m_store), 4);
 }
 
+TEST_F(StoreTest, InvariantChecksFindATreeOutOfOrderAndWrongCounters) {
+    // Constants whose codes differ by the bucket count share a bucket (a constant hashes to its
+    // code): three of them make a tree with a root and children.
+    long bucket = TermCellStoreHash(m_a);
+    Const(10 + TermCellStoreBuckets);
+    Const(10 + 2 * TermCellStoreBuckets);
+    TermCell*& root = m_store->trees[bucket];
+    ASSERT_TRUE(root->left != nullptr || root->right != nullptr);
+    EXPECT_TRUE(TermCellStoreCheckBucket(m_store, bucket, 0));
+    EXPECT_TRUE(TermCellStoreCheckInvariants(m_store, 0));
+    std::swap(root->left, root->right);  // the search order is broken
+    EXPECT_FALSE(TermCellStoreCheckBucket(m_store, bucket, 0));
+    EXPECT_FALSE(TermCellStoreCheckInvariants(m_store, 0));
+    std::swap(root->left, root->right);
+    m_store->arg_count++;  // a counter that missed a change
+    EXPECT_TRUE(TermCellStoreCheckBucket(m_store, bucket, 0));
+    EXPECT_FALSE(TermCellStoreCheckInvariants(m_store, 0));
+    m_store->arg_count--;
+    // A cell in a bucket its top does not hash to.
+    TermCell* stray = Top(20, m_a);
+    long other = TermCellStoreHash(stray);
+    long wrong = (other + 1) % TermCellStoreBuckets;
+    ASSERT_EQ(TermCellStoreInsert(m_store, stray, 0), nullptr);
+    ASSERT_TRUE(TermCellStoreCheckInvariants(m_store, 0));
+    TermCell* extracted = TermCellStoreExtract(m_store, stray, 0);
+    ASSERT_EQ(extracted, stray);
+    TermCellStorePlace place{&m_store->trees[wrong], 0};
+    if (m_store->trees[wrong] == nullptr) {
+        TermCellStoreInsertAt(m_store, stray, place);
+        EXPECT_FALSE(TermCellStoreCheckBucket(m_store, wrong, 0));
+        EXPECT_FALSE(TermCellStoreCheckInvariants(m_store, 0));
+    }
+}
+
 TEST_F(StoreTest, MaskedPropertiesKeepTwinsApart) {
     TermCell* plain = Top(20, m_a);
     TermCell* restricted = Top(20, m_a);
