@@ -30,6 +30,7 @@ void RunParserPass() {
 [[noreturn]] void VerifierMain(int argc, const char* const* argv) {
     using namespace checker::base;
     InitModules(argc, argv);
+    checker::parser::InitScanner();
     // The passes' entries (Passes.RunParser, Passes.RunAnalyzer and the Checker pass's four)
     // and the per-inference callback CheckInferenceCallback are set here as the passes land;
     // until then a pass without an entry is empty.

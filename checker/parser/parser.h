@@ -8,6 +8,8 @@
 
 #include "checker/base/errors.h"
 #include "checker/base/int_containers.h"
+#include "checker/parser/syntax_errors.h"
+#include "checker/parser/token_codes.h"
 
 namespace checker::parser {
 
@@ -17,6 +19,19 @@ int32_t PrfArgCount(const base::IntSequence* table, int32_t nr);
 /// A pattern that declares symbol nr with count arguments: the entry becomes the count when it
 /// is below it or is 255 (not yet known). Entries the table does not reach stay as they are.
 void RaisePrfArgCount(base::IntSequence* table, int32_t nr, int32_t count);
+
+/// Tokens of one kind separated by commas (identifiers of a segment, loci, selectors), the hook
+/// called on the current object before each is expected; gives their number.
+template <class Obj>
+int32_t ParseCommaList(Obj* const& current, void (Obj::*hook)(), TokenKind kind, int error) {
+    int32_t count = 0;
+    do {
+        (current->*hook)();
+        Expect(kind, error);
+        ++count;
+    } while (Occurs(TokenKind::syComma));
+    return count;
+}
 
 // Terms, types and formulas. Each works on the current expression: a type, a term and a
 // primary formula create their own subexpression on it.
@@ -63,6 +78,67 @@ void ParseFormulaExpression();
 void ParseLabel();
 /// A proposition: its formula between StartProposition and FinishProposition.
 void ParseProposition();
+/// Statements, justifications and proofs.
+void ParseRegularStatement();
+/// Label, proposition and justification; "now" makes it a diffuse statement.
+void ParseJustifiedStatement();
+/// A proof, a skipped proof or a simple justification.
+void ParseJustification();
+/// "by" references, "from" a scheme reference, or nothing before ";" and ".=".
+void ParseSimpleJustification();
+/// A list of references after "by" or "(".
+void ParseReferences();
+/// "from" and a scheme, with its optional references.
+void ParseSchemeReference();
+/// A proof block ("proof", "now", "hereby") with its reasoning and case reasoning, to "end".
+void ParseProof();
+/// "@proof" and everything to its matching "end", unparsed.
+void ParseSkippedProof();
+/// The items of a proof up to its case reasoning or its "end".
+void ParseReasoning();
+/// "per cases" and its case or suppose blocks, when the current token opens them.
+void ParseCaseReasoning();
+/// The propositions of "assume" or of a case head.
+void ParseAssumption();
+/// The variable segments of let, consider and given; with conditions, "such that" ones.
+void ParseFixedVariables(bool withConditions);
+/// "let" with its variables and, where allowed, its "such that" assumption.
+void ParseGeneralization(bool withAssumption);
+/// "assume" and "given" items.
+void ParseAssume();
+void ParseGiven();
+/// Argument types of a private definition or a scheme parameter, up to the closing bracket.
+void ParseArgumentTypes();
+/// "case", "suppose" or "per" where no case reasoning may stand, and items out of their place
+/// in a notation block (392).
+void ParseCaseOutsideProof();
+
+// Items of the text proper.
+
+/// "canceled" with its optional count.
+void ParseCanceled();
+void ParseReservation();
+void ParseTheorem();
+/// A scheme with its parameters, conclusion, premises and proof.
+void ParseScheme();
+/// The blocks of definitions, notations and registrations, up to their "end".
+void ParseDefinitionBlock();
+void ParseNotationBlock();
+void ParseRegistrationBlock();
+
+/// Tokens at which a definition, notation or registration block, a case reasoning and a
+/// skipped proof end before their "end".
+inline constexpr TokenSet kBlockEnd = {
+    TokenKind::EOT,
+    TokenKind::syRegistration,
+    TokenKind::syDefinition,
+    TokenKind::syNotation,
+    TokenKind::syBegin,
+    TokenKind::syReserve,
+    TokenKind::syScheme,
+    TokenKind::syTheorem,
+};
+
 /// The whole text: everything before "begin" is skipped, then the items of the text proper up
 /// to its end; at the end the current (main) block is killed.
 void ParseText();

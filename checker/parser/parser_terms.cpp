@@ -91,12 +91,7 @@ void ParseFraenkelRest() {
         do {
             Sub().StartPostqualifyingSegment();
             Accept();
-            for (;;) {
-                Sub().ProcessPostqualifiedVariable();
-                Expect(Identifier, 300);
-                if (!Occurs(syComma))
-                    break;
-            }
+            ParseCommaList(gSubexpPtr, &SubexpObj::ProcessPostqualifiedVariable, Identifier, 300);
             Sub().StartPostqualificationType();
             Expect(syIs, 383);
             ParseType();
@@ -130,39 +125,39 @@ void ParsePredicativeFormula(int& open) {
     } while (CurTok() == FunctorSymbol);
     Sub().FinishLeftArguments();
     switch (CurTok()) {
-    case syEquality:
-    case PredicateSymbol: {
-        int32_t entry = CurTok() == syEquality ? 1 : CurTokNr();
-        Accept();
-        if (kTermStartSet.Contains(CurTok()))
-            ParseTermList(PrfArgCount(PredArgCounts.get(), entry));
-        Sub().FinishPredicativeFormula();
-        break;
-    }
-    case syIs:
-        Accept();
-        if (CurTok() == syNot) {
-            Sub().ProcessIsNot();
+        case syEquality:
+        case PredicateSymbol: {
+            int32_t entry = CurTok() == syEquality ? 1 : CurTokNr();
             Accept();
-        }
-        if (!kTypeStartSet.Contains(CurTok())) {
-            Sub().InsertIncorrectFormula();
-            SyntaxError(309);
+            if (kTermStartSet.Contains(CurTok()))
+                ParseTermList(PrfArgCount(PredArgCounts.get(), entry));
+            Sub().FinishPredicativeFormula();
             break;
         }
-        ParseAdjectiveCluster();
-        if (CurTok() == syLeftParent || CurTok() == StructureSymbol || CurTok() == ModeSymbol ||
-            CurTok() == sySet) {
-            ParseType();
-            Sub().FinishQualifyingFormula();
-        } else {
-            Sub().FinishAttributiveFormula();
-        }
-        break;
-    default:
-        ErrorAfterPrevious(321);
-        Sub().InsertIncorrectPredicate();
-        break;
+        case syIs:
+            Accept();
+            if (CurTok() == syNot) {
+                Sub().ProcessIsNot();
+                Accept();
+            }
+            if (!kTypeStartSet.Contains(CurTok())) {
+                Sub().InsertIncorrectFormula();
+                SyntaxError(309);
+                break;
+            }
+            ParseAdjectiveCluster();
+            if (CurTok() == syLeftParent || CurTok() == StructureSymbol || CurTok() == ModeSymbol ||
+                CurTok() == sySet) {
+                ParseType();
+                Sub().FinishQualifyingFormula();
+            } else {
+                Sub().FinishAttributiveFormula();
+            }
+            break;
+        default:
+            ErrorAfterPrevious(321);
+            Sub().InsertIncorrectPredicate();
+            break;
     }
 }
 
@@ -236,26 +231,26 @@ void ParseType() {
     ParseAdjectiveCluster();
     Sub().StartRadixType();
     switch (CurTok()) {
-    case syLeftParent:
-        Sub().ProcessLeftParenthesis();
-        Accept();
-        ParseType();
-        Sub().ProcessRightParenthesis();
-        Expect(syRightParent, 370);
-        break;
-    case StructureSymbol:
-        ParseTypeArguments(syOver, StructArgCounts.get(), 184);
-        break;
-    case ModeSymbol:
-        ParseTypeArguments(syOf, ModeArgCounts.get(), 183);
-        break;
-    case sySet:
-        Accept();
-        break;
-    default:
-        ErrorAfterPrevious(398);
-        Sub().InsertIncorrectType();
-        break;
+        case syLeftParent:
+            Sub().ProcessLeftParenthesis();
+            Accept();
+            ParseType();
+            Sub().ProcessRightParenthesis();
+            Expect(syRightParent, 370);
+            break;
+        case StructureSymbol:
+            ParseTypeArguments(syOver, StructArgCounts.get(), 184);
+            break;
+        case ModeSymbol:
+            ParseTypeArguments(syOf, ModeArgCounts.get(), 183);
+            break;
+        case sySet:
+            Accept();
+            break;
+        default:
+            ErrorAfterPrevious(398);
+            Sub().InsertIncorrectType();
+            break;
     }
     Sub().FinishType();
     KillSubexpression();
@@ -263,83 +258,83 @@ void ParseType() {
 
 void ParseSimpleTerm() {
     switch (CurTok()) {
-    case StructureSymbol:
-        Sub().StartAggregateTerm();
-        Accept();
-        Expect(syStructLeftBracket, 363);
-        ParseTermList(kMaxBracketArgs);
-        Sub().FinishAggregateTerm();
-        Expect(syStructRightBracket, 373);
-        break;
-    case Identifier:
-        if (AheadTok() == syLeftParent) {
-            Sub().StartPrivateFunctorTerm();
+        case StructureSymbol:
+            Sub().StartAggregateTerm();
             Accept();
+            Expect(syStructLeftBracket, 363);
+            ParseTermList(kMaxBracketArgs);
+            Sub().FinishAggregateTerm();
+            Expect(syStructRightBracket, 373);
+            break;
+        case Identifier:
+            if (AheadTok() == syLeftParent) {
+                Sub().StartPrivateFunctorTerm();
+                Accept();
+                Accept();
+                if (CurTok() != syRightParent)
+                    ParseTermList(kMaxBracketArgs);
+                Sub().FinishPrivateFunctorTerm();
+                Expect(syRightParent, 370);
+            } else {
+                Sub().ProcessSimpleTerm();
+                Accept();
+            }
+            break;
+        case LeftFunctorBracketSymbol:
+        case syLeftBracket:
+            Sub().StartCircumfixTerm();
             Accept();
-            if (CurTok() != syRightParent)
-                ParseTermList(kMaxBracketArgs);
-            Sub().FinishPrivateFunctorTerm();
-            Expect(syRightParent, 370);
-        } else {
-            Sub().ProcessSimpleTerm();
-            Accept();
-        }
-        break;
-    case LeftFunctorBracketSymbol:
-    case syLeftBracket:
-        Sub().StartCircumfixTerm();
-        Accept();
-        ParseTermList(kMaxBracketArgs);
-        Sub().FinishCircumfixTerm();
-        CloseCircumfix();
-        break;
-    case Numeral:
-        Sub().ProcessNumeral();
-        Accept();
-        break;
-    case syDollarSign:
-        Sub().ProcessPlaceholder();
-        Accept();
-        break;
-    case syIt:
-        Sub().ProcessItTerm();
-        Accept();
-        break;
-    case syLeftBrace:
-        Sub().StartCircumfixTerm();
-        Accept();
-        ParseTerm();
-        if (CurTok() == syColon || CurTok() == syWhere) {
-            ParseFraenkelRest();
-        } else {
-            Sub().FinishArgument();
-            ParseMoreTerms(kMaxBracketArgs - 1);
+            ParseTermList(kMaxBracketArgs);
             Sub().FinishCircumfixTerm();
             CloseCircumfix();
-        }
-        break;
-    case syThe:
-        Sub().StartTheTerm();
-        Accept();
-        if (CurTok() == StructureSymbol) {
-            Sub().StartSubAggregateTerm();
+            break;
+        case Numeral:
+            Sub().ProcessNumeral();
             Accept();
-            Expect(syOf, 329);
+            break;
+        case syDollarSign:
+            Sub().ProcessPlaceholder();
+            Accept();
+            break;
+        case syIt:
+            Sub().ProcessItTerm();
+            Accept();
+            break;
+        case syLeftBrace:
+            Sub().StartCircumfixTerm();
+            Accept();
             ParseTerm();
-            Sub().FinishSubAggregateTerm();
-        } else if (CurTok() == SelectorSymbol) {
-            Sub().StartSelectorTerm();
+            if (CurTok() == syColon || CurTok() == syWhere) {
+                ParseFraenkelRest();
+            } else {
+                Sub().FinishArgument();
+                ParseMoreTerms(kMaxBracketArgs - 1);
+                Sub().FinishCircumfixTerm();
+                CloseCircumfix();
+            }
+            break;
+        case syThe:
+            Sub().StartTheTerm();
             Accept();
-            if (Occurs(syOf))
+            if (CurTok() == StructureSymbol) {
+                Sub().StartSubAggregateTerm();
+                Accept();
+                Expect(syOf, 329);
                 ParseTerm();
-            Sub().FinishSelectorTerm();
-        } else {
-            Sub().InsertIncorrectTerm();
-            SyntaxError(320);
-        }
-        break;
-    default:
-        base::InternalError(2133);
+                Sub().FinishSubAggregateTerm();
+            } else if (CurTok() == SelectorSymbol) {
+                Sub().StartSelectorTerm();
+                Accept();
+                if (Occurs(syOf))
+                    ParseTerm();
+                Sub().FinishSelectorTerm();
+            } else {
+                Sub().InsertIncorrectTerm();
+                SyntaxError(320);
+            }
+            break;
+        default:
+            base::InternalError(2133);
     }
 }
 
@@ -376,12 +371,7 @@ void ParseQualifiedSegment() {
     do {
         Sub().StartQualifiedSegment();
         Accept();
-        for (;;) {
-            Sub().ProcessQuantifiedVariable();
-            Expect(Identifier, 300);
-            if (!Occurs(syComma))
-                break;
-        }
+        ParseCommaList(gSubexpPtr, &SubexpObj::ProcessQuantifiedVariable, Identifier, 300);
         Sub().FinishSegmentVariables();
         if (Occurs(syBe) || Occurs(syBeing))
             ParseType();
@@ -394,75 +384,75 @@ void ParsePrimaryFormula() {
     gExpPtr->CreateSubexpression();
     int open = OpenParentheses();
     switch (CurTok()) {
-    case syThesis:
-        Accept();
-        Sub().ProcessThesis();
-        break;
-    case syContradiction:
-        Accept();
-        Sub().ProcessContradiction();
-        break;
-    case syEquality:
-    case FunctorSymbol:
-    case PredicateSymbol:
-        Sub().StartAtomicFormula();
-        ParsePredicativeFormula(open);
-        break;
-    case syEx:
-        Sub().StartExistentialFormula();
-        ParseQualifiedSegment();
-        Sub().FinishQuantifiedVariables();
-        Expect(sySt, 387);
-        ParseFormula();
-        Sub().FinishExistentialFormula();
-        break;
-    case syFor:
-        Sub().StartUniversalFormula();
-        ParseQualifiedSegment();
-        Sub().FinishQuantifiedVariables();
-        if (CurTok() == sySt) {
-            Sub().StartRestriction();
+        case syThesis:
             Accept();
-            ParseFormula();
-            Sub().FinishRestriction();
-        }
-        if (CurTok() == syHolds) {
-            Sub().ProcessHolds();
+            Sub().ProcessThesis();
+            break;
+        case syContradiction:
             Accept();
-        } else if (CurTok() != syEx && CurTok() != syFor) {
-            // A nested quantifier is a scope of its own; anything else lacks "holds".
-            Sub().InsertIncorrectFormula();
-            ErrorAfterPrevious(340);
-        }
-        ParseFormula();
-        Sub().FinishUniversalFormula();
-        break;
-    case syNot:
-        Sub().StartNegatedFormula();
-        Accept();
-        ParsePrimaryFormula();
-        KillSubexpression();
-        Sub().FinishNegatedFormula();
-        break;
-    default:
-        if (CurTok() == Identifier && AheadTok() == syLeftBracket) {
-            Sub().StartPrivPredFormula();
-            Accept();
-            Accept();
-            if (CurTok() != syRigthBracket)
-                ParseTermList(kMaxBracketArgs);
-            Expect(syRigthBracket, 371);
-            Sub().FinishPrivPredFormula();
-        } else if (kTermStartSet.Contains(CurTok())) {
+            Sub().ProcessContradiction();
+            break;
+        case syEquality:
+        case FunctorSymbol:
+        case PredicateSymbol:
             Sub().StartAtomicFormula();
-            ParseSimpleTerm();
-            CloseTerm(open);
             ParsePredicativeFormula(open);
-        } else {
-            Sub().InsertIncorrectFormula();
-            SyntaxError(396);
-        }
-        break;
+            break;
+        case syEx:
+            Sub().StartExistentialFormula();
+            ParseQualifiedSegment();
+            Sub().FinishQuantifiedVariables();
+            Expect(sySt, 387);
+            ParseFormula();
+            Sub().FinishExistentialFormula();
+            break;
+        case syFor:
+            Sub().StartUniversalFormula();
+            ParseQualifiedSegment();
+            Sub().FinishQuantifiedVariables();
+            if (CurTok() == sySt) {
+                Sub().StartRestriction();
+                Accept();
+                ParseFormula();
+                Sub().FinishRestriction();
+            }
+            if (CurTok() == syHolds) {
+                Sub().ProcessHolds();
+                Accept();
+            } else if (CurTok() != syEx && CurTok() != syFor) {
+                // A nested quantifier is a scope of its own; anything else lacks "holds".
+                Sub().InsertIncorrectFormula();
+                ErrorAfterPrevious(340);
+            }
+            ParseFormula();
+            Sub().FinishUniversalFormula();
+            break;
+        case syNot:
+            Sub().StartNegatedFormula();
+            Accept();
+            ParsePrimaryFormula();
+            KillSubexpression();
+            Sub().FinishNegatedFormula();
+            break;
+        default:
+            if (CurTok() == Identifier && AheadTok() == syLeftBracket) {
+                Sub().StartPrivPredFormula();
+                Accept();
+                Accept();
+                if (CurTok() != syRigthBracket)
+                    ParseTermList(kMaxBracketArgs);
+                Expect(syRigthBracket, 371);
+                Sub().FinishPrivPredFormula();
+            } else if (kTermStartSet.Contains(CurTok())) {
+                Sub().StartAtomicFormula();
+                ParseSimpleTerm();
+                CloseTerm(open);
+                ParsePredicativeFormula(open);
+            } else {
+                Sub().InsertIncorrectFormula();
+                SyntaxError(396);
+            }
+            break;
     }
     while (open > 0) {
         ParseImplication();

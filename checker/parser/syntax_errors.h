@@ -62,6 +62,22 @@ bool Occurs(TokenKind kind);
 /// Occurs(kind), or ErrorAfterPrevious(n).
 void Expect(TokenKind kind, int n);
 
+/// An item loop's guard against an item that reads nothing: a token that no branch of the
+/// loop takes (such as "hereby" outside a reasoning) is read past, so that the loop goes on.
+class ItemProgress {
+public:
+    ItemProgress() : m_start(TokensRead()) {}
+
+    /// Reads the next token when none was read since construction (never past the end).
+    void SkipWhenStuck() const {
+        if (TokensRead() == m_start && CurTok() != TokenKind::EOT)
+            NextToken();
+    }
+
+private:
+    int64_t m_start;
+};
+
 /// A level of nesting of the recursive descent, held for the extent of one recursive parse
 /// operation; the level beyond kMaxNestingDepth ends the run with overflow kNestingOverflow.
 class NestingGuard {

@@ -22,7 +22,9 @@ namespace {
 template <class T>
 union Undestroyed {
     T value;
+
     constexpr Undestroyed() : value() {}
+
     ~Undestroyed() {}
 };
 

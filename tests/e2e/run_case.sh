@@ -33,12 +33,13 @@ if [ -d "$case_dir/input" ]; then
 fi
 
 # Each file environments/<name> is a vocabulary description; the fixture generator named by
-# QOV_MAKE_ENV writes <name>.dct, <name>.prf and <name>.frm from it into the work directory.
+# QOV_WRITE_FIXTURES writes <name>.dct, <name>.prf and <name>.frm from it into the work
+# directory.
 if [ -d "$case_dir/environments" ]; then
     for description in "$case_dir/environments"/*; do
         [ -f "$description" ] || continue
-        if ! "${QOV_MAKE_ENV:?QOV_MAKE_ENV names no fixture generator}" \
-            "$work/$(basename "$description")" <"$description"; then
+        if ! "${QOV_WRITE_FIXTURES:?QOV_WRITE_FIXTURES names no fixture generator}" \
+            "$description" "$work/$(basename "$description")"; then
             echo "FAIL: the fixture generator refused $description"
             exit 1
         fi

@@ -8,6 +8,7 @@
 
 #include "tests/unit/checker_parser/parser_test_util.h"
 
+using parser_test::ErrorCase;
 using parser_test::ParserTest;
 using Strings = std::vector<std::string>;
 
@@ -62,12 +63,6 @@ TEST_F(ParserTest, ConnectivesAndQuantifiersBindAsTheGrammarSays) {
     }
 }
 
-struct ErrorCase {
-    const char* name;
-    const char* text;  // after "environ", "begin"; line 3 is the first line of the text
-    Strings errors;
-};
-
 TEST_F(ParserTest, ErrorsOfTermsTypesAndFormulasAreReportedOncePerItem) {
     const ErrorCase cases[] = {
         // Neither implication nor equivalence associates: 336 at the second one.
@@ -86,8 +81,7 @@ TEST_F(ParserTest, ErrorsOfTermsTypesAndFormulasAreReportedOncePerItem) {
         {"closing-parenthesis", "set y = F(x;", {"370@3.12"}},
         {"closing-bracket-of-private-predicate", "P[x;", {"371@3.4"}},
         {"closing-brace", "set y = {x where x is set : x = x;", {"372@3.34"}},
-        {"is-missing-in-fraenkel-segment", "set y = {x where x set : x = x};",
-         {"383@3.19"}},
+        {"is-missing-in-fraenkel-segment", "set y = {x where x set : x = x};", {"383@3.19"}},
         {"colon-missing-in-fraenkel", "set y = {x where x is set x = x};", {"384@3.26"}},
         {"closing-functor-bracket", "set y = [: x, x;", {"310@3.16"}},
         {"aggregate-brackets", "set y = Struct x;", {"363@3.15"}},
@@ -95,7 +89,8 @@ TEST_F(ParserTest, ErrorsOfTermsTypesAndFormulasAreReportedOncePerItem) {
         // A parenthesised argument list must be followed by a functor.
         {"argument-list-without-functor", "set y = (x, x);", {"302@3.15"}},
         // Only the first error of an item is reported; the next item reports its own.
-        {"first-error-only", "theorem x = x implies x = x implies ex x x = x;\nx is;",
+        {"first-error-only",
+         "theorem x = x implies x = x implies ex x x = x;\nx is;",
          {"336@3.35", "309@4.5"}},
         // The scanner's error tokens report their own number in place of the parser's.
         {"tab-character", "x =\tx;", {"201@3.4"}},
@@ -116,12 +111,7 @@ TEST_F(ParserTest, LineCutAt80ColumnsDoesNotHideTheParsersOwnError) {
 }
 
 TEST_F(ParserTest, ArgumentCountsOfThePrfTablesBoundTheArgumentLists) {
-    struct Case {
-        const char* name;
-        const char* text;
-        Strings errors;
-    };
-    const Case cases[] = {
+    const ErrorCase cases[] = {
         // "in" takes one right argument: the second is left over for the justification.
         {"one-right-argument", "x in x, x;", {"395@3.7"}},
         {"two-right-arguments", "x R2 x, x;", {}},
@@ -133,7 +123,7 @@ TEST_F(ParserTest, ArgumentCountsOfThePrfTablesBoundTheArgumentLists) {
         {"mode-argument-left-over", "reserve x for Element of x, x x for set;", {"382@3.30"}},
         {"structure-over", "reserve x for Struct over x;", {}},
     };
-    for (const Case& c : cases) {
+    for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Parse(std::string(c.text) + "\n").errors, c.errors);
     }

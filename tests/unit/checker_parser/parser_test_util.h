@@ -67,36 +67,49 @@ public:
     ~RecSubexp() override { Rec().lastKilled = m_text; }
 
     void FinishPredicativeFormula() override { m_text = "P"; }
+
     void FinishPrivPredFormula() override { m_text = "S"; }
+
     void FinishAttributiveFormula() override { m_text = "is"; }
+
     void FinishQualifyingFormula() override { m_text = "is"; }
+
     void ProcessThesis() override { m_text = "thesis"; }
+
     void ProcessContradiction() override { m_text = "contradiction"; }
+
     void InsertIncorrectFormula() override { m_text = "?"; }
+
     void InsertIncorrectPredicate() override { m_text = "?"; }
+
     void FinishNegatedFormula() override { m_text = "~" + Rec().lastKilled; }
+
     void ProcessBinaryConnective() override {
         m_left = m_text;
         switch (checker::parser::CurTok()) {
-        case TokenKind::syAmpersand:
-            m_op = " & ";
-            break;
-        case TokenKind::syOr:
-            m_op = " | ";
-            break;
-        case TokenKind::syImplies:
-            m_op = " > ";
-            break;
-        default:
-            m_op = " = ";
-            break;
+            case TokenKind::syAmpersand:
+                m_op = " & ";
+                break;
+            case TokenKind::syOr:
+                m_op = " | ";
+                break;
+            case TokenKind::syImplies:
+                m_op = " > ";
+                break;
+            default:
+                m_op = " = ";
+                break;
         }
     }
+
     void FinishBinaryFormula() override { m_text = "(" + m_left + m_op + Rec().lastKilled + ")"; }
+
     void FinishRestriction() override { m_restriction = Rec().lastKilled + ": "; }
+
     void FinishUniversalFormula() override {
         m_text = "A[" + m_restriction + Rec().lastKilled + "]";
     }
+
     void FinishExistentialFormula() override { m_text = "E[" + Rec().lastKilled + "]"; }
 
 private:
@@ -122,13 +135,17 @@ public:
     explicit RecItem(checker::parser::ItemKind aKind) : ItemObj(aKind) {
         Rec().trace.push_back("item " + std::to_string(kind));
     }
+
     ~RecItem() override { Rec().trace.push_back("~item " + std::to_string(kind)); }
 
     void CreateExpression(checker::parser::ExpKind aKind) override {
         checker::parser::MakeCurrentExpression(std::make_unique<RecExpression>(aKind));
     }
+
     void FinishProposition() override { Rec().trace.push_back("prop " + Rec().lastKilled); }
+
     void FinishDefiniens() override { Rec().trace.push_back("definiens"); }
+
     void FinishCorrectnessConditions() override { Rec().trace.push_back("conditions"); }
 };
 
@@ -138,16 +155,30 @@ public:
     explicit RecBlock(checker::parser::BlockKind aKind) : BlockObj(aKind) {
         Rec().trace.push_back("block " + std::to_string(kind));
     }
+
     ~RecBlock() override { Rec().trace.push_back("~block " + std::to_string(kind)); }
 
     void CreateItem(checker::parser::ItemKind aKind) override {
         checker::parser::MakeCurrentItem(std::make_unique<RecItem>(aKind));
     }
+
     void CreateBlock(checker::parser::BlockKind aKind) override {
         checker::parser::MakeCurrentBlock(std::make_unique<RecBlock>(aKind));
     }
+
+    void ProcessBegin() override { Rec().trace.push_back("begin"); }
+
     void ProcessRedefine() override { Rec().trace.push_back("redefine"); }
+
     void FinishDefinition() override { Rec().trace.push_back("definition end"); }
+};
+
+/// A row of an error table: a text, parsed after "environ" and "begin" (its first line is line
+/// 3), and the errors it gives.
+struct ErrorCase {
+    const char* name;
+    const char* text;
+    std::vector<std::string> errors;
 };
 
 /// A scratch directory with the environment "env" and the error hook recording.
