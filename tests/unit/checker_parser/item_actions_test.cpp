@@ -32,15 +32,15 @@ constexpr const char* kVocabulary =
     "pred =eq 1 1\n"
     "pred in 1 1\n"
     "article ABC\n"
-    "word R3 c=\n"
-    "word O1 +\n"
-    "word V1 empty\n"
-    "word M2 Element\n"
-    "word V2 void\n"
-    "word O2 *\n"
-    "word M3 Elem\n"
-    "word G1 Str\n"
-    "word U1 carrier\n";
+    "word R 3 c=\n"
+    "word O 1 +\n"
+    "word V 1 empty\n"
+    "word M 2 Element\n"
+    "word V 2 void\n"
+    "word O 2 *\n"
+    "word M 3 Elem\n"
+    "word G 1 Str\n"
+    "word U 1 carrier\n";
 
 class ItemActionsTest : public ::testing::Test {
 protected:
