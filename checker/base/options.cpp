@@ -44,49 +44,34 @@ void ForEachOptionLetter(Take&& take) {
 }
 
 /// An option letter and the flag it sets.
-template <class Flags>
-struct LetterFlag {
+struct OptionLetter {
     char letter;
-    bool Flags::*flag;
+    bool* flag;
 };
 
-/// Sets the flag of every option letter of the command line found in the table.
-template <class Flags, std::size_t N>
-void ReadLetters(const LetterFlag<Flags> (&letters)[N], Flags& flags) {
+/// Sets the flag of every option letter of the command line found in the table; other
+/// letters are ignored.
+template <std::size_t N>
+void ReadLetters(const OptionLetter (&letters)[N]) {
     ForEachOptionLetter([&](char letter) {
-        for (const LetterFlag<Flags>& l : letters)
+        for (const OptionLetter& l : letters)
             if (l.letter == letter)
-                flags.*l.flag = true;
+                *l.flag = true;
     });
 }
 
 }  // namespace
 
 void ReadOptions() {
-    ForEachOptionLetter([](char letter) {
-        switch (letter) {
-            case 'a':
-                NoChecker = true;
-                break;
-            case 'c':
-                CheckerOnly = true;
-                break;
-            case 'l':
-                LongLines = true;
-                break;
-            case 'p':
-                ParserOnly = true;
-                break;
-            case 'q':
-                QuietMode = true;
-                break;
-            case 's':
-                StopOnFirstError = true;
-                break;
-            default:
-                break;
-        }
-    });
+    static constexpr OptionLetter kLetters[] = {
+        {'a', &NoChecker},
+        {'c', &CheckerOnly},
+        {'l', &LongLines},
+        {'p', &ParserOnly},
+        {'q', &QuietMode},
+        {'s', &StopOnFirstError},
+    };
+    ReadLetters(kLetters);
 }
 
 bool CheckPOption() {
@@ -95,29 +80,29 @@ bool CheckPOption() {
 }
 
 void ReadPassOptions() {
-    static constexpr LetterFlag<PassOptionFlags> kLetters[] = {
-        {'P', &PassOptionFlags::P},
-        {'e', &PassOptionFlags::e},
-        {'f', &PassOptionFlags::f},
-        {'p', &PassOptionFlags::p},
-        {'h', &PassOptionFlags::h},
-        {'l', &PassOptionFlags::l},
-        {'q', &PassOptionFlags::q},
-        {'s', &PassOptionFlags::s},
-        {'v', &PassOptionFlags::v},
+    static constexpr OptionLetter kLetters[] = {
+        {'P', &PassFlags.P},
+        {'e', &PassFlags.e},
+        {'f', &PassFlags.f},
+        {'p', &PassFlags.p},
+        {'h', &PassFlags.h},
+        {'l', &PassFlags.l},
+        {'q', &PassFlags.q},
+        {'s', &PassFlags.s},
+        {'v', &PassFlags.v},
     };
-    ReadLetters(kLetters, PassFlags);
+    ReadLetters(kLetters);
 }
 
 void ReadToolOptions() {
-    static constexpr LetterFlag<ToolOptionFlags> kLetters[] = {
-        {'a', &ToolOptionFlags::a},
-        {'l', &ToolOptionFlags::l},
-        {'n', &ToolOptionFlags::n},
-        {'q', &ToolOptionFlags::q},
-        {'s', &ToolOptionFlags::s},
+    static constexpr OptionLetter kLetters[] = {
+        {'a', &ToolFlags.a},
+        {'l', &ToolFlags.l},
+        {'n', &ToolFlags.n},
+        {'q', &ToolFlags.q},
+        {'s', &ToolFlags.s},
     };
-    ReadLetters(kLetters, ToolFlags);
+    ReadLetters(kLetters);
 }
 
 void SetDefaultOptions() {

@@ -173,6 +173,11 @@ void PolynomialObj::Insert(std::unique_ptr<MObject>&& item) {
     AtInsert(pos, std::move(item));
 }
 
+void PolynomialObj::ZeroWhenEmpty() {
+    if (count == 0)
+        AtInsert(0, std::make_unique<MonomialObj>(CZero));
+}
+
 bool PolynomialObj::IsConstant() const {
     return count == 1 && MonomialAt(0)->IsConstant();
 }
@@ -272,11 +277,6 @@ void AppendInOrder(PolynomialObj& r, std::unique_ptr<MonomialObj> m) {
     r.AtInsert(r.count, std::move(m));
 }
 
-void EnsureNotEmpty(PolynomialObj& r) {
-    if (r.count == 0)
-        r.AtInsert(0, std::make_unique<MonomialObj>(CZero));
-}
-
 /// The merge of p and q's sorted monomials: p + q, or p - q when subtract.
 std::unique_ptr<PolynomialObj> Merge(const PolynomialObj& p,
                                      const PolynomialObj& q,
@@ -321,7 +321,7 @@ std::unique_ptr<PolynomialObj> Merge(const PolynomialObj& p,
         AppendInOrder(*r, std::make_unique<MonomialObj>(*p.MonomialAt(i)));
     for (; j < q.count; ++j)
         AppendInOrder(*r, copyOfQ(*q.MonomialAt(j)));
-    EnsureNotEmpty(*r);
+    r->ZeroWhenEmpty();
     return r;
 }
 
@@ -331,7 +331,8 @@ std::unique_ptr<PolynomialObj> PolynomialSum(const PolynomialObj& p, const Polyn
     return Merge(p, q, false);
 }
 
-std::unique_ptr<PolynomialObj> PolynomialDifference(const PolynomialObj& p, const PolynomialObj& q) {
+std::unique_ptr<PolynomialObj> PolynomialDifference(const PolynomialObj& p,
+                                                    const PolynomialObj& q) {
     return Merge(p, q, true);
 }
 
@@ -349,7 +350,7 @@ std::unique_ptr<PolynomialObj> PolynomialProduct(const PolynomialObj& p, const P
             r->Insert(std::move(m));
         }
     }
-    EnsureNotEmpty(*r);
+    r->ZeroWhenEmpty();
     return r;
 }
 
@@ -450,7 +451,7 @@ void SubstituteVariable(PolynomialObj& p, int32_t v, const PolynomialObj& q) {
         }
         m.reset();
     }
-    EnsureNotEmpty(p);
+    p.ZeroWhenEmpty();
 }
 
 // ---- linear systems ----

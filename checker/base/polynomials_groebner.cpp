@@ -77,12 +77,6 @@ std::unique_ptr<PolynomialObj> ReduceLead(const PolynomialObj& cur, const Polyno
     return PolynomialDifference(cur, *MonomialTimesPolynomial(*quot, g));
 }
 
-/// An empty result becomes the zero polynomial.
-void ZeroWhenEmpty(PolynomialObj& p) {
-    if (p.count == 0)
-        p.Insert(std::make_unique<MonomialObj>(CZero));
-}
-
 std::unique_ptr<PolynomialObj> NormalForm(const PolynomialObj& p, const Divisors& G) {
     auto cur = std::make_unique<PolynomialObj>(p);
     auto rem = std::make_unique<PolynomialObj>();
@@ -95,7 +89,7 @@ std::unique_ptr<PolynomialObj> NormalForm(const PolynomialObj& p, const Divisors
         cur->AtDelete(0);
         rem->Insert(std::move(m));
     }
-    ZeroWhenEmpty(*rem);
+    rem->ZeroWhenEmpty();
     return rem;
 }
 
@@ -136,7 +130,7 @@ std::unique_ptr<PolynomialObj> ReduceLeadingMonomial(const PolynomialObj& p, con
             break;
         cur = ReduceLead(*cur, *g);
     }
-    ZeroWhenEmpty(*cur);
+    cur->ZeroWhenEmpty();
     return cur;
 }
 
@@ -289,7 +283,7 @@ void RenumberVariables(MCollection& G, const NatFunc& order) {
             }
             n->Insert(std::move(r));
         }
-        ZeroWhenEmpty(*n);
+        n->ZeroWhenEmpty();
         G.AtPut(i, n.release());
     }
 }

@@ -65,23 +65,14 @@ void WriteEvaluationRecord(EvaluatedOp op,
                            const RComplex& a,
                            const RComplex* b,
                            const RComplex& result) {
-    switch (op) {
-        case EvaluatedOp::Neg:
-            WriteReqEval(gBexWriter, rqRealNeg, a, result);
-            return;
-        case EvaluatedOp::Add:
-            WriteReqEvalThree(gBexWriter, rqRealAdd, a, *b, result);
-            return;
-        case EvaluatedOp::Sub:
-            WriteReqEvalThree(gBexWriter, rqRealDiff, a, *b, result);
-            return;
-        case EvaluatedOp::Mul:
-            WriteReqEvalThree(gBexWriter, rqRealMult, a, *b, result);
-            return;
-        case EvaluatedOp::Div:
-            WriteReqEvalThree(gBexWriter, rqRealDiv, a, *b, result);
-            return;
+    if (op == EvaluatedOp::Neg) {
+        WriteReqEval(gBexWriter, rqRealNeg, a, result);
+        return;
     }
+    // Indexed by EvaluatedOp: Add, Sub, (Neg), Mul, Div.
+    static constexpr Requirement kThreeValueReq[] = {
+        rqRealAdd, rqRealDiff, rqNone, rqRealMult, rqRealDiv};
+    WriteReqEvalThree(gBexWriter, kThreeValueReq[static_cast<int>(op)], a, *b, result);
 }
 
 }  // namespace
