@@ -74,6 +74,17 @@ protected:
         return tests::support::ReadFile(base::ArticleName + ".par");
     }
 
+    /// Runs the article and expects its parse file (not compared when empty) and its errors.
+    void ExpectArticle(const std::string& text,
+                       const std::string& par,
+                       const std::vector<std::string>& errors) {
+        ErrorRecorder rec;
+        const std::string written = Run(text);
+        if (!par.empty())
+            EXPECT_EQ(written, par);
+        EXPECT_EQ(rec.Errors(), errors);
+    }
+
     std::string Ref() const { return tests::support::ReadFile(m_dir.Path("TEST.ref")); }
 
     tests::support::TempDir m_dir{"qovitems"};
@@ -133,9 +144,7 @@ TEST_F(ItemActionsTest, RecordsOfTheProofText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorRecorder rec;
-        EXPECT_EQ(Run(c.text), c.par);
-        EXPECT_TRUE(rec.Errors().empty()) << rec.Errors().front();
+        ExpectArticle(c.text, c.par, {});
     }
 }
 
@@ -172,9 +181,7 @@ TEST_F(ItemActionsTest, ErrorsOfLabelsReferencesAndLinks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorRecorder rec;
-        Run(c.text);
-        EXPECT_EQ(rec.Errors(), c.errors);
+        ExpectArticle(c.text, "", c.errors);
     }
 }
 
@@ -208,9 +215,7 @@ TEST_F(ItemActionsTest, DefinitionRecords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorRecorder rec;
-        EXPECT_EQ(Run(c.text), c.par);
-        EXPECT_EQ(rec.Errors(), c.errors);
+        ExpectArticle(c.text, c.par, c.errors);
     }
 }
 
@@ -248,9 +253,7 @@ TEST_F(ItemActionsTest, DefinitionErrors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorRecorder rec;
-        Run(c.text);
-        EXPECT_EQ(rec.Errors(), c.errors);
+        ExpectArticle(c.text, "", c.errors);
     }
 }
 
@@ -284,9 +287,7 @@ TEST_F(ItemActionsTest, SchemeAndClusterRecords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorRecorder rec;
-        EXPECT_EQ(Run(c.text), c.par);
-        EXPECT_EQ(rec.Errors(), c.errors);
+        ExpectArticle(c.text, c.par, c.errors);
     }
     Run(cases[0].text);
     EXPECT_EQ(Ref(), ".0 0 0 \n.0 1 1 \n;;;");
@@ -315,9 +316,7 @@ TEST_F(ItemActionsTest, NotationRecords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorRecorder rec;
-        EXPECT_EQ(Run(c.text), c.par);
-        EXPECT_EQ(rec.Errors(), std::vector<std::string>{});
+        ExpectArticle(c.text, c.par, {});
     }
 }
 
@@ -342,9 +341,7 @@ TEST_F(ItemActionsTest, StructureAndIdentificationRecords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorRecorder rec;
-        EXPECT_EQ(Run(c.text), c.par);
-        EXPECT_EQ(rec.Errors(), c.errors);
+        ExpectArticle(c.text, c.par, c.errors);
     }
 }
 
