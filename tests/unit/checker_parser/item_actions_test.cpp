@@ -78,9 +78,10 @@ protected:
     /// Runs the article and expects its parse file (not compared when empty) and its errors.
     void ExpectArticle(const std::string& text,
                        const std::string& par,
-                       const std::vector<std::string>& errors) {
+                       const std::vector<std::string>& errors,
+                       const char* vocabulary = kVocabulary) {
         ErrorRecorder rec;
-        const std::string written = Run(text);
+        const std::string written = Run(text, vocabulary);
         if (!par.empty()) {
             EXPECT_EQ(written, par);
         }
@@ -383,6 +384,35 @@ TEST_F(ItemActionsTest, InfixPrioritiesEndToEnd) {
         ExprPtr f = ReadFormula();
         base::InFile.Done();
         EXPECT_EQ(Show(*f), c.expected);
+    }
+}
+
+// The variable-table errors of small articles through the whole pass.
+TEST_F(ItemActionsTest, VariableTableErrorsOfSmallArticles) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"a free variable without reservation: 131", "x = x;", {"3 1 131"}},
+        {"a private functor not defined: 148", "reserve x for set;\nF(x) = x;", {"4 1 148"}},
+        {"a private predicate not defined: 149", "reserve x for set;\nP[x];", {"4 1 149"}},
+        {"a reservation's variable with a type of its own: 150",
+         "reserve D for set;\nreserve x for Element of D;\nfor D being set holds for x holds x = x;",
+         {"5 27 150"}},
+        {"a variable in its own segment: 160", "for a, b being Element of a holds a = b;",
+         {"3 27 160"}},
+        {"a reservation's variable reserved again: 162",
+         "reserve D for set;\nreserve x for Element of D;\nreserve D for set;\n"
+         "for D holds for x holds x = x;",
+         {"6 17 162"}},
+    };
+    // "Element" takes one argument.
+    constexpr const char* kElement = "mode set 0\npred =eq 1 1\nmode Element 1\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectArticle(c.text, "", c.errors, kElement);
     }
 }
 
