@@ -1,26 +1,29 @@
 // Entry of the article checker: the module initialisations, the run of the passes, and the
 // end through the exit chain.
-#include <memory>
-
 #include "checker/base/article_names.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/formats.h"
 #include "checker/base/modules.h"
 #include "checker/base/pass_driver.h"
+#include "checker/parser/item_actions.h"
 #include "checker/parser/parser.h"
 #include "checker/parser/scanner.h"
-#include "checker/parser/syntax_objects.h"
 #include "checker/repr/vrf_writer.h"
 
 namespace {
 
-/// The Parser pass as far as it is built: the scanner over the article, a main block of the
-/// base hook objects (which build nothing), the parse of the whole text, the scanner's end.
-/// Syntax errors are recorded; no parse file and no extended formats are written yet.
+/// The Parser pass: the scanner over the article, the main block of the item actions (which
+/// loads the formats and opens the parse file), the parse of the whole text (whose end writes
+/// the parse file's end and the references file), the extended formats, and the scanner's end
+/// (the identifiers file).
 void RunParserPass() {
     using namespace checker;
     parser::StartScanning(base::ArticleName + base::ArticleExt, base::EnvName);
-    parser::MakeCurrentBlock(std::make_unique<parser::BlockObj>(parser::blMain));
+    parser::InitParsing();
     parser::ParseText();
+    if (base::GlobalFormats)
+        base::GlobalFormats->StoreXML(base::EnvName + ".frx");
+    base::DisposeFormatTables();
     parser::EndScanning(base::EnvName);
 }
 
