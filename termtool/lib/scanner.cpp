@@ -232,6 +232,61 @@ private:
     return tail;
 }
 
+/// The digits that end the characters from `begin` to `end`, as TrailingNumber gives them when
+/// it is fed those characters.
+[[gnu::always_inline]] inline TrailingNumber TrailingDigits(const unsigned char* begin,
+                                                            const unsigned char* end) {
+    const unsigned char* first = end;
+    while (first != begin && IsDigit(first[-1])) {
+        first--;
+    }
+    TrailingNumber tail;
+    for (const unsigned char* p = first; p != end; p++) {
+        tail.add(*p, kDigitClass);
+    }
+    return tail;
+}
+
+/// ReadClassRun straight from the file's block, when the run and the ring's refill lie in the
+/// current block (StreamBlockWindow): the run is found by a scan of the block, copied into
+/// `lit` in one piece and passed in the stream at once. Returns false, having read nothing,
+/// when the stream gives no block window or the run reaches the window's end; the caller then
+/// reads the run through the ring.
+[[gnu::always_inline]] inline bool ReadClassRunFromBlock(Stream* s,
+                                                         DStr* lit,
+                                                         std::uint8_t run_classes,
+                                                         TrailingNumber& tail) {
+    const unsigned char* limit;
+    const unsigned char* start = StreamBlockWindow(s, &limit);
+    if (start == nullptr) {
+        return false;
+    }
+    const unsigned char* end = start;
+    while (end != limit && (CharClass(*end) & run_classes) != 0) {
+        end++;
+    }
+    if (end == limit) {
+        return false;
+    }
+    long count = end - start;
+    // Copied in pieces of 16 characters, which may copy up to 15 characters more than the run:
+    // the block holds 64 characters after the run's end, and the literal is given room for
+    // them, the terminator being written after the copy. Runs are short; a call of memcpy
+    // would cost more than the copy.
+    if (lit->len + count + 16 >= lit->capacity) {
+        DStrReserve(lit, count + 16);
+    }
+    char* out = lit->string + lit->len;
+    for (long i = 0; i < count; i += 16) {
+        std::memcpy(out + i, start + i, 16);
+    }
+    lit->len += count;
+    lit->string[lit->len] = '\0';
+    tail = TrailingDigits(start, end);
+    StreamSkipInBlock(s, count);
+    return true;
+}
+
 /// Reads the identifier characters (letters, digits, "_") from the current character on into
 /// `lit` and returns the digits that end them.
 [[gnu::always_inline]] inline TrailingNumber ReadIdChars(Stream* s, DStr* lit) {
@@ -302,7 +357,10 @@ inline void ReadOperator(Stream* s, Token* tok, TokenType kind, int len) {
     }
     DStrReset(lit);
     if ((CharClass(c) & kIdStartClass) != 0) {
-        TrailingNumber tail = ReadIdChars(s, lit);
+        TrailingNumber tail;
+        if (!ReadClassRunFromBlock(s, lit, kIdCharClass, tail)) {
+            tail = ReadIdChars(s, lit);
+        }
         if (tail.count > 0) {
             tok->kind = TokIdentNum;
             tok->numval = tail.value;
