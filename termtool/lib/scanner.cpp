@@ -743,8 +743,48 @@ void DestroyScanner(Scanner* scanner) {
     SizeClassDelete(scanner);
 }
 
-int NextToken(Scanner* scanner) {
+namespace {
+
+/// NextToken for every token: white space, comments, includes and all kinds of token.
+[[gnu::noinline]] int NextTokenGeneral(Scanner* scanner) {
     ScanRealToken(scanner);
+    scanner->cur_token = (scanner->cur_token + 1) & (kTokenRingSize - 1);
+    return scanner->cur_token;
+}
+
+}  // namespace
+
+int NextToken(Scanner* scanner) {
+    // The most frequent token, an operator of one character that follows the previous token
+    // directly, is read here on a path that needs no saved registers and no call; all other
+    // tokens go through NextTokenGeneral. Nothing is skipped before such a token, and it is
+    // neither an include word nor the end of a file, so the result is that of the general
+    // path: the token's position, its kind, its one-character literal, no skipped text.
+    Token* tok = AktToken(scanner);
+    Stream* s = scanner->streams;
+    int c = StreamCurrChar(s);
+    TokenType kind = kOneCharKinds[static_cast<std::size_t>(c + 1)];
+    DStr* lit = tok->literal;
+    if (kind == NoToken || DStrLen(tok->comment) != 0 || tok->source != s->source ||
+        lit->capacity < 2 || s->block_next == s->block_end) {
+        return NextTokenGeneral(scanner);
+    }
+    tok->skipped = 0;
+    tok->column = s->column;
+    tok->numval = 0;
+    tok->kind = kind;
+    lit->string[0] = static_cast<char>(c);
+    lit->string[1] = '\0';
+    lit->len = 1;
+    // Line and column are read apart (the stores of characters between them may change any
+    // memory, so the line is read again): read together they become one wide load over the
+    // column just stored by the previous token, which waits for that store.
+    tok->line = s->line;
+    // StreamNextCharSameLine with the next character of the block.
+    int vacated = s->ring_pos;
+    s->ring_pos = (vacated + 1) & (kMaxLookahead - 1);
+    s->ring[vacated] = *s->block_next++;
+    s->column++;
     scanner->cur_token = (scanner->cur_token + 1) & (kTokenRingSize - 1);
     return scanner->cur_token;
 }
