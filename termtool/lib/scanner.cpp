@@ -250,12 +250,14 @@ private:
 /// ReadClassRun straight from the file's block, when the run and the ring's refill lie in the
 /// current block (StreamBlockWindow): the run is found by a scan of the block, copied into
 /// `lit` in one piece and passed in the stream at once. Returns false, having read nothing,
-/// when the stream gives no block window or the run reaches the window's end; the caller then
+/// when the stream gives no block window or the run reaches the window's end, and when `lit`
+/// would have to grow but `may_grow` is false (a caller that must not call); the caller then
 /// reads the run through the ring.
 [[gnu::always_inline]] inline bool ReadClassRunFromBlock(Stream* s,
                                                          DStr* lit,
                                                          std::uint8_t run_classes,
-                                                         TrailingNumber& tail) {
+                                                         TrailingNumber& tail,
+                                                         bool may_grow) {
     const unsigned char* limit;
     const unsigned char* start = StreamBlockWindow(s, &limit);
     if (start == nullptr) {
@@ -274,6 +276,9 @@ private:
     // them, the terminator being written after the copy. Runs are short; a call of memcpy
     // would cost more than the copy.
     if (lit->len + count + 16 >= lit->capacity) {
+        if (!may_grow) {
+            return false;
+        }
         DStrReserve(lit, count + 16);
     }
     char* out = lit->string + lit->len;
@@ -358,7 +363,7 @@ inline void ReadOperator(Stream* s, Token* tok, TokenType kind, int len) {
     DStrReset(lit);
     if ((CharClass(c) & kIdStartClass) != 0) {
         TrailingNumber tail;
-        if (!ReadClassRunFromBlock(s, lit, kIdCharClass, tail)) {
+        if (!ReadClassRunFromBlock(s, lit, kIdCharClass, tail, true)) {
             tail = ReadIdChars(s, lit);
         }
         if (tail.count > 0) {
@@ -754,39 +759,82 @@ namespace {
 
 }  // namespace
 
-int NextToken(Scanner* scanner) {
-    // The most frequent token, an operator of one character that follows the previous token
-    // directly, is read here on a path that needs no saved registers and no call; all other
-    // tokens go through NextTokenGeneral. Nothing is skipped before such a token, and it is
-    // neither an include word nor the end of a file, so the result is that of the general
-    // path: the token's position, its kind, its one-character literal, no skipped text.
+namespace {
+
+/// The end of NextToken's short path: the position of the token read, nothing skipped, and
+/// the ring of tokens moved on.
+[[gnu::always_inline]] inline int FinishDirectToken(Scanner* scanner,
+                                                    Token* tok,
+                                                    const Stream* s,
+                                                    long column) {
+    tok->skipped = 0;
+    tok->column = column;
+    // The line is read after the column, apart (the stores of characters between them may
+    // change any memory, so it is read again): read together they become one wide load over
+    // the column just stored by the previous token, which waits for that store.
+    tok->line = s->line;
+    scanner->cur_token = (scanner->cur_token + 1) & (kTokenRingSize - 1);
+    return scanner->cur_token;
+}
+
+/// NextToken's short path for an identifier (see NextToken), a function of its own so that
+/// the registers it needs are saved only for identifiers.
+[[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner) {
     Token* tok = AktToken(scanner);
     Stream* s = scanner->streams;
-    int c = StreamCurrChar(s);
-    TokenType kind = kOneCharKinds[static_cast<std::size_t>(c + 1)];
     DStr* lit = tok->literal;
-    if (kind == NoToken || DStrLen(tok->comment) != 0 || tok->source != s->source ||
-        lit->capacity < 2 || s->block_next == s->block_end) {
+    long column = s->column;
+    long saved_len = lit->len;
+    lit->len = 0;
+    TrailingNumber tail;
+    if (!ReadClassRunFromBlock(s, lit, kIdCharClass, tail, false)) {
+        lit->len = saved_len;
         return NextTokenGeneral(scanner);
     }
-    tok->skipped = 0;
-    tok->column = s->column;
-    tok->numval = 0;
+    tok->kind = tail.count > 0 ? TokIdentNum : TokIdent;
+    tok->numval = tail.count > 0 ? tail.value : 0;
+    return FinishDirectToken(scanner, tok, s, column);
+}
+
+}  // namespace
+
+int NextToken(Scanner* scanner) {
+    // The most frequent tokens, an operator of one character or an identifier that follows
+    // the previous token directly, are read on short paths that need few saved registers (none
+    // for the operator) and no further call; all other tokens, and these where the stream
+    // gives no block window or the literal would have to grow, go through NextTokenGeneral.
+    // Nothing is skipped before such a token, and it is neither the end of a file nor (read
+    // so only without include words) an include word, so the result is that of the general
+    // path: the token's position, kind, literal and number, no skipped text.
+    Token* tok = AktToken(scanner);
+    Stream* s = scanner->streams;
+    if (DStrLen(tok->comment) != 0 || tok->source != s->source) {
+        return NextTokenGeneral(scanner);
+    }
+    int c = StreamCurrChar(s);
+    TokenType kind = kOneCharKinds[static_cast<std::size_t>(c + 1)];
+    if (kind == NoToken) {
+        if ((CharClass(c) & kIdStartClass) != 0 && scanner->include_words == nullptr) {
+            return NextTokenIdentifier(scanner);
+        }
+        return NextTokenGeneral(scanner);
+    }
+    DStr* lit = tok->literal;
+    if (lit->capacity < 2 || s->block_next == s->block_end) {
+        return NextTokenGeneral(scanner);
+    }
+    long column = s->column;
     tok->kind = kind;
+    tok->numval = 0;
     lit->string[0] = static_cast<char>(c);
     lit->string[1] = '\0';
     lit->len = 1;
-    // Line and column are read apart (the stores of characters between them may change any
-    // memory, so the line is read again): read together they become one wide load over the
-    // column just stored by the previous token, which waits for that store.
-    tok->line = s->line;
     // StreamNextCharSameLine with the next character of the block.
     int vacated = s->ring_pos;
     s->ring_pos = (vacated + 1) & (kMaxLookahead - 1);
     s->ring[vacated] = *s->block_next++;
     s->column++;
-    scanner->cur_token = (scanner->cur_token + 1) & (kTokenRingSize - 1);
-    return scanner->cur_token;
+    return FinishDirectToken(scanner, tok, s, column);
 }
 
 bool str_n_element(const char* text, const char* names, long length) {
