@@ -610,9 +610,10 @@ void ScanRawToken(Scanner* scanner, Token* tok) {
 
 /// Reads the next real token into the current slot, skipping (and, unless comments are
 /// dropped, collecting) white space and comments.
-[[gnu::always_inline]] inline void ScanRealToken(Scanner* scanner) {
+/// `skipped` is 1 when the caller has already passed white space that is not kept.
+[[gnu::always_inline]] inline void ScanRealToken(Scanner* scanner, int skipped) {
     Token* tok = AktToken(scanner);
-    tok->skipped = 0;
+    tok->skipped = skipped;
     if (DStrLen(tok->comment) != 0) {  // empty already unless skipped text was kept
         DStrReset(tok->comment);
     }
@@ -751,8 +752,9 @@ void DestroyScanner(Scanner* scanner) {
 namespace {
 
 /// NextToken for every token: white space, comments, includes and all kinds of token.
-[[gnu::noinline]] int NextTokenGeneral(Scanner* scanner) {
-    ScanRealToken(scanner);
+/// `skipped` is 1 when the caller has already passed white space that is not kept.
+[[gnu::noinline]] int NextTokenGeneral(Scanner* scanner, int skipped) {
+    ScanRealToken(scanner, skipped);
     scanner->cur_token = (scanner->cur_token + 1) & (kTokenRingSize - 1);
     return scanner->cur_token;
 }
@@ -766,8 +768,9 @@ namespace {
 [[gnu::always_inline]] inline int FinishDirectToken(Scanner* scanner,
                                                     Token* tok,
                                                     const Stream* s,
-                                                    long column) {
-    tok->skipped = 0;
+                                                    long column,
+                                                    int skipped) {
+    tok->skipped = skipped;
     tok->column = column;
     // The line is read after the column, apart (the stores of characters between them may
     // change any memory, so it is read again): read together they become one wide load over
@@ -779,7 +782,7 @@ namespace {
 
 /// NextToken's short path for an identifier (see NextToken), a function of its own so that
 /// the registers it needs are saved only for identifiers.
-[[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner) {
+[[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner, int skipped) {
     Token* tok = AktToken(scanner);
     Stream* s = scanner->streams;
     DStr* lit = tok->literal;
@@ -789,11 +792,11 @@ namespace {
     TrailingNumber tail;
     if (!ReadClassRunFromBlock(s, lit, kIdCharClass, tail, false)) {
         lit->len = saved_len;
-        return NextTokenGeneral(scanner);
+        return NextTokenGeneral(scanner, skipped);
     }
     tok->kind = tail.count > 0 ? TokIdentNum : TokIdent;
     tok->numval = tail.count > 0 ? tail.value : 0;
-    return FinishDirectToken(scanner, tok, s, column);
+    return FinishDirectToken(scanner, tok, s, column, skipped);
 }
 
 }  // namespace
@@ -805,23 +808,35 @@ int NextToken(Scanner* scanner) {
     // gives no block window or the literal would have to grow, go through NextTokenGeneral.
     // Nothing is skipped before such a token, and it is neither the end of a file nor (read
     // so only without include words) an include word, so the result is that of the general
-    // path: the token's position, kind, literal and number, no skipped text.
+    // path: the token's position, kind, literal and number, no skipped text. One space before
+    // the token, when white space is not kept, is passed here too; the token is then marked as
+    // preceded by skipped text, and so is it when the general path reads it on from there.
     Token* tok = AktToken(scanner);
     Stream* s = scanner->streams;
     if (DStrLen(tok->comment) != 0 || tok->source != s->source) {
-        return NextTokenGeneral(scanner);
+        return NextTokenGeneral(scanner, 0);
     }
     int c = StreamCurrChar(s);
+    int skipped = 0;
+    if (c == ' ' && scanner->drop_comments != 0 && s->block_next != s->block_end) {
+        // StreamNextCharSameLine with the next character of the block.
+        int vacated = s->ring_pos;
+        s->ring_pos = (vacated + 1) & (kMaxLookahead - 1);
+        s->ring[vacated] = *s->block_next++;
+        s->column++;
+        c = StreamCurrChar(s);
+        skipped = 1;
+    }
     TokenType kind = kOneCharKinds[static_cast<std::size_t>(c + 1)];
     if (kind == NoToken) {
         if ((CharClass(c) & kIdStartClass) != 0 && scanner->include_words == nullptr) {
-            return NextTokenIdentifier(scanner);
+            return NextTokenIdentifier(scanner, skipped);
         }
-        return NextTokenGeneral(scanner);
+        return NextTokenGeneral(scanner, skipped);
     }
     DStr* lit = tok->literal;
     if (lit->capacity < 2 || s->block_next == s->block_end) {
-        return NextTokenGeneral(scanner);
+        return NextTokenGeneral(scanner, skipped);
     }
     long column = s->column;
     tok->kind = kind;
@@ -834,7 +849,7 @@ int NextToken(Scanner* scanner) {
     s->ring_pos = (vacated + 1) & (kMaxLookahead - 1);
     s->ring[vacated] = *s->block_next++;
     s->column++;
-    return FinishDirectToken(scanner, tok, s, column);
+    return FinishDirectToken(scanner, tok, s, column, skipped);
 }
 
 bool str_n_element(const char* text, const char* names, long length) {
