@@ -232,6 +232,66 @@ private:
     return tail;
 }
 
+/// The digits that end the characters from `begin` to `end`, as TrailingNumber gives them when
+/// it is fed those characters.
+[[gnu::always_inline]] inline TrailingNumber TrailingDigits(const unsigned char* begin,
+                                                            const unsigned char* end) {
+    const unsigned char* first = end;
+    while (first != begin && IsDigit(first[-1])) {
+        first--;
+    }
+    TrailingNumber tail;
+    for (const unsigned char* p = first; p != end; p++) {
+        tail.add(*p, kDigitClass);
+    }
+    return tail;
+}
+
+/// ReadClassRun straight from the file's block, when the run and the ring's refill lie in the
+/// current block (StreamBlockWindow): the run is found by a scan of the block, copied into
+/// `lit` in one piece and passed in the stream at once. Returns false, having read nothing,
+/// when the stream gives no block window or the run reaches the window's end, and when `lit`
+/// would have to grow but `may_grow` is false (a caller that must not call); the caller then
+/// reads the run through the ring.
+[[gnu::always_inline]] inline bool ReadClassRunFromBlock(Stream* s,
+                                                         DStr* lit,
+                                                         std::uint8_t run_classes,
+                                                         TrailingNumber& tail,
+                                                         bool may_grow) {
+    const unsigned char* limit;
+    const unsigned char* start = StreamBlockWindow(s, &limit);
+    if (start == nullptr) {
+        return false;
+    }
+    const unsigned char* end = start;
+    while (end != limit && (CharClass(*end) & run_classes) != 0) {
+        end++;
+    }
+    if (end == limit) {
+        return false;
+    }
+    long count = end - start;
+    // Copied in pieces of 16 characters, which may copy up to 15 characters more than the run:
+    // the block holds 64 characters after the run's end, and the literal is given room for
+    // them, the terminator being written after the copy. Runs are short; a call of memcpy
+    // would cost more than the copy.
+    if (lit->len + count + 16 >= lit->capacity) {
+        if (!may_grow) {
+            return false;
+        }
+        DStrReserve(lit, count + 16);
+    }
+    char* out = lit->string + lit->len;
+    for (long i = 0; i < count; i += 16) {
+        std::memcpy(out + i, start + i, 16);
+    }
+    lit->len += count;
+    lit->string[lit->len] = '\0';
+    tail = TrailingDigits(start, end);
+    StreamSkipInBlock(s, count);
+    return true;
+}
+
 /// Reads the identifier characters (letters, digits, "_") from the current character on into
 /// `lit` and returns the digits that end them.
 [[gnu::always_inline]] inline TrailingNumber ReadIdChars(Stream* s, DStr* lit) {
@@ -302,7 +362,10 @@ inline void ReadOperator(Stream* s, Token* tok, TokenType kind, int len) {
     }
     DStrReset(lit);
     if ((CharClass(c) & kIdStartClass) != 0) {
-        TrailingNumber tail = ReadIdChars(s, lit);
+        TrailingNumber tail;
+        if (!ReadClassRunFromBlock(s, lit, kIdCharClass, tail, true)) {
+            tail = ReadIdChars(s, lit);
+        }
         if (tail.count > 0) {
             tok->kind = TokIdentNum;
             tok->numval = tail.value;
@@ -547,9 +610,10 @@ void ScanRawToken(Scanner* scanner, Token* tok) {
 
 /// Reads the next real token into the current slot, skipping (and, unless comments are
 /// dropped, collecting) white space and comments.
-[[gnu::always_inline]] inline void ScanRealToken(Scanner* scanner) {
+/// `skipped` is 1 when the caller has already passed white space that is not kept.
+[[gnu::always_inline]] inline void ScanRealToken(Scanner* scanner, int skipped) {
     Token* tok = AktToken(scanner);
-    tok->skipped = 0;
+    tok->skipped = skipped;
     if (DStrLen(tok->comment) != 0) {  // empty already unless skipped text was kept
         DStrReset(tok->comment);
     }
@@ -685,10 +749,107 @@ void DestroyScanner(Scanner* scanner) {
     SizeClassDelete(scanner);
 }
 
-int NextToken(Scanner* scanner) {
-    ScanRealToken(scanner);
+namespace {
+
+/// NextToken for every token: white space, comments, includes and all kinds of token.
+/// `skipped` is 1 when the caller has already passed white space that is not kept.
+[[gnu::noinline]] int NextTokenGeneral(Scanner* scanner, int skipped) {
+    ScanRealToken(scanner, skipped);
     scanner->cur_token = (scanner->cur_token + 1) & (kTokenRingSize - 1);
     return scanner->cur_token;
+}
+
+}  // namespace
+
+namespace {
+
+/// The end of NextToken's short path: the position of the token read, nothing skipped, and
+/// the ring of tokens moved on.
+[[gnu::always_inline]] inline int FinishDirectToken(Scanner* scanner,
+                                                    Token* tok,
+                                                    const Stream* s,
+                                                    long column,
+                                                    int skipped) {
+    tok->skipped = skipped;
+    tok->column = column;
+    // The line is read after the column, apart (the stores of characters between them may
+    // change any memory, so it is read again): read together they become one wide load over
+    // the column just stored by the previous token, which waits for that store.
+    tok->line = s->line;
+    scanner->cur_token = (scanner->cur_token + 1) & (kTokenRingSize - 1);
+    return scanner->cur_token;
+}
+
+/// NextToken's short path for an identifier (see NextToken), a function of its own so that
+/// the registers it needs are saved only for identifiers.
+[[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner, int skipped) {
+    Token* tok = AktToken(scanner);
+    Stream* s = scanner->streams;
+    DStr* lit = tok->literal;
+    long column = s->column;
+    long saved_len = lit->len;
+    lit->len = 0;
+    TrailingNumber tail;
+    if (!ReadClassRunFromBlock(s, lit, kIdCharClass, tail, false)) {
+        lit->len = saved_len;
+        return NextTokenGeneral(scanner, skipped);
+    }
+    tok->kind = tail.count > 0 ? TokIdentNum : TokIdent;
+    tok->numval = tail.count > 0 ? tail.value : 0;
+    return FinishDirectToken(scanner, tok, s, column, skipped);
+}
+
+}  // namespace
+
+int NextToken(Scanner* scanner) {
+    // The most frequent tokens, an operator of one character or an identifier that follows
+    // the previous token directly, are read on short paths that need few saved registers (none
+    // for the operator) and no further call; all other tokens, and these where the stream
+    // gives no block window or the literal would have to grow, go through NextTokenGeneral.
+    // Nothing is skipped before such a token, and it is neither the end of a file nor (read
+    // so only without include words) an include word, so the result is that of the general
+    // path: the token's position, kind, literal and number, no skipped text. One space before
+    // the token, when white space is not kept, is passed here too; the token is then marked as
+    // preceded by skipped text, and so is it when the general path reads it on from there.
+    Token* tok = AktToken(scanner);
+    Stream* s = scanner->streams;
+    if (DStrLen(tok->comment) != 0 || tok->source != s->source) {
+        return NextTokenGeneral(scanner, 0);
+    }
+    int c = StreamCurrChar(s);
+    int skipped = 0;
+    if (c == ' ' && scanner->drop_comments != 0 && s->block_next != s->block_end) {
+        // StreamNextCharSameLine with the next character of the block.
+        int vacated = s->ring_pos;
+        s->ring_pos = (vacated + 1) & (kMaxLookahead - 1);
+        s->ring[vacated] = *s->block_next++;
+        s->column++;
+        c = StreamCurrChar(s);
+        skipped = 1;
+    }
+    TokenType kind = kOneCharKinds[static_cast<std::size_t>(c + 1)];
+    if (kind == NoToken) {
+        if ((CharClass(c) & kIdStartClass) != 0 && scanner->include_words == nullptr) {
+            return NextTokenIdentifier(scanner, skipped);
+        }
+        return NextTokenGeneral(scanner, skipped);
+    }
+    DStr* lit = tok->literal;
+    if (lit->capacity < 2 || s->block_next == s->block_end) {
+        return NextTokenGeneral(scanner, skipped);
+    }
+    long column = s->column;
+    tok->kind = kind;
+    tok->numval = 0;
+    lit->string[0] = static_cast<char>(c);
+    lit->string[1] = '\0';
+    lit->len = 1;
+    // StreamNextCharSameLine with the next character of the block.
+    int vacated = s->ring_pos;
+    s->ring_pos = (vacated + 1) & (kMaxLookahead - 1);
+    s->ring[vacated] = *s->block_next++;
+    s->column++;
+    return FinishDirectToken(scanner, tok, s, column, skipped);
 }
 
 bool str_n_element(const char* text, const char* names, long length) {

@@ -71,7 +71,10 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
         DStrSet(stream->source, name_or_text);
         // The stream reads the file in blocks of its own (StreamReadBlock), never through the
         // C library's buffer of `file`.
-        stream->file_buffer = static_cast<unsigned char*>(SecureMalloc(kStreamFileBuffer));
+        // The block is preceded by room for the last characters of the block before it.
+        auto* area = static_cast<unsigned char*>(SecureMalloc(kMaxLookahead + kStreamFileBuffer));
+        std::memset(area, 0, kMaxLookahead);
+        stream->file_buffer = area + kMaxLookahead;
     }
     if (type == StreamTypeFile) {
         verboseFileMessage("Opened ", DStrView(stream->source));
@@ -91,6 +94,13 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
 int StreamReadBlock(Stream* stream) {
     // One read of what the file has, at most a block, as the C library fills its own buffer:
     // a pipe or terminal gives what is there without waiting for a whole block.
+    // The last 64 characters read go in front of the new block, so that the characters of the
+    // ring and those of the block lie side by side (StreamBlockWindow). They end the previous
+    // block and the room in front of it, which is the same area or the previous block itself.
+    if (stream->block_end != nullptr) {
+        std::memmove(stream->file_buffer - kMaxLookahead, stream->block_end - kMaxLookahead,
+                     kMaxLookahead);
+    }
     ssize_t count;
     do {
         count = ::read(::fileno(stream->file), stream->file_buffer, kStreamFileBuffer);
@@ -126,7 +136,9 @@ void DestroyStream(Stream* stream) {
         }
         verboseFileMessage("Closing ", DStrView(stream->source));
     }
-    std::free(stream->file_buffer);
+    if (stream->file_buffer != nullptr) {
+        std::free(stream->file_buffer - kMaxLookahead);
+    }
     DStrFree(stream->source);
     SizeClassDelete(stream);
 }

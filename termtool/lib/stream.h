@@ -38,7 +38,9 @@ struct Stream {
     StreamType stream_type;      ///< StreamTypeFile or a text stream type
     long text_pos;               ///< text stream: index of the next character of source to read
     FILE* file;                  ///< file stream: the open file (stdin included)
-    unsigned char* file_buffer;  ///< named file: the block the file is read into, else null
+    unsigned char* file_buffer;  ///< named file: the block the file is read into, else null;
+                                 ///< the 64 bytes before it hold the last 64 characters read
+                                 ///< before the block (see StreamBlockWindow)
     int at_end;                  ///< 1 once the end of the source was met
     long line;                   ///< from 1
     long column;                 ///< from 1
@@ -159,6 +161,39 @@ inline int StreamTakeRun(Stream* stream, Take take) {
     stream->ring_pos = pos;
     stream->column += taken;
     return c;
+}
+
+/// The characters from the current one on as they lie in a named file's blocks, when the
+/// stream can give them so: the current character is at the returned address, and `*limit` is
+/// set so that every address from there to `*limit` (exclusive) holds the following
+/// characters of the file, none of them past what the ring has been given plus the rest of
+/// the current block. Null (and `*limit` untouched) for standard input, a text stream, at the
+/// end of the file and before a file has given 64 characters. The block is kept behind the
+/// ring this way because StreamReadBlock keeps the last 64 characters read in front of each
+/// new block.
+inline const unsigned char* StreamBlockWindow(const Stream* stream, const unsigned char** limit) {
+    // block_end - block_next is the number of characters of the block not yet in the ring;
+    // both are null for the streams without blocks and at the end.
+    if (stream->block_end == stream->block_next) {
+        return nullptr;
+    }
+    *limit = stream->block_end - kMaxLookahead;
+    return stream->block_next - kMaxLookahead;
+}
+
+/// Advances by `count` characters of one line that lie in the window of StreamBlockWindow
+/// (current + count < limit): the same as `count` calls of StreamNextCharSameLine, with the
+/// ring refilled straight from the block.
+inline void StreamSkipInBlock(Stream* stream, long count) {
+    int pos = stream->ring_pos;
+    const unsigned char* next = stream->block_next;
+    for (long i = 0; i < count; i++) {
+        stream->ring[pos] = next[i];
+        pos = (pos + 1) & (kMaxLookahead - 1);
+    }
+    stream->block_next = next + count;
+    stream->ring_pos = pos;
+    stream->column += count;
 }
 
 /// The current character (-1 at the end).

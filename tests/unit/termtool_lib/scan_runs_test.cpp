@@ -2,11 +2,16 @@
 // taken from the look-ahead ring (runs shorter than, as long as and longer than the ring),
 // literals written over the longer text of an earlier token, trailing numbers computed while
 // the run is read, and named files read in blocks (tokens and characters that straddle a block
-// boundary come out exactly as from the same text in memory).
+// boundary come out exactly as from the same text in memory; the block window shows the
+// ring's characters, also when a pipe gives the blocks in short pieces).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scan_test_util.h"
@@ -214,6 +219,89 @@ TEST(ScanRuns, TakingARunEqualsOneNextCharPerCharacter) {
         EXPECT_EQ(StreamCurrChar(by_step), -1);
         DestroyStream(by_run);
         DestroyStream(by_step);
+    }
+}
+
+// Writes `text` into the named pipe at `path` in pieces of 1 to 97 bytes, so that a reader
+// gets many short blocks.
+void WriteInPieces(const std::string& path, const std::string& text) {
+    int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    std::size_t at = 0;
+    for (std::size_t piece = 1; at < text.size(); piece = piece % 97 + 1) {
+        std::size_t n = std::min(piece, text.size() - at);
+        ASSERT_EQ(::write(fd, text.data() + at, n), static_cast<ssize_t>(n));
+        at += n;
+    }
+    ::close(fd);
+}
+
+std::string BlockTestText() {
+    std::string text;
+    for (int i = 0; text.size() < 150000; i++) {
+        text += "fof(ax_" + std::to_string(i) + ",axiom, p" + std::to_string(i % 89) + "(" +
+                std::string(static_cast<std::size_t>(i % 70), 'x') + std::to_string(i) +
+                ",  c)).\n";
+    }
+    return text;
+}
+
+TEST(ScanRuns, TheBlockWindowHoldsTheRingsCharacters) {
+    // A named file of several blocks and a named pipe written in short pieces: wherever the
+    // stream gives a block window, its first 64 characters are those of the ring, and the
+    // window reaches to 64 characters before the end of the block read.
+    std::string text = BlockTestText();
+    TempDir dir("scanruns");
+    std::string file = dir.WriteFile("window.p", text);
+    std::string pipe = dir.Path("window.fifo");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {file, pipe}) {
+        SCOPED_TRACE(path);
+        std::thread writer;
+        if (path == pipe) {
+            writer = std::thread(WriteInPieces, pipe, text);
+        }
+        Stream* s = CreateStream(StreamTypeFile, path.c_str(), true);
+        long windows = 0;
+        for (std::size_t at = 0; StreamCurrChar(s) != -1; at++) {
+            ASSERT_EQ(StreamCurrChar(s), static_cast<unsigned char>(text[at]));
+            const unsigned char* limit = nullptr;
+            if (const unsigned char* window = StreamBlockWindow(s, &limit)) {
+                windows++;
+                ASSERT_EQ(limit - window, s->block_end - s->block_next) << "at " << at;
+                for (int k = 0; k < kMaxLookahead; k++) {
+                    ASSERT_EQ(window[k], StreamLookChar(s, k)) << "at " << at << " + " << k;
+                }
+            }
+            StreamNextChar(s);
+        }
+        EXPECT_GT(windows, 0);
+        DestroyStream(s);
+        if (writer.joinable()) {
+            writer.join();
+        }
+    }
+}
+
+TEST(ScanRuns, APipeReadInShortPiecesGivesTheTokensOfTheSameText) {
+    // The scanner's reads straight from the block, with blocks of a few bytes each.
+    std::string text = BlockTestText();
+    TempDir dir("scanruns");
+    std::string pipe = dir.Path("tokens.fifo");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (bool drop : {true, false}) {
+        std::thread writer(WriteInPieces, pipe, text);
+        Scanner* from_pipe = CreateScanner(StreamTypeFile, pipe.c_str(), drop, nullptr);
+        Scanner* from_text = StringScanner(text.c_str(), drop);
+        std::vector<Seen> seen = AllTokens(from_pipe);
+        std::vector<Seen> expected = AllTokens(from_text);
+        DestroyScanner(from_pipe);
+        DestroyScanner(from_text);
+        writer.join();
+        ASSERT_EQ(seen.size(), expected.size());
+        for (std::size_t i = 0; i < seen.size(); i++) {
+            ASSERT_EQ(seen[i], expected[i]) << "token " << i;
+        }
     }
 }
 
