@@ -252,3 +252,40 @@ TEST_F(EnvLoadingTest, EnvironmentTypesAreRoundedUpOnceTheClustersAreLoaded) {
 
 }  // namespace
 }  // namespace repr_test
+
+namespace repr_test {
+namespace {
+
+using namespace checker::repr;
+namespace base = checker::base;
+
+TEST(NumeralTypesTest, PowerSetResultWithoutArgumentKeepsTheElementTypeOfOmega) {
+    // The environment comes from outside: a redefinition of omega (K2) whose result is an
+    // element of the power-set functor (K1) written without its argument must not stop the
+    // loading; the numerals keep the type Element of omega.
+    tests::support::TempDir dir("qovenvpow");
+    tests::fixtures::EnvBuilder b("pow");
+    b.Req(base::rqElement, 2).Req(base::rqOmega, 2).Req(base::rqPowerSet, 1).Req(
+        base::rqSubDomElem, 3);
+    b.Mode({}, "M1");
+    b.Mode({"M1"}, "M1");
+    b.Mode({"M1", "M1"}, "M1");
+    b.Functor({"M1"}, "M1");
+    b.Functor({}, "M1");
+    b.Functor({}, "M2(K1)", {}, 0, 0, 2, 0);
+    tests::fixtures::EnvFixture env = b.Take();
+    tests::fixtures::WriteEnvFixture(env, dir.Path("pow"));
+    base::EnvName = dir.Path("pow");
+    const std::string errName = dir.Path("load");
+    tests::support::ChildRun run([&] {
+        base::InstallTestRunContext(errName);
+        LoadConstructorEnvironment();
+        const bool kept = NumeralTyp->kind == 'M' && NumeralTyp->nr == 2 &&
+                          ZeroNumeralTyp->kind == 'M' && ZeroNumeralTyp->nr == 2;
+        base::Halt(kept ? 0 : 3);
+    });
+    EXPECT_EQ(run.ExitCode(), 0) << run.Out();
+}
+
+}  // namespace
+}  // namespace repr_test
