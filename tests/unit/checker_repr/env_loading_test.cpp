@@ -289,3 +289,32 @@ TEST(NumeralTypesTest, PowerSetResultWithoutArgumentKeepsTheElementTypeOfOmega) 
 
 }  // namespace
 }  // namespace repr_test
+
+namespace repr_test {
+namespace {
+
+using namespace checker::repr;
+namespace base = checker::base;
+
+TEST(EnvExitTest, RunEndingWithTheEnvironmentLoadedFreesEachAdjectiveOnce) {
+    // A run that ends part-way (an error after the loading) leaves through exit with the tables
+    // still loaded: the shared adjectives that the tables hold must still be there when the
+    // tables go, or the exit reads and frees them a second time.
+    for (const std::string& name : tests::fixtures::EnvFixtureNames()) {
+        SCOPED_TRACE(name);
+        tests::support::TempDir dir("qovenvexit");
+        tests::fixtures::WriteEnvFixture(tests::fixtures::NamedEnvFixture(name), dir.Path(name));
+        base::EnvName = dir.Path(name);
+        const std::string errName = dir.Path("load");
+        tests::support::ChildRun run([&] {
+            base::InstallTestRunContext(errName);
+            LoadConstructorEnvironment();
+            LoadDefinientia();
+            base::Halt(0);
+        });
+        EXPECT_EQ(run.ExitCode(), 0) << run.Out();
+    }
+}
+
+}  // namespace
+}  // namespace repr_test
