@@ -287,15 +287,6 @@ TEST(NumeralTypesTest, PowerSetResultWithoutArgumentKeepsTheElementTypeOfOmega) 
     EXPECT_EQ(run.ExitCode(), 0) << run.Out();
 }
 
-}  // namespace
-}  // namespace repr_test
-
-namespace repr_test {
-namespace {
-
-using namespace checker::repr;
-namespace base = checker::base;
-
 TEST(EnvExitTest, RunEndingWithTheEnvironmentLoadedFreesEachAdjectiveOnce) {
     // A run that ends part-way (an error after the loading) leaves through exit with the tables
     // still loaded: the shared adjectives that the tables hold must still be there when the
