@@ -114,8 +114,10 @@ TEST_F(EnvLoadingTest, MissingOptionalFilesAreSilent) {
     tests::fixtures::WriteEnvFixture(env, m_dir.Path("tiny"));
     EXPECT_FALSE(tests::support::ReadFileIfPresent(m_dir.Path("tiny.dfs")).has_value());
     base::EnvName = m_dir.Path("tiny");
-    tests::support::ChildRun run([] {
-        base::InstallTestRunContext("silent");
+    // The errors file lies in the test's own directory, not in the working directory.
+    const std::string errName = m_dir.Path("silent");
+    tests::support::ChildRun run([&] {
+        base::InstallTestRunContext(errName);
         LoadConstructorEnvironment();
         LoadDefinientia();
         LoadEidFile();
@@ -123,6 +125,7 @@ TEST_F(EnvLoadingTest, MissingOptionalFilesAreSilent) {
     });
     EXPECT_EQ(run.ExitCode(), 0);
     EXPECT_EQ(run.Out(), "");
+    EXPECT_EQ(tests::support::ReadFileIfPresent(errName + ".err").value_or(""), "");
 }
 
 struct LoadErrorCase {
