@@ -22,9 +22,12 @@ namespace {
 
 using SharedKey = std::tuple<int32_t, uint8_t, int32_t>;
 
+// Never destroyed: a run that ends with the environment loaded leaves through exit, and the
+// tables that hold shared adjectives may be destroyed after this one; the adjectives must
+// outlive them. DisposeSharedAttrs empties the table when the environment is released.
 std::map<SharedKey, std::unique_ptr<AttrObj>>& SharedTable() {
-    static std::map<SharedKey, std::unique_ptr<AttrObj>> table;
-    return table;
+    static auto* table = new std::map<SharedKey, std::unique_ptr<AttrObj>>;
+    return *table;
 }
 
 // With sharing on, the table's adjective in place of an argument-less one (which is freed

@@ -65,9 +65,13 @@ void RefineNumeralTypsByOmega() {
             f.type->nr != base::ReqValue[base::rqElement])
             continue;
         const TrmObj* first = f.type->args ? f.type->args->term.get() : nullptr;
-        if (first && first->kind == 'K' &&
+        const TrmList powerArgs =
+            first && first->kind == 'K' ? static_cast<const FuncTrmObj*>(first)->args.get()
+                                        : nullptr;
+        // A power-set term without its argument (a malformed environment) gives no subset
+        // domain: the numerals keep the element type of omega.
+        if (powerArgs &&
             static_cast<const FuncTrmObj*>(first)->nr == base::ReqValue[base::rqPowerSet]) {
-            const TrmList powerArgs = static_cast<const FuncTrmObj*>(first)->args.get();
             for (OwnedTyp* numeral : {&ZeroNumeralTyp, &NumeralTyp}) {
                 OwnedTrmList args = NewTrmList(CopyTrm(*powerArgs->term),
                                                NewTrmList(NewFuncTrm(nr, nullptr), nullptr));

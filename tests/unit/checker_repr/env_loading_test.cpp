@@ -114,8 +114,10 @@ TEST_F(EnvLoadingTest, MissingOptionalFilesAreSilent) {
     tests::fixtures::WriteEnvFixture(env, m_dir.Path("tiny"));
     EXPECT_FALSE(tests::support::ReadFileIfPresent(m_dir.Path("tiny.dfs")).has_value());
     base::EnvName = m_dir.Path("tiny");
-    tests::support::ChildRun run([] {
-        base::InstallTestRunContext("silent");
+    // The errors file lies in the test's own directory, not in the working directory.
+    const std::string errName = m_dir.Path("silent");
+    tests::support::ChildRun run([&] {
+        base::InstallTestRunContext(errName);
         LoadConstructorEnvironment();
         LoadDefinientia();
         LoadEidFile();
@@ -123,6 +125,7 @@ TEST_F(EnvLoadingTest, MissingOptionalFilesAreSilent) {
     });
     EXPECT_EQ(run.ExitCode(), 0);
     EXPECT_EQ(run.Out(), "");
+    EXPECT_EQ(tests::support::ReadFileIfPresent(errName + ".err").value_or(""), "");
 }
 
 struct LoadErrorCase {
@@ -248,6 +251,63 @@ TEST_F(EnvLoadingTest, EnvironmentTypesAreRoundedUpOnceTheClustersAreLoaded) {
         EXPECT_EQ(t->lower->count, 1);
     }
     gEnvRoundUp = true;
+}
+
+}  // namespace
+}  // namespace repr_test
+
+namespace repr_test {
+namespace {
+
+using namespace checker::repr;
+namespace base = checker::base;
+
+TEST(NumeralTypesTest, PowerSetResultWithoutArgumentKeepsTheElementTypeOfOmega) {
+    // The environment comes from outside: a redefinition of omega (K2) whose result is an
+    // element of the power-set functor (K1) written without its argument must not stop the
+    // loading; the numerals keep the type Element of omega.
+    tests::support::TempDir dir("qovenvpow");
+    tests::fixtures::EnvBuilder b("pow");
+    b.Req(base::rqElement, 2).Req(base::rqOmega, 2).Req(base::rqPowerSet, 1).Req(
+        base::rqSubDomElem, 3);
+    b.Mode({}, "M1");
+    b.Mode({"M1"}, "M1");
+    b.Mode({"M1", "M1"}, "M1");
+    b.Functor({"M1"}, "M1");
+    b.Functor({}, "M1");
+    b.Functor({}, "M2(K1)", {}, 0, 0, 2, 0);
+    tests::fixtures::EnvFixture env = b.Take();
+    tests::fixtures::WriteEnvFixture(env, dir.Path("pow"));
+    base::EnvName = dir.Path("pow");
+    const std::string errName = dir.Path("load");
+    tests::support::ChildRun run([&] {
+        base::InstallTestRunContext(errName);
+        LoadConstructorEnvironment();
+        const bool kept = NumeralTyp->kind == 'M' && NumeralTyp->nr == 2 &&
+                          ZeroNumeralTyp->kind == 'M' && ZeroNumeralTyp->nr == 2;
+        base::Halt(kept ? 0 : 3);
+    });
+    EXPECT_EQ(run.ExitCode(), 0) << run.Out();
+}
+
+TEST(EnvExitTest, RunEndingWithTheEnvironmentLoadedFreesEachAdjectiveOnce) {
+    // A run that ends part-way (an error after the loading) leaves through exit with the tables
+    // still loaded: the shared adjectives that the tables hold must still be there when the
+    // tables go, or the exit reads and frees them a second time.
+    for (const std::string& name : tests::fixtures::EnvFixtureNames()) {
+        SCOPED_TRACE(name);
+        tests::support::TempDir dir("qovenvexit");
+        tests::fixtures::WriteEnvFixture(tests::fixtures::NamedEnvFixture(name), dir.Path(name));
+        base::EnvName = dir.Path(name);
+        const std::string errName = dir.Path("load");
+        tests::support::ChildRun run([&] {
+            base::InstallTestRunContext(errName);
+            LoadConstructorEnvironment();
+            LoadDefinientia();
+            base::Halt(0);
+        });
+        EXPECT_EQ(run.ExitCode(), 0) << run.Out();
+    }
 }
 
 }  // namespace
