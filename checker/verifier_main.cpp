@@ -1,20 +1,42 @@
 // Entry of the article checker: the module initialisations, the run of the passes, and the
 // end through the exit chain.
+#include "checker/base/article_names.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/formats.h"
 #include "checker/base/modules.h"
 #include "checker/base/pass_driver.h"
 #include "checker/repr/vrf_writer.h"
+#include "checker/parser/item_actions.h"
+#include "checker/parser/parser.h"
+#include "checker/parser/scanner.h"
 
 namespace {
+
+/// The Parser pass: the scanner over the article, the main block of the item actions (which
+/// loads the formats and opens the parse file), the parse of the whole text (whose end writes
+/// the parse file's end and the references file), the extended formats, and the scanner's end
+/// (the identifiers file).
+void RunParserPass() {
+    using namespace checker;
+    parser::StartScanning(base::ArticleName + base::ArticleExt, base::EnvName);
+    parser::InitParsing();
+    parser::ParseText();
+    if (base::GlobalFormats)
+        base::GlobalFormats->StoreXML(base::EnvName + ".frx");
+    base::DisposeFormatTables();
+    parser::EndScanning(base::EnvName);
+}
 
 /// The program's main body.
 [[noreturn]] void VerifierMain(int argc, const char* const* argv) {
     using namespace checker::base;
     InitModules(argc, argv);
     checker::repr::InstallBexWriter();
+    checker::parser::InitScanner();
     // The passes' entries (Passes.RunParser, Passes.RunAnalyzer and the Checker pass's four)
     // and the per-inference callback CheckInferenceCallback are set here as the passes land;
-    // until then every pass is empty.
+    // until then a pass without an entry is empty.
+    Passes.RunParser = RunParserPass;
     RunArticlePasses("Verifier", nullptr);
     Halt(0);
 }

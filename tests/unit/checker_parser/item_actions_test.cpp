@@ -1,0 +1,391 @@
+// The item and block actions over whole small articles: the records they write to the parse
+// file, the references file, and the errors of labels, references and links.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "checker/base/article_names.h"
+#include "checker/base/qov_streams.h"
+#include "checker/parser/parse_file.h"
+#include "checker/parser/expression_actions.h"
+#include "checker/parser/identifier_tables.h"
+#include "checker/parser/item_actions.h"
+#include "checker/parser/parser.h"
+#include "checker/parser/reserved_variables.h"
+#include "checker/parser/scanner.h"
+#include "error_recorder.h"
+#include "tests/fixtures_gen/lexical_fixtures.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+#include "tree_test_util.h"
+
+namespace parser_test {
+namespace {
+
+using namespace checker;
+
+/// "set" is mode 1 (format M1), "=" predicate 1 (R2), "in" predicate 2 (R3); ABC an article;
+/// "c=", "+", "empty" and "Element" have no formats yet.
+constexpr const char* kVocabulary =
+    "mode SET 0\n"
+    "pred =eq 1 1\n"
+    "pred in 1 1\n"
+    "article ABC\n"
+    "word R3 c=\n"
+    "word O1 +\n"
+    "word V1 empty\n"
+    "word M2 Element\n"
+    "word V2 void\n"
+    "word O2 *\n"
+    "word M3 Elem\n"
+    "word G1 Str\n"
+    "word U1 carrier\n";
+
+class ItemActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_dir.Dir().empty());
+        m_savedArticle = base::ArticleName;
+        m_savedEnv = base::EnvName;
+        parser::InitScanner();
+    }
+
+    void TearDown() override {
+        parser::DoneScanner();
+        base::ArticleName = m_savedArticle;
+        base::EnvName = m_savedEnv;
+        parser::ResetIdentifierTables();
+        parser::gReservedVars.Clear();
+        parser::ResetExpressionState();
+    }
+
+    /// Runs the Parser pass's parse over "environ begin" and the text; the parse file.
+    std::string Run(const std::string& text, const char* vocabulary = kVocabulary) {
+        base::ArticleName = m_dir.Path("TEST");
+        base::EnvName = base::ArticleName;
+        tests::fixtures::VocabularyFixture(vocabulary).WriteFiles(base::EnvName);
+        m_dir.WriteFile("TEST.qov", "environ\nbegin\n" + text + "\n");
+        parser::InitScanner();
+        parser::StartScanning(base::ArticleName + ".qov", base::EnvName);
+        parser::InitParsing();
+        parser::ParseText();
+        parser::DisposeScanner();
+        return tests::support::ReadFile(base::ArticleName + ".par");
+    }
+
+    std::string Ref() const { return tests::support::ReadFile(m_dir.Path("TEST.ref")); }
+
+    tests::support::TempDir m_dir{"qovitems"};
+    std::string m_savedArticle;
+    std::string m_savedEnv;
+};
+
+TEST_F(ItemActionsTest, AnArticleWithoutReferencesWritesTheEmptyReferencesFile) {
+    ErrorRecorder rec;
+    EXPECT_EQ(Run(""), "!");
+    EXPECT_EQ(Ref(), ".0 0 0 \n;;;");
+    EXPECT_TRUE(rec.Errors().empty());
+}
+
+TEST_F(ItemActionsTest, RecordsOfTheProofText) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::string par;
+    };
+    // Positions are line and column of the article (the text starts on line 3).
+    const Case cases[] = {
+        // 215, the (empty) list of the reserved types of the type's free variables, the type.
+        {"reservation", "reserve x, y for set;", "\xd7;3 20 M1 ;!"},
+        // 236, the label record, 229 and the closed formula, the inference: 39 (by), scheme
+        // article and number 0, not linked, no reference, ";", its position.
+        {"theorem", "reserve x for set;\ntheorem Th1: x = x;",
+         "\xd7;3 17 M1 ;\xec" "E1 2 4 11 \xe5" "4 16 \x9dN1 I1 4 14 D1 I1 ;4 16 R2 .B1 .B1 ;"
+         "\"'0 0 -;4 19 !"},
+        // A proof block: 47 and its position, its items, 62 (">") and the position at its end;
+        // "let" writes 200 and the variable segment, its list ends with ";".
+        {"proof", "theorem for a being set holds a = a\nproof\n let b be set;\n thus b = b;\nend;",
+         "\xec" "E0 0 3 11 \xe5" "3 11 \x9dN1 I1 3 23 M1 ;3 33 R2 .B1 .B1 ;/4 5 \xc8" "5 13 Q1 I2 "
+         "5 13 M1 ;;\xcb" "6 7 E0 0 6 7 \xe5" "6 9 R2 .C1 .C1 ;\"'0 0 -;6 12 >7 3 !"},
+        // A diffuse statement (its label record first, then its block) and a statement linked
+        // to it by "then" ("contradiction" takes the position after it, where its hook runs).
+        {"now and then", "now\nend;\nthen contradiction;",
+         "E0 0 3 3 <3 3 >4 3 E0 0 5 18 \xe5" "5 19 \xaa" "5 19 %\"'0 0 +;5 19 !"},
+        // Each cancelled theorem is a theorem of verum.
+        {"canceled", "canceled 2;",
+         "\xec" "E0 0 3 8 \xe5" "3 8 %\xec" "E0 0 3 8 \xe5" "3 8 %!"},
+        // 250, the private functor's number, its argument types, the definiens with loci.
+        {"deffunc", "deffunc F(set) = $1;", "\xfaH1 .3 13 M1 ;;A1 !"},
+        {"defpred", "defpred P[set, set] means $1 = $2;",
+         "\xf9S1 .3 13 M1 ;.3 18 M1 ;;3 30 R2 .A1 .A2 ;!"},
+        // 206 and the segments of the choice, ";", its justification; 230, each identifier with
+        // its term, ";", 212 and the type, the justification.
+        {"reconsider", "consider a being set;\nreconsider b = a, a as set;",
+         "\xceQ1 I1 3 20 M1 ;;\"'0 0 -;3 21 \xe6I2 .C1 I1 .C1 ;\xd4"
+         "4 26 M1 ;\"'0 0 -;4 27 !"},
+        // The sentence is closed over x; its proof begins with the generalization over x, which
+        // is a constant inside.
+        {"proof of a sentence with free variables",
+         "reserve x for set;\ntheorem x = x\nproof\n thus x = x;\nend;",
+         "\xd7;3 17 M1 ;\xec" "E0 0 4 9 \xe5" "4 11 \x9dN1 I1 4 9 D1 I1 ;4 11 R2 .B1 .B1 ;/5 5 "
+         "\xc8" "4 9 Q1 I1 4 9 D1 I1 ;\xcb" "6 7 E0 0 6 7 \xe5" "6 9 R2 .C1 .C1 ;\"'0 0 -;6 12 >7 3 !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        EXPECT_EQ(Run(c.text), c.par);
+        EXPECT_TRUE(rec.Errors().empty()) << rec.Errors().front();
+    }
+}
+
+TEST_F(ItemActionsTest, ReferencesAreCountedInTheReferencesFile) {
+    ErrorRecorder rec;
+    Run("A1: contradiction;\n"
+        "contradiction by A1, ABC:1, ABC:def 2;\n"
+        "contradiction by ABC:1;");
+    EXPECT_TRUE(rec.Errors().empty());
+    // The scheme list keeps its (0, 0, 0); the theorem (ABC is article 1) is counted twice.
+    EXPECT_EQ(Ref(), ".0 0 0 \n;.1 1 2 \n;.1 2 1 \n;");
+}
+
+TEST_F(ItemActionsTest, ErrorsOfLabelsReferencesAndLinks) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"an unknown label: 144", "contradiction by A1;", {"3 19 144"}},
+        // A label of a closed proof is not accessible after it.
+        {"a label of a closed block: 145",
+         "now\n A1: contradiction;\nend;\ncontradiction by A1;", {"6 19 145"}},
+        // The newest accessible entry of the identifier is the one referred to.
+        {"the outer label of a reused name", "A1: contradiction;\nnow\n A1: contradiction;\nend;\n"
+                                             "contradiction by A1;",
+         {}},
+        {"theorem number 0: 146", "contradiction by ABC:0;", {"3 22 146"}},
+        // "then" after an item that is no sentence.
+        {"a link after a reservation: 164", "reserve x for set;\nthen contradiction;",
+         {"4 4 164"}},
+        {"a scheme not declared: 191", "contradiction from S;", {"3 20 191"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        Run(c.text);
+        EXPECT_EQ(rec.Errors(), c.errors);
+    }
+}
+
+// The formats of the patterns are collected: c=, + and Element get number 4, the first new one.
+// A predicate owes no condition; the functor by "equals" owes coherence (Y1), the mode
+// existence (Y4); the property reflexivity is X2.
+TEST_F(ItemActionsTest, DefinitionRecords) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::string par;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"predicate", "definition\n let x, y be set;\n pred x c= y means\n  x in y;\n reflexivity;\nend;",
+         "+3 10 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf2" "5 5 R4 5 10 A1 A2 ;mE0 0 5 18 m;o6 6 R3 .C1 "
+         ".C2 ;X2 7 12 \"'0 0 -;7 13 >8 3 !",
+         {}},
+        {"functor", "definition\n let x, y be set;\n func x + y -> set equals\n  x;\n coherence;\nend;",
+         "+3 10 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf1" "5 5 K4 5 9 A1 A2 ;\xd3" "5 18 M1 ;eE0 0 5 25 "
+         "e;oC1 Y1 7 10 \"'0 0 -;7 11 >8 3 !",
+         {}},
+        {"mode", "definition\n let x be set;\n mode Element of x -> set means\n  it in x;\n existence;\nend;",
+         "+3 10 \xc8" "4 13 Q1 I1 4 13 M1 ;;\xef" "5 5 M4 5 13 A1 ;\xd3" "5 25 M1 ;mE0 0 5 31 m;o6 7 "
+         "R3 .\xea.C1 ;Y4 7 10 \"'0 0 -;7 11 >8 3 !",
+         {}},
+        {"attribute", "definition\n let x be set;\n attr x is empty means\n  x in x;\nend;",
+         "+3 10 \xc8" "4 13 Q1 I1 4 13 M1 ;;\x92" "5 5 V4 5 16 ;\xac" "5 5 U4 5 16 A1 ;mE0 0 5 22 m;o6 6 "
+         "R3 .C1 .C1 ;>7 3 !",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        EXPECT_EQ(Run(c.text), c.par);
+        EXPECT_EQ(rec.Errors(), c.errors);
+    }
+}
+
+TEST_F(ItemActionsTest, DefinitionErrors) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"a condition the definition does not owe: 72",
+         "definition\n let x, y be set;\n pred x c= y means x in y;\n coherence;\nend;",
+         {"6 10 72"}},
+        {"a condition owed and not given: 73 at the definition",
+         "definition\n let x, y be set;\n func x + y -> set equals x;\nend;", {"5 5 73"}},
+        {"correctness settles every condition",
+         "definition\n let x, y be set;\n func x + y -> set means it = x;\n correctness;\nend;",
+         {}},
+        {"a functor property after a predicate: 82",
+         "definition\n let x, y be set;\n pred x c= y means x in y;\n commutativity;\nend;",
+         {"6 14 82"}},
+        {"a locus named twice: 141", "definition\n let x be set;\n pred x c= x means x in x;\nend;",
+         {"5 12 141"}},
+        {"a locus that is no variable: 142",
+         "definition\n let x be set;\n pred x c= y means x in x;\nend;", {"5 12 142"}},
+        // A chosen variable may not be a locus; a "let" variable may.
+        {"a chosen variable as a locus: 179",
+         "definition\n consider a being set;\n pred a c= a means a in a;\nend;",
+         {"5 7 179", "5 12 179"}},
+        {"a link nothing consumes: 178", "consider a being set;\nthen set b = a;", {"4 4 178"}},
+        {"eleven argument types: 180",
+         "deffunc F(set, set, set, set, set, set, set, set, set, set, set) = $1;", {"3 64 180"}},
+        {"a definition without definiens: 253",
+         "definition\n let x, y be set;\n pred x c= y;\nend;", {"5 13 253"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        Run(c.text);
+        EXPECT_EQ(rec.Errors(), c.errors);
+    }
+}
+
+TEST_F(ItemActionsTest, SchemeAndClusterRecords) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string par;
+        std::vector<std::string> errors;
+    };
+    // A definition block that collects the attribute's format (V4).
+    const std::string empty = "definition\n let x be set;\n attr x is empty means x in x;\nend;\n";
+    const std::string emptyPar =
+        "+3 10 \xc8" "4 13 Q1 I1 4 13 M1 ;;\x92" "5 5 V4 5 16 ;\xac" "5 5 U4 5 16 A1 ;mE0 0 5 22 m;"
+        "o5 27 R3 .C1 .C1 ;>6 3 ";
+    const Case cases[] = {
+        // 228, the scheme's number, its identifier and position; each parameter with its
+        // argument types; the conclusion; ";" after the premises; the proof. The reference by
+        // the scheme's name is a justification of kind 34 with scheme 1 of the article.
+        {"scheme", "scheme Sch{P[set]}: for x being set holds P[x]\nproof\nend;\ncontradiction from Sch;",
+         "\xe4" "3 10 S1 1 3 10 P1 .3 16 M1 ;;\xe5" "3 23 \x9dN1 I3 3 35 M1 ;3 43 P1 .B1 ;;/4 5 >5 3 "
+         "E0 0 6 13 \xe5" "6 18 \xaa" "6 18 %\"\"0 1 -;6 18 !",
+         {}},
+        // 171, the adjectives, the type; the condition it owes (existence, Y4).
+        {"existential cluster", empty + "registration\n cluster empty set;\n existence;\nend;",
+         emptyPar + "*7 12 \xab" "8 8 .8 14 +V4 ;8 18 M1 ;Y4 9 10 \"'0 0 -;9 11 >10 3 !", {}},
+        // 173, the antecedent, the consequent, the type; coherence owed and not given.
+        {"conditional cluster without its condition: 73",
+         empty + "registration\n cluster empty -> non empty set;\nend;",
+         emptyPar + "*7 12 \xad" "8 8 .8 14 +V4 ;.8 27 -V4 ;8 31 M1 ;>9 3 !", {"8 8 73"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        EXPECT_EQ(Run(c.text), c.par);
+        EXPECT_EQ(rec.Errors(), c.errors);
+    }
+    Run(cases[0].text);
+    EXPECT_EQ(Ref(), ".0 0 0 \n.0 1 1 \n;;;");
+}
+
+// Each notation: its code and the item's position, the new pattern, the mark with a position
+// (196 alone for a mode), the original pattern; formats are collected for both patterns.
+TEST_F(ItemActionsTest, NotationRecords) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::string par;
+    };
+    const Case cases[] = {
+        {"predicate synonym", "notation\n let x, y be set;\n synonym x c= y for x in y;\nend;",
+         "-3 8 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf2" "5 10 R4 5 13 A1 A2 ;\xc4" "5 19 R3 5 24 A1 A2 ;>6 3 !"},
+        {"predicate antonym of an attribute",
+         "notation\n let x, y be set;\n antonym x c= y for x is empty;\nend;",
+         "-3 8 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf2" "5 10 R4 5 13 A1 A2 ;\xc5" "5 19 V5 5 30 A1 ;>6 3 !"},
+        {"attribute antonym", "notation\n let x be set;\n antonym x is void for x is empty;\nend;",
+         "-3 8 \xc8" "4 13 Q1 I1 4 13 M1 ;;\x92" "5 10 V4 5 18 A1 ;\xc5" "5 22 V5 5 33 A1 ;>6 3 !"},
+        {"functor synonym", "notation\n let x, y be set;\n synonym x * y for x + y;\nend;",
+         "-3 8 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf1" "5 10 K4 5 12 A1 A2 ;\xc4" "5 18 K5 5 22 A1 A2 ;>6 3 !"},
+        {"mode synonym", "notation\n let x be set;\n synonym Elem of x for Element of x;\nend;",
+         "-3 8 \xc8" "4 13 Q1 I1 4 13 M1 ;;\xef" "5 13 M4 5 13 A1 ;\xc4M5 5 30 A1 ;>6 3 !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        EXPECT_EQ(Run(c.text), c.par);
+        EXPECT_EQ(rec.Errors(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(ItemActionsTest, StructureAndIdentificationRecords) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::string par;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        // 237, the pattern "L", a "Q" record per field segment (its selectors as "I" 0), then
+        // the aggregate "G", the forgetful functor "J" and per selector "U" with the subject.
+        {"structure", "definition\n struct Str (# carrier -> set #);\nend;",
+         "+3 10 \xed" "4 7 L5 4 11 ;Q1 I0 4 29 M1 ;G7 4 11 J4 4 11 U6 4 22 A1 ;>5 3 !", {}},
+        // 107, both functor patterns, the loci of the equations, ";"; compatibility is owed.
+        {"identification",
+         "registration\n let x, y be set;\n identify x + y with x * y when x = y;\n compatibility;\nend;",
+         "*3 12 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;k5 11 K4 5 13 A1 A2 ;K5 5 24 A1 A2 ;A1 5 33 A2 5 37 ;"
+         "Y2 6 14 \"'0 0 -;6 15 >7 3 !",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        EXPECT_EQ(Run(c.text), c.par);
+        EXPECT_EQ(rec.Errors(), c.errors);
+    }
+}
+
+// The theorem's formula of a whole article read back from the parse file.
+TEST_F(ItemActionsTest, InfixPrioritiesEndToEnd) {
+    struct Case {
+        const char* name;
+        const char* vocabulary;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"* above +", "mode set 0\npred =eq 1 1\nfunc + 1 1 32\nfunc * 1 1 64\n",
+         "157[I1:D1I1()](157[I2:D1I2()](157[I3:D1I3()](R2(K3(B1, K4(B2, B3)), B1))))"},
+        {"equal priorities", "mode set 0\npred =eq 1 1\nfunc + 1 1 64\nfunc * 1 1 64\n",
+         "157[I1:D1I1()](157[I2:D1I2()](157[I3:D1I3()](R2(K4(K3(B1, B2), B3), B1))))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        Run("reserve x, y, z for set;\ntheorem x + y * z = x;", c.vocabulary);
+        EXPECT_TRUE(rec.Errors().empty());
+        // 215 ";" and the reserved type; 236, the label record, 229, the formula.
+        base::InFile.Init(m_dir.Path("TEST.par"));
+        base::InFile.ReadSymbol();
+        EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 215);
+        EXPECT_TRUE(ReadTypeList().empty());
+        ReadType();
+        base::InFile.ReadSymbol();
+        EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 236);
+        base::InFile.ReadSymbol();  // "E" 0
+        int32_t ident = -1;
+        base::InFile.ReadNumber(ident);
+        base::Position pos;
+        base::InFile.ReadPos(pos);
+        base::InFile.ReadSymbol();
+        EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 229);
+        ExprPtr f = ReadFormula();
+        base::InFile.Done();
+        EXPECT_EQ(Show(*f), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace parser_test
