@@ -376,20 +376,7 @@ void ComSubexpObj::FinishCircumfixTerm() {
     ExprList args = PopTermArguments(m_start);
     int32_t format = 0;
     if (Synchronised) {
-        int32_t right = CurWord.Nr;
-        switch (CurKind()) {
-            case TokenKind::syRightParent:
-                right = 3;
-                break;
-            case TokenKind::syRigthBracket:
-                right = 1;
-                break;
-            case TokenKind::syRightBrace:
-                right = 2;
-                break;
-            default:
-                break;
-        }
+        const int32_t right = RightBracketCode(CurKind(), CurWord.Nr);
         format = Formats().LookUpBracketFormat(m_leftBracket, right,
                                                Count8(static_cast<int32_t>(args.size())), 0, 0);
         if (format == 0)
@@ -668,14 +655,31 @@ void ComSubexpObj::StartAttributes() {
     m_attrs.clear();
 }
 
-void ComSubexpObj::ProcessAttribute() {
+int32_t RightBracketCode(TokenKind kind, int32_t nr) {
+    switch (kind) {
+        case TokenKind::syRightParent:
+            return 3;
+        case TokenKind::syRigthBracket:
+            return 1;
+        case TokenKind::syRightBrace:
+            return 2;
+        default:
+            return nr;
+    }
+}
+
+AttrNode CurrentAttribute() {
     const bool negated = CurKind() == TokenKind::syNon;
     const int32_t symbol = negated ? AheadWord.Nr : CurWord.Nr;
     const base::Position pos = negated ? AheadPos : base::CurPos;
     const int32_t format = Formats().LookUpPrefixFormat('V', symbol, 1);
     if (format == 0)
         base::ErrorAtCurPos(kNoAttrFormatError);
-    m_attrs.push_back({format, pos, negated});
+    return {format, pos, negated};
+}
+
+void ComSubexpObj::ProcessAttribute() {
+    m_attrs.push_back(CurrentAttribute());
 }
 
 // ---------------------------------------------------------------------------------------------

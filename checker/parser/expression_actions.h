@@ -12,6 +12,7 @@
 #include "checker/base/errors.h"
 #include "checker/parser/expression_trees.h"
 #include "checker/parser/syntax_objects.h"
+#include "checker/parser/token_codes.h"
 
 namespace checker::parser {
 
@@ -79,6 +80,14 @@ void PushTerm(ExprPtr term);
 ExprList PopTermArguments(int32_t from);
 /// The number of terms on the stack.
 int32_t TermStackTop();
+
+/// The code of a closing bracket in bracket formats: ")" 3, "]" 1, "}" 2, a right functor
+/// bracket its symbol number.
+int32_t RightBracketCode(TokenKind kind, int32_t nr);
+
+/// The adjective at the current token: the attribute symbol there, or after "non" (negated) at
+/// the look-ahead, with its "V" format (error 175 at the current position when it has none).
+AttrNode CurrentAttribute();
 
 /// Forgets the trees and the term stack (the start and the end of a pass, and tests).
 void ResetExpressionState();

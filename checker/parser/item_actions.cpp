@@ -112,6 +112,20 @@ void GeneralizeClosure() {
     gIdents.VarKind = savedKind;
 }
 
+/// Gives the identifier the next label number, accessible from now on; the number.
+int32_t EnterLabel(int32_t ident) {
+    int32_t nr = gItemActions.LabelCount;
+    base::IncIndexChecked(nr, base::LabIndex);
+    gItemActions.LabelCount = nr;
+    if (nr > gLabelHigh)
+        gLabelHigh = nr;
+    gItemActions.LabelIdents.resize(static_cast<size_t>(gLabelHigh) + 1, 0);
+    gItemActions.Accessible.resize(static_cast<size_t>(gLabelHigh) + 1, false);
+    gItemActions.LabelIdents[static_cast<size_t>(nr)] = ident;
+    gItemActions.Accessible[static_cast<size_t>(nr)] = true;
+    return nr;
+}
+
 /// The check of 73 for a cluster whose conditions were read since.
 void CheckPendingOwed() {
     if (!gItemActions.OwedCheckPending)
@@ -219,17 +233,8 @@ QovBlockObj::~QovBlockObj() {
             break;
         case blDefinition:
             // The definiens labels become labels of the enclosing text.
-            for (int32_t ident : gItemActions.DefiniensLabels) {
-                int32_t nr = gItemActions.LabelCount;
-                base::IncIndexChecked(nr, base::LabIndex);
-                gItemActions.LabelCount = nr;
-                if (nr > gLabelHigh)
-                    gLabelHigh = nr;
-                gItemActions.LabelIdents.resize(static_cast<size_t>(gLabelHigh) + 1, 0);
-                gItemActions.Accessible.resize(static_cast<size_t>(gLabelHigh) + 1, false);
-                gItemActions.LabelIdents[static_cast<size_t>(nr)] = ident;
-                gItemActions.Accessible[static_cast<size_t>(nr)] = true;
-            }
+            for (int32_t ident : gItemActions.DefiniensLabels)
+                EnterLabel(ident);
             gItemActions.DefiniensLabels.clear();
             PutCodePos('>', base::CurPos);
             break;
@@ -399,16 +404,7 @@ void QovItemObj::CreateExpression(ExpKind expKind) {
 
 void QovItemObj::ProcessLabel() {
     if (CurWord.Kind == TokenKind::Identifier && AheadWord.Kind == TokenKind::syColon) {
-        int32_t nr = gItemActions.LabelCount;
-        base::IncIndexChecked(nr, base::LabIndex);
-        gItemActions.LabelCount = nr;
-        if (nr > gLabelHigh)
-            gLabelHigh = nr;
-        gItemActions.LabelIdents.resize(static_cast<size_t>(gLabelHigh) + 1, 0);
-        gItemActions.Accessible.resize(static_cast<size_t>(gLabelHigh) + 1, false);
-        gItemActions.LabelIdents[static_cast<size_t>(nr)] = CurWord.Nr;
-        gItemActions.Accessible[static_cast<size_t>(nr)] = true;
-        OutFile.PutSymbol('E', nr);
+        OutFile.PutSymbol('E', EnterLabel(CurWord.Nr));
         OutFile.PutInt(CurWord.Nr);
     } else {
         OutFile.PutSymbol('E', 0);

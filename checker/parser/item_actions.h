@@ -40,7 +40,6 @@ inline constexpr int kNoDefiniensError = 253;
 inline constexpr int kDefiniensOfExpandableError = 254;
 inline constexpr int kExpandableRedefinitionError = 271;
 inline constexpr int kTooManyDefiniensLabelsError = 455;
-inline constexpr int kNoAttributeFormatError = 175;
 /// Loci of one pattern.
 inline constexpr int32_t kMaxLoci = 20;
 /// A reconsidered identifier that names no variable.

@@ -270,20 +270,7 @@ void QovItemObj::FinishFunctorPattern() {
     m_format = 0;
     if (Synchronised) {
         if (m_bracket) {
-            int32_t right = PrevWord.Nr;
-            switch (PrevWord.Kind) {
-                case TokenKind::syRightParent:
-                    right = 3;
-                    break;
-                case TokenKind::syRigthBracket:
-                    right = 1;
-                    break;
-                case TokenKind::syRightBrace:
-                    right = 2;
-                    break;
-                default:
-                    break;
-            }
+            const int32_t right = RightBracketCode(PrevWord.Kind, PrevWord.Nr);
             m_format = Formats().CollectBracketFormat(m_leftBracket, right,
                                                       Count8(gItemActions.Loci.size()), 0, 0);
         } else {
@@ -541,13 +528,7 @@ void QovItemObj::StartClusterAttributes() {
 }
 
 void QovItemObj::ProcessClusterAttribute() {
-    const bool negated = CurWord.Kind == TokenKind::syNon;
-    const int32_t symbol = negated ? AheadWord.Nr : CurWord.Nr;
-    const base::Position pos = negated ? AheadPos : base::CurPos;
-    const int32_t format = Formats().LookUpPrefixFormat('V', symbol, 1);
-    if (format == 0)
-        base::ErrorAtCurPos(kNoAttributeFormatError);
-    m_consequent.push_back({format, pos, negated});
+    m_consequent.push_back(CurrentAttribute());
 }
 
 void QovItemObj::ProcessClusterArrow() {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "checker/base/exit_handler.h"
 #include "checker/base/exit_report.h"
 #include "checker/base/formats.h"
 #include "checker/base/qov_streams.h"

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <functional>
 
-#include "checker/base/exit_handler.h"
 #include "checker/base/exit_report.h"
 #include "checker/parser/identifier_tables.h"
 #include "checker/parser/reserved_variables.h"

@@ -32,15 +32,15 @@ constexpr const char* kVocabulary =
     "pred =eq 1 1\n"
     "pred in 1 1\n"
     "article ABC\n"
-    "word R3 c=\n"
-    "word O1 +\n"
-    "word V1 empty\n"
-    "word M2 Element\n"
-    "word V2 void\n"
-    "word O2 *\n"
-    "word M3 Elem\n"
-    "word G1 Str\n"
-    "word U1 carrier\n";
+    "word R 3 c=\n"
+    "word O 1 +\n"
+    "word V 1 empty\n"
+    "word M 2 Element\n"
+    "word V 2 void\n"
+    "word O 2 *\n"
+    "word M 3 Elem\n"
+    "word G 1 Str\n"
+    "word U 1 carrier\n";
 
 class ItemActionsTest : public ::testing::Test {
 protected:
@@ -72,6 +72,18 @@ protected:
         parser::ParseText();
         parser::DisposeScanner();
         return tests::support::ReadFile(base::ArticleName + ".par");
+    }
+
+    /// Runs the article and expects its parse file (not compared when empty) and its errors.
+    void ExpectArticle(const std::string& text,
+                       const std::string& par,
+                       const std::vector<std::string>& errors) {
+        ErrorRecorder rec;
+        const std::string written = Run(text);
+        if (!par.empty()) {
+            EXPECT_EQ(written, par);
+        }
+        EXPECT_EQ(rec.Errors(), errors);
     }
 
     std::string Ref() const { return tests::support::ReadFile(m_dir.Path("TEST.ref")); }
@@ -133,9 +145,7 @@ TEST_F(ItemActionsTest, RecordsOfTheProofText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorRecorder rec;
-        EXPECT_EQ(Run(c.text), c.par);
-        EXPECT_TRUE(rec.Errors().empty()) << rec.Errors().front();
+        ExpectArticle(c.text, c.par, {});
     }
 }
 
@@ -172,9 +182,7 @@ TEST_F(ItemActionsTest, ErrorsOfLabelsReferencesAndLinks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorRecorder rec;
-        Run(c.text);
-        EXPECT_EQ(rec.Errors(), c.errors);
+        ExpectArticle(c.text, "", c.errors);
     }
 }
 
@@ -208,9 +216,7 @@ TEST_F(ItemActionsTest, DefinitionRecords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorRecorder rec;
-        EXPECT_EQ(Run(c.text), c.par);
-        EXPECT_EQ(rec.Errors(), c.errors);
+        ExpectArticle(c.text, c.par, c.errors);
     }
 }
 
@@ -248,9 +254,7 @@ TEST_F(ItemActionsTest, DefinitionErrors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorRecorder rec;
-        Run(c.text);
-        EXPECT_EQ(rec.Errors(), c.errors);
+        ExpectArticle(c.text, "", c.errors);
     }
 }
 
@@ -284,9 +288,7 @@ TEST_F(ItemActionsTest, SchemeAndClusterRecords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorRecorder rec;
-        EXPECT_EQ(Run(c.text), c.par);
-        EXPECT_EQ(rec.Errors(), c.errors);
+        ExpectArticle(c.text, c.par, c.errors);
     }
     Run(cases[0].text);
     EXPECT_EQ(Ref(), ".0 0 0 \n.0 1 1 \n;;;");
@@ -315,9 +317,7 @@ TEST_F(ItemActionsTest, NotationRecords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorRecorder rec;
-        EXPECT_EQ(Run(c.text), c.par);
-        EXPECT_EQ(rec.Errors(), std::vector<std::string>{});
+        ExpectArticle(c.text, c.par, {});
     }
 }
 
@@ -342,9 +342,7 @@ TEST_F(ItemActionsTest, StructureAndIdentificationRecords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorRecorder rec;
-        EXPECT_EQ(Run(c.text), c.par);
-        EXPECT_EQ(rec.Errors(), c.errors);
+        ExpectArticle(c.text, c.par, c.errors);
     }
 }
 

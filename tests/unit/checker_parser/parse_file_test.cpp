@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <functional>
 
-#include "checker/base/exit_handler.h"
 #include "checker/base/exit_report.h"
 #include "checker/base/qov_streams.h"
 #include "checker/parser/parse_file.h"
