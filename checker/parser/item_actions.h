@@ -169,6 +169,7 @@ public:
     void StartReconsiderType() override;
     void FinishReconsidering() override;
     void FinishTheorem() override;
+    void FinishAssumption() override;
 
     // Definitions (item_definitions.cpp).
     void ProcessLocus() override;

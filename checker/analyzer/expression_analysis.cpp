@@ -1,0 +1,346 @@
+// The Analyze operations of the expression-tree nodes, dispatched on the node's kind.
+#include "checker/analyzer/expression_analysis.h"
+
+#include "checker/base/errors.h"
+#include "checker/parser/syntax_errors.h"
+#include "checker/repr/connectives.h"
+#include "checker/repr/constr_obj.h"
+#include "checker/repr/constr_table.h"
+#include "checker/repr/copy.h"
+#include "checker/repr/correl.h"
+#include "checker/repr/factories.h"
+#include "checker/repr/loci_table.h"
+#include "checker/repr/term_types.h"
+#include "checker/repr/trm_list.h"
+#include "checker/repr/walks.h"
+#include "checker/repr/widening.h"
+
+namespace checker::analyzer {
+
+using namespace repr;
+using parser::Expression;
+
+PatternList gPatterns[8];
+const FrmObj* gCurrentThesis = nullptr;
+std::vector<OwnedTyp> gReservedTypes;
+
+namespace {
+
+// Error codes of the analysis.
+constexpr int kModeNotFound = 101;
+constexpr int kPredNotFound = 102;
+constexpr int kFuncNotFound = 103;
+constexpr int kQuaNotWider = 116;
+constexpr int kNoThesis = 65;
+constexpr int kBoundVarLimitAssert = 2543;
+constexpr int kMaxBoundVars = 650;
+
+/// The arguments analysed in order; the shared incorrect list when one of them is incorrect.
+OwnedTrmList AnalyzeArgs(const parser::ExprList& args) {
+    OwnedTrmList list;
+    for (const parser::ExprPtr& a : args) {
+        list = AppendTrm(std::move(list), AnalyzeTerm(*a));
+        if (IsInCorrList(list.get()))
+            return list;
+    }
+    return list;
+}
+
+/// Drops the leading arguments beyond the constructor's argument count (the superfluous
+/// arguments of a redefinition).
+OwnedTrmList DropSuperfluous(OwnedTrmList args, const ConstrObj* c) {
+    const int32_t extra = TrmListLength(args.get()) - (c ? c->argTypes.count : 0);
+    for (int32_t i = 0; i < extra && args; ++i)
+        args = std::move(args->next);
+    return args;
+}
+
+/// The bound variables of a term argument that a substitution of reserved types replaces:
+/// bound variable k (1 <= k <= count) becomes a copy of gSubstArgs[k - 1].
+std::vector<const TrmObj*> gSubstArgs;
+void SubstituteBound(OwnedTrm& slot) {
+    if (slot->kind != 'B')
+        return;
+    const int32_t nr = VarNrOf(*slot);
+    if (nr >= 1 && nr <= static_cast<int32_t>(gSubstArgs.size()))
+        slot = CopyTrm(*gSubstArgs[static_cast<size_t>(nr - 1)]);
+}
+
+OwnedTrm AnalyzeSimpleTerm(const parser::SimpleTerm& t) {
+    const int32_t nr = t.VarNr;
+    switch (t.Kind) {
+        case 'A':
+        case 'B':
+            return nr == 0 ? NewInCorTrm() : NewVarTrm(static_cast<char>(t.Kind), nr);
+        case 'C': {
+            if (nr == 0)
+                return NewInCorTrm();
+            OwnedTyp typ = RawTrmTyp(*NewVarTrm('C', nr));
+            if (typ->kind == '?')
+                return NewInCorTrm();
+            return NewVarTrm('C', nr);
+        }
+        default:
+            return NewInCorTrm();
+    }
+}
+
+OwnedTrm AnalyzeFunctorTerm(const parser::StandardExpression& e) {
+    OwnedTrmList args = AnalyzeArgs(e.Args);
+    if (IsInCorrList(args.get()))
+        return NewInCorTrm();
+    if (e.Kind != 'K' || e.Nr == 0)
+        return NewInCorTrm();
+    int32_t index = 0;
+    const PatternObj* p = FindPattern(base::noFunctor, e.Nr, args.get(), &index);
+    if (p == nullptr) {
+        e.Error(kFuncNotFound);
+        return NewInCorTrm();
+    }
+    const ConstrTypObj* c = p->constrNr ? ConstrTyp(base::coFunctor, p->constrNr) : nullptr;
+    if (c == nullptr || !c->type || c->type->kind == '?')
+        return NewInCorTrm();
+    OwnedTrm t = NewFuncTrm(p->constrNr, DropSuperfluous(std::move(args), c));
+    t->pid = index + 1;
+    CacheTrmTyp(*t);
+    return t;
+}
+
+OwnedTrm AnalyzeQualifiedTerm(const parser::QualifiedExpression& e) {
+    OwnedTrm term = AnalyzeTerm(*e.Term);
+    OwnedTyp type = AnalyzeType(*e.Type);
+    if (term->kind == kTrmQua)
+        term = std::move(static_cast<QuaTrmObj&>(*term).term);
+    if (term->kind == '?' || type->kind == '?')
+        return NewInCorTrm();
+    if (!IsWiderTyp(*type, CachedTrmTyp(*term)))
+        e.Error(kQuaNotWider);
+    return NewQuaTrm(std::move(term), std::move(type));
+}
+
+OwnedTyp AnalyzeModeType(const parser::StandardExpression& e) {
+    OwnedTrmList args = AnalyzeArgs(e.Args);
+    if (IsInCorrList(args.get()) || e.Kind != 'M' || e.Nr == 0)
+        return NewInCorTyp();
+    int32_t index = 0;
+    const PatternObj* p = FindPattern(base::noMode, e.Nr, args.get(), &index);
+    if (p == nullptr) {
+        e.Error(kModeNotFound);
+        return NewInCorTyp();
+    }
+    OwnedTyp typ;
+    if (p->expansion) {
+        typ = InstTyp(*p->expansion, args.get());
+    } else {
+        const ConstrTypObj* c = p->constrNr ? ConstrTyp(base::coMode, p->constrNr) : nullptr;
+        if (c == nullptr)
+            return NewInCorTyp();
+        OwnedTrmList own = DropSuperfluous(std::move(args), c);
+        OwnedAttrColl upper =
+            c->type ? InstAttrColl(*c->type->upper, own.get()) : NewEmptyAttrColl();
+        typ = NewTyp('M', NewEmptyAttrColl(), std::move(upper), p->constrNr, std::move(own));
+    }
+    if (typ->kind == '?')
+        return typ;
+    // The mode's own upper adjectives (of its mother type) and the rounding with the clusters.
+    if (typ->nr != 1) {
+        const ConstrTypObj* m = ConstrTyp(base::coMode, typ->nr);
+        if (m && m->type && m->type->upper) {
+            OwnedAttrColl more = InstAttrColl(*m->type->upper, typ->args.get());
+            typ->upper->EnlargeBy(*more);
+        }
+    }
+    RoundUpTypAttrs(*typ);
+    typ->pid = index + 1;
+    return typ;
+}
+
+OwnedTyp AnalyzeReservedType(const parser::ResDesNode& e) {
+    if (e.Nr <= 0 || e.Nr > static_cast<int32_t>(gReservedTypes.size()))
+        return NewInCorTyp();
+    OwnedTrmList args = AnalyzeArgs(e.Args);
+    if (IsInCorrList(args.get()))
+        return NewInCorTyp();
+    OwnedTyp typ = CopyTyp(*gReservedTypes[static_cast<size_t>(e.Nr - 1)]);
+    if (args) {
+        gSubstArgs.clear();
+        for (TrmList c = args.get(); c != nullptr; c = c->next.get())
+            gSubstArgs.push_back(c->term.get());
+        WithinTyp(*typ, SubstituteBound);
+        gSubstArgs.clear();
+    }
+    return typ;
+}
+
+OwnedFrm AnalyzePredicate(const parser::StandardExpression& e) {
+    OwnedTrmList args = AnalyzeArgs(e.Args);
+    if (IsInCorrList(args.get()) || e.Kind != 'R' || e.Nr == 0)
+        return NewInCorFrm();
+    int32_t index = 0;
+    const PatternObj* p = FindPattern(base::noPredicate, e.Nr, args.get(), &index);
+    if (p == nullptr) {
+        e.Error(kPredNotFound);
+        return NewInCorFrm();
+    }
+    if (p->constrNr == 0 || p->attrPred)
+        return NewInCorFrm();
+    const ConstrObj* c = Constr(base::coPredicate, p->constrNr);
+    OwnedFrm f = NewPredFrm('R', p->constrNr, DropSuperfluous(std::move(args), c));
+    f->pid = index + 1;
+    if (p->antonymic)
+        return NewNegFrmKeep(*f);
+    return f;
+}
+
+OwnedFrm AnalyzeQuantified(const parser::QuantifiedFormula& e) {
+    const size_t oldTop = BoundVarTypes.size();
+    const size_t n = e.Idents.size();
+    base::InternalAssert(kBoundVarLimitAssert,
+                         oldTop - 1 + n <= static_cast<size_t>(kMaxBoundVars));
+    RaiseTrmTypLevel();
+    OwnedTyp type = AnalyzeType(*e.Type);
+    std::vector<OwnedTyp> types;
+    for (size_t i = 0; i < n; ++i) {
+        OwnedTyp t = CopyTyp(*type);
+        if (i > 0) {
+            BoundLevel = static_cast<int32_t>(i);
+            WithinTyp(*t, ShiftBoundVarsUp);
+            BoundLevel = 0;
+        }
+        PushBoundVarType(t.get());
+        types.push_back(std::move(t));
+    }
+    OwnedFrm scope = AnalyzeFormula(*e.Scope);
+    if (e.Kind == parser::kKindEx)
+        scope = NewNegFrm(std::move(scope));
+    for (size_t i = n; i-- > 0;)
+        scope = NewUnivFrmWithVar(e.Idents[i], std::move(types[i]), std::move(scope));
+    if (e.Kind == parser::kKindEx)
+        scope = NewNegFrm(std::move(scope));
+    for (size_t i = 0; i < n; ++i)
+        PopBoundVarType();
+    DropTrmTypLevel();
+    return scope;
+}
+
+}  // namespace
+
+const PatternObj* FindPattern(base::NotationKind kind,
+                              int32_t formatNr,
+                              TrmList args,
+                              int32_t* index) {
+    const auto& items = gPatterns[kind].items;
+    for (size_t i = items.size(); i-- > 0;) {
+        const PatternObj& p = *items[i];
+        if (p.formatNr != formatNr)
+            continue;
+        const bool fits = InstLociFromArgs(p, args);
+        DisposeLociTable();
+        if (fits) {
+            *index = static_cast<int32_t>(i);
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+OwnedTrm AnalyzeTerm(const Expression& e) {
+    parser::NestingGuard guard;
+    switch (e.Kind) {
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'X':
+            return AnalyzeSimpleTerm(static_cast<const parser::SimpleTerm&>(e));
+        case 'N':
+            return NewVarTrm('N', static_cast<const parser::NumeralTerm&>(e).Value);
+        case 'F':
+        case 'G':
+        case 'H':
+        case 'K':
+            return AnalyzeFunctorTerm(static_cast<const parser::StandardExpression&>(e));
+        case parser::kKindQua:
+        case parser::kKindExactly:
+            return AnalyzeQualifiedTerm(static_cast<const parser::QualifiedExpression&>(e));
+        case parser::kKindIt:
+            return ItTyp && ItTyp->kind != '?' ? NewItTrm() : NewInCorTrm();
+        case 'U':
+        case 'J':
+        case parser::kKindFraenkel:
+        case parser::kKindError:
+            return NewInCorTrm();
+        default:
+            base::InternalError(2402);
+    }
+}
+
+OwnedTyp AnalyzeType(const Expression& e) {
+    parser::NestingGuard guard;
+    switch (e.Kind) {
+        case 'M':
+        case 'G':
+            return AnalyzeModeType(static_cast<const parser::StandardExpression&>(e));
+        case 'D':
+            return AnalyzeReservedType(static_cast<const parser::ResDesNode&>(e));
+        case parser::kKindAttrType:
+        case parser::kKindError:
+            return NewInCorTyp();
+        default:
+            base::InternalError(2401);
+    }
+}
+
+OwnedFrm AnalyzeFormula(const Expression& e) {
+    parser::NestingGuard guard;
+    switch (e.Kind) {
+        case parser::kKindVerum:
+            return NewVerumFrm();
+        case parser::kKindThesis:
+            if (gCurrentThesis == nullptr) {
+                e.Error(kNoThesis);
+                return NewInCorFrm();
+            }
+            return CopyFrm(*gCurrentThesis);
+        case parser::kKindNeg:
+            return NewNegFrm(AnalyzeFormula(*static_cast<const parser::NegativeFormula&>(e).Arg));
+        case parser::kKindConj:
+        case parser::kKindOr:
+        case parser::kKindIff:
+        case parser::kKindImplies: {
+            const auto& b = static_cast<const parser::BinaryFormula&>(e);
+            OwnedFrm l = AnalyzeFormula(*b.Left);
+            OwnedFrm r = AnalyzeFormula(*b.Right);
+            switch (e.Kind) {
+                case parser::kKindConj:
+                    return ConjoinFrm(std::move(l), std::move(r));
+                case parser::kKindOr:
+                    return NewDisjFrm(std::move(l), std::move(r));
+                case parser::kKindIff:
+                    return NewEquivFrm(std::move(l), std::move(r));
+                default:
+                    return NewImplFrm(std::move(l), std::move(r));
+            }
+        }
+        case parser::kKindEx:
+        case parser::kKindUniv:
+            return AnalyzeQuantified(static_cast<const parser::QuantifiedFormula&>(e));
+        case parser::kKindQual: {
+            const auto& q = static_cast<const parser::QualifiedExpression&>(e);
+            OwnedTrm t = AnalyzeTerm(*q.Term);
+            if (t->kind == kTrmQua)
+                t = std::move(static_cast<QuaTrmObj&>(*t).term);
+            return NewQualFrm(std::move(t), AnalyzeType(*q.Type));
+        }
+        case 'R':
+        case 'P':
+        case 'S':
+            return AnalyzePredicate(static_cast<const parser::StandardExpression&>(e));
+        case parser::kKindAttrFrm:
+        case parser::kKindError:
+            return NewInCorFrm();
+        default:
+            base::InternalError(2403);
+    }
+}
+
+}  // namespace checker::analyzer
