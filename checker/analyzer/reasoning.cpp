@@ -17,6 +17,8 @@
 #include "checker/repr/proposition_obj.h"
 #include "checker/repr/reference_obj.h"
 #include "checker/repr/term_types.h"
+#include "checker/repr/trm_list.h"
+#include "checker/base/requirements.h"
 #include "checker/repr/walks.h"
 #include "checker/repr/widening.h"
 
@@ -24,6 +26,9 @@ namespace checker::analyzer {
 
 using base::InFile;
 using namespace repr;
+
+/// The justification whose first symbol is current (34, 47 or the next record's).
+void JustifyAfterSymbol(const Label& label, OwnedFrm sentence);
 
 namespace {
 
@@ -752,12 +757,50 @@ OwnedFrm AnalyzeNow(const Label& label) {
     return thesis;
 }
 
-/// An iterative equality: the sentence (an equality, else error 62) with its justification,
-/// then the steps, each a term with its justification.
-void AnalyzeIterEquality(const Label& label, OwnedFrm sentence) {
-    (void)label;
-    (void)sentence;
-    base::InternalError(kBadStatement);
+/// An iterative equality whose first inference has been read and whose first step (193) is
+/// current: the sentence must be an equality (else error 62 and the steps are skipped); the
+/// IterEquality element holds its left side and one IterStep per step, the first being its
+/// right side.
+void AnalyzeIterEquality(const Label& label,
+                         OwnedFrm sentence,
+                         std::unique_ptr<InferenceObj> first) {
+    const bool equality = sentence->kind == 'R' &&
+                          static_cast<const PredFrmObj&>(*sentence).nr ==
+                              base::ReqValue[base::rqEqualsTo] &&
+                          TrmListLength(static_cast<const PredFrmObj&>(*sentence).args.get()) == 2;
+    std::vector<std::unique_ptr<IterStepObj>> steps;
+    if (equality) {
+        TrmList args = static_cast<const PredFrmObj&>(*sentence).args.get();
+        steps.push_back(std::make_unique<IterStepObj>(std::move(*first), CopyTrm(*args->next->term)));
+    } else if (sentence->kind != kFrmInCor) {
+        base::ErrorAtCurPos(kNotEquality);
+    }
+    while (Cur() == kIterEquality) {
+        base::Position pos;
+        InFile.ReadPos(pos);
+        OwnedTrm t = ReadAnalyzedTerm();
+        InFile.ReadSymbol();
+        if (InFile.Kind != '"')
+            base::InternalError(kBadStatement);
+        std::unique_ptr<InferenceObj> inf = ReadInference();
+        steps.push_back(std::make_unique<IterStepObj>(std::move(*inf), std::move(t)));
+    }
+    if (!equality) {
+        gOut.WriteProposition(PropositionObj(label.nr, label.id, label.pos, NewInCorFrm()));
+        gOut.WriteEmptyElem(base::elErrorInf);
+        return;
+    }
+    gOut.WriteElemStart(base::elIterEquality);
+    if (label.nr > 0) {
+        gOut.WriteIntAttr(base::atNr, label.nr);
+        gOut.WriteIntAttr(base::atVid, label.id);
+    }
+    gOut.WritePosition(label.pos);
+    gOut.WriteAttrsEnd();
+    gOut.WriteTerm(*static_cast<const PredFrmObj&>(*sentence).args->term);
+    for (const auto& step : steps)
+        gOut.WriteIterStep(*step);
+    gOut.WriteElemEnd(base::elIterEquality);
 }
 
 }  // namespace
@@ -772,6 +815,10 @@ Label ReadLabel() {
 
 void AnalyzeJustification(const Label& label, OwnedFrm sentence) {
     InFile.ReadSymbol();
+    JustifyAfterSymbol(label, std::move(sentence));
+}
+
+void JustifyAfterSymbol(const Label& label, OwnedFrm sentence) {
     if (InFile.Kind == '"') {
         gOut.WriteProposition(PropositionObj(label.nr, label.id, label.pos, std::move(sentence)));
         std::unique_ptr<InferenceObj> inf = ReadInference();
@@ -800,10 +847,18 @@ void AnalyzeRegularStatement() {
         return;
     }
     OwnedFrm f = ReadAnalyzedFormula();
-    AnalyzeJustification(l, std::move(f));
-    if (Cur() == kIterEquality)
-        AnalyzeIterEquality(l, nullptr);
-    (void)kNotEquality;
+    InFile.ReadSymbol();
+    if (InFile.Kind == '"') {
+        std::unique_ptr<InferenceObj> inf = ReadInference();
+        if (Cur() == kIterEquality) {
+            AnalyzeIterEquality(l, std::move(f), std::move(inf));
+            return;
+        }
+        gOut.WriteProposition(PropositionObj(l.nr, l.id, l.pos, std::move(f)));
+        gOut.WriteInference(*inf);
+        return;
+    }
+    JustifyAfterSymbol(l, std::move(f));
 }
 
 }  // namespace checker::analyzer
