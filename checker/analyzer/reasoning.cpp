@@ -35,9 +35,12 @@ namespace {
 // Errors of the skeleton of a proof.
 constexpr int kConclusionMismatch = 51;
 constexpr int kAssumptionMismatch = 52;
+constexpr int kCaseMismatch = 53;
+constexpr int kCasesLeft = 54;
 constexpr int kNotUniversal = 55;
 constexpr int kLetTypeMismatch = 56;
 constexpr int kTakeTypeMismatch = 57;
+constexpr int kBlockThesisLeft = 60;
 constexpr int kNotEquality = 62;
 constexpr int kTakeInDiffuse = 64;
 constexpr int kThesisLeft = 70;
@@ -596,6 +599,112 @@ void AnalyzeReasoningItems() {
     }
 }
 
+/// The first disjunct of f taken as a disjunction (the negation of the first conjunct of not
+/// f) and the disjunction of the others.
+void SplitDisjunction(const FrmObj& f, OwnedFrm& first, OwnedFrm& rest) {
+    OwnedFrm negated = NewNegFrm(CopyFrm(f));
+    const std::vector<const FrmObj*> parts = Conjuncts(*negated);
+    if (parts.empty()) {
+        first = NewNegFrm(NewVerumFrm());
+        rest = NewNegFrm(NewVerumFrm());
+        return;
+    }
+    first = NewNegFrm(CopyFrm(*parts[0]));
+    rest = NewNegFrm(ConjunctsFrom(parts, 1));
+}
+
+bool IsContradiction(const FrmObj& f) {
+    return f.kind == kFrmNeg && static_cast<const NegFrmObj&>(f).arg->kind == kFrmVerum;
+}
+
+/// Per cases in a proof (227 current): the case or supposition blocks, each against its part
+/// of the thesis; the thesis is used up by them.
+void AnalyzePerCases() {
+    parser::NestingGuard guard;
+    base::Position pos;
+    InFile.ReadPos(pos);
+    gOut.WriteElemStart(base::elPerCasesReasoning);
+    gOut.WritePosition(pos);
+    gOut.WriteAttrsEnd();
+    WriteFormulaElem(base::elBlockThesis, *gThesis);
+    InFile.ReadSymbol();
+    std::unique_ptr<InferenceObj> split;
+    if (InFile.Kind == '"')
+        split = ReadInference();
+    else
+        split = std::make_unique<InferenceObj>();
+    OwnedFrm d = NewNegFrm(NewVerumFrm());
+    OwnedFrm original = CopyFrm(*gThesis);
+    OwnedFrm th = CopyFrm(*gThesis);
+    bool lastWasCase = false;
+    while (InFile.Kind != '>') {
+        const bool isCase = Cur() == kCase;
+        if (!isCase && Cur() != kSuppose)
+            base::InternalError(2641);
+        lastWasCase = isCase;
+        base::Position blockPos;
+        InFile.ReadPos(blockPos);
+        gOut.WriteElemStart(isCase ? base::elCaseBlock : base::elSupposeBlock);
+        gOut.WritePosition(blockPos);
+        gOut.WriteAttrsEnd();
+        AnalyzerState saved = SaveState();
+        auto hyps = ReadPropositions();
+        OwnedFrm c = ConjoinPropositions(hyps);
+        d = NewDisjFrm(std::move(d), CopyFrm(*c));
+        if (isCase) {
+            if (c->kind == kFrmInCor)
+                th = NewInCorFrm();
+            if (th->kind == kFrmInCor) {
+                SetThesis(NewInCorFrm());
+            } else {
+                OwnedFrm r;
+                OwnedFrm others;
+                SplitDisjunction(*th, r, others);
+                th = std::move(others);
+                OwnedFrm rest = RemoveLeadingConjuncts(*c, *r);
+                if (!rest) {
+                    base::ReportError(blockPos, kCaseMismatch);
+                    SetThesis(NewInCorFrm());
+                    th = NewInCorFrm();
+                } else {
+                    SetThesis(std::move(rest));
+                }
+            }
+        } else {
+            SetThesis(CopyFrm(*original));
+        }
+        gOut.WriteElemOpen(base::elBlockThesis);
+        gOut.WriteFormula(*NewImplFrm(CopyFrm(*c), CopyFrm(*gThesis)));
+        gOut.WriteElemEnd(base::elBlockThesis);
+        gOut.WriteElemOpen(isCase ? base::elCase : base::elSuppose);
+        WritePropositions(hyps);
+        gOut.WriteElemEnd(isCase ? base::elCase : base::elSuppose);
+        WriteThesis(*gThesis);
+        base::ProgressHook(base::CurPos.Line, base::ErrorCount);
+        AnalyzeReasoningItems();
+        if (Cur() == kPerCases)
+            AnalyzePerCases();
+        else if (!ThesisIncorrect() && gThesis->kind != kFrmVerum)
+            base::ReportError(blockPos, kBlockThesisLeft);
+        base::InternalAssert(2310, InFile.Kind == '>');
+        base::Position end;
+        InFile.ReadPos(end);
+        InFile.ReadSymbol();
+        gOut.WriteEndPosition(end);
+        gOut.WriteElemEnd(isCase ? base::elCaseBlock : base::elSupposeBlock);
+        RestoreState(std::move(saved));
+    }
+    gOut.WriteElemOpen(base::elPerCases);
+    gOut.WriteProposition(PropositionObj(0, 0, base::CurPos, std::move(d)));
+    gOut.WriteInference(*split);
+    gOut.WriteElemEnd(base::elPerCases);
+    WriteThesis(*th);
+    gOut.WriteEndPosition(base::CurPos);
+    gOut.WriteElemEnd(base::elPerCasesReasoning);
+    if (lastWasCase && th->kind != kFrmInCor && !IsContradiction(*th))
+        base::ErrorAtCurPos(kCasesLeft);
+}
+
 void AnalyzeProof(const Label& label, OwnedFrm sentence) {
     parser::NestingGuard guard;
     gOut.WriteProposition(PropositionObj(label.nr, label.id, label.pos, CopyFrm(*sentence)));
@@ -613,11 +722,13 @@ void AnalyzeProof(const Label& label, OwnedFrm sentence) {
     SetThesis(std::move(sentence));
     InFile.ReadSymbol();
     AnalyzeReasoningItems();
-    if (Cur() == kPerCases)
-        base::InternalError(kBadStatement);
+    const bool perCases = Cur() == kPerCases;
+    if (perCases)
+        AnalyzePerCases();
     base::Position end;
     InFile.ReadPos(end);
-    if (!ThesisIncorrect() && gThesis->kind != kFrmVerum)
+    // Case blocks use the thesis up; what they leave is reported as error 54 there.
+    if (!perCases && !ThesisIncorrect() && gThesis->kind != kFrmVerum)
         base::ErrorAtCurPos(kThesisLeft);
     gOut.WriteEndPosition(end);
     gOut.WriteElemEnd(base::elProof);
