@@ -11,9 +11,11 @@
 #include "checker/base/library_environment.h"
 #include "checker/base/qov_streams.h"
 #include "checker/parser/parse_file.h"
+#include "checker/repr/copy.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/environment.h"
 #include "checker/repr/factories.h"
+#include "checker/repr/term_types.h"
 #include "checker/repr/vrf_reader.h"
 
 namespace checker::analyzer {
@@ -63,6 +65,91 @@ void AnalyzeTheorem() {
     gOut.WriteElemEnd(base::elJustifiedTheorem);
 }
 
+/// The argument types of a scheme parameter group: its type list, whose first symbol is
+/// current; the symbol after the closing ";" is current afterwards.
+std::unique_ptr<base::MCollection> ReadSchemeArgTypes() {
+    auto types = std::make_unique<base::MCollection>(0, 4);
+    while (InFile.Kind == '.') {
+        types->Insert(ReadAnalyzedType());
+        InFile.ReadSymbol();
+    }
+    InFile.ReadSymbol();
+    return types;
+}
+
+/// Scheme (228): the head with its functor and predicate parameters, the thesis, the premises,
+/// the justification of the thesis.
+void AnalyzeScheme() {
+    base::Position pos;
+    InFile.ReadPos(pos);
+    InFile.ReadSymbol();
+    const int32_t schemeNr = InFile.Nr;
+    int32_t schemeId = 0;
+    InFile.ReadNumber(schemeId);
+    base::Position namePos;
+    InFile.ReadPos(namePos);
+    repr::RaiseTrmTypLevel();
+    gOut.WriteElemStart(base::elSchemeBlock);
+    gOut.WriteIntAttr(base::atSchemenr, schemeNr);
+    gOut.WriteIntAttr(base::atVid, schemeId);
+    gOut.WritePosition(pos);
+    gOut.WriteAttrsEnd();
+    gSchemeFuncArgs.clear();
+    gSchemePredArgs.clear();
+    gSchemeFuncArgs.emplace_back();
+    gSchemePredArgs.emplace_back();
+    std::vector<repr::OwnedTyp> results;
+    repr::SchemeFuncTypes.assign(1, nullptr);
+    InFile.ReadSymbol();
+    while (InFile.Kind == 'F' || InFile.Kind == 'P') {
+        const char kind = InFile.Kind;
+        int32_t members = 0;
+        while (InFile.Kind == kind) {
+            ++members;
+            InFile.ReadSymbol();
+        }
+        std::unique_ptr<base::MCollection> types = ReadSchemeArgTypes();
+        repr::OwnedTyp result;
+        if (kind == 'F') {
+            base::InternalAssert(2616, gSchemeFuncArgs.size() + members <= 51);
+            if (static_cast<uint8_t>(InFile.Kind) == 211) {
+                result = ReadAnalyzedType();
+                InFile.ReadSymbol();
+            } else {
+                result = repr::NewInCorTyp();
+            }
+        } else {
+            base::InternalAssert(2517, gSchemePredArgs.size() + members <= 41);
+        }
+        for (int32_t i = 0; i < members; ++i) {
+            auto& table = kind == 'F' ? gSchemeFuncArgs : gSchemePredArgs;
+            auto copy = std::make_unique<base::MCollection>(0, 4);
+            repr::CopyTypCollection(*types, *copy);
+            table.push_back(std::move(copy));
+            gOut.WriteElemStart(kind == 'F' ? base::elSchemeFuncDecl : base::elSchemePredDecl);
+            gOut.WriteIntAttr(base::atNr, static_cast<int32_t>(table.size()) - 1);
+            gOut.WriteAttrsEnd();
+            gOut.WriteArgTypes(*table.back());
+            if (kind == 'F') {
+                gOut.WriteType(*result);
+                results.push_back(repr::CopyTyp(*result));
+                repr::SchemeFuncTypes.push_back(results.back().get());
+            }
+            gOut.WriteElemEnd(kind == 'F' ? base::elSchemeFuncDecl : base::elSchemePredDecl);
+        }
+    }
+    if (static_cast<uint8_t>(InFile.Kind) != 229)
+        base::InternalError(2064);
+    repr::OwnedFrm thesis = ReadAnalyzedFormula();
+    AnalyzeSchemePremisesAndProof(std::move(thesis));
+    gOut.WriteEndPosition(base::CurPos);
+    gOut.WriteElemEnd(base::elSchemeBlock);
+    repr::SchemeFuncTypes.assign(1, nullptr);
+    gSchemeFuncArgs.clear();
+    gSchemePredArgs.clear();
+    repr::DropTrmTypLevel();
+}
+
 }  // namespace
 
 void LoadNotations() {
@@ -109,6 +196,9 @@ void Analyze() {
                 break;
             case 215:
                 AnalyzeReservation();
+                break;
+            case 228:
+                AnalyzeScheme();
                 break;
             case 236:
                 AnalyzeTheorem();

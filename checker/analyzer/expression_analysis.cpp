@@ -23,6 +23,8 @@ using parser::Expression;
 PatternList gPatterns[8];
 const FrmObj* gCurrentThesis = nullptr;
 std::vector<OwnedTyp> gReservedTypes;
+std::vector<std::unique_ptr<base::MCollection>> gSchemeFuncArgs;
+std::vector<std::unique_ptr<base::MCollection>> gSchemePredArgs;
 
 namespace {
 
@@ -31,6 +33,8 @@ constexpr int kModeNotFound = 101;
 constexpr int kPredNotFound = 102;
 constexpr int kFuncNotFound = 103;
 constexpr int kQuaNotWider = 116;
+constexpr int kSchemePredArgs = 120;
+constexpr int kSchemeFuncArgs = 122;
 constexpr int kNoThesis = 65;
 constexpr int kBoundVarLimitAssert = 2543;
 constexpr int kMaxBoundVars = 650;
@@ -85,10 +89,36 @@ OwnedTrm AnalyzeSimpleTerm(const parser::SimpleTerm& t) {
     }
 }
 
+/// Whether the arguments fit the argument types of scheme parameter nr of the table.
+bool FitsSchemeArgs(const std::vector<std::unique_ptr<base::MCollection>>& table,
+                    int32_t nr,
+                    TrmList args) {
+    if (nr <= 0 || nr >= static_cast<int32_t>(table.size()) || !table[static_cast<size_t>(nr)])
+        return false;
+    const bool fits = InstLociFromTrmList(args, *table[static_cast<size_t>(nr)]);
+    DisposeLociTable();
+    return fits;
+}
+
+OwnedTrm AnalyzeSchemeFunctor(const parser::StandardExpression& e, OwnedTrmList args) {
+    if (!FitsSchemeArgs(gSchemeFuncArgs, e.Nr, args.get())) {
+        e.Error(kSchemeFuncArgs);
+        return NewInCorTrm();
+    }
+    const TypObj* t = e.Nr < static_cast<int32_t>(SchemeFuncTypes.size())
+                          ? SchemeFuncTypes[static_cast<size_t>(e.Nr)]
+                          : nullptr;
+    if (t == nullptr || t->kind == '?')
+        return NewInCorTrm();
+    return NewFuncTrmOfKind('F', e.Nr, std::move(args));
+}
+
 OwnedTrm AnalyzeFunctorTerm(const parser::StandardExpression& e) {
     OwnedTrmList args = AnalyzeArgs(e.Args);
     if (IsInCorrList(args.get()))
         return NewInCorTrm();
+    if (e.Kind == 'F')
+        return AnalyzeSchemeFunctor(e, std::move(args));
     if (e.Kind != 'K' || e.Nr == 0)
         return NewInCorTrm();
     int32_t index = 0;
@@ -174,7 +204,16 @@ OwnedTyp AnalyzeReservedType(const parser::ResDesNode& e) {
 
 OwnedFrm AnalyzePredicate(const parser::StandardExpression& e) {
     OwnedTrmList args = AnalyzeArgs(e.Args);
-    if (IsInCorrList(args.get()) || e.Kind != 'R' || e.Nr == 0)
+    if (IsInCorrList(args.get()) || e.Nr == 0)
+        return NewInCorFrm();
+    if (e.Kind == 'P') {
+        if (!FitsSchemeArgs(gSchemePredArgs, e.Nr, args.get())) {
+            e.Error(kSchemePredArgs);
+            return NewInCorFrm();
+        }
+        return NewPredFrm('P', e.Nr, std::move(args));
+    }
+    if (e.Kind != 'R')
         return NewInCorFrm();
     int32_t index = 0;
     const PatternObj* p = FindPattern(base::noPredicate, e.Nr, args.get(), &index);

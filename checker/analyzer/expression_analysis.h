@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "checker/base/constructor_kinds.h"
+#include "checker/base/mobjects.h"
 #include "checker/parser/expression_trees.h"
 #include "checker/repr/corr_obj.h"
 #include "checker/repr/pattern_obj.h"
@@ -41,6 +42,11 @@ const repr::PatternObj* FindPattern(base::NotationKind kind,
                                     int32_t formatNr,
                                     repr::TrmList args,
                                     int32_t* index);
+
+/// The argument types (TypObj) of the current scheme's functors and predicates, by number
+/// (entry 0 unused); the result types of its functors are in repr::SchemeFuncTypes.
+extern std::vector<std::unique_ptr<base::MCollection>> gSchemeFuncArgs;
+extern std::vector<std::unique_ptr<base::MCollection>> gSchemePredArgs;
 
 /// The types of the reservations, one per reservation record (owned).
 extern std::vector<repr::OwnedTyp> gReservedTypes;

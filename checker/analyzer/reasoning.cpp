@@ -153,7 +153,10 @@ OwnedFrm gThesis;                      ///< the current thesis of the proof bein
 std::vector<ContextEntry> gContext;    ///< the steps of the current diffuse reasoning
 bool gContextError = false;
 
+/// Saves the state and counts a block: the term types cached inside it are dropped at its end,
+/// since the block's constants are numbered anew after it.
 AnalyzerState SaveState() {
+    RaiseTrmTypLevel();
     AnalyzerState s;
     s.counters = gCounters;
     s.counters.fixedCount = static_cast<int32_t>(gFixedVars.size());
@@ -172,6 +175,7 @@ void RestoreState(AnalyzerState&& s) {
     gCurrentThesis = s.thesisPtr;
     gContext = std::move(s.context);
     gContextError = s.contextError;
+    DropTrmTypLevel();
 }
 
 void SetThesis(OwnedFrm f) {
@@ -942,6 +946,14 @@ void JustifyAfterSymbol(const Label& label, OwnedFrm sentence) {
     }
     gOut.WriteProposition(PropositionObj(label.nr, label.id, label.pos, std::move(sentence)));
     gOut.WriteEmptyElem(base::elSkippedProof);
+}
+
+void AnalyzeSchemePremisesAndProof(OwnedFrm thesis) {
+    auto premises = ReadPropositions();
+    gOut.WriteElemOpen(base::elSchemePremises);
+    WritePropositions(premises);
+    gOut.WriteElemEnd(base::elSchemePremises);
+    JustifyAfterSymbol(Label{0, 0, base::CurPos}, std::move(thesis));
 }
 
 void AnalyzeRegularStatement() {

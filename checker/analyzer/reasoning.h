@@ -24,6 +24,10 @@ Label ReadLabel();
 /// symbol current.
 void AnalyzeJustification(const Label& label, repr::OwnedFrm sentence);
 
+/// The premises of a scheme (SchemePremises) and the justification of its thesis; the symbol
+/// after the scheme's end is current afterwards.
+void AnalyzeSchemePremisesAndProof(repr::OwnedFrm thesis);
+
 /// A statement of the proof text whose symbol is current: a labelled sentence, a diffuse
 /// reasoning; another record is internal error 2070. Leaves the next record's symbol current.
 void AnalyzeRegularStatement();
