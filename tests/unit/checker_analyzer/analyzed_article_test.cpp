@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,32 @@ TEST(AnalyzedArticleTest, ASentenceNestedTooDeepEndsTheRunWithAnOverflow) {
     auto run = RunParseFile(par);
     EXPECT_EQ(run->ExitCode(), 97);
     EXPECT_NE(run->File("an1.err"), "");
+}
+
+TEST(AnalyzedArticleTest, TheNotationsFileMustOpenAndHaveItsRoot) {
+    auto missing = RunParseFile("!", [] { std::remove("an.eno"); });
+    EXPECT_EQ(missing->ExitCode(), 1);
+    EXPECT_NE(missing->Out().find("Can't open"), std::string::npos) << missing->Out();
+    auto wrongRoot = RunParseFile("!", [] {
+        tests::support::WriteFile("an.eno", "<?xml version=\"1.0\"?>\n<Constructors>\n</Constructors>\n");
+    });
+    EXPECT_EQ(wrongRoot->ExitCode(), 98);
+    EXPECT_NE(wrongRoot->File("an1.err").find("7503"), std::string::npos);
+}
+
+TEST(AnalyzedArticleTest, ASecondRunAfterDisposeAnalyzerWritesTheSameArticle) {
+    // Reservation, theorem with a proof: the environment, the notations, the constants and the
+    // term-type cache are all released and loaded again.
+    const std::string par =
+        "\xD7;4 20 M1 ;\xEC" "E1 4 5 11 \xE5" "6 5 \x9D" "N1 I2 6 7 D1 I2 ;6 17 R2 .B1 .B1 ;"
+        "/7 5 \xC8" "8 14 Q1 I2 8 14 M1 ;;\xCB" "9 8 E0 0 9 8 \xE5" "9 10 R2 .C1 .C1 ;\"'0 0 -;9 13 "
+        ">10 3 !";
+    auto run = RunParseFile(par, {}, true);
+    EXPECT_EQ(run->ExitCode(), 0);
+    EXPECT_EQ(run->File("an1.err"), "");
+    const std::string first = run->File("an1.first.xml");
+    EXPECT_NE(first.find("<Verum/>"), std::string::npos) << first;
+    EXPECT_EQ(run->File("an1.xml"), first);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 
 #include "checker/analyzer/analyzer.h"
@@ -132,17 +133,26 @@ std::unique_ptr<tests::support::ChildRun> RunArticle(
         options);
 }
 
-std::unique_ptr<tests::support::ChildRun> RunParseFile(const std::string& par) {
+std::unique_ptr<tests::support::ChildRun> RunParseFile(const std::string& par,
+                                                       const std::function<void()>& afterEnv,
+                                                       bool twice) {
     tests::support::ChildOptions options;
     options.inOwnDir = true;
     return std::make_unique<tests::support::ChildRun>(
         [&] {
             WriteAnEnvironment();
             tests::support::WriteFile("an1.par", par);
+            if (afterEnv)
+                afterEnv();
             SetNames();
             base::InstallTestRunContext("an1");
             analyzer::Analyze();
             analyzer::DisposeAnalyzer();
+            if (twice) {
+                std::rename("an1.xml", "an1.first.xml");
+                analyzer::Analyze();
+                analyzer::DisposeAnalyzer();
+            }
             base::Halt(0);
         },
         options);

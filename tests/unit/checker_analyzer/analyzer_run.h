@@ -44,7 +44,11 @@ std::unique_ptr<tests::support::ChildRun> RunArticle(
     const std::string& text,
     const std::function<void(tests::fixtures::EnvFixture&)>& edit = {});
 
-/// Runs only the Analyzer pass over the given parse file (an1.par) in a child process.
-std::unique_ptr<tests::support::ChildRun> RunParseFile(const std::string& par);
+/// Runs only the Analyzer pass over the given parse file (an1.par) in a child process;
+/// `afterEnv` may change the environment's files once they are written; with `twice` the
+/// pass runs a second time after DisposeAnalyzer.
+std::unique_ptr<tests::support::ChildRun> RunParseFile(const std::string& par,
+                                                       const std::function<void()>& afterEnv = {},
+                                                       bool twice = false);
 
 }  // namespace analyzer_test
