@@ -31,10 +31,18 @@ private:
 
 AnalyzerServices gServices;
 
+const repr::TrmObj* ConstantValue(int32_t nr) {
+    if (nr < 1 || nr > static_cast<int32_t>(gFixedVars.size()))
+        return nullptr;
+    const FixedVariable& v = gFixedVars[static_cast<size_t>(nr - 1)];
+    return v.termFlag ? v.rec.Definiens.get() : nullptr;
+}
+
 }  // namespace
 
 void InstallAnalyzerServices() {
     repr::InstallCheckerServices(&gServices);
+    gConstantValue = ConstantValue;
 }
 
 int32_t AddFixedVar(repr::OwnedTyp type, int32_t vid, int32_t assertNr) {

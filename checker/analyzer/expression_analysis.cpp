@@ -23,6 +23,7 @@ using parser::Expression;
 PatternList gPatterns[8];
 const FrmObj* gCurrentThesis = nullptr;
 std::vector<OwnedTyp> gReservedTypes;
+ConstantValueFn gConstantValue = nullptr;
 std::vector<std::unique_ptr<base::MCollection>> gSchemeFuncArgs;
 std::vector<std::unique_ptr<base::MCollection>> gSchemePredArgs;
 
@@ -35,6 +36,8 @@ constexpr int kFuncNotFound = 103;
 constexpr int kQuaNotWider = 116;
 constexpr int kSchemePredArgs = 120;
 constexpr int kSchemeFuncArgs = 122;
+constexpr int kPrivFuncArgs = 123;
+constexpr int kPrivPredArgs = 121;
 constexpr int kNoThesis = 65;
 constexpr int kBoundVarLimitAssert = 2543;
 constexpr int kMaxBoundVars = 650;
@@ -82,6 +85,9 @@ OwnedTrm AnalyzeSimpleTerm(const parser::SimpleTerm& t) {
             OwnedTyp typ = RawTrmTyp(*NewVarTrm('C', nr));
             if (typ->kind == '?')
                 return NewInCorTrm();
+            if (gConstantValue)
+                if (const TrmObj* value = gConstantValue(nr))
+                    return CopyTrm(*value);
             return NewVarTrm('C', nr);
         }
         default:
@@ -98,6 +104,27 @@ bool FitsSchemeArgs(const std::vector<std::unique_ptr<base::MCollection>>& table
     const bool fits = InstLociFromTrmList(args, *table[static_cast<size_t>(nr)]);
     DisposeLociTable();
     return fits;
+}
+
+/// Whether the arguments fit the argument types of private definition nr of the list.
+const ArityObj* FittingPrivateDef(const base::MList* list, int32_t nr, TrmList args) {
+    if (list == nullptr || nr <= 0 || nr > list->count)
+        return nullptr;
+    const auto* def = static_cast<const ArityObj*>(list->At(nr - 1));
+    const bool fits = InstLociFromTrmList(args, def->argTypes);
+    DisposeLociTable();
+    return fits ? def : nullptr;
+}
+
+OwnedTrm AnalyzePrivateFunctor(const parser::StandardExpression& e, OwnedTrmList args) {
+    const auto* def =
+        static_cast<const FuncDefObj*>(FittingPrivateDef(LocFuncDefs.get(), e.Nr, args.get()));
+    if (def == nullptr) {
+        e.Error(kPrivFuncArgs);
+        return NewInCorTrm();
+    }
+    OwnedTrm value = InstTrm(*def->value, args.get());
+    return NewLocFuncTrm(e.Nr, std::move(args), std::move(value));
 }
 
 OwnedTrm AnalyzeSchemeFunctor(const parser::StandardExpression& e, OwnedTrmList args) {
@@ -119,6 +146,8 @@ OwnedTrm AnalyzeFunctorTerm(const parser::StandardExpression& e) {
         return NewInCorTrm();
     if (e.Kind == 'F')
         return AnalyzeSchemeFunctor(e, std::move(args));
+    if (e.Kind == 'H')
+        return AnalyzePrivateFunctor(e, std::move(args));
     if (e.Kind != 'K' || e.Nr == 0)
         return NewInCorTrm();
     int32_t index = 0;
@@ -212,6 +241,16 @@ OwnedFrm AnalyzePredicate(const parser::StandardExpression& e) {
             return NewInCorFrm();
         }
         return NewPredFrm('P', e.Nr, std::move(args));
+    }
+    if (e.Kind == 'S') {
+        const auto* def = static_cast<const LocPredDefObj*>(
+            FittingPrivateDef(LocPredDefs.get(), e.Nr, args.get()));
+        if (def == nullptr) {
+            e.Error(kPrivPredArgs);
+            return NewInCorFrm();
+        }
+        OwnedFrm value = InstFrm(*def->value, args.get());
+        return NewLocPredFrm(e.Nr, std::move(args), std::move(value));
     }
     if (e.Kind != 'R')
         return NewInCorFrm();

@@ -48,6 +48,11 @@ const repr::PatternObj* FindPattern(base::NotationKind kind,
 extern std::vector<std::unique_ptr<base::MCollection>> gSchemeFuncArgs;
 extern std::vector<std::unique_ptr<base::MCollection>> gSchemePredArgs;
 
+/// The term a constant stands for (a "set" constant), null for the others; installed by the
+/// analyzer's state.
+using ConstantValueFn = const repr::TrmObj* (*)(int32_t nr);
+extern ConstantValueFn gConstantValue;
+
 /// The types of the reservations, one per reservation record (owned).
 extern std::vector<repr::OwnedTyp> gReservedTypes;
 

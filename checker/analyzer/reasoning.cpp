@@ -11,6 +11,7 @@
 #include "checker/parser/syntax_errors.h"
 #include "checker/repr/connectives.h"
 #include "checker/repr/copy.h"
+#include "checker/repr/correl.h"
 #include "checker/repr/equality.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/inference_obj.h"
@@ -56,6 +57,7 @@ constexpr uint8_t kSimpleExemplif = 201;
 constexpr uint8_t kAssumption = 202;
 constexpr uint8_t kConclusion = 203;
 constexpr uint8_t kExemplifWithEq = 207;
+constexpr uint8_t kExAssumption = 204;
 constexpr uint8_t kIterEquality = 193;
 constexpr uint8_t kPerCases = 227;
 constexpr uint8_t kCase = 231;
@@ -147,7 +149,15 @@ struct AnalyzerState {
     const FrmObj* thesisPtr = nullptr;
     std::vector<ContextEntry> context;  ///< newest last
     bool contextError = false;
+    int32_t privFuncs = 0;
+    int32_t privPreds = 0;
 };
+
+/// Frees the private definitions of the list beyond `count`.
+void ShrinkList(base::MList* list, int32_t count) {
+    if (list != nullptr && list->count > count)
+        list->FreeFrom(count);
+}
 
 OwnedFrm gThesis;                      ///< the current thesis of the proof being analysed
 std::vector<ContextEntry> gContext;    ///< the steps of the current diffuse reasoning
@@ -165,6 +175,8 @@ AnalyzerState SaveState() {
     s.context = std::move(gContext);
     gContext.clear();
     s.contextError = gContextError;
+    s.privFuncs = LocFuncDefs ? LocFuncDefs->count : 0;
+    s.privPreds = LocPredDefs ? LocPredDefs->count : 0;
     return s;
 }
 
@@ -175,6 +187,8 @@ void RestoreState(AnalyzerState&& s) {
     gCurrentThesis = s.thesisPtr;
     gContext = std::move(s.context);
     gContextError = s.contextError;
+    ShrinkList(LocFuncDefs.get(), s.privFuncs);
+    ShrinkList(LocPredDefs.get(), s.privPreds);
     DropTrmTypLevel();
 }
 
@@ -392,9 +406,16 @@ void WriteTypedVariables(int32_t from) {
 }
 
 /// Labelled sentences up to ";" (the next symbol current afterwards).
+std::vector<std::unique_ptr<PropositionObj>> ReadPropositionsHere();
+
 std::vector<std::unique_ptr<PropositionObj>> ReadPropositions() {
-    std::vector<std::unique_ptr<PropositionObj>> out;
     InFile.ReadSymbol();
+    return ReadPropositionsHere();
+}
+
+/// Labelled sentences from the current symbol up to ";".
+std::vector<std::unique_ptr<PropositionObj>> ReadPropositionsHere() {
+    std::vector<std::unique_ptr<PropositionObj>> out;
     while (InFile.Kind != ';') {
         const Label l = ReadLabel();
         InFile.ReadSymbol();
@@ -469,6 +490,135 @@ OwnedFrm AnalyzeLabelledSentence() {
     OwnedFrm copy = CopyFrm(*f);
     AnalyzeJustification(l, std::move(f));
     return copy;
+}
+
+/// "ex constants above `before` st c": not (for them holds not c), over bound variables.
+OwnedFrm ExistentialOverConstants(int32_t before, OwnedFrm c) {
+    ContextEntry e;
+    e.base = before;
+    for (size_t i = static_cast<size_t>(before); i < gFixedVars.size(); ++i) {
+        e.vids.push_back(gFixedVars[i].rec.Vid);
+        e.constTypes.push_back(CopyTyp(*gFixedVars[i].rec.Typ));
+    }
+    return NewNegFrm(QuantifySegmentConstants(e, NewNegFrm(std::move(c))));
+}
+
+void WriteNrStart(base::TXMLElemKind elem, int32_t nr) {
+    gOut.WriteElemStart(elem);
+    gOut.WriteIntAttr(base::atNr, nr);
+    gOut.WriteAttrsEnd();
+}
+
+/// consider (206): the constants, the existential sentence with its justification, the
+/// typed constants and the conditions.
+void AnalyzeChoice() {
+    const int32_t nr = static_cast<int32_t>(gFixedVars.size()) + 1;
+    const int32_t before = ReadSegments();
+    auto props = ReadPropositionsHere();
+    OwnedFrm ex = ExistentialOverConstants(before, ConjoinPropositions(props));
+    WriteNrStart(base::elConsider, nr);
+    JustifyAfterSymbol(Label{0, 0, base::CurPos}, std::move(ex));
+    WriteTypedVariables(before);
+    WritePropositions(props);
+    gOut.WriteElemEnd(base::elConsider);
+}
+
+/// set (224): a constant that stands for its term.
+void AnalyzeConstantDefinition() {
+    InFile.ReadSymbol();
+    const int32_t vid = InFile.Nr;
+    OwnedTrm t = ReadAnalyzedTerm();
+    InFile.ReadSymbol();
+    OwnedTyp type = t->kind == kTrmInCor ? NewInCorTyp() : CachedTrmTyp(*t);
+    const int32_t nr = AddFixedVar(CopyTyp(*type), vid, 2520);
+    gFixedVars.back().rec.Definiens = CopyTrm(*t);
+    gFixedVars.back().termFlag = t->kind != kTrmInCor;
+    gOut.WriteElemStart(base::elSet);
+    gOut.WriteIntAttr(base::atNr, nr);
+    gOut.WriteIntAttr(base::atVid, vid);
+    gOut.WriteAttrsEnd();
+    gOut.WriteTerm(*t);
+    gOut.WriteTyp(*type, vid);
+    gOut.WriteElemEnd(base::elSet);
+}
+
+/// reconsider (230): per variable a constant of the new type standing for the term; the
+/// qualifications of the terms are justified together.
+void AnalyzeReconsider() {
+    const int32_t nr = static_cast<int32_t>(gFixedVars.size()) + 1;
+    std::vector<std::pair<int32_t, OwnedTrm>> terms;
+    InFile.ReadSymbol();
+    while (InFile.Kind == 'I') {
+        const int32_t vid = InFile.Nr;
+        InFile.ReadSymbol();
+        terms.emplace_back(vid, ReadAnalyzedTerm());
+        InFile.ReadSymbol();
+    }
+    InFile.ReadSymbol();
+    OwnedTyp type = ReadAnalyzedType();
+    InFile.ReadSymbol();
+    OwnedFrm qualifications = NewVerumFrm();
+    WriteNrStart(base::elReconsider, nr);
+    for (auto& [vid, term] : terms) {
+        AddFixedVar(CopyTyp(*type), vid, 2522);
+        gFixedVars.back().rec.Definiens = CopyTrm(*term);
+        gOut.WriteTyp(*type, vid);
+        gOut.WriteTerm(*term);
+        qualifications = ConjoinFrm(std::move(qualifications), NewQualFrm(std::move(term), CopyTyp(*type)));
+    }
+    JustifyAfterSymbol(Label{0, 0, base::CurPos}, std::move(qualifications));
+    gOut.WriteElemEnd(base::elReconsider);
+}
+
+/// The argument types of a private definition: analysed, and entered as the loci's types
+/// while its definiens is analysed.
+base::MCollection ReadPrivateArgTypes() {
+    base::MCollection types(0, 4);
+    parser::ExprList trees = parser::ReadTypeList();
+    for (const parser::ExprPtr& t : trees)
+        types.Insert(AnalyzeType(*t));
+    return types;
+}
+
+void EnterLociTypes(const base::MCollection& types) {
+    for (int32_t i = 1; i <= kMaxLociCount; ++i)
+        LociTypes[i] = i <= types.count ? static_cast<TypObj*>(types.At(i - 1)) : nullptr;
+}
+
+/// deffunc (250) and defpred (249): a private functor or predicate numbered after the others.
+void AnalyzePrivateDefinition(bool functor) {
+    InFile.ReadSymbol();
+    const int32_t vid = InFile.Nr;
+    base::MCollection types = ReadPrivateArgTypes();
+    EnterLociTypes(types);
+    gOut.WriteElemStart(functor ? base::elDefFunc : base::elDefPred);
+    if (functor) {
+        OwnedTrm value = AnalyzeTerm(*parser::ReadTerm());
+        OwnedTyp type = value->kind == kTrmInCor ? NewAnyTyp() : CachedTrmTyp(*value);
+        if (type->kind == '?')
+            type = NewAnyTyp();
+        const int32_t nr = LocFuncDefs->count + 1;
+        gOut.WriteIntAttr(base::atNr, nr);
+        gOut.WriteIntAttr(base::atVid, vid);
+        gOut.WriteAttrsEnd();
+        gOut.WriteArgTypes(types);
+        gOut.WriteTerm(*value);
+        gOut.WriteType(*type);
+        LocFuncDefs->Insert(
+            std::make_unique<FuncDefObj>(nr, std::move(types), std::move(value), std::move(type)));
+    } else {
+        OwnedFrm value = ReadAnalyzedFormula();
+        const int32_t nr = LocPredDefs->count + 1;
+        gOut.WriteIntAttr(base::atNr, nr);
+        gOut.WriteIntAttr(base::atVid, vid);
+        gOut.WriteAttrsEnd();
+        gOut.WriteArgTypes(types);
+        gOut.WriteFormula(*value);
+        LocPredDefs->Insert(std::make_unique<LocPredDefObj>(nr, std::move(types), std::move(value)));
+    }
+    EnterLociTypes(base::MCollection(0, 0));
+    gOut.WriteElemEnd(functor ? base::elDefFunc : base::elDefPred);
+    InFile.ReadSymbol();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -579,6 +729,82 @@ void ProofConclusion() {
     SetThesis(std::move(rest));
 }
 
+/// given (204): the Given element with the existential sentence over the new constants, the
+/// typed constants and the conditions; returns the existential sentence.
+OwnedFrm ReadExistentialAssumption() {
+    const int32_t nr = static_cast<int32_t>(gFixedVars.size()) + 1;
+    base::Position pos;
+    InFile.ReadPos(pos);
+    const int32_t before = ReadSegments();
+    auto props = ReadPropositionsHere();
+    OwnedFrm ex = ExistentialOverConstants(before, ConjoinPropositions(props));
+    WriteNrStart(base::elGiven, nr);
+    gOut.WriteProposition(PropositionObj(0, 0, pos, CopyFrm(*ex)));
+    WriteTypedVariables(before);
+    WritePropositions(props);
+    gOut.WriteElemEnd(base::elGiven);
+    return ex;
+}
+
+/// given in a proof: its existential sentence must open the antecedent of the thesis.
+void ProofExistentialAssumption() {
+    OwnedFrm ex = ReadExistentialAssumption();
+    if (ThesisIncorrect())
+        return;
+    if (ex->kind == kFrmInCor) {
+        SetThesis(NewInCorFrm());
+        return;
+    }
+    OwnedFrm rest;
+    if (gThesis->kind == kFrmNeg)
+        rest = RemoveLeadingConjuncts(*ex, *static_cast<const NegFrmObj&>(*gThesis).arg);
+    if (!rest) {
+        FailThesis(kAssumptionMismatch);
+        return;
+    }
+    SetThesis(NewNegFrm(std::move(rest)));
+}
+
+/// take x = t (207): a constant standing for the term; returns its number.
+int32_t ReadExemplificationWithEq(OwnedTrm& t) {
+    const int32_t nr = static_cast<int32_t>(gFixedVars.size()) + 1;
+    base::Position pos;
+    InFile.ReadPos(pos);
+    InFile.ReadSymbol();
+    const int32_t vid = InFile.Nr;
+    t = ReadAnalyzedTerm();
+    InFile.ReadSymbol();
+    const int32_t before = static_cast<int32_t>(gFixedVars.size());
+    AddFixedVar(t->kind == kTrmInCor ? NewInCorTyp() : CachedTrmTyp(*t), vid, kTakeConstLimitAssert);
+    gFixedVars.back().rec.Definiens = CopyTrm(*t);
+    WriteNrStart(base::elTakeAsVar, nr);
+    WriteTypedVariables(before);
+    gOut.WriteTerm(*t);
+    gOut.WriteElemEnd(base::elTakeAsVar);
+    return nr;
+}
+
+/// take x = t in a proof: the thesis must be existential; the constant replaces its variable.
+void ProofExemplificationWithEq() {
+    OwnedTrm t;
+    const int32_t nr = ReadExemplificationWithEq(t);
+    if (ThesisIncorrect() || t->kind == kTrmInCor)
+        return;
+    if (gThesis->kind != kFrmNeg ||
+        static_cast<const NegFrmObj&>(*gThesis).arg->kind != kFrmUniv) {
+        FailThesis(kNotUniversal);
+        return;
+    }
+    auto& u = static_cast<UnivFrmObj&>(*static_cast<NegFrmObj&>(*gThesis).arg);
+    if (!IsWiderTyp(*u.type, CachedTrmTyp(*t))) {
+        FailThesis(kTakeTypeMismatch);
+        return;
+    }
+    OwnedTrm c = NewVarTrm('C', nr);
+    OwnedFrm scope = InstantiateScope(std::move(u.scope), *c);
+    SetThesis(NewNegFrm(std::move(scope)));
+}
+
 void AnalyzeReasoningItems() {
     while (InFile.Kind != '>' && Cur() != kPerCases) {
         switch (Cur()) {
@@ -593,6 +819,12 @@ void AnalyzeReasoningItems() {
                 break;
             case kConclusion:
                 ProofConclusion();
+                break;
+            case kExAssumption:
+                ProofExistentialAssumption();
+                break;
+            case kExemplifWithEq:
+                ProofExemplificationWithEq();
                 break;
             default:
                 AnalyzeRegularStatement();
@@ -768,23 +1000,14 @@ void DiffuseExemplification() {
 }
 
 void DiffuseExemplificationWithEq() {
-    const int32_t nr = static_cast<int32_t>(gFixedVars.size()) + 1;
-    base::Position pos;
-    InFile.ReadPos(pos);
-    InFile.ReadSymbol();
-    const int32_t vid = InFile.Nr;
-    OwnedTrm t = ReadAnalyzedTerm();
-    InFile.ReadSymbol();
-    const int32_t before = static_cast<int32_t>(gFixedVars.size());
-    AddFixedVar(CachedTrmTyp(*t), vid, kTakeConstLimitAssert);
+    OwnedTrm t;
+    const int32_t nr = ReadExemplificationWithEq(t);
     gFixedVars.back().rec.LocusNr = ++gCounters.lociCount;
-    gOut.WriteElemStart(base::elTakeAsVar);
-    gOut.WriteIntAttr(base::atNr, nr);
-    gOut.WriteAttrsEnd();
-    WriteTypedVariables(before);
-    gOut.WriteTerm(*t);
-    gOut.WriteElemEnd(base::elTakeAsVar);
-    RecordContextSegment('C', before);
+    RecordContextSegment('C', nr - 1);
+}
+
+void DiffuseExistentialAssumption() {
+    RecordContextFormula('A', ReadExistentialAssumption());
 }
 
 void DiffuseAssumption() {
@@ -824,6 +1047,9 @@ void AnalyzeDiffuseReasoningItems() {
                 break;
             case kConclusion:
                 DiffuseConclusion();
+                break;
+            case kExAssumption:
+                DiffuseExistentialAssumption();
                 break;
             default:
                 AnalyzeRegularStatement();
@@ -957,9 +1183,27 @@ void AnalyzeSchemePremisesAndProof(OwnedFrm thesis) {
 }
 
 void AnalyzeRegularStatement() {
-    if (InFile.Kind == '<') {
-        AnalyzeNow(Label{});
-        return;
+    switch (Cur()) {
+        case '<':
+            AnalyzeNow(Label{});
+            return;
+        case 206:
+            AnalyzeChoice();
+            return;
+        case 224:
+            AnalyzeConstantDefinition();
+            return;
+        case 230:
+            AnalyzeReconsider();
+            return;
+        case 249:
+            AnalyzePrivateDefinition(false);
+            return;
+        case 250:
+            AnalyzePrivateDefinition(true);
+            return;
+        default:
+            break;
     }
     if (InFile.Kind != 'E')
         base::InternalError(kBadStatement);

@@ -722,6 +722,11 @@ void QovItemObj::FinishAssumption() {
     OutFile.PutChar(';');
 }
 
+/// The conditions of a consider or a given end with ";" for the same reason.
+void QovItemObj::FinishChoiceConditions() {
+    OutFile.PutChar(';');
+}
+
 void QovItemObj::FinishTheorem() {
     if (kind == itCanceled)
         m_canceled = PrevWord.Kind == TokenKind::Numeral ? PrevWord.Nr : 1;

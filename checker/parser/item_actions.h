@@ -170,6 +170,7 @@ public:
     void FinishReconsidering() override;
     void FinishTheorem() override;
     void FinishAssumption() override;
+    void FinishChoiceConditions() override;
 
     // Definitions (item_definitions.cpp).
     void ProcessLocus() override;
