@@ -174,6 +174,53 @@ TEST(AnalyzedArticleTest, PerCasesErrors) {
     }
 }
 
+TEST(AnalyzedArticleTest, StatementsOfTheProofTextIntroduceTheirConstants) {
+    auto run = RunArticle(Article(
+        "theorem for x holds x = x proof\n"
+        "let x be set;\n"
+        "set z = x;\n"
+        "consider a being set such that A: a in z;\n"
+        "reconsider b = a as set;\n"
+        "deffunc F(set) = $1;\n"
+        "defpred Q[set] means $1 in $1;\n"
+        "Q[b] & F(b) = b;\n"
+        "thus x = z;\n"
+        "end;"));
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode proof = ParseXml(run->File("an1.xml")).Kid("JustifiedTheorem").Kid("Proof");
+    EXPECT_EQ(proof.KidNames(),
+              "BlockThesis Let Thesis Set Consider Reconsider DefFunc DefPred Proposition By "
+              "Conclusion Thesis EndPosition");
+    // The set constant stands for its term: "a in z" speaks of x (constant 1).
+    const XmlNode& consider = proof.Kid("Consider");
+    EXPECT_EQ(consider.KidNames(), "Proposition By Typ Proposition");
+    EXPECT_EQ(consider.Kid("Proposition", 1).Kid("Pred").Kid("Const", 1).Attr("nr"), "1");
+    // The private predicate and functor carry their definientia.
+    const XmlNode& lemma = proof.Kid("Proposition").Kid("And");
+    EXPECT_EQ(lemma.KidNames(), "PrivPred Pred");
+    // thus x = z concludes x = x: the thesis is used up.
+    EXPECT_EQ(proof.Kid("Thesis", 1).KidNames(), "Verum ThesisExpansions");
+}
+
+TEST(AnalyzedArticleTest, ExistentialStepsAgainstTheThesis) {
+    const ItemErrorCase cases[] = {
+        // take: the term replaces the variable of the existential thesis.
+        {"theorem for y holds ex x st x = y proof let y be set; take y; thus y = y; end;", 0, 0},
+        {"theorem for x holds x = x proof let y be set; take y; end;", 5, 55},
+    };
+    for (const ItemErrorCase& c : cases) {
+        SCOPED_TRACE(c.item);
+        auto run = RunArticle(Article(c.item));
+        const std::string err = run->File("an1.err");
+        if (c.line == 0) {
+            EXPECT_EQ(err, "");
+            continue;
+        }
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(" " + std::to_string(c.code) + "\n"), std::string::npos) << err;
+    }
+}
+
 TEST(AnalyzedArticleTest, TheNewestFittingPatternDecides) {
     const std::string items = "theorem for x, y holds x in y;";
     auto pred = [](ChildRun& run) {
