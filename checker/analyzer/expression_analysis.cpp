@@ -33,6 +33,7 @@ namespace {
 constexpr int kModeNotFound = 101;
 constexpr int kPredNotFound = 102;
 constexpr int kFuncNotFound = 103;
+constexpr int kAttrNotFound = 106;
 constexpr int kQuaNotWider = 116;
 constexpr int kSchemePredArgs = 120;
 constexpr int kSchemeFuncArgs = 122;
@@ -151,7 +152,7 @@ OwnedTrm AnalyzeFunctorTerm(const parser::StandardExpression& e) {
     if (e.Kind != 'K' || e.Nr == 0)
         return NewInCorTrm();
     int32_t index = 0;
-    const PatternObj* p = FindPattern(base::noFunctor, e.Nr, args.get(), &index);
+    const PatternObj* p = FindPattern(base::noFunctor, e.Nr, args.get(), &index, &args);
     if (p == nullptr) {
         e.Error(kFuncNotFound);
         return NewInCorTrm();
@@ -182,7 +183,7 @@ OwnedTyp AnalyzeModeType(const parser::StandardExpression& e) {
     if (IsInCorrList(args.get()) || e.Kind != 'M' || e.Nr == 0)
         return NewInCorTyp();
     int32_t index = 0;
-    const PatternObj* p = FindPattern(base::noMode, e.Nr, args.get(), &index);
+    const PatternObj* p = FindPattern(base::noMode, e.Nr, args.get(), &index, &args);
     if (p == nullptr) {
         e.Error(kModeNotFound);
         return NewInCorTyp();
@@ -255,7 +256,7 @@ OwnedFrm AnalyzePredicate(const parser::StandardExpression& e) {
     if (e.Kind != 'R')
         return NewInCorFrm();
     int32_t index = 0;
-    const PatternObj* p = FindPattern(base::noPredicate, e.Nr, args.get(), &index);
+    const PatternObj* p = FindPattern(base::noPredicate, e.Nr, args.get(), &index, &args);
     if (p == nullptr) {
         e.Error(kPredNotFound);
         return NewInCorFrm();
@@ -268,6 +269,37 @@ OwnedFrm AnalyzePredicate(const parser::StandardExpression& e) {
     if (p->antonymic)
         return NewNegFrmKeep(*f);
     return f;
+}
+
+/// "term is adjectives": per adjective the newest attribute pattern that fits the term alone;
+/// the conjunction of the attribute formulas, negated where the adjective's sign and the
+/// pattern's antonymy differ. An adjective not found is error 106 at its position.
+OwnedFrm AnalyzeAttributive(const parser::AttributedExpression& e) {
+    OwnedTrm subject = AnalyzeTerm(*e.Subject);
+    if (subject->kind == kTrmInCor)
+        return NewInCorFrm();
+    OwnedFrm result = NewVerumFrm();
+    bool failed = false;
+    for (const parser::AttrNode& a : e.Attrs) {
+        OwnedTrmList args = NewTrmList(CopyTrm(*subject), nullptr);
+        int32_t index = 0;
+        const PatternObj* p = a.Nr == 0 ? nullptr
+                                        : FindPattern(base::noAttribute, a.Nr, args.get(),
+                                                      &index, &args);
+        if (p == nullptr || p->constrNr == 0) {
+            if (p == nullptr)
+                base::ReportError(a.Pos, kAttrNotFound);
+            failed = true;
+            continue;
+        }
+        const ConstrObj* c = Constr(base::coAttribute, p->constrNr);
+        OwnedFrm f = NewPredFrm('V', p->constrNr, DropSuperfluous(std::move(args), c));
+        f->pid = index + 1;
+        if (p->antonymic != a.Negated)
+            f = NewNegFrm(std::move(f));
+        result = ConjoinFrm(std::move(result), std::move(f));
+    }
+    return failed ? NewInCorFrm() : std::move(result);
 }
 
 OwnedFrm AnalyzeQuantified(const parser::QuantifiedFormula& e) {
@@ -306,13 +338,16 @@ OwnedFrm AnalyzeQuantified(const parser::QuantifiedFormula& e) {
 const PatternObj* FindPattern(base::NotationKind kind,
                               int32_t formatNr,
                               TrmList args,
-                              int32_t* index) {
+                              int32_t* index,
+                              OwnedTrmList* loci) {
     const auto& items = gPatterns[kind].items;
     for (size_t i = items.size(); i-- > 0;) {
         const PatternObj& p = *items[i];
         if (p.formatNr != formatNr)
             continue;
         const bool fits = InstLociFromArgs(p, args);
+        if (fits && loci != nullptr)
+            *loci = LociTableToList(p.lociTypes.count);
         DisposeLociTable();
         if (fits) {
             *index = static_cast<int32_t>(i);
@@ -414,6 +449,7 @@ OwnedFrm AnalyzeFormula(const Expression& e) {
         case 'S':
             return AnalyzePredicate(static_cast<const parser::StandardExpression&>(e));
         case parser::kKindAttrFrm:
+            return AnalyzeAttributive(static_cast<const parser::AttributedExpression&>(e));
         case parser::kKindError:
             return NewInCorFrm();
         default:

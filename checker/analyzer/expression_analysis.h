@@ -37,11 +37,14 @@ repr::OwnedTyp AnalyzeType(const parser::Expression& e);
 repr::OwnedFrm AnalyzeFormula(const parser::Expression& e);
 
 /// The newest pattern of the kind with the format number whose loci types fit the arguments,
-/// and its index in the list; null when none fits. The loci table is left empty.
+/// its index in the list and, in `loci`, the terms of all its loci (the invisible ones
+/// included, as the matching inferred them); null when none fits. The loci table is left
+/// empty.
 const repr::PatternObj* FindPattern(base::NotationKind kind,
                                     int32_t formatNr,
                                     repr::TrmList args,
-                                    int32_t* index);
+                                    int32_t* index,
+                                    repr::OwnedTrmList* loci = nullptr);
 
 /// The argument types (TypObj) of the current scheme's functors and predicates, by number
 /// (entry 0 unused); the result types of its functors are in repr::SchemeFuncTypes.
