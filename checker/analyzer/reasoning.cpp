@@ -41,6 +41,7 @@ constexpr int kCasesLeft = 54;
 constexpr int kNotUniversal = 55;
 constexpr int kLetTypeMismatch = 56;
 constexpr int kTakeTypeMismatch = 57;
+constexpr int kSuppositionsDiffer = 59;
 constexpr int kBlockThesisLeft = 60;
 constexpr int kNotEquality = 62;
 constexpr int kTakeInDiffuse = 64;
@@ -1059,6 +1060,91 @@ void AnalyzeDiffuseReasoningItems() {
     }
 }
 
+/// Per cases in a diffuse reasoning (227 current): case blocks give the disjunction of what
+/// they conclude under their hypotheses, supposition blocks their common conclusion (59 when
+/// one differs). Returns that thesis, incorrect when no block gave a correct one.
+OwnedFrm AnalyzeDiffusePerCases() {
+    parser::NestingGuard guard;
+    base::Position pos;
+    InFile.ReadPos(pos);
+    gOut.WriteElemStart(base::elPerCasesReasoning);
+    gOut.WritePosition(pos);
+    gOut.WriteAttrsEnd();
+    InFile.ReadSymbol();
+    std::unique_ptr<InferenceObj> split =
+        InFile.Kind == '"' ? ReadInference() : std::make_unique<InferenceObj>();
+    OwnedFrm d = NewNegFrm(NewVerumFrm());
+    OwnedFrm r = NewNegFrm(NewVerumFrm());
+    OwnedFrm common;
+    bool cases = true;
+    while (InFile.Kind != '>') {
+        const bool isCase = Cur() == kCase;
+        if (!isCase && Cur() != kSuppose)
+            base::InternalError(2493);
+        cases = isCase;
+        base::Position blockPos;
+        InFile.ReadPos(blockPos);
+        gOut.WriteElemStart(isCase ? base::elCaseBlock : base::elSupposeBlock);
+        gOut.WritePosition(blockPos);
+        gOut.WriteAttrsEnd();
+        AnalyzerState saved = SaveState();
+        auto hyps = ReadPropositions();
+        OwnedFrm c = ConjoinPropositions(hyps);
+        gOut.WriteElemOpen(isCase ? base::elCase : base::elSuppose);
+        WritePropositions(hyps);
+        gOut.WriteElemEnd(isCase ? base::elCase : base::elSuppose);
+        d = NewDisjFrm(std::move(d), CopyFrm(*c));
+        gContextError = false;
+        gContext.clear();
+        if (isCase)
+            RecordContextFormula('B', CopyFrm(*c));
+        AnalyzeDiffuseReasoningItems();
+        OwnedFrm nested;
+        if (Cur() == kPerCases)
+            nested = AnalyzeDiffusePerCases();
+        std::vector<OwnedFrm> collected;
+        OwnedFrm t = BuildDiffuseThesis(NewVerumFrm(), collected);
+        if (nested) {
+            if (nested->kind == kFrmInCor)
+                saved.contextError = true;
+            else
+                t = ConjoinFrm(std::move(t), std::move(nested));
+        }
+        base::InternalAssert(2310, InFile.Kind == '>');
+        base::Position end;
+        InFile.ReadPos(end);
+        InFile.ReadSymbol();
+        gOut.WriteEndPosition(end);
+        gOut.WriteElemOpen(base::elBlockThesis);
+        if (!isCase)
+            WriteThesis(*t);
+        for (size_t i = collected.size(); i-- > 0;)
+            WriteThesis(*collected[i]);
+        gOut.WriteFormula(*NewImplFrm(CopyFrm(*c), CopyFrm(*t)));
+        gOut.WriteElemEnd(base::elBlockThesis);
+        gOut.WriteElemEnd(isCase ? base::elCaseBlock : base::elSupposeBlock);
+        if (t->kind == kFrmInCor) {
+            saved.contextError = true;
+        } else if (isCase) {
+            r = NewDisjFrm(std::move(r), std::move(t));
+        } else if (!common) {
+            common = std::move(t);
+        } else if (!EqFrm(*common, *t)) {
+            base::ErrorAtCurPos(kSuppositionsDiffer);
+        }
+        RestoreState(std::move(saved));
+    }
+    OwnedFrm result = cases ? std::move(r) : (common ? std::move(common) : NewInCorFrm());
+    gOut.WriteElemOpen(base::elPerCases);
+    gOut.WriteProposition(PropositionObj(0, 0, base::CurPos, std::move(d)));
+    gOut.WriteInference(*split);
+    gOut.WriteElemEnd(base::elPerCases);
+    gOut.WriteEndPosition(base::CurPos);
+    WriteFormulaElem(base::elBlockThesis, *result);
+    gOut.WriteElemEnd(base::elPerCasesReasoning);
+    return result;
+}
+
 /// A now or hereby block whose start record ("<" or 188) is current: the Now element with the
 /// collected theses and the block thesis, which is returned. The next symbol is current after.
 OwnedFrm AnalyzeNow(const Label& label) {
@@ -1080,10 +1166,13 @@ OwnedFrm AnalyzeNow(const Label& label) {
     gCurrentThesis = nullptr;
     InFile.ReadSymbol();
     AnalyzeDiffuseReasoningItems();
+    OwnedFrm tail = Cur() == kPerCases ? AnalyzeDiffusePerCases() : NewVerumFrm();
     if (InFile.Kind != '>')
         base::InternalError(kBadStatement);
+    if (tail->kind == kFrmInCor)
+        gContextError = true;
     std::vector<OwnedFrm> collected;
-    OwnedFrm thesis = BuildDiffuseThesis(NewVerumFrm(), collected);
+    OwnedFrm thesis = BuildDiffuseThesis(std::move(tail), collected);
     RestoreState(std::move(saved));
     base::Position end;
     InFile.ReadPos(end);

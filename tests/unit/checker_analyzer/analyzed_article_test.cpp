@@ -221,6 +221,34 @@ TEST(AnalyzedArticleTest, ExistentialStepsAgainstTheThesis) {
     }
 }
 
+TEST(AnalyzedArticleTest, PerCasesInADiffuseReasoning) {
+    // Case blocks: the disjunction of hypothesis and conclusion, over the locus.
+    auto cases = RunArticle(Article(
+        "now let x be set; per cases;\n"
+        "case x in x; thus x = x; end; case x = x; thus x in x; end; end;"));
+    EXPECT_EQ(cases->File("an1.err"), "");
+    const XmlNode pc = ParseXml(cases->File("an1.xml")).Kid("Now").Kid("PerCasesReasoning");
+    EXPECT_EQ(pc.KidNames(), "CaseBlock CaseBlock PerCases EndPosition BlockThesis");
+    // (A1 & B1) or (A2 & B2): not (not (A1 & B1) & not (A2 & B2)).
+    EXPECT_EQ(pc.Kid("BlockThesis").Kid("Not").Kid("And").KidNames(), "Not Not");
+    // Supposition blocks: their common conclusion; another one is error 59.
+    auto same = RunArticle(Article(
+        "now let x be set; per cases;\n"
+        "suppose x in x; thus x = x; end; suppose x = x; thus x = x; end; end;"));
+    EXPECT_EQ(same->File("an1.err"), "");
+    EXPECT_EQ(ParseXml(same->File("an1.xml"))
+                  .Kid("Now")
+                  .Kid("PerCasesReasoning")
+                  .Kid("BlockThesis")
+                  .KidNames(),
+              "Pred");
+    auto differ = RunArticle(Article(
+        "now let x be set; per cases;\n"
+        "suppose x in x; thus x = x; end; suppose x = x; thus x in x; end; end;"));
+    const std::string err = differ->File("an1.err");
+    EXPECT_EQ(err.substr(err.size() < 4 ? 0 : err.size() - 4), " 59\n") << err;
+}
+
 TEST(AnalyzedArticleTest, TheNewestFittingPatternDecides) {
     const std::string items = "theorem for x, y holds x in y;";
     auto pred = [](ChildRun& run) {
