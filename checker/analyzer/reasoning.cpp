@@ -625,17 +625,48 @@ void AnalyzePrivateDefinition(bool functor) {
 // ---------------------------------------------------------------------------------------------
 // Proofs
 
-/// let (200): the thesis loses one universal quantifier per new constant.
-void ProofGeneralization() {
-    const int32_t nr = static_cast<int32_t>(gFixedVars.size()) + 1;
-    gOut.WriteElemStart(base::elLet);
-    gOut.WriteIntAttr(base::atNr, nr);
-    gOut.WriteAttrsEnd();
+/// The Let element of a let (200 current): its new constants, which become the next loci of
+/// the block when `loci` is set. Returns the constants' count before them.
+int32_t ReadGeneralization(bool loci) {
+    WriteNrStart(base::elLet, static_cast<int32_t>(gFixedVars.size()) + 1);
     base::Position pos;
     InFile.ReadPos(pos);
     const int32_t before = ReadSegments();
+    if (loci)
+        for (size_t i = static_cast<size_t>(before); i < gFixedVars.size(); ++i)
+            gFixedVars[i].rec.LocusNr = ++gCounters.lociCount;
     WriteTypedVariables(before);
     gOut.WriteElemEnd(base::elLet);
+    return before;
+}
+
+/// The Assume element of an assumption (202 current); returns the conjunction of its
+/// propositions.
+OwnedFrm ReadAssumption() {
+    base::Position pos;
+    InFile.ReadPos(pos);
+    auto props = ReadPropositions();
+    gOut.WriteElemOpen(base::elAssume);
+    WritePropositions(props);
+    gOut.WriteElemEnd(base::elAssume);
+    return ConjoinPropositions(props);
+}
+
+/// The Conclusion element of a thus or hence (203 current), a sentence with its justification
+/// or a hereby block; returns what it concludes.
+OwnedFrm ReadConclusion() {
+    base::Position pos;
+    InFile.ReadPos(pos);
+    InFile.ReadSymbol();
+    gOut.WriteElemOpen(base::elConclusion);
+    OwnedFrm c = Cur() == kHereby ? AnalyzeNow(Label{}) : AnalyzeLabelledSentence();
+    gOut.WriteElemEnd(base::elConclusion);
+    return c;
+}
+
+/// let (200): the thesis loses one universal quantifier per new constant.
+void ProofGeneralization() {
+    const int32_t before = ReadGeneralization(false);
     for (size_t i = static_cast<size_t>(before); i < gFixedVars.size(); ++i) {
         if (ThesisIncorrect())
             break;
@@ -654,6 +685,25 @@ void ProofGeneralization() {
     }
 }
 
+/// The thesis after an exemplification by t: it must be existential with a bound type wider
+/// than t's; `instance` (t or the constant standing for it) replaces its variable.
+void ExemplifyAgainstThesis(const TrmObj& t, const TrmObj& instance) {
+    if (ThesisIncorrect() || t.kind == kTrmInCor)
+        return;
+    if (gThesis->kind != kFrmNeg ||
+        static_cast<const NegFrmObj&>(*gThesis).arg->kind != kFrmUniv) {
+        FailThesis(kNotUniversal);
+        return;
+    }
+    auto& u = static_cast<UnivFrmObj&>(*static_cast<NegFrmObj&>(*gThesis).arg);
+    if (!IsWiderTyp(*u.type, CachedTrmTyp(t))) {
+        FailThesis(kTakeTypeMismatch);
+        return;
+    }
+    OwnedFrm scope = InstantiateScope(std::move(u.scope), instance);
+    SetThesis(NewNegFrm(std::move(scope)));
+}
+
 /// take (201): the thesis must be existential, the term's type wider than the bound one.
 void ProofExemplification() {
     base::Position pos;
@@ -663,33 +713,13 @@ void ProofExemplification() {
     gOut.WriteElemOpen(base::elTake);
     gOut.WriteTerm(*t);
     gOut.WriteElemEnd(base::elTake);
-    if (ThesisIncorrect() || t->kind == kTrmInCor)
-        return;
-    if (gThesis->kind != kFrmNeg ||
-        static_cast<const NegFrmObj&>(*gThesis).arg->kind != kFrmUniv) {
-        FailThesis(kNotUniversal);
-        return;
-    }
-    auto& u = static_cast<UnivFrmObj&>(*static_cast<NegFrmObj&>(*gThesis).arg);
-    if (!IsWiderTyp(*u.type, CachedTrmTyp(*t))) {
-        FailThesis(kTakeTypeMismatch);
-        return;
-    }
-    OwnedFrm scope = InstantiateScope(std::move(u.scope), *t);
-    SetThesis(NewNegFrm(std::move(scope)));
+    ExemplifyAgainstThesis(*t, *t);
 }
 
-/// assume (202): its conjuncts must open the antecedent of the thesis.
-void ProofAssumption() {
-    base::Position pos;
-    InFile.ReadPos(pos);
-    auto props = ReadPropositions();
-    gOut.WriteElemOpen(base::elAssume);
-    WritePropositions(props);
-    gOut.WriteElemEnd(base::elAssume);
+/// The thesis after an assumption a: a's conjuncts must open the antecedent of the thesis.
+void AssumeAgainstThesis(OwnedFrm a) {
     if (ThesisIncorrect())
         return;
-    OwnedFrm a = ConjoinPropositions(props);
     if (a->kind == kFrmInCor) {
         SetThesis(NewInCorFrm());
         return;
@@ -704,18 +734,14 @@ void ProofAssumption() {
     SetThesis(NewNegFrm(std::move(rest)));
 }
 
+/// assume (202).
+void ProofAssumption() {
+    AssumeAgainstThesis(ReadAssumption());
+}
+
 /// thus / hence (203): its conjuncts must open the thesis.
 void ProofConclusion() {
-    base::Position pos;
-    InFile.ReadPos(pos);
-    InFile.ReadSymbol();
-    gOut.WriteElemOpen(base::elConclusion);
-    OwnedFrm c;
-    if (Cur() == kHereby)
-        c = AnalyzeNow(Label{});
-    else
-        c = AnalyzeLabelledSentence();
-    gOut.WriteElemEnd(base::elConclusion);
+    OwnedFrm c = ReadConclusion();
     if (ThesisIncorrect())
         return;
     if (c->kind == kFrmInCor) {
@@ -749,21 +775,7 @@ OwnedFrm ReadExistentialAssumption() {
 
 /// given in a proof: its existential sentence must open the antecedent of the thesis.
 void ProofExistentialAssumption() {
-    OwnedFrm ex = ReadExistentialAssumption();
-    if (ThesisIncorrect())
-        return;
-    if (ex->kind == kFrmInCor) {
-        SetThesis(NewInCorFrm());
-        return;
-    }
-    OwnedFrm rest;
-    if (gThesis->kind == kFrmNeg)
-        rest = RemoveLeadingConjuncts(*ex, *static_cast<const NegFrmObj&>(*gThesis).arg);
-    if (!rest) {
-        FailThesis(kAssumptionMismatch);
-        return;
-    }
-    SetThesis(NewNegFrm(std::move(rest)));
+    AssumeAgainstThesis(ReadExistentialAssumption());
 }
 
 /// take x = t (207): a constant standing for the term; returns its number.
@@ -789,21 +801,7 @@ int32_t ReadExemplificationWithEq(OwnedTrm& t) {
 void ProofExemplificationWithEq() {
     OwnedTrm t;
     const int32_t nr = ReadExemplificationWithEq(t);
-    if (ThesisIncorrect() || t->kind == kTrmInCor)
-        return;
-    if (gThesis->kind != kFrmNeg ||
-        static_cast<const NegFrmObj&>(*gThesis).arg->kind != kFrmUniv) {
-        FailThesis(kNotUniversal);
-        return;
-    }
-    auto& u = static_cast<UnivFrmObj&>(*static_cast<NegFrmObj&>(*gThesis).arg);
-    if (!IsWiderTyp(*u.type, CachedTrmTyp(*t))) {
-        FailThesis(kTakeTypeMismatch);
-        return;
-    }
-    OwnedTrm c = NewVarTrm('C', nr);
-    OwnedFrm scope = InstantiateScope(std::move(u.scope), *c);
-    SetThesis(NewNegFrm(std::move(scope)));
+    ExemplifyAgainstThesis(*t, *NewVarTrm('C', nr));
 }
 
 void AnalyzeReasoningItems() {
@@ -977,18 +975,7 @@ void AnalyzeProof(const Label& label, OwnedFrm sentence) {
 // Diffuse reasonings
 
 void DiffuseGeneralization() {
-    const int32_t nr = static_cast<int32_t>(gFixedVars.size()) + 1;
-    gOut.WriteElemStart(base::elLet);
-    gOut.WriteIntAttr(base::atNr, nr);
-    gOut.WriteAttrsEnd();
-    base::Position pos;
-    InFile.ReadPos(pos);
-    const int32_t before = ReadSegments();
-    for (size_t i = static_cast<size_t>(before); i < gFixedVars.size(); ++i)
-        gFixedVars[i].rec.LocusNr = ++gCounters.lociCount;
-    WriteTypedVariables(before);
-    gOut.WriteElemEnd(base::elLet);
-    RecordContextSegment('D', before);
+    RecordContextSegment('D', ReadGeneralization(true));
 }
 
 void DiffuseExemplification() {
@@ -1012,23 +999,11 @@ void DiffuseExistentialAssumption() {
 }
 
 void DiffuseAssumption() {
-    base::Position pos;
-    InFile.ReadPos(pos);
-    auto props = ReadPropositions();
-    gOut.WriteElemOpen(base::elAssume);
-    WritePropositions(props);
-    gOut.WriteElemEnd(base::elAssume);
-    RecordContextFormula('A', ConjoinPropositions(props));
+    RecordContextFormula('A', ReadAssumption());
 }
 
 void DiffuseConclusion() {
-    base::Position pos;
-    InFile.ReadPos(pos);
-    InFile.ReadSymbol();
-    gOut.WriteElemOpen(base::elConclusion);
-    OwnedFrm c = Cur() == kHereby ? AnalyzeNow(Label{}) : AnalyzeLabelledSentence();
-    gOut.WriteElemEnd(base::elConclusion);
-    RecordContextFormula('B', std::move(c));
+    RecordContextFormula('B', ReadConclusion());
 }
 
 void AnalyzeDiffuseReasoningItems() {
