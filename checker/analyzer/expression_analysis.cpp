@@ -34,6 +34,7 @@ constexpr int kModeNotFound = 101;
 constexpr int kPredNotFound = 102;
 constexpr int kFuncNotFound = 103;
 constexpr int kAttrNotFound = 106;
+constexpr int kNotElementMode = 129;
 constexpr int kQuaNotWider = 116;
 constexpr int kSchemePredArgs = 120;
 constexpr int kSchemeFuncArgs = 122;
@@ -302,6 +303,49 @@ OwnedFrm AnalyzeAttributive(const parser::AttributedExpression& e) {
     return failed ? NewInCorFrm() : std::move(result);
 }
 
+/// A Fraenkel term: each segment's type analysed once, each of its variables a bound variable
+/// of its own copy; the sample and the condition over them; every variable's type must be an
+/// element mode (error 129).
+OwnedTrm AnalyzeFraenkel(const parser::FraenkelTerm& e) {
+    RaiseTrmTypLevel();
+    base::MCollection types(0, 4);
+    base::IntSequence idents;
+    int32_t pushed = 0;
+    bool correct = true;
+    for (const parser::MultipleTypeExp& seg : e.Segments) {
+        base::InternalAssert(kBoundVarLimitAssert,
+                             BoundVarTypes.size() - 1 + seg.Idents.size() <=
+                                 static_cast<size_t>(kMaxBoundVars));
+        OwnedTyp type = AnalyzeType(*seg.Type);
+        if (type->kind == '?')
+            correct = false;
+        else if (!IsElementMode(*type)) {
+            e.Error(kNotElementMode);
+            correct = false;
+        }
+        for (size_t i = 0; i < seg.Idents.size(); ++i) {
+            OwnedTyp t = CopyTyp(*type);
+            if (i > 0) {
+                BoundLevel = static_cast<int32_t>(i);
+                WithinTyp(*t, ShiftBoundVarsUp);
+                BoundLevel = 0;
+            }
+            PushBoundVarType(t.get());
+            ++pushed;
+            types.Insert(std::move(t));
+            idents.Insert(seg.Idents[i]);
+        }
+    }
+    OwnedTrm sample = AnalyzeTerm(*e.Sample);
+    OwnedFrm condition = AnalyzeFormula(*e.Condition);
+    for (int32_t i = 0; i < pushed; ++i)
+        PopBoundVarType();
+    DropTrmTypLevel();
+    if (!correct || sample->kind == kTrmInCor || condition->kind == kFrmInCor)
+        return NewInCorTrm();
+    return NewFraenkelTrm(std::move(sample), std::move(condition), std::move(types), idents);
+}
+
 OwnedFrm AnalyzeQuantified(const parser::QuantifiedFormula& e) {
     const size_t oldTop = BoundVarTypes.size();
     const size_t n = e.Idents.size();
@@ -377,9 +421,10 @@ OwnedTrm AnalyzeTerm(const Expression& e) {
             return AnalyzeQualifiedTerm(static_cast<const parser::QualifiedExpression&>(e));
         case parser::kKindIt:
             return ItTyp && ItTyp->kind != '?' ? NewItTrm() : NewInCorTrm();
+        case parser::kKindFraenkel:
+            return AnalyzeFraenkel(static_cast<const parser::FraenkelTerm&>(e));
         case 'U':
         case 'J':
-        case parser::kKindFraenkel:
         case parser::kKindError:
             return NewInCorTrm();
         default:

@@ -90,6 +90,8 @@ TEST(AnalyzedArticleTest, SkeletonErrorsAreReportedOnceAtTheirItem) {
         {"theorem for x holds x c= x;", 5, 102},
         // An incorrect argument stops the pattern search: the Parser's 251 and no 102.
         {"theorem for x holds it c= x;", 5, 251},
+        // The variables of a Fraenkel term must be of an element mode; tiny has none.
+        {"theorem for y holds y = { x where x is set : x in y };", 5, 129},
     };
     for (const ItemErrorCase& c : cases) {
         SCOPED_TRACE(c.item);
