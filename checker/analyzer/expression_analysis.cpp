@@ -3,6 +3,7 @@
 
 #include "checker/base/errors.h"
 #include "checker/parser/syntax_errors.h"
+#include "checker/repr/cluster_obj.h"
 #include "checker/repr/connectives.h"
 #include "checker/repr/constr_obj.h"
 #include "checker/repr/constr_table.h"
@@ -34,6 +35,10 @@ constexpr int kModeNotFound = 101;
 constexpr int kPredNotFound = 102;
 constexpr int kFuncNotFound = 103;
 constexpr int kAttrNotFound = 106;
+constexpr int kInconsistentAdjectives = 95;
+constexpr int kAdjectiveNotFound = 115;
+constexpr int kNoRegisteredCluster = 136;
+constexpr int kEmptyAttrsAssert = 2550;
 constexpr int kNotElementMode = 129;
 constexpr int kQuaNotWider = 116;
 constexpr int kSchemePredArgs = 120;
@@ -214,6 +219,73 @@ OwnedTyp AnalyzeModeType(const parser::StandardExpression& e) {
     RoundUpTypAttrs(*typ);
     typ->pid = index + 1;
     return typ;
+}
+
+/// The newest attribute pattern with the format number whose subject locus is wider than the
+/// type; null when none (or the type is incorrect).
+const PatternObj* IdentifyAttribute(int32_t formatNr, const TypObj& type) {
+    if (type.kind == '?')
+        return nullptr;
+    const auto& items = gPatterns[base::noAttribute].items;
+    for (size_t i = items.size(); i-- > 0;) {
+        const PatternObj& p = *items[i];
+        if (p.formatNr != formatNr || p.lociTypes.count != 1)
+            continue;
+        if (IsWiderTyp(*static_cast<const TypObj*>(p.lociTypes.At(0)), CopyTyp(type)))
+            return &p;
+    }
+    return nullptr;
+}
+
+/// Adjectives before a radix type: each identified for the type (115 when not found, and
+/// skipped), merged with the type's lower adjectives; a registered cluster must guarantee
+/// them (136), and the rounded-up result must be consistent (95).
+OwnedTyp AnalyzeAttributedType(const parser::AttributedExpression& e) {
+    base::InternalAssert(kEmptyAttrsAssert, !e.Attrs.empty());
+    OwnedTyp type = AnalyzeType(*e.Subject);
+    if (type->kind == '?')
+        return type;
+    OwnedAttrColl attrs = NewEmptyAttrColl();
+    for (const parser::AttrNode& a : e.Attrs) {
+        const PatternObj* p = IdentifyAttribute(a.Nr, *type);
+        if (p == nullptr || p->constrNr == 0) {
+            base::ReportError(a.Pos, kAdjectiveNotFound);
+            continue;
+        }
+        attrs->InsertAttr(p->constrNr, p->antonymic != a.Negated ? 0 : 1, nullptr);
+    }
+    if (type->lower)
+        attrs->EnlargeBy(*type->lower);
+    if (!attrs->consistent) {
+        e.Error(kInconsistentAdjectives);
+        return NewInCorTyp();
+    }
+    bool registered = false;
+    for (int32_t i = RegClusters ? RegClusters->count : 0; i-- > 0;) {
+        const auto& c = *static_cast<const RClusterObj*>(RegClusters->At(i));
+        if (!attrs->IsSubsetOf(*c.consequent, MatchAttrTest))
+            continue;
+        const bool fits = SameRadix(*c.type, *type, false) && CheckLociTypes(c.lociTypes);
+        DisposeLociTable();
+        if (fits) {
+            registered = true;
+            break;
+        }
+    }
+    if (!registered) {
+        e.Error(kNoRegisteredCluster);
+        return NewInCorTyp();
+    }
+    type->lower = CopyAttrColl(*attrs);
+    if (type->upper)
+        attrs->EnlargeBy(*type->upper);
+    RoundUpAttrColl(*attrs, *type);
+    if (!attrs->consistent) {
+        e.Error(kInconsistentAdjectives);
+        return NewInCorTyp();
+    }
+    type->upper = std::move(attrs);
+    return type;
 }
 
 OwnedTyp AnalyzeReservedType(const parser::ResDesNode& e) {
@@ -441,6 +513,7 @@ OwnedTyp AnalyzeType(const Expression& e) {
         case 'D':
             return AnalyzeReservedType(static_cast<const parser::ResDesNode&>(e));
         case parser::kKindAttrType:
+            return AnalyzeAttributedType(static_cast<const parser::AttributedExpression&>(e));
         case parser::kKindError:
             return NewInCorTyp();
         default:

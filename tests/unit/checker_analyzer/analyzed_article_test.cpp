@@ -251,6 +251,58 @@ TEST(AnalyzedArticleTest, PerCasesInADiffuseReasoning) {
     EXPECT_EQ(err.substr(err.size() < 4 ? 0 : err.size() - 4), " 59\n") << err;
 }
 
+/// The clusters environment (attributes V1, V2, a registered V1 object, V1 gives V2) with
+/// "empty" (format 5) for V1 and "void" (format 6) for V2.
+void ClustersWithAttributePatterns(tests::fixtures::EnvFixture& env) {
+    env = tests::fixtures::NamedEnvFixture("clusters");
+    for (int32_t nr = 1; nr <= 2; ++nr) {
+        auto p = std::make_unique<checker::repr::PatternObj>(checker::base::noAttribute, nr,
+                                                             env.patterns[1]->aid);
+        p->formatNr = 4 + nr;
+        p->constrKind = 'V';
+        p->constrNr = nr;
+        checker::repr::OwnedTyp subject =
+            checker::repr::CopyTyp(*static_cast<const checker::repr::TypObj*>(
+                env.patterns[1]->lociTypes.At(0)));
+        p->lociTypes.Insert(std::move(subject));
+        p->visible.Insert(1);
+        env.patterns.push_back(std::move(p));
+    }
+}
+
+/// The same without the conditional cluster "V2 gives non V1", which contradicts "V1 gives V2".
+void ConsistentClusters(tests::fixtures::EnvFixture& env) {
+    ClustersWithAttributePatterns(env);
+    env.clusters.erase(env.clusters.begin() + 3);
+}
+
+TEST(AnalyzedArticleTest, AdjectivesNeedARegisteredClusterAndAreRoundedUp) {
+    // "empty set" is registered; V1 gives V2 by the conditional cluster.
+    auto ok = RunArticle(Article("theorem for z being empty set holds z is void;"),
+                         ConsistentClusters);
+    EXPECT_EQ(ok->File("an1.err"), "");
+    const XmlNode forall =
+        ParseXml(ok->File("an1.xml")).Kid("JustifiedTheorem").Kid("Proposition").Kid("For");
+    const XmlNode& typ = forall.Kid("Typ");
+    EXPECT_EQ(typ.Kid("Cluster", 0).KidNames(), "Adjective");
+    EXPECT_EQ(typ.Kid("Cluster", 1).KidNames(), "Adjective Adjective");
+    EXPECT_EQ(forall.Kid("Pred").Attr("kind"), "V");
+    // "void set" has no registered cluster, "non empty set" neither; with "V2 gives non V1"
+    // the rounding up of "empty" contradicts itself.
+    const ItemErrorCase cases[] = {
+        {"theorem for z being void set holds z = z;", 5, 136},
+        {"theorem for z being non empty set holds z = z;", 5, 136},
+        {"theorem for z being empty set holds z = z;", 5, 95},
+    };
+    for (const ItemErrorCase& c : cases) {
+        SCOPED_TRACE(c.item);
+        auto run = RunArticle(Article(c.item), ClustersWithAttributePatterns);
+        const std::string err = run->File("an1.err");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(" " + std::to_string(c.code) + "\n"), std::string::npos) << err;
+    }
+}
+
 TEST(AnalyzedArticleTest, TheNewestFittingPatternDecides) {
     const std::string items = "theorem for x, y holds x in y;";
     auto pred = [](ChildRun& run) {

@@ -89,7 +89,9 @@ void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>&
         "mode set 0\n"
         "pred = 1 1\n"
         "pred in 1 1\n"
-        "pred c= 1 1\n")
+        "pred c= 1 1\n"
+        "attr empty 1\n"
+        "attr void 1\n")
         .WriteFiles("an");
     tests::fixtures::EnvFixture env = tests::fixtures::NamedEnvFixture("tiny");
     if (edit)

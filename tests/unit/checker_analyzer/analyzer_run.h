@@ -31,7 +31,8 @@ struct XmlNode {
 /// The element tree of an XML text (the root element; empty name when there is none).
 XmlNode ParseXml(const std::string& text);
 
-/// The environment "an": tiny's files and the vocabulary's. `edit` may change the tiny
+/// The environment "an": tiny's files and the vocabulary's ("set" M1, "=" R2, "in" R3, "c="
+/// R4, the attributes "empty" V5 and "void" V6 without patterns in tiny). `edit` may change the tiny
 /// fixture before it is written.
 void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>& edit = {});
 
