@@ -24,6 +24,15 @@ cp -r "$root/examples/verifier" "$work/verifier"
     else
         echo "demo_inclusion.err is empty: no errors recorded."
     fi
+    echo "\$ QOVFILES=lib verifier -p demo_inclusion   (the Parser pass alone)"
+    QOVFILES=lib "$build/checker/verifier" -p demo_inclusion
+    echo "(exit code $?)"
+    echo "written: demo_inclusion.par ($(wc -c <demo_inclusion.par) bytes), demo_inclusion.ref," \
+        "demo_inclusion.frx ($(grep -c '<Format ' demo_inclusion.frx) formats)," \
+        "demo_inclusion.idx ($(grep -c '<Symbol ' demo_inclusion.idx) identifiers)"
+    echo "demo_inclusion.ref (no references to library theorems or schemes):"
+    cat demo_inclusion.ref
+    echo
 )
 echo
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "checker/base/constructor_kinds.h"
+#include "checker/base/exit_handler.h"
 #include "checker/base/formats.h"
 #include "checker/parser/identifier_tables.h"
 #include "checker/parser/syntax_errors.h"
@@ -515,6 +516,10 @@ void ComSubexpObj::FinishInfixTerm() {
         return;
     // Functor i (0-based) and group i + 1 follow each other; owns[i] (0 <= i < n - 1) tells
     // whether the group between functors i and i + 1 belongs to functor i (the left one).
+    // A functor symbol without a priority ends the run with run-time error 217, as the lookup
+    // of an absent priority does; so does a formats file without any.
+    if (!base::SymbolPriorities)
+        base::RunError(217);
     for (Infix& f : m_infix)
         f.Priority = base::SymbolPriorities->Value('O', f.Symbol);
     std::vector<bool> ownsLeft(static_cast<size_t>(std::max(n - 1, 0)));

@@ -475,6 +475,8 @@ void QovItemObj::FinishResultType() {
 }
 
 void QovItemObj::FinishSchemeSegment() {
+    // One record per parameter: its symbol and number, the argument types, for a functor 211
+    // and the result type.
     const auto argc = static_cast<int32_t>(m_argTypes.size());
     for (int32_t ident : m_parameters) {
         if (m_schemeFunctor) {
@@ -484,14 +486,11 @@ void QovItemObj::FinishSchemeSegment() {
             RegisterPrivatePredicate('P', ident, argc);
             OutFile.PutSymbol('P', gIdents.Predicates.back().Nr);
         }
-    }
-    WriteTypeList(m_argTypes);
-    if (m_schemeFunctor) {
-        PutCode(211);
-        if (m_type)
-            WriteType(*m_type);
-        else
-            WriteType(InCorrType(base::CurPos));
+        WriteTypeList(m_argTypes);
+        if (m_schemeFunctor) {
+            PutCode(211);
+            WriteType(m_type ? *m_type : static_cast<const Expression&>(InCorrType(base::CurPos)));
+        }
     }
     m_parameters.clear();
     m_argTypes.clear();

@@ -391,5 +391,17 @@ TEST_F(ExpressionActionsTest, OverflowsEndTheRunWithExit97AndTheirNumbers) {
     }
 }
 
+TEST_F(ExpressionActionsTest, AFunctorWithoutPriorityEndsTheRunWith217) {
+    const std::string errBase = m_dir.Path("fatal");
+    EXPECT_EXIT(
+        {
+            base::InstallTestRunContext(errBase);
+            Reserve({1});
+            Formula("x + x = x", "mode SET 0\npred =eq 1 1\nfunc + 1 1\n");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(217), "");
+}
+
 }  // namespace
 }  // namespace parser_test

@@ -15,6 +15,7 @@
 #include "checker/parser/reserved_variables.h"
 #include "checker/parser/scanner.h"
 #include "error_recorder.h"
+#include "parse_file_dump.h"
 #include "tests/fixtures_gen/lexical_fixtures.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
@@ -77,9 +78,10 @@ protected:
     /// Runs the article and expects its parse file (not compared when empty) and its errors.
     void ExpectArticle(const std::string& text,
                        const std::string& par,
-                       const std::vector<std::string>& errors) {
+                       const std::vector<std::string>& errors,
+                       const char* vocabulary = kVocabulary) {
         ErrorRecorder rec;
-        const std::string written = Run(text);
+        const std::string written = Run(text, vocabulary);
         if (!par.empty()) {
             EXPECT_EQ(written, par);
         }
@@ -383,6 +385,96 @@ TEST_F(ItemActionsTest, InfixPrioritiesEndToEnd) {
         ExprPtr f = ReadFormula();
         base::InFile.Done();
         EXPECT_EQ(Show(*f), c.expected);
+    }
+}
+
+// The variable-table errors of small articles through the whole pass.
+TEST_F(ItemActionsTest, VariableTableErrorsOfSmallArticles) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"a free variable without reservation: 131", "x = x;", {"3 1 131"}},
+        {"a private functor not defined: 148", "reserve x for set;\nF(x) = x;", {"4 1 148"}},
+        {"a private predicate not defined: 149", "reserve x for set;\nP[x];", {"4 1 149"}},
+        {"a reservation's variable with a type of its own: 150",
+         "reserve D for set;\nreserve x for Element of D;\nfor D being set holds for x holds x = x;",
+         {"5 27 150"}},
+        {"a variable in its own segment: 160", "for a, b being Element of a holds a = b;",
+         {"3 27 160"}},
+        {"a reservation's variable reserved again: 162",
+         "reserve D for set;\nreserve x for Element of D;\nreserve D for set;\n"
+         "for D holds for x holds x = x;",
+         {"6 17 162"}},
+    };
+    // "Element" takes one argument.
+    constexpr const char* kElement = "mode set 0\npred =eq 1 1\nmode Element 1\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectArticle(c.text, "", c.errors, kElement);
+    }
+}
+
+// Every record of articles with items of every kind is read back by the parse-file readers; the
+// record kinds come in the order of the article.
+TEST_F(ItemActionsTest, EveryItemKindReadsBack) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> kinds;
+    };
+    const std::string let2 = "definition\n let x, y be set;\n";
+    const Case cases[] = {
+        {"the accepted article",
+         "reserve x, y for set;\ntheorem Th1: for x holds x = x\nproof\n let x be set;\n"
+         " thus x = x;\nend;\ndefinition\n let x, y be set;\n pred x c= y means x in y;\n"
+         " reflexivity;\nend;\ntheorem Th2: x c= y implies x c= y by Th1;",
+         // Labels are "E" (ikTrmEqConst), the property "X" (ikTrmFreeVar), justifications 34.
+         {"ikItmReservation", "ikSgnStructMode|ikItmTheorem", "ikTrmEqConst", "ikMscPrefix",
+          "ikBlcProof", "ikItmGeneralization", "Q", ";", "ikItmConclusion", "ikTrmEqConst",
+          "ikMscPrefix", "ikInfFrom", "ikMscEndBlock", "ikBlcDefinition", "ikItmGeneralization",
+          "Q", ";", "ikSgnPredicate|ikItmDefPred", "ikTrmFreeVar", "ikInfFrom", "ikMscEndBlock",
+          "ikSgnStructMode|ikItmTheorem", "ikTrmEqConst", "ikMscPrefix", "ikInfFrom", "!"}},
+        {"definitions",
+         let2 + " func x + y -> set equals x if x in y otherwise y;\n correctness;\n"
+                " mode Element of x -> set means it in x;\n existence;\n"
+                " attr x is empty means x in x;\n mode Elem of x is set;\n"
+                " struct Str (# carrier -> set #);\nend;",
+         {}},
+        {"registrations and notations",
+         "definition\n let x be set;\n attr x is empty means x in x;\nend;\n"
+         "registration\n let x, y be set;\n cluster empty set;\n existence;\n"
+         " cluster x + y -> empty;\n coherence;\n identify x + y with x * y;\n compatibility;\n"
+         "end;\nnotation\n let x, y be set;\n synonym x c= y for x in y;\n"
+         " antonym x is void for x is empty;\nend;",
+         {}},
+        {"reasoning", "now\n let a be set;\n assume a in a;\n consider b being set such that b in a;\n"
+                      " take a;\n set c = a;\n reconsider d = c as set;\n deffunc F(set) = $1;\n"
+                      " defpred P[set] means $1 in $1;\n a = a .= a;\n hereby\n end;\n"
+                      " per cases;\n suppose contradiction;\n end;\n suppose a in a;\n end;\nend;\n"
+                      "scheme Sch{G(set) -> set, Q[set]}: contradiction provided contradiction\n"
+                      "proof\nend;\ncanceled;",
+         {}},
+    };
+    // The environment of the parser's cases: c= takes an argument on each side; the functor
+    // symbols have their priorities.
+    constexpr const char* kTest = "mode set 0\npred = 1 1\npred in 1 1\npred c= 1 1\n"
+                                  "func + 1 1 32\nfunc * 1 1 64\nword V 1 empty\nword V 2 void\n"
+                                  "word M 2 Element\nword M 3 Elem\nword G 1 Str\n"
+                                  "word U 1 carrier\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorRecorder rec;
+        Run(c.text, kTest);
+        EXPECT_EQ(rec.Errors(), std::vector<std::string>{});
+        const std::vector<std::string> kinds = DumpParseFile(m_dir.Path("TEST.par"));
+        ASSERT_FALSE(kinds.empty());
+        EXPECT_EQ(kinds.back(), "!");
+        if (!c.kinds.empty()) {
+            EXPECT_EQ(kinds, c.kinds);
+        }
     }
 }
 
