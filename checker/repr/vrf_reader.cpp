@@ -502,30 +502,11 @@ void InQAXFileObj::ReadVocabularies(base::MStringList& into) {
 
 std::unique_ptr<PatternObj> InQAXFileObj::ReadFormattedPattern(
     std::unique_ptr<base::FormatObj>& format) {
-    ExpectStart(base::elPattern);
-    ClearLociTypes();
-    const std::string& kindText = GetAttr(base::atKind);
-    base::NotationKind kind = base::LetterToNotationKind(kindText.empty() ? '\0' : kindText[0]);
-    auto p = std::make_unique<PatternObj>(kind, GetIntAttr(base::atNr), GetAttr(base::atAid));
-    const std::string& constrKind = GetAttr(base::atConstrkind);
-    p->constrKind = constrKind.empty() ? '?' : constrKind[0];
-    p->constrNr = GetIntAttr(base::atConstrnr);
-    std::string value;
-    p->antonymic = GetOptAttr(base::atAntonymic, value) && value == "true";
-    if (GetOptAttr(base::atRedefnr, value))
-        p->redefNr = base::XMLDecimalValue(value);
-    p->attrPred = kind == base::noPredicate && p->constrKind == 'V';
+    std::unique_ptr<PatternObj> p = ReadPatternHead();
     NextElementState();
     ExpectStart(base::elFormat);
     format = base::ReadFormatElement(*this);
-    ReadArgTypes(p->lociTypes);
-    ReadIntSequence(base::elVisible, p->visible);
-    if (AtStart() && ElemKind() == base::elExpansion) {
-        NextElementState();
-        p->expansion = ReadTyp();
-        CloseElement();
-    }
-    CloseElement();
+    ReadPatternBody(*p);
     return p;
 }
 
