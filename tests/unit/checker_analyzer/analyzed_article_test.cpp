@@ -135,6 +135,17 @@ TEST(AnalyzedArticleTest, ADiffuseReasoningCollectsItsThesesAndBindsItsLoci) {
     EXPECT_EQ(scope.Kid("Pred").Kid("Var").Attr("nr"), "1");
 }
 
+TEST(AnalyzedArticleTest, AHerebyBlockIsTheConclusionOfItsThesis) {
+    auto run = RunArticle(Article("now let x be set; hereby thus x = x; end; end;"));
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode now = ParseXml(run->File("an1.xml")).Kid("Now");
+    EXPECT_EQ(now.KidNames(), "Let Conclusion EndPosition BlockThesis");
+    const XmlNode& inner = now.Kid("Conclusion").Kid("Now");
+    EXPECT_EQ(inner.KidNames(), "Conclusion EndPosition BlockThesis");
+    // The outer thesis: for x holds x = x, the hereby block's thesis under the let.
+    EXPECT_EQ(now.Kid("BlockThesis").Kid("For").Kid("Pred").Attr("nr"), "1");
+}
+
 constexpr const char* kPerCases =
     "theorem for x holds (x in x & x = x) or (x = x & x in x)\n"
     "proof\n"
