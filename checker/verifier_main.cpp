@@ -1,5 +1,6 @@
 // Entry of the article checker: the module initialisations, the run of the passes, and the
 // end through the exit chain.
+#include "checker/analyzer/analyzer.h"
 #include "checker/base/article_names.h"
 #include "checker/base/exit_handler.h"
 #include "checker/base/formats.h"
@@ -27,6 +28,12 @@ void RunParserPass() {
     parser::EndScanning(base::EnvName);
 }
 
+/// The Analyzer pass: the analysis of the parse file, then the release of its state.
+void RunAnalyzerPass() {
+    checker::analyzer::Analyze();
+    checker::analyzer::DisposeAnalyzer();
+}
+
 /// The program's main body.
 [[noreturn]] void VerifierMain(int argc, const char* const* argv) {
     using namespace checker::base;
@@ -37,6 +44,7 @@ void RunParserPass() {
     // and the per-inference callback CheckInferenceCallback are set here as the passes land;
     // until then a pass without an entry is empty.
     Passes.RunParser = RunParserPass;
+    Passes.RunAnalyzer = RunAnalyzerPass;
     RunArticlePasses("Verifier", nullptr);
     Halt(0);
 }

@@ -716,6 +716,17 @@ void QovItemObj::FinishReconsidering() {
     MakeVariablesUsable(from);
 }
 
+/// The propositions of an assumption, a case or supposition head and a let ... such that end
+/// with ";", so that the reader knows where they end: a labelled statement may follow them.
+void QovItemObj::FinishAssumption() {
+    OutFile.PutChar(';');
+}
+
+/// The conditions of a consider or a given end with ";" for the same reason.
+void QovItemObj::FinishChoiceConditions() {
+    OutFile.PutChar(';');
+}
+
 void QovItemObj::FinishTheorem() {
     if (kind == itCanceled)
         m_canceled = PrevWord.Kind == TokenKind::Numeral ? PrevWord.Nr : 1;

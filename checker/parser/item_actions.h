@@ -169,6 +169,8 @@ public:
     void StartReconsiderType() override;
     void FinishReconsidering() override;
     void FinishTheorem() override;
+    void FinishAssumption() override;
+    void FinishChoiceConditions() override;
 
     // Definitions (item_definitions.cpp).
     void ProcessLocus() override;

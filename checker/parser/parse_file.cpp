@@ -1,6 +1,8 @@
 // Writers and readers of the expression records of the parse file.
 #include "checker/parser/parse_file.h"
 
+#include "checker/parser/syntax_errors.h"
+
 #include <typeinfo>
 
 #include "checker/base/qov_streams.h"
@@ -193,6 +195,7 @@ ExprList ReadTypeList() {
 }
 
 ExprPtr ReadTerm() {
+    NestingGuard guard;
     InFile.ReadSymbol();
     const uint8_t kind = CurKind();
     switch (kind) {
@@ -251,6 +254,7 @@ ExprPtr ReadTerm() {
 }
 
 ExprPtr ReadType() {
+    NestingGuard guard;
     const base::Position pos = ReadPosition();
     InFile.ReadSymbol();
     const uint8_t kind = CurKind();
@@ -281,6 +285,7 @@ ExprPtr ReadType() {
 }
 
 ExprPtr ReadFormula() {
+    NestingGuard guard;
     const base::Position pos = ReadPosition();
     InFile.ReadSymbol();
     const uint8_t kind = CurKind();

@@ -46,6 +46,28 @@ if [ -d "$case_dir/environments" ]; then
     done
 fi
 
+# Each file xml-environments/<name> names an environment of the fixture generator (its first
+# line, e.g. "tiny"); the generator named by QOV_FIXTURE writes its files (".ere", ".atr",
+# ".ecl", ".eno", ...) into the work directory, renamed to <name>.*.
+if [ -d "$case_dir/xml-environments" ]; then
+    for description in "$case_dir/xml-environments"/*; do
+        [ -f "$description" ] || continue
+        fixture=$(head -n 1 "$description")
+        target=$(basename "$description")
+        gen_dir=$(mktemp -d)
+        if ! "${QOV_FIXTURE:?QOV_FIXTURE names no fixture generator}" "$fixture" "$gen_dir" \
+            >/dev/null; then
+            echo "FAIL: the fixture generator refused $description"
+            rm -rf "$gen_dir"
+            exit 1
+        fi
+        for f in "$gen_dir/$fixture".*; do
+            mv "$f" "$work/$target.${f##*.}"
+        done
+        rm -rf "$gen_dir"
+    done
+fi
+
 args=()
 if [ -f "$case_dir/cmd" ]; then
     while IFS= read -r line || [ -n "$line" ]; do

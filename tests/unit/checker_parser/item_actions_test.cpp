@@ -133,10 +133,11 @@ TEST_F(ItemActionsTest, RecordsOfTheProofText) {
         {"deffunc", "deffunc F(set) = $1;", "\xfaH1 .3 13 M1 ;;A1 !"},
         {"defpred", "defpred P[set, set] means $1 = $2;",
          "\xf9S1 .3 13 M1 ;.3 18 M1 ;;3 30 R2 .A1 .A2 ;!"},
-        // 206 and the segments of the choice, ";", its justification; 230, each identifier with
+        // 206 and the segments of the choice, ";", its conditions (none), ";", its justification;
+        // 230, each identifier with
         // its term, ";", 212 and the type, the justification.
         {"reconsider", "consider a being set;\nreconsider b = a, a as set;",
-         "\xceQ1 I1 3 20 M1 ;;\"'0 0 -;3 21 \xe6I2 .C1 I1 .C1 ;\xd4"
+         "\xceQ1 I1 3 20 M1 ;;;\"'0 0 -;3 21 \xe6I2 .C1 I1 .C1 ;\xd4"
          "4 26 M1 ;\"'0 0 -;4 27 !"},
         // The sentence is closed over x; its proof begins with the generalization over x, which
         // is a constant inside.

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "checker/base/exit_handler.h"
 #include "checker/base/exit_report.h"
 #include "checker/parser/scanner.h"
 #include "checker/parser/tokens_collection.h"

@@ -1,0 +1,35 @@
+// Justifications, proofs with the thesis left after each step, diffuse reasonings with the
+// thesis built from their items, and the statements of the proof text.
+#pragma once
+
+#include <cstdint>
+
+#include "checker/base/errors.h"
+#include "checker/repr/corr_obj.h"
+
+namespace checker::analyzer {
+
+/// The label before a proposition: number (0 when unlabelled), identifier, position.
+struct Label {
+    int32_t nr = 0;
+    int32_t id = 0;
+    base::Position pos;
+};
+
+/// Reads the label record whose symbol "E" is current: the identifier and the position.
+Label ReadLabel();
+
+/// Reads what follows a sentence: a simple justification (34), a proof (47) or nothing (a
+/// skipped proof), and writes the sentence's Proposition with it. Leaves the next record's
+/// symbol current.
+void AnalyzeJustification(const Label& label, repr::OwnedFrm sentence);
+
+/// The premises of a scheme (SchemePremises) and the justification of its thesis; the symbol
+/// after the scheme's end is current afterwards.
+void AnalyzeSchemePremisesAndProof(repr::OwnedFrm thesis);
+
+/// A statement of the proof text whose symbol is current: a labelled sentence, a diffuse
+/// reasoning; another record is internal error 2070. Leaves the next record's symbol current.
+void AnalyzeRegularStatement();
+
+}  // namespace checker::analyzer

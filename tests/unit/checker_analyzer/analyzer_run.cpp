@@ -1,0 +1,163 @@
+// The child-process runs of the analyzer tests and the element-tree reader.
+#include "analyzer_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+
+#include "checker/analyzer/analyzer.h"
+#include "checker/base/article_names.h"
+#include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
+#include "checker/base/formats.h"
+#include "checker/base/library_environment.h"
+#include "checker/parser/item_actions.h"
+#include "checker/parser/parser.h"
+#include "checker/parser/scanner.h"
+#include "tests/fixtures_gen/lexical_fixtures.h"
+#include "tests/support/file_text.h"
+
+namespace analyzer_test {
+
+using namespace checker;
+
+const char* const kAnHeader =
+    "environ\n"
+    " vocabularies TEST;\n"
+    "begin\n"
+    "reserve x, y for set;\n";
+
+std::string XmlNode::KidNames() const {
+    std::string s;
+    for (const XmlNode& k : kids)
+        s += (s.empty() ? "" : " ") + k.name;
+    return s;
+}
+
+const XmlNode& XmlNode::Kid(const std::string& n, int i) const {
+    static const XmlNode none;
+    for (const XmlNode& k : kids)
+        if (k.name == n && i-- == 0)
+            return k;
+    ADD_FAILURE() << "no child " << n << " in " << name << " (" << KidNames() << ")";
+    return none;
+}
+
+std::string XmlNode::Attr(const std::string& key) const {
+    const auto it = attrs.find(key);
+    return it == attrs.end() ? "<none>" : it->second;
+}
+
+XmlNode ParseXml(const std::string& text) {
+    static const std::regex tag(R"(<(/?)([A-Za-z]+)([^>]*?)(/?)>)");
+    static const std::regex attr(R"(([A-Za-z]+)=\"([^\"]*)\")");
+    XmlNode root;
+    std::vector<XmlNode*> open;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), tag);
+         it != std::sregex_iterator();
+         ++it) {
+        const std::smatch& m = *it;
+        if (m[1] == "/") {
+            if (!open.empty())
+                open.pop_back();
+            continue;
+        }
+        XmlNode node;
+        node.name = m[2];
+        const std::string attrs = m[3];
+        for (auto a = std::sregex_iterator(attrs.begin(), attrs.end(), attr);
+             a != std::sregex_iterator();
+             ++a)
+            node.attrs[(*a)[1]] = (*a)[2];
+        XmlNode* placed = nullptr;
+        if (open.empty()) {
+            root = std::move(node);
+            placed = &root;
+        } else {
+            open.back()->kids.push_back(std::move(node));
+            placed = &open.back()->kids.back();
+        }
+        if (m[4] != "/")
+            open.push_back(placed);
+    }
+    return root;
+}
+
+void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>& edit) {
+    tests::fixtures::VocabularyFixture(
+        "mode set 0\n"
+        "pred = 1 1\n"
+        "pred in 1 1\n"
+        "pred c= 1 1\n"
+        "attr empty 1\n"
+        "attr void 1\n")
+        .WriteFiles("an");
+    tests::fixtures::EnvFixture env = tests::fixtures::NamedEnvFixture("tiny");
+    if (edit)
+        edit(env);
+    tests::fixtures::WriteEnvFixture(env, "an");
+}
+
+namespace {
+
+void SetNames() {
+    base::ArticleName = "an1";
+    base::ArticleExt = ".qov";
+    base::EnvName = "an";
+    base::ArticleID = "AN1";
+    base::LibDir = "/lib/qov/";
+}
+
+}  // namespace
+
+std::unique_ptr<tests::support::ChildRun> RunArticle(
+    const std::string& text,
+    const std::function<void(tests::fixtures::EnvFixture&)>& edit) {
+    tests::support::ChildOptions options;
+    options.inOwnDir = true;
+    return std::make_unique<tests::support::ChildRun>(
+        [&] {
+            WriteAnEnvironment(edit);
+            tests::support::WriteFile("an1.qov", text);
+            SetNames();
+            base::InstallTestRunContext("an1");
+            parser::InitScanner();
+            parser::StartScanning("an1.qov", "an");
+            parser::InitParsing();
+            parser::ParseText();
+            base::DisposeFormatTables();
+            parser::EndScanning("an");
+            analyzer::Analyze();
+            analyzer::DisposeAnalyzer();
+            base::Halt(0);
+        },
+        options);
+}
+
+std::unique_ptr<tests::support::ChildRun> RunParseFile(const std::string& par,
+                                                       const std::function<void()>& afterEnv,
+                                                       bool twice) {
+    tests::support::ChildOptions options;
+    options.inOwnDir = true;
+    return std::make_unique<tests::support::ChildRun>(
+        [&] {
+            WriteAnEnvironment();
+            tests::support::WriteFile("an1.par", par);
+            if (afterEnv)
+                afterEnv();
+            SetNames();
+            base::InstallTestRunContext("an1");
+            analyzer::Analyze();
+            analyzer::DisposeAnalyzer();
+            if (twice) {
+                std::rename("an1.xml", "an1.first.xml");
+                analyzer::Analyze();
+                analyzer::DisposeAnalyzer();
+            }
+            base::Halt(0);
+        },
+        options);
+}
+
+}  // namespace analyzer_test

@@ -1,0 +1,55 @@
+// Runs small articles through the Parser and Analyzer passes in a child process, in the
+// environment "an" (the tiny constructors and notations, the vocabulary "set", "=", "in",
+// "c="), and reads the analysed article back as an element tree.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures_gen/env_fixtures.h"
+#include "tests/support/child_process.h"
+
+namespace analyzer_test {
+
+/// One element of an XML file: its name, attributes and child elements.
+struct XmlNode {
+    std::string name;
+    std::map<std::string, std::string> attrs;
+    std::vector<XmlNode> kids;
+
+    /// The names of the child elements, blank-separated.
+    std::string KidNames() const;
+    /// The i-th child named `name` (from 0); fails the test and returns an empty node when
+    /// there is none.
+    const XmlNode& Kid(const std::string& name, int i = 0) const;
+    std::string Attr(const std::string& key) const;
+};
+
+/// The element tree of an XML text (the root element; empty name when there is none).
+XmlNode ParseXml(const std::string& text);
+
+/// The environment "an": tiny's files and the vocabulary's ("set" M1, "=" R2, "in" R3, "c="
+/// R4, the attributes "empty" V5 and "void" V6 without patterns in tiny). `edit` may change the tiny
+/// fixture before it is written.
+void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>& edit = {});
+
+/// The lines 1-4 of the article an1 (environ, vocabularies, begin, the reservation of x, y).
+extern const char* const kAnHeader;
+
+/// Runs verifier's Parser and Analyzer passes over the article text in a child process in the
+/// environment "an"; the errors file is an1.err, the analysed article an1.xml.
+std::unique_ptr<tests::support::ChildRun> RunArticle(
+    const std::string& text,
+    const std::function<void(tests::fixtures::EnvFixture&)>& edit = {});
+
+/// Runs only the Analyzer pass over the given parse file (an1.par) in a child process;
+/// `afterEnv` may change the environment's files once they are written; with `twice` the
+/// pass runs a second time after DisposeAnalyzer.
+std::unique_ptr<tests::support::ChildRun> RunParseFile(const std::string& par,
+                                                       const std::function<void()>& afterEnv = {},
+                                                       bool twice = false);
+
+}  // namespace analyzer_test
