@@ -3,6 +3,7 @@
 #include "checker/base/exit_handler.h"
 #include "checker/base/modules.h"
 #include "checker/base/pass_driver.h"
+#include "checker/checker/checker_pass.h"
 #include "checker/repr/vrf_writer.h"
 
 namespace {
@@ -12,9 +13,9 @@ namespace {
     using namespace checker::base;
     InitModules(argc, argv);
     checker::repr::InstallBexWriter();
-    // The passes' entries (Passes.RunParser, Passes.RunAnalyzer and the Checker pass's four)
-    // and the per-inference callback CheckInferenceCallback are set here as the passes land;
-    // until then every pass is empty.
+    checker::checker::InstallCheckerPass();
+    // The entries Passes.RunParser and Passes.RunAnalyzer and the per-inference callback
+    // CheckInferenceCallback are set here as those parts land; until then they are empty.
     RunArticlePasses("Verifier", nullptr);
     Halt(0);
 }
