@@ -77,8 +77,8 @@ void BuildEnvironment() {
             AttrsOf({f + 1}), AnyLoci(3), NewFuncTrm(f, std::move(args)), nullptr));
     }
     for (int32_t a = 1; a < kAttrs; ++a)
-        CondClusters->Insert(std::make_unique<CClusterObj>(
-            AttrsOf({a}), AttrsOf({a + 1}), AnyLoci(0), AnyMode()));
+        CondClusters->Insert(
+            std::make_unique<CClusterObj>(AttrsOf({a}), AttrsOf({a + 1}), AnyLoci(0), AnyMode()));
 }
 
 // A random functor term of the given depth over constants numbered below 50.
@@ -116,7 +116,8 @@ void TypeAll(benchmark::State& state, bool cached) {
         }
         DisposeTrmTypCache();
     }
-    state.counters["types/s"] = benchmark::Counter(static_cast<double>(typed), benchmark::Counter::kIsRate);
+    state.counters["types/s"] =
+        benchmark::Counter(static_cast<double>(typed), benchmark::Counter::kIsRate);
     terms.clear();
     DoneCorrel();
 }

@@ -12,17 +12,17 @@ std::unique_ptr<MPropList> gPropList;
 
 bool IsObligationKind(PropositionKind kind) {
     switch (kind) {
-    case propExistentialAssumption:
-    case propChoiceJustification:
-    case propReconsideringJustification:
-    case propPerCasesJustification:
-    case propCorrectnessConjunction:
-    case propSchemeThesis:
-    case propIterStep:
-        return true;
-    default:
-        return (kind >= propUnexpectedProperty && kind <= propProjectivityProperty) ||
-               (kind >= propCorrCondUnknown && kind <= propCorrCondUniqueness);
+        case propExistentialAssumption:
+        case propChoiceJustification:
+        case propReconsideringJustification:
+        case propPerCasesJustification:
+        case propCorrectnessConjunction:
+        case propSchemeThesis:
+        case propIterStep:
+            return true;
+        default:
+            return (kind >= propUnexpectedProperty && kind <= propProjectivityProperty) ||
+                   (kind >= propCorrCondUnknown && kind <= propCorrCondUniqueness);
     }
 }
 

@@ -65,7 +65,10 @@ public:
     std::unique_ptr<repr::InferenceObj> Inference;
 
     /// Takes over the sentence; no inference.
-    PrepProposObj(int32_t aLabel, repr::OwnedFrm aSentence, base::Position aPos, PropositionKind aKind);
+    PrepProposObj(int32_t aLabel,
+                  repr::OwnedFrm aSentence,
+                  base::Position aPos,
+                  PropositionKind aKind);
     ~PrepProposObj() override;
 };
 

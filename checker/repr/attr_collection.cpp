@@ -112,6 +112,7 @@ void MAttrCollection::MarkInconsistent() {
     count = 0;
     SetLimit(0);
     consistent = false;
+    QOV_DCHECK_INVARIANTS(MAttrCollection);
 }
 
 AttrObj* MAttrCollection::FindAttr(int32_t nr, TrmList args) const {
@@ -203,6 +204,12 @@ void MAttrCollection::EnlargeBy(const MAttrCollection& other) {
     items = fresh;
     count = n;
     limit = capacity;
+    QOV_DCHECK_INVARIANTS(MAttrCollection);
+}
+
+void MAttrCollection::checkInvariants() const {
+    base::MSortedCollection::checkInvariants();
+    QOV_INVARIANT(consistent || count == 0);
 }
 
 bool MAttrCollection::IsSubsetOf(const MAttrCollection& other, AttrTest test) const {

@@ -18,10 +18,11 @@ namespace checker::repr {
 
 namespace {
 
-// The loci types as the loci-types table sees them, by reference.
+// The loci types as the loci-types table sees them, by reference; the entries beyond them
+// are emptied, so that none points to the types of an earlier cluster.
 void SetLociTypes(const base::MCollection& types) {
-    for (int32_t i = 0; i < types.count && i < kMaxLociCount; ++i)
-        LociTypes[i + 1] = static_cast<TypObj*>(types.items[i]);
+    for (int32_t i = 1; i <= kMaxLociCount; ++i)
+        LociTypes[i] = i <= types.count ? static_cast<TypObj*>(types.items[i - 1]) : nullptr;
 }
 
 // The adjectives merged with the type's upper ones and rounded up for it; error 95 when they
@@ -53,7 +54,8 @@ std::unique_ptr<RClusterObj> RClusterObj::InitChecked(const MAttrCollection& adj
                                                       const TypObj& type) {
     SetLociTypes(lociTypes);
     OwnedAttrColl consequent = CheckedConsequent(adjectives, type);
-    return std::make_unique<RClusterObj>(std::move(consequent), std::move(lociTypes), ClusterRadix(type));
+    return std::make_unique<RClusterObj>(
+        std::move(consequent), std::move(lociTypes), ClusterRadix(type));
 }
 
 std::unique_ptr<CClusterObj> CClusterObj::InitChecked(const MAttrCollection& antecedent,

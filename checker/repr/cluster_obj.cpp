@@ -14,8 +14,8 @@ ClusterObj::ClusterObj(base::ClusterKind aKind,
 ClusterObj::~ClusterObj() = default;
 
 RClusterObj::RClusterObj(OwnedAttrColl aConsequent, base::MCollection&& aLociTypes, OwnedTyp aType)
-    : RClusterObj(base::clRegistered, std::move(aConsequent), std::move(aLociTypes),
-                  std::move(aType)) {}
+    : RClusterObj(
+          base::clRegistered, std::move(aConsequent), std::move(aLociTypes), std::move(aType)) {}
 
 RClusterObj::RClusterObj(base::ClusterKind aKind,
                          OwnedAttrColl aConsequent,
@@ -29,8 +29,8 @@ CClusterObj::CClusterObj(OwnedAttrColl aAntecedent,
                          OwnedAttrColl aConsequent,
                          base::MCollection&& aLociTypes,
                          OwnedTyp aType)
-    : RClusterObj(base::clConditional, std::move(aConsequent), std::move(aLociTypes),
-                  std::move(aType)),
+    : RClusterObj(
+          base::clConditional, std::move(aConsequent), std::move(aLociTypes), std::move(aType)),
       antecedent(std::move(aAntecedent)) {}
 
 CClusterObj::~CClusterObj() = default;

@@ -27,8 +27,8 @@ OwnedFrm NewNegFrmKeep(const FrmObj& f) {
 }
 
 OwnedFrm NotInFraenkelFrm(const TrmObj& term, const FraenkelTrmObj& fraenkel) {
-    OwnedFrm body = ConjoinFrm(NewEqFrm(CopyTrm(term), CopyTrm(*fraenkel.sample)),
-                               fraenkel.formula->CopyFrm());
+    OwnedFrm body =
+        ConjoinFrm(NewEqFrm(CopyTrm(term), CopyTrm(*fraenkel.sample)), fraenkel.formula->CopyFrm());
     OwnedFrm f = NewNegFrm(std::move(body));
     for (int32_t i = fraenkel.types.count - 1; i >= 0; --i)
         f = NewUnivFrm(CopyTyp(*fraenkel.TypAt(i)), std::move(f));

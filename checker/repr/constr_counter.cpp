@@ -88,80 +88,80 @@ void ConstrCounterObj::CountTyp(const TypObj& type) {
 
 void ConstrCounterObj::CountFrm(const FrmObj& f) {
     switch (f.kind) {
-    case kFrmConj:
-        CountFrmColl(static_cast<const ConjFrmObj&>(f).conjuncts);
-        return;
-    case 'P':
-        CountTrmList(static_cast<const PredFrmObj&>(f).args.get());
-        return;
-    case 'R':
-        Count(base::coPredicate, static_cast<const PredFrmObj&>(f).nr);
-        CountTrmList(static_cast<const PredFrmObj&>(f).args.get());
-        return;
-    case 'V':
-        Count(base::coAttribute, static_cast<const PredFrmObj&>(f).nr);
-        CountTrmList(static_cast<const PredFrmObj&>(f).args.get());
-        return;
-    case 'S': {
-        const auto& p = static_cast<const LocPredFrmObj&>(f);
-        CountTrmList(p.args.get());
-        CountFrm(*p.value);
-        return;
-    }
-    case kFrmQual: {
-        const auto& q = static_cast<const QualFrmObj&>(f);
-        CountTrm(*q.term);
-        CountTyp(*q.type);
-        return;
-    }
-    case kFrmUniv: {
-        const auto& u = static_cast<const UnivFrmObj&>(f);
-        CountTyp(*u.type);
-        CountFrm(*u.scope);
-        return;
-    }
-    case kFrmNeg:
-        CountFrm(*static_cast<const NegFrmObj&>(f).arg);
-        return;
-    default:
-        return;
+        case kFrmConj:
+            CountFrmColl(static_cast<const ConjFrmObj&>(f).conjuncts);
+            return;
+        case 'P':
+            CountTrmList(static_cast<const PredFrmObj&>(f).args.get());
+            return;
+        case 'R':
+            Count(base::coPredicate, static_cast<const PredFrmObj&>(f).nr);
+            CountTrmList(static_cast<const PredFrmObj&>(f).args.get());
+            return;
+        case 'V':
+            Count(base::coAttribute, static_cast<const PredFrmObj&>(f).nr);
+            CountTrmList(static_cast<const PredFrmObj&>(f).args.get());
+            return;
+        case 'S': {
+            const auto& p = static_cast<const LocPredFrmObj&>(f);
+            CountTrmList(p.args.get());
+            CountFrm(*p.value);
+            return;
+        }
+        case kFrmQual: {
+            const auto& q = static_cast<const QualFrmObj&>(f);
+            CountTrm(*q.term);
+            CountTyp(*q.type);
+            return;
+        }
+        case kFrmUniv: {
+            const auto& u = static_cast<const UnivFrmObj&>(f);
+            CountTyp(*u.type);
+            CountFrm(*u.scope);
+            return;
+        }
+        case kFrmNeg:
+            CountFrm(*static_cast<const NegFrmObj&>(f).arg);
+            return;
+        default:
+            return;
     }
 }
 
 void ConstrCounterObj::CountTrm(const TrmObj& t) {
     switch (t.kind) {
-    case 'D':
-        CountTrm(*Services().InferredConst(static_cast<const VarTrmObj&>(t).nr).Term);
-        return;
-    case 'F':
-        CountTrmList(static_cast<const FuncTrmObj&>(t).args.get());
-        return;
-    case 'G':
-    case 'K':
-    case 'U': {
-        const auto& f = static_cast<const FuncTrmObj&>(t);
-        Count(t.kind == 'G'   ? base::coAggregate
-              : t.kind == 'K' ? base::coFunctor
-                              : base::coSelector,
-              f.nr);
-        CountTrmList(f.args.get());
-        return;
-    }
-    case 'H': {
-        const auto& h = static_cast<const LocFuncTrmObj&>(t);
-        CountTrmList(h.args.get());
-        CountTrm(*h.value);
-        return;
-    }
-    case kTrmFraenkel: {
-        const auto& fr = static_cast<const FraenkelTrmObj&>(t);
-        CountTypColl(fr.types);
-        CountTrm(*fr.sample);
-        CountFrm(*fr.formula);
-        return;
-    }
-    default:
-        return;
+        case 'D':
+            CountTrm(*Services().InferredConst(static_cast<const VarTrmObj&>(t).nr).Term);
+            return;
+        case 'F':
+            CountTrmList(static_cast<const FuncTrmObj&>(t).args.get());
+            return;
+        case 'G':
+        case 'K':
+        case 'U': {
+            const auto& f = static_cast<const FuncTrmObj&>(t);
+            Count(t.kind == 'G'   ? base::coAggregate
+                  : t.kind == 'K' ? base::coFunctor
+                                  : base::coSelector,
+                  f.nr);
+            CountTrmList(f.args.get());
+            return;
+        }
+        case 'H': {
+            const auto& h = static_cast<const LocFuncTrmObj&>(t);
+            CountTrmList(h.args.get());
+            CountTrm(*h.value);
+            return;
+        }
+        case kTrmFraenkel: {
+            const auto& fr = static_cast<const FraenkelTrmObj&>(t);
+            CountTypColl(fr.types);
+            CountTrm(*fr.sample);
+            CountFrm(*fr.formula);
+            return;
+        }
+        default:
+            return;
     }
 }
 
@@ -169,22 +169,22 @@ void ConstrCounterObj::CountCluster(const ClusterObj& c) {
     CountAttrs(*c.consequent);
     CountTypColl(c.lociTypes);
     switch (c.kind) {
-    case base::clRegistered:
-        CountTyp(*static_cast<const RClusterObj&>(c).type);
-        return;
-    case base::clConditional: {
-        const auto& cc = static_cast<const CClusterObj&>(c);
-        CountTyp(*cc.type);
-        CountAttrs(*cc.antecedent);
-        return;
-    }
-    case base::clFunctor: {
-        const auto& fc = static_cast<const FClusterObj&>(c);
-        CountTrm(*fc.term);
-        if (fc.type)
-            CountTyp(*fc.type);
-        return;
-    }
+        case base::clRegistered:
+            CountTyp(*static_cast<const RClusterObj&>(c).type);
+            return;
+        case base::clConditional: {
+            const auto& cc = static_cast<const CClusterObj&>(c);
+            CountTyp(*cc.type);
+            CountAttrs(*cc.antecedent);
+            return;
+        }
+        case base::clFunctor: {
+            const auto& fc = static_cast<const FClusterObj&>(c);
+            CountTrm(*fc.term);
+            if (fc.type)
+                CountTyp(*fc.type);
+            return;
+        }
     }
 }
 
@@ -231,21 +231,21 @@ void ConstrCounterObj::CountDefiniens(const DefiniensObj& d) {
 void ConstrCounterObj::CountConstructor(const ConstrObj& c) {
     CountTypColl(c.argTypes);
     switch (c.kind) {
-    case base::coStructMode:
-        CountTypColl(static_cast<const StructConstrObj&>(c).prefixes);
-        break;
-    case base::coPredicate:
-        break;
-    case base::coAggregate: {
-        const auto& g = static_cast<const AggrConstrObj&>(c);
-        CountTyp(*g.type);
-        for (int32_t i = 0; i < g.fields.count; ++i)
-            Count(base::coSelector, static_cast<const base::TIntItem*>(g.fields.At(i))->value);
-        break;
-    }
-    default:
-        CountTyp(*static_cast<const ConstrTypObj&>(c).type);
-        break;
+        case base::coStructMode:
+            CountTypColl(static_cast<const StructConstrObj&>(c).prefixes);
+            break;
+        case base::coPredicate:
+            break;
+        case base::coAggregate: {
+            const auto& g = static_cast<const AggrConstrObj&>(c);
+            CountTyp(*g.type);
+            for (int32_t i = 0; i < g.fields.count; ++i)
+                Count(base::coSelector, static_cast<const base::TIntItem*>(g.fields.At(i))->value);
+            break;
+        }
+        default:
+            CountTyp(*static_cast<const ConstrTypObj&>(c).type);
+            break;
     }
     if (c.redefNr > 0)
         Count(c.kind, c.redefNr);

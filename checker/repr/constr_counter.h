@@ -87,6 +87,7 @@ public:
     void CountTrm(const TrmObj& t) override;
     /// Whether constant nr was met.
     bool ConstantMet(int32_t nr) const;
+
     /// Whether any constant was met.
     bool AnyConstantMet() const { return constants.count > 0; }
 };

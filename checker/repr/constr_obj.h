@@ -26,19 +26,21 @@ struct PropertiesRec {
 
     bool Has(base::PropertyKind p) const { return (properties >> p) & 1U; }
 
-    void Add(base::PropertyKind p) { properties = static_cast<PropertySet>(properties | (1U << p)); }
+    void Add(base::PropertyKind p) {
+        properties = static_cast<PropertySet>(properties | (1U << p));
+    }
 };
 
 /// A constructor; used directly for predicates. Its number is its index in its kind's table.
 class ConstrObj : public base::MObject {
 public:
     base::ConstructorsKind kind;
-    std::string aid;               ///< the identifier of the defining article
-    int32_t nr;                    ///< number within its kind
-    base::MCollection argTypes;    ///< one TypObj per locus, owned
-    base::NatFunc natFunc{0, 4};   ///< kept empty here, for the Checker pass
-    int32_t redefNr = 0;           ///< the constructor this one redefines, 0 = none
-    uint8_t superfluous = 0;       ///< leading arguments the redefined constructor lacks
+    std::string aid;              ///< the identifier of the defining article
+    int32_t nr;                   ///< number within its kind
+    base::MCollection argTypes;   ///< one TypObj per locus, owned
+    base::NatFunc natFunc{0, 4};  ///< kept empty here, for the Checker pass
+    int32_t redefNr = 0;          ///< the constructor this one redefines, 0 = none
+    uint8_t superfluous = 0;      ///< leading arguments the redefined constructor lacks
     PropertiesRec properties;
 
     /// Init: no argument types, no redefinition, no properties.

@@ -42,14 +42,14 @@ int32_t OriginalAttrNr(const AttrObj& a) {
 
 int32_t ConstrNrOfTrm(const TrmObj& t) {
     switch (t.kind) {
-    case 'K':
-        return OriginalFuncNr(static_cast<const FuncTrmObj&>(t).nr);
-    case 'F':
-    case 'G':
-    case 'U':
-        return static_cast<const FuncTrmObj&>(t).nr;
-    default:
-        return 0;
+        case 'K':
+            return OriginalFuncNr(static_cast<const FuncTrmObj&>(t).nr);
+        case 'F':
+        case 'G':
+        case 'U':
+            return static_cast<const FuncTrmObj&>(t).nr;
+        default:
+            return 0;
     }
 }
 
@@ -61,7 +61,8 @@ TrmList SkipCells(TrmList list, int32_t n) {
 
 namespace {
 
-void Adjust(base::ConstructorsKind kind, int32_t ownNr, TrmList ownArgs, int32_t& nr, TrmList& args) {
+void Adjust(
+    base::ConstructorsKind kind, int32_t ownNr, TrmList ownArgs, int32_t& nr, TrmList& args) {
     const ConstrObj* c = Constr(kind, ownNr);
     if (c->redefNr != 0) {
         nr = c->redefNr;
@@ -104,20 +105,20 @@ void AdjustAttrFrm(const PredFrmObj& f, int32_t& nr, TrmList& args) {
 TrmList AdjustTrmOfKind(char kind, int32_t nr, TrmList args) {
     base::ConstructorsKind k;
     switch (kind) {
-    case 'K':
-        k = base::coFunctor;
-        break;
-    case 'M':
-        k = base::coMode;
-        break;
-    case 'R':
-        k = base::coPredicate;
-        break;
-    case 'V':
-        k = base::coAttribute;
-        break;
-    default:
-        base::InternalError(2224);
+        case 'K':
+            k = base::coFunctor;
+            break;
+        case 'M':
+            k = base::coMode;
+            break;
+        case 'R':
+            k = base::coPredicate;
+            break;
+        case 'V':
+            k = base::coAttribute;
+            break;
+        default:
+            base::InternalError(2224);
     }
     return SkipCells(args, Constr(k, nr)->superfluous);
 }

@@ -39,6 +39,7 @@ auto Substituting(F&& copy) {
     struct Off {
         ~Off() { Substitution.on = false; }
     } off;
+
     Substitution.on = true;
     return copy();
 }
@@ -83,47 +84,47 @@ OwnedTrm CopyFraenkel(const FraenkelTrmObj& f, bool expanding) {
 
 OwnedTrm CopyTrm(const TrmObj& t) {
     switch (t.kind) {
-    case 'E':
-        return OwnedTrm(const_cast<TrmObj*>(&t));
-    case 'A':
-        if (Substitution.on)
-            return CopySubstitute(static_cast<const VarTrmObj&>(t));
-        [[fallthrough]];
-    case 'C':
-    case 'D':
-    case 'N':
-    case 'X':
-    case 'Z':
-        return OwnedTrm(new VarTrmObj(t.kind, static_cast<const VarTrmObj&>(t).nr, t.pid));
-    case 'B': {
-        int32_t nr = static_cast<const VarTrmObj&>(t).nr;
-        if (liftBy != 0 && nr > liftAbove)
-            nr += liftBy;
-        return OwnedTrm(new VarTrmObj('B', nr, t.pid));
-    }
-    case kTrmInCor:
-    case kTrmIt:
-        return OwnedTrm(new TrmObj(t.kind, t.pid));
-    case 'F':
-    case 'G':
-    case 'K':
-    case 'U': {
-        const auto& f = static_cast<const FuncTrmObj&>(t);
-        return OwnedTrm(new FuncTrmObj(t.kind, f.nr, CopyTrmList(f.args.get()), t.pid));
-    }
-    case 'H': {
-        const auto& f = static_cast<const LocFuncTrmObj&>(t);
-        return OwnedTrm(
-            new LocFuncTrmObj(f.nr, CopyTrmList(f.args.get()), CopyTrm(*f.value), t.pid));
-    }
-    case kTrmQua: {
-        const auto& q = static_cast<const QuaTrmObj&>(t);
-        return OwnedTrm(new QuaTrmObj(CopyTrm(*q.term), CopyTyp(*q.type), t.pid));
-    }
-    case kTrmFraenkel:
-        return CopyFraenkel(static_cast<const FraenkelTrmObj&>(t), false);
-    default:
-        base::InternalError(2044);
+        case 'E':
+            return OwnedTrm(const_cast<TrmObj*>(&t));
+        case 'A':
+            if (Substitution.on)
+                return CopySubstitute(static_cast<const VarTrmObj&>(t));
+            [[fallthrough]];
+        case 'C':
+        case 'D':
+        case 'N':
+        case 'X':
+        case 'Z':
+            return OwnedTrm(new VarTrmObj(t.kind, static_cast<const VarTrmObj&>(t).nr, t.pid));
+        case 'B': {
+            int32_t nr = static_cast<const VarTrmObj&>(t).nr;
+            if (liftBy != 0 && nr > liftAbove)
+                nr += liftBy;
+            return OwnedTrm(new VarTrmObj('B', nr, t.pid));
+        }
+        case kTrmInCor:
+        case kTrmIt:
+            return OwnedTrm(new TrmObj(t.kind, t.pid));
+        case 'F':
+        case 'G':
+        case 'K':
+        case 'U': {
+            const auto& f = static_cast<const FuncTrmObj&>(t);
+            return OwnedTrm(new FuncTrmObj(t.kind, f.nr, CopyTrmList(f.args.get()), t.pid));
+        }
+        case 'H': {
+            const auto& f = static_cast<const LocFuncTrmObj&>(t);
+            return OwnedTrm(
+                new LocFuncTrmObj(f.nr, CopyTrmList(f.args.get()), CopyTrm(*f.value), t.pid));
+        }
+        case kTrmQua: {
+            const auto& q = static_cast<const QuaTrmObj&>(t);
+            return OwnedTrm(new QuaTrmObj(CopyTrm(*q.term), CopyTyp(*q.type), t.pid));
+        }
+        case kTrmFraenkel:
+            return CopyFraenkel(static_cast<const FraenkelTrmObj&>(t), false);
+        default:
+            base::InternalError(2044);
     }
 }
 
@@ -169,17 +170,17 @@ OwnedTyp CopyRadixTyp(const TypObj& t) {
     int32_t nr = 0;
     TrmList args = nullptr;
     switch (t.kind) {
-    case 'G':
-        nr = t.nr;
-        args = t.args.get();
-        break;
-    case 'M':
-        AdjustTyp(t, nr, args);
-        break;
-    case '?':
-        break;
-    default:
-        base::InternalError(2133);
+        case 'G':
+            nr = t.nr;
+            args = t.args.get();
+            break;
+        case 'M':
+            AdjustTyp(t, nr, args);
+            break;
+        case '?':
+            break;
+        default:
+            base::InternalError(2133);
     }
     return std::make_unique<TypObj>(t.kind,
                                     t.lower ? CopyAttrColl(*t.lower) : NewEmptyAttrColl(),
@@ -251,40 +252,40 @@ OwnedFrm UnivFrmObj::CopyFrm() const {
 
 OwnedTrm CopyExpTrm(const TrmObj& t) {
     switch (t.kind) {
-    case 'E':
-        return OwnedTrm(const_cast<TrmObj*>(&t));
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'N':
-    case 'X':
-    case 'Z':
-        return OwnedTrm(new VarTrmObj(t.kind, static_cast<const VarTrmObj&>(t).nr));
-    case kTrmInCor:
-    case kTrmIt:
-        return OwnedTrm(new TrmObj(t.kind));
-    case 'F':
-    case 'G':
-    case 'K':
-    case 'U': {
-        const auto& f = static_cast<const FuncTrmObj&>(t);
-        return OwnedTrm(new FuncTrmObj(t.kind, f.nr, CopyExpTrmList(f.args.get())));
-    }
-    case 'H': {
-        const auto& f = static_cast<const LocFuncTrmObj&>(t);
-        if (f.value->kind != kTrmInCor)
-            return CopyExpTrm(*f.value);
-        return OwnedTrm(new LocFuncTrmObj(f.nr, CopyExpTrmList(f.args.get()), NewInCorTrm()));
-    }
-    case kTrmQua: {
-        const auto& q = static_cast<const QuaTrmObj&>(t);
-        return OwnedTrm(new QuaTrmObj(CopyExpTrm(*q.term), CopyExpTyp(*q.type)));
-    }
-    case kTrmFraenkel:
-        return CopyFraenkel(static_cast<const FraenkelTrmObj&>(t), true);
-    default:
-        base::InternalError(2644);
+        case 'E':
+            return OwnedTrm(const_cast<TrmObj*>(&t));
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'N':
+        case 'X':
+        case 'Z':
+            return OwnedTrm(new VarTrmObj(t.kind, static_cast<const VarTrmObj&>(t).nr));
+        case kTrmInCor:
+        case kTrmIt:
+            return OwnedTrm(new TrmObj(t.kind));
+        case 'F':
+        case 'G':
+        case 'K':
+        case 'U': {
+            const auto& f = static_cast<const FuncTrmObj&>(t);
+            return OwnedTrm(new FuncTrmObj(t.kind, f.nr, CopyExpTrmList(f.args.get())));
+        }
+        case 'H': {
+            const auto& f = static_cast<const LocFuncTrmObj&>(t);
+            if (f.value->kind != kTrmInCor)
+                return CopyExpTrm(*f.value);
+            return OwnedTrm(new LocFuncTrmObj(f.nr, CopyExpTrmList(f.args.get()), NewInCorTrm()));
+        }
+        case kTrmQua: {
+            const auto& q = static_cast<const QuaTrmObj&>(t);
+            return OwnedTrm(new QuaTrmObj(CopyExpTrm(*q.term), CopyExpTyp(*q.type)));
+        }
+        case kTrmFraenkel:
+            return CopyFraenkel(static_cast<const FraenkelTrmObj&>(t), true);
+        default:
+            base::InternalError(2644);
     }
 }
 
@@ -310,63 +311,65 @@ OwnedTyp CopyExpTyp(const TypObj& t) {
 
 OwnedAttrColl CopyExpAttrColl(const MAttrCollection& c) {
     auto copy = std::make_unique<MAttrCollection>(c.count, c.delta);
-    copy->consistent = c.consistent;
     for (int32_t i = 0; i < c.count; ++i) {
         const AttrObj& a = *c.AttrAt(i);
-        copy->AtInsertAttr(copy->count,
-                           OwnedAttr(new AttrObj(a.value, a.nr, CopyExpTrmList(a.args.get()))));
+        // Expanded arguments may order differently, so the copies are stored by their key.
+        copy->Insert(OwnedAttr(new AttrObj(a.value, a.nr, CopyExpTrmList(a.args.get()))));
     }
+    if (!c.consistent)
+        copy->MarkInconsistent();
     return copy;
 }
 
 OwnedFrm CopyExpFrm(const FrmObj& f) {
     switch (f.kind) {
-    case 'S': {
-        const auto& s = static_cast<const LocPredFrmObj&>(f);
-        if (s.value->kind != kFrmInCor)
-            return CopyExpFrm(*s.value);
-        return std::make_unique<LocPredFrmObj>(s.nr, CopyExpTrmList(s.args.get()), NewInCorFrm());
-    }
-    case kFrmConj: {
-        const auto& c = static_cast<const ConjFrmObj&>(f);
-        base::MCollection list(c.Count(), 4);
-        for (int32_t i = 0; i < c.Count(); ++i) {
-            OwnedFrm e = CopyExpFrm(*c.At(i));
-            if (e->kind == kFrmConj) {
-                auto& inner = static_cast<ConjFrmObj&>(*e);
-                for (int32_t k = 0; k < inner.Count(); ++k)
-                    list.Insert(std::unique_ptr<base::MObject>(inner.conjuncts.items[k]));
-                inner.conjuncts.DeleteAll();
-            } else {
-                AppendOwned(list, std::move(e));
-            }
+        case 'S': {
+            const auto& s = static_cast<const LocPredFrmObj&>(f);
+            if (s.value->kind != kFrmInCor)
+                return CopyExpFrm(*s.value);
+            return std::make_unique<LocPredFrmObj>(
+                s.nr, CopyExpTrmList(s.args.get()), NewInCorFrm());
         }
-        return std::make_unique<ConjFrmObj>(std::move(list));
-    }
-    case kFrmNeg:
-        // The expanded argument is this copy's own, so the negation may consume it; a double
-        // negation collapses.
-        return NewNegFrm(CopyExpFrm(*static_cast<const NegFrmObj&>(f).arg));
-    case kFrmVerum:
-    case kFrmInCor:
-        return std::make_unique<UniqFrmObj>(f.kind);
-    case 'P':
-    case 'R':
-    case 'V': {
-        const auto& p = static_cast<const PredFrmObj&>(f);
-        return std::make_unique<PredFrmObj>(f.kind, p.nr, CopyExpTrmList(p.args.get()));
-    }
-    case kFrmQual: {
-        const auto& q = static_cast<const QualFrmObj&>(f);
-        return std::make_unique<QualFrmObj>(CopyExpTrm(*q.term), CopyExpTyp(*q.type));
-    }
-    case kFrmUniv: {
-        const auto& u = static_cast<const UnivFrmObj&>(f);
-        BoundLevelRaise raise(1);
-        return std::make_unique<UnivFrmObj>(u.vid, CopyExpTyp(*u.type), CopyExpFrm(*u.scope));
-    }
-    default:
-        base::InternalError(2643);
+        case kFrmConj: {
+            const auto& c = static_cast<const ConjFrmObj&>(f);
+            base::MCollection list(c.Count(), 4);
+            for (int32_t i = 0; i < c.Count(); ++i) {
+                OwnedFrm e = CopyExpFrm(*c.At(i));
+                if (e->kind == kFrmConj) {
+                    auto& inner = static_cast<ConjFrmObj&>(*e);
+                    for (int32_t k = 0; k < inner.Count(); ++k)
+                        list.Insert(std::unique_ptr<base::MObject>(inner.conjuncts.items[k]));
+                    inner.conjuncts.DeleteAll();
+                } else {
+                    AppendOwned(list, std::move(e));
+                }
+            }
+            return std::make_unique<ConjFrmObj>(std::move(list));
+        }
+        case kFrmNeg:
+            // The expanded argument is this copy's own, so the negation may consume it; a double
+            // negation collapses.
+            return NewNegFrm(CopyExpFrm(*static_cast<const NegFrmObj&>(f).arg));
+        case kFrmVerum:
+        case kFrmInCor:
+            return std::make_unique<UniqFrmObj>(f.kind);
+        case 'P':
+        case 'R':
+        case 'V': {
+            const auto& p = static_cast<const PredFrmObj&>(f);
+            return std::make_unique<PredFrmObj>(f.kind, p.nr, CopyExpTrmList(p.args.get()));
+        }
+        case kFrmQual: {
+            const auto& q = static_cast<const QualFrmObj&>(f);
+            return std::make_unique<QualFrmObj>(CopyExpTrm(*q.term), CopyExpTyp(*q.type));
+        }
+        case kFrmUniv: {
+            const auto& u = static_cast<const UnivFrmObj&>(f);
+            BoundLevelRaise raise(1);
+            return std::make_unique<UnivFrmObj>(u.vid, CopyExpTyp(*u.type), CopyExpFrm(*u.scope));
+        }
+        default:
+            base::InternalError(2643);
     }
 }
 

@@ -30,6 +30,7 @@ OwnedAttr CopyAttr(const AttrObj& a);
 /// The source's count as capacity, its growth step and consistency flag; adjectives copied and
 /// stored through AtInsert, so that sharing applies.
 OwnedAttrColl CopyAttrColl(const MAttrCollection& c);
+
 inline OwnedFrm CopyFrm(const FrmObj& f) {
     return f.CopyFrm();
 }
@@ -39,6 +40,7 @@ inline OwnedFrm CopyFrm(const FrmObj& f) {
 OwnedTrm CopyExpTrm(const TrmObj& t);
 OwnedTrmList CopyExpTrmList(TrmList list);
 OwnedTyp CopyExpTyp(const TypObj& t);
+/// The adjectives with expanded arguments, stored by their key; the consistency flag kept.
 OwnedAttrColl CopyExpAttrColl(const MAttrCollection& c);
 /// Internal error 2643 for kinds outside the formulas.
 OwnedFrm CopyExpFrm(const FrmObj& f);

@@ -161,10 +161,7 @@ ArityObj::ArityObj(int32_t aTag, base::MCollection&& aArgTypes)
 
 ArityObj::~ArityObj() = default;
 
-FuncDefObj::FuncDefObj(int32_t aTag,
-                       base::MCollection&& aArgTypes,
-                       OwnedTrm aValue,
-                       OwnedTyp aType)
+FuncDefObj::FuncDefObj(int32_t aTag, base::MCollection&& aArgTypes, OwnedTrm aValue, OwnedTyp aType)
     : ArityObj(aTag, std::move(aArgTypes)), value(std::move(aValue)), type(std::move(aType)) {}
 
 FuncDefObj::~FuncDefObj() = default;

@@ -405,6 +405,9 @@ public:
     virtual bool IsSubsetOf(const MAttrCollection& other, AttrTest test) const;
     /// Same count and test at equal positions.
     virtual bool IsEqualTo(const MAttrCollection& other, AttrTest test) const;
+
+    /// Sorted without repeated keys (as a sorted collection), and empty when inconsistent.
+    void checkInvariants() const override;
 };
 
 /// Whether argument-less adjectives are shared (the environment loader turns it on, the

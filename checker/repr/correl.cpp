@@ -43,20 +43,20 @@ int CompareFuncClusters(base::MObject* item, base::MObject* key) {
 
 std::unique_ptr<ConstrObj> DummyConstr(base::ConstructorsKind kind) {
     switch (kind) {
-    case base::coStructMode:
-        return std::make_unique<StructConstrObj>(0, "");
-    case base::coPredicate:
-        return std::make_unique<ConstrObj>(kind, 0, "");
-    case base::coAggregate: {
-        auto c = std::make_unique<AggrConstrObj>(0, "");
-        c->type = NewInCorTyp();
-        return c;
-    }
-    default: {
-        auto c = std::make_unique<ConstrTypObj>(kind, 0, "");
-        c->type = NewInCorTyp();
-        return c;
-    }
+        case base::coStructMode:
+            return std::make_unique<StructConstrObj>(0, "");
+        case base::coPredicate:
+            return std::make_unique<ConstrObj>(kind, 0, "");
+        case base::coAggregate: {
+            auto c = std::make_unique<AggrConstrObj>(0, "");
+            c->type = NewInCorTyp();
+            return c;
+        }
+        default: {
+            auto c = std::make_unique<ConstrTypObj>(kind, 0, "");
+            c->type = NewInCorTyp();
+            return c;
+        }
     }
 }
 

@@ -2,16 +2,16 @@
 #include "checker/repr/environment.h"
 
 #include "checker/base/article_names.h"
+#include "checker/base/file_checks.h"
 #include "checker/base/qov_streams.h"
 #include "checker/base/requirements.h"
-#include "checker/base/file_checks.h"
 #include "checker/base/utilities.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/correl.h"
-#include "checker/repr/term_types.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
+#include "checker/repr/term_types.h"
 #include "checker/repr/vrf_reader.h"
 
 namespace checker::repr {
@@ -47,7 +47,8 @@ OwnedTyp FirstNumeralTyp() {
                       NewEmptyAttrColl(),
                       element,
                       NewTrmList(NewFuncTrm(omega, nullptr), nullptr));
-    return NewTyp('M', NewEmptyAttrColl(), NewEmptyAttrColl(), base::ReqValue[base::rqAny], nullptr);
+    return NewTyp(
+        'M', NewEmptyAttrColl(), NewEmptyAttrColl(), base::ReqValue[base::rqAny], nullptr);
 }
 
 /// When the environment has omega: the last functor that redefines omega and whose result
@@ -90,28 +91,27 @@ void RoundUpNumeralTyps() {
     RoundUpAttrColl(*zero.upper, zero);
     TypObj& other = *NumeralTyp;
     other.upper = empty != 0 ? SingleAdjective(empty, false) : NewEmptyAttrColl();
-    if (base::ReqValue[base::rqElement] > 0 && base::ReqValue[base::rqOmega] > 0 &&
-        positive > 0)
+    if (base::ReqValue[base::rqElement] > 0 && base::ReqValue[base::rqOmega] > 0 && positive > 0)
         other.upper->InsertAttr(positive, 1, nullptr);
     RoundUpAttrColl(*other.upper, other);
 }
 
 void ReadClusters(InEnvFileObj& in) {
     switch (in.ElemKind()) {
-    case base::elRCluster:
-        if (std::unique_ptr<ClusterObj> c = in.ReadRCluster())
-            RegClusters->Insert(std::move(c));
-        return;
-    case base::elFCluster:
-        if (std::unique_ptr<ClusterObj> c = in.ReadFCluster())
-            FuncClusters->Insert(std::move(c));
-        return;
-    case base::elCCluster:
-        if (std::unique_ptr<ClusterObj> c = in.ReadCCluster())
-            CondClusters->Insert(std::move(c));
-        return;
-    default:
-        base::XMLAssert(false);
+        case base::elRCluster:
+            if (std::unique_ptr<ClusterObj> c = in.ReadRCluster())
+                RegClusters->Insert(std::move(c));
+            return;
+        case base::elFCluster:
+            if (std::unique_ptr<ClusterObj> c = in.ReadFCluster())
+                FuncClusters->Insert(std::move(c));
+            return;
+        case base::elCCluster:
+            if (std::unique_ptr<ClusterObj> c = in.ReadCCluster())
+                CondClusters->Insert(std::move(c));
+            return;
+        default:
+            base::XMLAssert(false);
     }
 }
 

@@ -63,40 +63,40 @@ bool EqTrm(const TrmObj& a, const TrmObj& b) {
         return false;
     }
     switch (x.kind) {
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'E':
-    case 'N':
-    case 'X':
-    case 'Z':
-        return VarNrOf(x) == VarNrOf(y);
-    case 'D':
-        return VarNrOf(x) == VarNrOf(y) || EqTrm(InferredConstTerm(x), InferredConstTerm(y));
-    case kTrmInCor:
-    case kTrmIt:
-        return true;
-    case 'F':
-    case 'G':
-    case 'H':
-    case 'U': {
-        const auto& fx = static_cast<const FuncTrmObj&>(x);
-        const auto& fy = static_cast<const FuncTrmObj&>(y);
-        return fx.nr == fy.nr && EqTrmList(fx.args.get(), fy.args.get());
-    }
-    case 'K': {
-        int32_t nx = 0, ny = 0;
-        TrmList ax = nullptr, ay = nullptr;
-        AdjustFuncTrm(static_cast<const FuncTrmObj&>(x), nx, ax);
-        AdjustFuncTrm(static_cast<const FuncTrmObj&>(y), ny, ay);
-        return nx == ny && EqTrmList(ax, ay);
-    }
-    case kTrmFraenkel:
-        return EqFraenkel(static_cast<const FraenkelTrmObj&>(x),
-                          static_cast<const FraenkelTrmObj&>(y),
-                          false);
-    default:
-        base::InternalError(2050);
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'E':
+        case 'N':
+        case 'X':
+        case 'Z':
+            return VarNrOf(x) == VarNrOf(y);
+        case 'D':
+            return VarNrOf(x) == VarNrOf(y) || EqTrm(InferredConstTerm(x), InferredConstTerm(y));
+        case kTrmInCor:
+        case kTrmIt:
+            return true;
+        case 'F':
+        case 'G':
+        case 'H':
+        case 'U': {
+            const auto& fx = static_cast<const FuncTrmObj&>(x);
+            const auto& fy = static_cast<const FuncTrmObj&>(y);
+            return fx.nr == fy.nr && EqTrmList(fx.args.get(), fy.args.get());
+        }
+        case 'K': {
+            int32_t nx = 0, ny = 0;
+            TrmList ax = nullptr, ay = nullptr;
+            AdjustFuncTrm(static_cast<const FuncTrmObj&>(x), nx, ax);
+            AdjustFuncTrm(static_cast<const FuncTrmObj&>(y), ny, ay);
+            return nx == ny && EqTrmList(ax, ay);
+        }
+        case kTrmFraenkel:
+            return EqFraenkel(static_cast<const FraenkelTrmObj&>(x),
+                              static_cast<const FraenkelTrmObj&>(y),
+                              false);
+        default:
+            base::InternalError(2050);
     }
 }
 
@@ -114,33 +114,32 @@ bool StrictEqTrm(const TrmObj& a, const TrmObj& b) {
     if (x.kind != y.kind)
         return false;
     switch (x.kind) {
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'E':
-    case 'N':
-    case 'X':
-    case 'Z':
-        return VarNrOf(x) == VarNrOf(y);
-    case kTrmInCor:
-    case kTrmIt:
-        return true;
-    case 'F':
-    case 'G':
-    case 'H':
-    case 'K':
-    case 'U': {
-        const auto& fx = static_cast<const FuncTrmObj&>(x);
-        const auto& fy = static_cast<const FuncTrmObj&>(y);
-        return fx.nr == fy.nr && StrictEqTrmList(fx.args.get(), fy.args.get());
-    }
-    case kTrmFraenkel:
-        return EqFraenkel(static_cast<const FraenkelTrmObj&>(x),
-                          static_cast<const FraenkelTrmObj&>(y),
-                          true);
-    default:
-        base::InternalError(2050);
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'E':
+        case 'N':
+        case 'X':
+        case 'Z':
+            return VarNrOf(x) == VarNrOf(y);
+        case kTrmInCor:
+        case kTrmIt:
+            return true;
+        case 'F':
+        case 'G':
+        case 'H':
+        case 'K':
+        case 'U': {
+            const auto& fx = static_cast<const FuncTrmObj&>(x);
+            const auto& fy = static_cast<const FuncTrmObj&>(y);
+            return fx.nr == fy.nr && StrictEqTrmList(fx.args.get(), fy.args.get());
+        }
+        case kTrmFraenkel:
+            return EqFraenkel(
+                static_cast<const FraenkelTrmObj&>(x), static_cast<const FraenkelTrmObj&>(y), true);
+        default:
+            base::InternalError(2050);
     }
 }
 
@@ -168,21 +167,22 @@ bool EqTyp(const TypObj& a, const TypObj& b) {
     if (a.kind != b.kind)
         return false;
     switch (a.kind) {
-    case '?':
-        return true;
-    case 'G':
-        return EqAttrColls(a, b, EqAttr) && a.nr == b.nr && EqTrmList(a.args.get(), b.args.get());
-    case 'M': {
-        if (!EqAttrColls(a, b, EqAttr))
-            return false;
-        int32_t na = 0, nb = 0;
-        TrmList aa = nullptr, ab = nullptr;
-        AdjustTyp(a, na, aa);
-        AdjustTyp(b, nb, ab);
-        return na == nb && EqTrmList(aa, ab);
-    }
-    default:
-        base::InternalError(2048);
+        case '?':
+            return true;
+        case 'G':
+            return EqAttrColls(a, b, EqAttr) && a.nr == b.nr &&
+                   EqTrmList(a.args.get(), b.args.get());
+        case 'M': {
+            if (!EqAttrColls(a, b, EqAttr))
+                return false;
+            int32_t na = 0, nb = 0;
+            TrmList aa = nullptr, ab = nullptr;
+            AdjustTyp(a, na, aa);
+            AdjustTyp(b, nb, ab);
+            return na == nb && EqTrmList(aa, ab);
+        }
+        default:
+            base::InternalError(2048);
     }
 }
 
@@ -190,14 +190,14 @@ bool StrictEqTyp(const TypObj& a, const TypObj& b) {
     if (a.kind != b.kind)
         return false;
     switch (a.kind) {
-    case '?':
-        return true;
-    case 'G':
-    case 'M':
-        return a.nr == b.nr && EqAttrColls(a, b, StrictEqAttr) &&
-               EqTrmList(a.args.get(), b.args.get());
-    default:
-        base::InternalError(2004);
+        case '?':
+            return true;
+        case 'G':
+        case 'M':
+            return a.nr == b.nr && EqAttrColls(a, b, StrictEqAttr) &&
+                   EqTrmList(a.args.get(), b.args.get());
+        default:
+            base::InternalError(2004);
     }
 }
 
@@ -225,73 +225,74 @@ bool EqFrm(const FrmObj& a, const FrmObj& b) {
     if (x.kind != y.kind)
         return false;
     switch (x.kind) {
-    case kFrmConj: {
-        const auto& cx = static_cast<const ConjFrmObj&>(x);
-        const auto& cy = static_cast<const ConjFrmObj&>(y);
-        if (cx.Count() == cy.Count()) {
-            for (int32_t i = 0; i < cx.Count(); ++i) {
-                if (!EqFrm(*cx.At(i), *cy.At(i)))
+        case kFrmConj: {
+            const auto& cx = static_cast<const ConjFrmObj&>(x);
+            const auto& cy = static_cast<const ConjFrmObj&>(y);
+            if (cx.Count() == cy.Count()) {
+                for (int32_t i = 0; i < cx.Count(); ++i) {
+                    if (!EqFrm(*cx.At(i), *cy.At(i)))
+                        return false;
+                }
+                return true;
+            }
+            std::vector<const FrmObj*> fx = FlattenOnce(cx);
+            std::vector<const FrmObj*> fy = FlattenOnce(cy);
+            if (fx.size() != fy.size())
+                return false;
+            for (size_t i = 0; i < fx.size(); ++i) {
+                if (!EqFrm(*fx[i], *fy[i]))
                     return false;
             }
             return true;
         }
-        std::vector<const FrmObj*> fx = FlattenOnce(cx);
-        std::vector<const FrmObj*> fy = FlattenOnce(cy);
-        if (fx.size() != fy.size())
-            return false;
-        for (size_t i = 0; i < fx.size(); ++i) {
-            if (!EqFrm(*fx[i], *fy[i]))
+        case kFrmThesis:
+        case kFrmVerum:
+        case kFrmInCor:
+            return true;
+        case 'P':
+        case 'S': {
+            const auto& px = static_cast<const PredFrmObj&>(x);
+            const auto& py = static_cast<const PredFrmObj&>(y);
+            return px.nr == py.nr && EqTrmList(px.args.get(), py.args.get());
+        }
+        case 'V': {
+            int32_t nx = 0, ny = 0;
+            TrmList ax = nullptr, ay = nullptr;
+            AdjustAttrFrm(static_cast<const PredFrmObj&>(x), nx, ax);
+            AdjustAttrFrm(static_cast<const PredFrmObj&>(y), ny, ay);
+            return nx == ny && EqTrmList(ax, ay);
+        }
+        case 'R': {
+            int32_t nx = 0, ny = 0;
+            TrmList ax = nullptr, ay = nullptr;
+            AdjustPredFrm(static_cast<const PredFrmObj&>(x), nx, ax);
+            AdjustPredFrm(static_cast<const PredFrmObj&>(y), ny, ay);
+            if (nx != ny)
                 return false;
+            if (nx == base::ReqValue[base::rqEqualsTo] && ax && ax->next && ay && ay->next) {
+                const TrmObj& x1 = *ax->term;
+                const TrmObj& x2 = *ax->next->term;
+                const TrmObj& y1 = *ay->term;
+                const TrmObj& y2 = *ay->next->term;
+                return (EqTrm(x1, y1) && EqTrm(x2, y2)) || (EqTrm(x1, y2) && EqTrm(x2, y1));
+            }
+            return EqTrmList(ax, ay);
         }
-        return true;
-    }
-    case kFrmThesis:
-    case kFrmVerum:
-    case kFrmInCor:
-        return true;
-    case 'P':
-    case 'S': {
-        const auto& px = static_cast<const PredFrmObj&>(x);
-        const auto& py = static_cast<const PredFrmObj&>(y);
-        return px.nr == py.nr && EqTrmList(px.args.get(), py.args.get());
-    }
-    case 'V': {
-        int32_t nx = 0, ny = 0;
-        TrmList ax = nullptr, ay = nullptr;
-        AdjustAttrFrm(static_cast<const PredFrmObj&>(x), nx, ax);
-        AdjustAttrFrm(static_cast<const PredFrmObj&>(y), ny, ay);
-        return nx == ny && EqTrmList(ax, ay);
-    }
-    case 'R': {
-        int32_t nx = 0, ny = 0;
-        TrmList ax = nullptr, ay = nullptr;
-        AdjustPredFrm(static_cast<const PredFrmObj&>(x), nx, ax);
-        AdjustPredFrm(static_cast<const PredFrmObj&>(y), ny, ay);
-        if (nx != ny)
-            return false;
-        if (nx == base::ReqValue[base::rqEqualsTo] && ax && ax->next && ay && ay->next) {
-            const TrmObj& x1 = *ax->term;
-            const TrmObj& x2 = *ax->next->term;
-            const TrmObj& y1 = *ay->term;
-            const TrmObj& y2 = *ay->next->term;
-            return (EqTrm(x1, y1) && EqTrm(x2, y2)) || (EqTrm(x1, y2) && EqTrm(x2, y1));
+        case kFrmQual: {
+            const auto& qx = static_cast<const QualFrmObj&>(x);
+            const auto& qy = static_cast<const QualFrmObj&>(y);
+            return EqTrm(*qx.term, *qy.term) && EqTyp(*qx.type, *qy.type);
         }
-        return EqTrmList(ax, ay);
-    }
-    case kFrmQual: {
-        const auto& qx = static_cast<const QualFrmObj&>(x);
-        const auto& qy = static_cast<const QualFrmObj&>(y);
-        return EqTrm(*qx.term, *qy.term) && EqTyp(*qx.type, *qy.type);
-    }
-    case kFrmUniv: {
-        const auto& ux = static_cast<const UnivFrmObj&>(x);
-        const auto& uy = static_cast<const UnivFrmObj&>(y);
-        return EqTyp(*ux.type, *uy.type) && EqFrm(*ux.scope, *uy.scope);
-    }
-    case kFrmNeg:
-        return EqFrm(*static_cast<const NegFrmObj&>(x).arg, *static_cast<const NegFrmObj&>(y).arg);
-    default:
-        base::InternalError(2049);
+        case kFrmUniv: {
+            const auto& ux = static_cast<const UnivFrmObj&>(x);
+            const auto& uy = static_cast<const UnivFrmObj&>(y);
+            return EqTyp(*ux.type, *uy.type) && EqFrm(*ux.scope, *uy.scope);
+        }
+        case kFrmNeg:
+            return EqFrm(*static_cast<const NegFrmObj&>(x).arg,
+                         *static_cast<const NegFrmObj&>(y).arg);
+        default:
+            base::InternalError(2049);
     }
 }
 

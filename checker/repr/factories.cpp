@@ -84,7 +84,8 @@ OwnedAttrColl NewEmptyAttrColl() {
     return std::make_unique<MAttrCollection>(0, 4);
 }
 
-OwnedTyp NewTyp(char kind, OwnedAttrColl lower, OwnedAttrColl upper, int32_t nr, OwnedTrmList args) {
+OwnedTyp NewTyp(
+    char kind, OwnedAttrColl lower, OwnedAttrColl upper, int32_t nr, OwnedTrmList args) {
     if (nr == 0)
         return NewInCorTyp();
     return std::make_unique<TypObj>(kind, std::move(lower), std::move(upper), nr, std::move(args));
@@ -189,7 +190,8 @@ OwnedFrm ConjoinFrm(OwnedFrm a, OwnedFrm b) {
         return a;
     }
     if (b->kind == kFrmConj) {
-        Growable(static_cast<ConjFrmObj&>(*b)).AtInsert(0, std::unique_ptr<base::MObject>(a.release()));
+        Growable(static_cast<ConjFrmObj&>(*b))
+            .AtInsert(0, std::unique_ptr<base::MObject>(a.release()));
         return b;
     }
     base::MCollection pair(2, 2);

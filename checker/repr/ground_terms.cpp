@@ -12,10 +12,10 @@
 #include "checker/repr/checker_services.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
-#include "checker/repr/term_types.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/loci_table.h"
+#include "checker/repr/term_types.h"
 
 namespace checker::repr {
 
@@ -87,48 +87,48 @@ void EvaluateFunctor(const FuncTrmObj& t, ConstDefObj& def) {
     const base::RComplex* a = ArgValue(args, 1);
     const base::RComplex* b = ArgValue(args, 2);
     switch (req) {
-    case base::rqRealAdd:
-        if (a && b) {
-            base::RComplexAdd(*a, *b, def.ConstValue);
+        case base::rqRealAdd:
+            if (a && b) {
+                base::RComplexAdd(*a, *b, def.ConstValue);
+                def.ConstHasValue = true;
+            }
+            break;
+        case base::rqRealMult:
+            if (a && b) {
+                base::RComplexMul(*a, *b, def.ConstValue);
+                def.ConstHasValue = true;
+            }
+            break;
+        case base::rqRealDiff:
+            if (a && b) {
+                base::RComplexSub(*a, *b, def.ConstValue);
+                def.ConstHasValue = true;
+            }
+            break;
+        case base::rqRealDiv:
+            if (a && b && !(*b == base::CZero)) {
+                base::RComplexDiv(*a, *b, def.ConstValue);
+                def.ConstHasValue = true;
+            }
+            break;
+        case base::rqRealNeg:
+            if (a) {
+                base::RComplexNeg(*a, def.ConstValue);
+                def.ConstHasValue = true;
+            }
+            break;
+        case base::rqRealInv:
+            if (a && !(*a == base::CZero)) {
+                base::RComplexInv(*a, def.ConstValue);
+                def.ConstHasValue = true;
+            }
+            break;
+        case base::rqImaginaryUnit:
+            def.ConstValue = base::CImUnit;
             def.ConstHasValue = true;
-        }
-        break;
-    case base::rqRealMult:
-        if (a && b) {
-            base::RComplexMul(*a, *b, def.ConstValue);
-            def.ConstHasValue = true;
-        }
-        break;
-    case base::rqRealDiff:
-        if (a && b) {
-            base::RComplexSub(*a, *b, def.ConstValue);
-            def.ConstHasValue = true;
-        }
-        break;
-    case base::rqRealDiv:
-        if (a && b && !(*b == base::CZero)) {
-            base::RComplexDiv(*a, *b, def.ConstValue);
-            def.ConstHasValue = true;
-        }
-        break;
-    case base::rqRealNeg:
-        if (a) {
-            base::RComplexNeg(*a, def.ConstValue);
-            def.ConstHasValue = true;
-        }
-        break;
-    case base::rqRealInv:
-        if (a && !(*a == base::CZero)) {
-            base::RComplexInv(*a, def.ConstValue);
-            def.ConstHasValue = true;
-        }
-        break;
-    case base::rqImaginaryUnit:
-        def.ConstValue = base::CImUnit;
-        def.ConstHasValue = true;
-        break;
-    default:
-        break;
+            break;
+        default:
+            break;
     }
 }
 
@@ -198,45 +198,45 @@ void CollectEqualsExpansions(const TrmObj& t, base::NatSet& into) {
 
 void InferConstInFormula(FrmObj& f) {
     switch (f.kind) {
-    case '%':
-    case '?':
-        return;
-    case kFrmConj: {
-        auto& c = static_cast<ConjFrmObj&>(f);
-        for (int32_t i = 0; i < c.Count(); ++i)
-            InferConstInFormula(*c.At(i));
-        return;
-    }
-    case 'R':
-    case 'V':
-    case 'P':
-        InferConstInArgs(static_cast<PredFrmObj&>(f).args.get());
-        return;
-    case 'S': {
-        auto& p = static_cast<LocPredFrmObj&>(f);
-        InferConstInArgs(p.args.get());
-        InferConstInFormula(*p.value);
-        return;
-    }
-    case kFrmQual: {
-        auto& q = static_cast<QualFrmObj&>(f);
-        InferConstInTerm(q.term);
-        InferConstInType(*q.type);
-        return;
-    }
-    case kFrmUniv: {
-        auto& u = static_cast<UnivFrmObj&>(f);
-        ++BoundLevel;
-        InferConstInType(*u.type);
-        InferConstInFormula(*u.scope);
-        --BoundLevel;
-        return;
-    }
-    case kFrmNeg:
-        InferConstInFormula(*static_cast<NegFrmObj&>(f).arg);
-        return;
-    default:
-        base::InternalError(kBadFrmKind);
+        case '%':
+        case '?':
+            return;
+        case kFrmConj: {
+            auto& c = static_cast<ConjFrmObj&>(f);
+            for (int32_t i = 0; i < c.Count(); ++i)
+                InferConstInFormula(*c.At(i));
+            return;
+        }
+        case 'R':
+        case 'V':
+        case 'P':
+            InferConstInArgs(static_cast<PredFrmObj&>(f).args.get());
+            return;
+        case 'S': {
+            auto& p = static_cast<LocPredFrmObj&>(f);
+            InferConstInArgs(p.args.get());
+            InferConstInFormula(*p.value);
+            return;
+        }
+        case kFrmQual: {
+            auto& q = static_cast<QualFrmObj&>(f);
+            InferConstInTerm(q.term);
+            InferConstInType(*q.type);
+            return;
+        }
+        case kFrmUniv: {
+            auto& u = static_cast<UnivFrmObj&>(f);
+            ++BoundLevel;
+            InferConstInType(*u.type);
+            InferConstInFormula(*u.scope);
+            --BoundLevel;
+            return;
+        }
+        case kFrmNeg:
+            InferConstInFormula(*static_cast<NegFrmObj&>(f).arg);
+            return;
+        default:
+            base::InternalError(kBadFrmKind);
     }
 }
 
@@ -272,83 +272,83 @@ void InferConstInTerm(OwnedTrm& t) {
     gExpansionDepth = 0;
     ++gInferDepth;
     switch (t->kind) {
-    case '?':
-    case 'A':
-    case 'X':
-    case 'Z':
-    case kTrmIt:
-        gGroundFlag = false;
-        break;
-    case 'B':
-        gMinBound = static_cast<const VarTrmObj&>(*t).nr;
-        break;
-    case 'C': {
-        const TrmObj* value =
-            Services().FixedVar(static_cast<const VarTrmObj&>(*t).nr).Definiens.get();
-        base::NatSet kept(0, 4);
-        if (value && value->kind != kTrmInCor) {
-            OwnedTrm v = CopyExpTrm(*value);
-            InferConstInTerm(v);
-            base::InternalAssert(kConstNotInferred, v->kind == 'D');
-            kept.InsertElem(static_cast<const VarTrmObj&>(*v).nr);
-        }
-        t = InferConstant(std::move(t));
-        if (t->kind == 'D' && kept.count > 0)
-            AddEqualConsts(static_cast<const VarTrmObj&>(*t).nr, kept);
-        break;
-    }
-    case 'D':
-        break;
-    case 'F':
-    case 'G':
-    case 'U':
-        InferConstInArgs(static_cast<FuncTrmObj&>(*t).args.get());
-        t = InferConstant(std::move(t));
-        break;
-    case 'N':
-        t = InferConstant(std::move(t));
-        break;
-    case 'H': {
-        auto& h = static_cast<LocFuncTrmObj&>(*t);
-        InferConstInArgs(h.args.get());
-        InferConstInTerm(h.value);
-        break;
-    }
-    case 'K': {
-        InferConstInArgs(static_cast<FuncTrmObj&>(*t).args.get());
-        if (Ground()) {
-            int32_t found = Services().SearchInferredConst(*t);
-            if (found >= 0) {
-                t = MakeConstTrm(found);
-            } else {
-                OwnedTrm term = CopyTrm(*t);
-                t = InferConstant(std::move(t));
-                gExpansionDepth = savedExpansionDepth;
-                base::NatSet equal(0, 4);
-                CollectEqualsExpansions(*term, equal);
-                AddEqualConsts(static_cast<const VarTrmObj&>(*t).nr, equal);
+        case '?':
+        case 'A':
+        case 'X':
+        case 'Z':
+        case kTrmIt:
+            gGroundFlag = false;
+            break;
+        case 'B':
+            gMinBound = static_cast<const VarTrmObj&>(*t).nr;
+            break;
+        case 'C': {
+            const TrmObj* value =
+                Services().FixedVar(static_cast<const VarTrmObj&>(*t).nr).Definiens.get();
+            base::NatSet kept(0, 4);
+            if (value && value->kind != kTrmInCor) {
+                OwnedTrm v = CopyExpTrm(*value);
+                InferConstInTerm(v);
+                base::InternalAssert(kConstNotInferred, v->kind == 'D');
+                kept.InsertElem(static_cast<const VarTrmObj&>(*v).nr);
             }
+            t = InferConstant(std::move(t));
+            if (t->kind == 'D' && kept.count > 0)
+                AddEqualConsts(static_cast<const VarTrmObj&>(*t).nr, kept);
+            break;
         }
-        break;
-    }
-    case kTrmFraenkel: {
-        auto& fr = static_cast<FraenkelTrmObj&>(*t);
-        const int32_t outerLevel = BoundLevel;
-        for (int32_t i = 0; i < fr.types.count; ++i) {
-            ++BoundLevel;
-            InferConstInType(*fr.TypAt(i));
+        case 'D':
+            break;
+        case 'F':
+        case 'G':
+        case 'U':
+            InferConstInArgs(static_cast<FuncTrmObj&>(*t).args.get());
+            t = InferConstant(std::move(t));
+            break;
+        case 'N':
+            t = InferConstant(std::move(t));
+            break;
+        case 'H': {
+            auto& h = static_cast<LocFuncTrmObj&>(*t);
+            InferConstInArgs(h.args.get());
+            InferConstInTerm(h.value);
+            break;
         }
-        InferConstInTerm(fr.sample);
-        InferConstInFormula(*fr.formula);
-        BoundLevel = outerLevel;
-        // The variables bound by this term are no reason for it to be non-ground.
-        if (gMinBound > outerLevel)
-            gMinBound = kNoBound;
-        t = InferConstant(std::move(t));
-        break;
-    }
-    default:
-        base::InternalError(kBadTrmKind);
+        case 'K': {
+            InferConstInArgs(static_cast<FuncTrmObj&>(*t).args.get());
+            if (Ground()) {
+                int32_t found = Services().SearchInferredConst(*t);
+                if (found >= 0) {
+                    t = MakeConstTrm(found);
+                } else {
+                    OwnedTrm term = CopyTrm(*t);
+                    t = InferConstant(std::move(t));
+                    gExpansionDepth = savedExpansionDepth;
+                    base::NatSet equal(0, 4);
+                    CollectEqualsExpansions(*term, equal);
+                    AddEqualConsts(static_cast<const VarTrmObj&>(*t).nr, equal);
+                }
+            }
+            break;
+        }
+        case kTrmFraenkel: {
+            auto& fr = static_cast<FraenkelTrmObj&>(*t);
+            const int32_t outerLevel = BoundLevel;
+            for (int32_t i = 0; i < fr.types.count; ++i) {
+                ++BoundLevel;
+                InferConstInType(*fr.TypAt(i));
+            }
+            InferConstInTerm(fr.sample);
+            InferConstInFormula(*fr.formula);
+            BoundLevel = outerLevel;
+            // The variables bound by this term are no reason for it to be non-ground.
+            if (gMinBound > outerLevel)
+                gMinBound = kNoBound;
+            t = InferConstant(std::move(t));
+            break;
+        }
+        default:
+            base::InternalError(kBadTrmKind);
     }
     gGroundFlag = savedGround && gGroundFlag;
     gMinBound = std::min(savedMinBound, gMinBound);

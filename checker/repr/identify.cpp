@@ -4,9 +4,9 @@
 #include "checker/base/errors.h"
 #include "checker/repr/connectives.h"
 #include "checker/repr/copy.h"
-#include "checker/repr/term_types.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/loci_table.h"
+#include "checker/repr/term_types.h"
 
 namespace checker::repr {
 
@@ -52,7 +52,11 @@ ExpConstrDefObj::ExpConstrDefObj(char aKind,
       expansion(std::move(aExpansion)) {}
 
 EqualsDefObj::EqualsDefObj(base::MCollection&& loci, OwnedTrm&& expansionTerm)
-    : ExpConstrDefObj('K', 0, std::move(loci), nullptr, std::unique_ptr<base::MObject>(expansionTerm.release())) {}
+    : ExpConstrDefObj('K',
+                      0,
+                      std::move(loci),
+                      nullptr,
+                      std::unique_ptr<base::MObject>(expansionTerm.release())) {}
 
 namespace {
 
@@ -107,8 +111,8 @@ std::unique_ptr<EqualsDefObj> DefiniensObj::EqualsExpansion() const {
     base::MCollection loci(lociTypes.count, 4);
     for (int32_t i = 0; i + 1 < lociTypes.count; ++i)
         AppendOwned(loci, CopyTyp(*static_cast<const TypObj*>(lociTypes.At(i))));
-    auto e = std::make_unique<EqualsDefObj>(
-        std::move(loci), CopyTrm(static_cast<const TrmObj&>(*body->otherwise)));
+    auto e = std::make_unique<EqualsDefObj>(std::move(loci),
+                                            CopyTrm(static_cast<const TrmObj&>(*body->otherwise)));
     e->nr = nr;
     OwnedTrmList args;
     for (int32_t i = 0; i + 1 < essentials.count; ++i) {

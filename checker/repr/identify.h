@@ -19,11 +19,11 @@ namespace checker::repr {
 /// expansion, the pattern term of an equality expansion).
 class ConstrDefObj : public base::MObject {
 public:
-    int32_t number = 0;  ///< the definiens number of a definiens, 0 otherwise
-    std::string aid;     ///< the defining article, empty for objects built here
-    char kind = '?';     ///< constructor kind letter
-    int32_t nr = 0;      ///< constructor number
-    base::MCollection lociTypes{10, 8};  ///< TypObj, owned
+    int32_t number = 0;                     ///< the definiens number of a definiens, 0 otherwise
+    std::string aid;                        ///< the defining article, empty for objects built here
+    char kind = '?';                        ///< constructor kind letter
+    int32_t nr = 0;                         ///< constructor number
+    base::MCollection lociTypes{10, 8};     ///< TypObj, owned
     std::unique_ptr<base::MObject> linked;  ///< owned, may be null
 
     /// Init: empty loci list of capacity 10.
@@ -65,7 +65,7 @@ struct DefiniensRec {
     int32_t labelNr = 0;
     std::string aid;
     base::MCollection loci{10, 8};  ///< taken over
-    base::IntSequence essentials;  ///< copied
+    base::IntSequence essentials;   ///< copied
     OwnedFrm assumptions;
     std::unique_ptr<DefObj> body;
 };
@@ -73,10 +73,10 @@ struct DefiniensRec {
 /// A definiens: the "means" or "equals" part of a definition of constructor (kind, nr).
 class DefiniensObj : public ConstrDefObj {
 public:
-    int32_t labelNr = 0;                  ///< the label's identifier (vid), 0 when none
-    base::IntSequence essentials;         ///< the loci numbers that are arguments
-    OwnedFrm assumptions;  ///< null when none
-    std::unique_ptr<DefObj> body;         ///< may be null (an erroneous definition)
+    int32_t labelNr = 0;           ///< the label's identifier (vid), 0 when none
+    base::IntSequence essentials;  ///< the loci numbers that are arguments
+    OwnedFrm assumptions;          ///< null when none
+    std::unique_ptr<DefObj> body;  ///< may be null (an erroneous definition)
 
     /// Takes over the record's loci list, assumptions and body, copies its essentials; the
     /// definiens number goes into `number`.

@@ -13,16 +13,16 @@ namespace checker::repr {
 
 class TReference;
 
-inline constexpr char kInfSimple = '\'';   ///< a simple justification (by)
-inline constexpr char kInfScheme = '"';    ///< a scheme justification (from)
-inline constexpr char kInfError = '?';     ///< an erroneous justification
+inline constexpr char kInfSimple = '\'';  ///< a simple justification (by)
+inline constexpr char kInfScheme = '"';   ///< a scheme justification (from)
+inline constexpr char kInfError = '?';    ///< an erroneous justification
 
 class InferenceObj : public base::MObject {
 public:
     char kind = kInfError;
     int32_t schemeArticleNr = 0;  ///< 0 for a scheme of the article itself
     int32_t schemeNr = 0;
-    bool linked = false;          ///< the step also uses the preceding proposition ("then")
+    bool linked = false;                 ///< the step also uses the preceding proposition ("then")
     base::MCollection references{0, 8};  ///< TReference, owned
     base::Position pos;
 

@@ -47,7 +47,9 @@ void MLexemAndListList::AddToList(const LexemObj& lexem, std::unique_ptr<base::M
     entry->list.Insert(std::move(item));
 }
 
-void MLexemAndListList::InsertObject(int32_t kind, int32_t nr, std::unique_ptr<base::MObject> item) {
+void MLexemAndListList::InsertObject(int32_t kind,
+                                     int32_t nr,
+                                     std::unique_ptr<base::MObject> item) {
     AddToList(LexemObj(kind, nr), std::move(item));
 }
 

@@ -1,6 +1,7 @@
 // The library writers.
 #include "checker/repr/library_writers.h"
 
+#include "checker/base/vocabularies.h"
 #include "checker/repr/schemes.h"
 
 namespace checker::repr {
@@ -57,6 +58,49 @@ void OutQAXFileObj::WriteScheme(const SchemeObj& scheme) {
     WriteArgTypes(scheme.types);
     WriteFormulaList(scheme.formulas);
     WriteElemEnd(base::elScheme);
+}
+
+void OutQAXFileObj::WriteFormattedPattern(const PatternObj& p, const base::FormatObj& format) {
+    WriteElemStart(base::elPattern);
+    char letter[2] = {base::NotationKindToLetter(p.kind), 0};
+    WriteAttr(base::atKind, letter);
+    WriteIntAttr(base::atNr, p.nr);
+    WriteAttr(base::atAid, p.aid);
+    char constrLetter[2] = {p.constrKind, 0};
+    WriteAttr(base::atConstrkind, constrLetter);
+    WriteIntAttr(base::atConstrnr, ConstrNr(base::LetterToConstrKind(p.constrKind), p.constrNr));
+    if (p.antonymic)
+        WriteAttr(base::atAntonymic, "true");
+    if (p.redefNr != 0)
+        WriteIntAttr(base::atRedefnr, p.redefNr);
+    WriteAttrsEnd();
+    base::WriteFormatElement(format, *this, 0);
+    WriteArgTypes(p.lociTypes);
+    WriteIntSequence(base::elVisible, p.visible);
+    if (p.expansion) {
+        WriteElemOpen(base::elExpansion);
+        WriteType(*p.expansion);
+        WriteElemEnd(base::elExpansion);
+    }
+    WriteElemEnd(base::elPattern);
+}
+
+void OutQAXFileObj::WriteVocabularies(const base::MStringList& vocabularies) {
+    WriteElemOpen(base::elVocabularies);
+    for (int32_t i = 0; i < vocabularies.count; ++i) {
+        WriteElemOpen(base::elVocabulary);
+        WriteArticleID(vocabularies.Get(i));
+        const auto* counts = static_cast<const base::AbsVocabularyObj*>(vocabularies.GetObject(i));
+        for (char kind : {'G', 'K', 'L', 'M', 'O', 'R', 'U', 'V'}) {
+            WriteElemStart(base::elSymbolCount);
+            char letter[2] = {kind, 0};
+            WriteAttr(base::atKind, letter);
+            WriteIntAttr(base::atNr, counts ? counts->Count(kind) : 0);
+            WriteEmptyEnd();
+        }
+        WriteElemEnd(base::elVocabulary);
+    }
+    WriteElemEnd(base::elVocabularies);
 }
 
 OutEnvFileObj::~OutEnvFileObj() = default;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "checker/base/formats.h"
 #include "checker/base/int_containers.h"
 #include "checker/base/string_list.h"
 #include "checker/repr/vrf_writer.h"
@@ -27,7 +28,9 @@ extern std::array<base::IntSequence, 7> ConstrRenumber;
 class OutQAXFileObj : public OutVRFFileObj {
 public:
     OutQAXFileObj() = default;
+
     explicit OutQAXFileObj(const std::string& fileName) { Init(fileName); }
+
     ~OutQAXFileObj() override;
 
     /// ConstrRenumber[kind] at nr while renumbering is on (nr itself beyond the table), else
@@ -41,6 +44,12 @@ public:
     void WriteConstrCounts(const std::array<int32_t, 7>& counts);
     /// A Scheme: the argument types as ArgTypes, then the formulas.
     void WriteScheme(const SchemeObj& scheme);
+    /// The library form of a pattern: no formatnr and no relnr, the symbol's Format element
+    /// before ArgTypes.
+    void WriteFormattedPattern(const PatternObj& p, const base::FormatObj& format);
+    /// A Vocabularies element: per entry a Vocabulary with its ArticleID and one SymbolCount
+    /// per kind G K L M O R U V of the entry's AbsVocabularyObj.
+    void WriteVocabularies(const base::MStringList& vocabularies);
 
 protected:
     /// One Cluster: the lower adjectives.
@@ -54,7 +63,9 @@ public:
     std::array<base::IntSet, 7> availConstr;
 
     OutEnvFileObj() = default;
+
     explicit OutEnvFileObj(const std::string& fileName) { Init(fileName); }
+
     ~OutEnvFileObj() override;
 
     /// 1 + the position of nr in availConstr[kind] (0 when absent).

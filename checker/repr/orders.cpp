@@ -30,19 +30,19 @@ int64_t TypSize(const TypObj& t) {
 
 int64_t TrmSize(const TrmObj& t) {
     switch (t.kind) {
-    case 'F':
-    case 'G':
-    case 'K':
-    case 'U':
-        return 1 + ListSize(static_cast<const FuncTrmObj&>(t).args.get());
-    case 'H':
-        return TrmSize(*static_cast<const LocFuncTrmObj&>(t).value);
-    case kTrmQua: {
-        const auto& q = static_cast<const QuaTrmObj&>(t);
-        return TrmSize(*q.term) + TypSize(*q.type);
-    }
-    default:
-        return 1;
+        case 'F':
+        case 'G':
+        case 'K':
+        case 'U':
+            return 1 + ListSize(static_cast<const FuncTrmObj&>(t).args.get());
+        case 'H':
+            return TrmSize(*static_cast<const LocFuncTrmObj&>(t).value);
+        case kTrmQua: {
+            const auto& q = static_cast<const QuaTrmObj&>(t);
+            return TrmSize(*q.term) + TypSize(*q.type);
+        }
+        default:
+            return 1;
     }
 }
 
@@ -105,52 +105,52 @@ int CompareTrm(const TrmObj& a, const TrmObj& b) {
     if (int c = Cmp(KindCode(x.kind), KindCode(y.kind)))
         return c;
     switch (x.kind) {
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'E':
-    case 'N':
-    case 'X':
-    case 'Z':
-        return Cmp(static_cast<const VarTrmObj&>(x).nr, static_cast<const VarTrmObj&>(y).nr);
-    case 'F':
-    case 'G':
-    case 'H':
-    case 'K':
-    case 'U': {
-        const auto& fx = static_cast<const FuncTrmObj&>(x);
-        const auto& fy = static_cast<const FuncTrmObj&>(y);
-        if (int c = Cmp(fx.nr, fy.nr))
-            return c;
-        return CompareTrmList(fx.args.get(), fy.args.get());
-    }
-    case kTrmQua: {
-        const auto& qx = static_cast<const QuaTrmObj&>(x);
-        const auto& qy = static_cast<const QuaTrmObj&>(y);
-        if (int c = CompareTrm(*qx.term, *qy.term))
-            return c;
-        return CompareTypRaw(*qx.type, *qy.type);
-    }
-    case kTrmFraenkel: {
-        const auto& fx = static_cast<const FraenkelTrmObj&>(x);
-        const auto& fy = static_cast<const FraenkelTrmObj&>(y);
-        if (int c = CompareTrm(*fx.sample, *fy.sample))
-            return c;
-        if (int c = CompareFrm(*fx.formula, *fy.formula))
-            return c;
-        if (int c = Cmp(fx.types.count, fy.types.count))
-            return c;
-        for (int32_t i = 0; i < fx.types.count; ++i) {
-            if (int c = CompareTypRaw(*fx.TypAt(i), *fy.TypAt(i)))
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'E':
+        case 'N':
+        case 'X':
+        case 'Z':
+            return Cmp(static_cast<const VarTrmObj&>(x).nr, static_cast<const VarTrmObj&>(y).nr);
+        case 'F':
+        case 'G':
+        case 'H':
+        case 'K':
+        case 'U': {
+            const auto& fx = static_cast<const FuncTrmObj&>(x);
+            const auto& fy = static_cast<const FuncTrmObj&>(y);
+            if (int c = Cmp(fx.nr, fy.nr))
                 return c;
+            return CompareTrmList(fx.args.get(), fy.args.get());
         }
-        return 0;
-    }
-    case kTrmIt:
-        return 0;
-    default:
-        base::InternalError(2341);
+        case kTrmQua: {
+            const auto& qx = static_cast<const QuaTrmObj&>(x);
+            const auto& qy = static_cast<const QuaTrmObj&>(y);
+            if (int c = CompareTrm(*qx.term, *qy.term))
+                return c;
+            return CompareTypRaw(*qx.type, *qy.type);
+        }
+        case kTrmFraenkel: {
+            const auto& fx = static_cast<const FraenkelTrmObj&>(x);
+            const auto& fy = static_cast<const FraenkelTrmObj&>(y);
+            if (int c = CompareTrm(*fx.sample, *fy.sample))
+                return c;
+            if (int c = CompareFrm(*fx.formula, *fy.formula))
+                return c;
+            if (int c = Cmp(fx.types.count, fy.types.count))
+                return c;
+            for (int32_t i = 0; i < fx.types.count; ++i) {
+                if (int c = CompareTypRaw(*fx.TypAt(i), *fy.TypAt(i)))
+                    return c;
+            }
+            return 0;
+        }
+        case kTrmIt:
+            return 0;
+        default:
+            base::InternalError(2341);
     }
 }
 
@@ -168,50 +168,50 @@ int CompareFrm(const FrmObj& a, const FrmObj& b) {
     if (int c = Cmp(KindCode(x.kind), KindCode(y.kind)))
         return c;
     switch (x.kind) {
-    case kFrmConj: {
-        const auto& cx = static_cast<const ConjFrmObj&>(x);
-        const auto& cy = static_cast<const ConjFrmObj&>(y);
-        if (int c = Cmp(cx.Count(), cy.Count()))
-            return c;
-        for (int32_t i = 0; i < cx.Count(); ++i) {
-            if (int c = CompareFrm(*cx.At(i), *cy.At(i)))
+        case kFrmConj: {
+            const auto& cx = static_cast<const ConjFrmObj&>(x);
+            const auto& cy = static_cast<const ConjFrmObj&>(y);
+            if (int c = Cmp(cx.Count(), cy.Count()))
                 return c;
+            for (int32_t i = 0; i < cx.Count(); ++i) {
+                if (int c = CompareFrm(*cx.At(i), *cy.At(i)))
+                    return c;
+            }
+            return 0;
         }
-        return 0;
-    }
-    case kFrmThesis:
-    case kFrmVerum:
-    case kFrmInCor:
-        return 0;
-    case 'P':
-    case 'R':
-    case 'S':
-    case 'V': {
-        const auto& px = static_cast<const PredFrmObj&>(x);
-        const auto& py = static_cast<const PredFrmObj&>(y);
-        if (int c = Cmp(px.nr, py.nr))
-            return c;
-        return CompareTrmList(px.args.get(), py.args.get());
-    }
-    case kFrmQual: {
-        const auto& qx = static_cast<const QualFrmObj&>(x);
-        const auto& qy = static_cast<const QualFrmObj&>(y);
-        if (int c = CompareTrm(*qx.term, *qy.term))
-            return c;
-        return CompareTypRaw(*qx.type, *qy.type);
-    }
-    case kFrmUniv: {
-        const auto& ux = static_cast<const UnivFrmObj&>(x);
-        const auto& uy = static_cast<const UnivFrmObj&>(y);
-        if (int c = CompareTypRaw(*ux.type, *uy.type))
-            return c;
-        return CompareFrm(*ux.scope, *uy.scope);
-    }
-    case kFrmNeg:
-        return CompareFrm(*static_cast<const NegFrmObj&>(x).arg,
-                          *static_cast<const NegFrmObj&>(y).arg);
-    default:
-        base::InternalError(2049);
+        case kFrmThesis:
+        case kFrmVerum:
+        case kFrmInCor:
+            return 0;
+        case 'P':
+        case 'R':
+        case 'S':
+        case 'V': {
+            const auto& px = static_cast<const PredFrmObj&>(x);
+            const auto& py = static_cast<const PredFrmObj&>(y);
+            if (int c = Cmp(px.nr, py.nr))
+                return c;
+            return CompareTrmList(px.args.get(), py.args.get());
+        }
+        case kFrmQual: {
+            const auto& qx = static_cast<const QualFrmObj&>(x);
+            const auto& qy = static_cast<const QualFrmObj&>(y);
+            if (int c = CompareTrm(*qx.term, *qy.term))
+                return c;
+            return CompareTypRaw(*qx.type, *qy.type);
+        }
+        case kFrmUniv: {
+            const auto& ux = static_cast<const UnivFrmObj&>(x);
+            const auto& uy = static_cast<const UnivFrmObj&>(y);
+            if (int c = CompareTypRaw(*ux.type, *uy.type))
+                return c;
+            return CompareFrm(*ux.scope, *uy.scope);
+        }
+        case kFrmNeg:
+            return CompareFrm(*static_cast<const NegFrmObj&>(x).arg,
+                              *static_cast<const NegFrmObj&>(y).arg);
+        default:
+            base::InternalError(2049);
     }
 }
 
@@ -231,60 +231,60 @@ int CompareAttrFull(const TrmObj& a, const TrmObj& b) {
     if (int c = Cmp(KindCode(x.kind), KindCode(y.kind)))
         return c;
     switch (x.kind) {
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'E':
-    case 'N':
-    case 'X':
-    case 'Z':
-        return Cmp(static_cast<const VarTrmObj&>(x).nr, static_cast<const VarTrmObj&>(y).nr);
-    case 'K':
-        if (ExpandedCompare) {
-            int32_t nx = 0, ny = 0;
-            TrmList ax = nullptr, ay = nullptr;
-            AdjustFuncTrm(static_cast<const FuncTrmObj&>(x), nx, ax);
-            AdjustFuncTrm(static_cast<const FuncTrmObj&>(y), ny, ay);
-            if (int c = Cmp(nx, ny))
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'E':
+        case 'N':
+        case 'X':
+        case 'Z':
+            return Cmp(static_cast<const VarTrmObj&>(x).nr, static_cast<const VarTrmObj&>(y).nr);
+        case 'K':
+            if (ExpandedCompare) {
+                int32_t nx = 0, ny = 0;
+                TrmList ax = nullptr, ay = nullptr;
+                AdjustFuncTrm(static_cast<const FuncTrmObj&>(x), nx, ax);
+                AdjustFuncTrm(static_cast<const FuncTrmObj&>(y), ny, ay);
+                if (int c = Cmp(nx, ny))
+                    return c;
+                return CompareListFull(ax, ay);
+            }
+            [[fallthrough]];
+        case 'F':
+        case 'G':
+        case 'H':
+        case 'U': {
+            const auto& fx = static_cast<const FuncTrmObj&>(x);
+            const auto& fy = static_cast<const FuncTrmObj&>(y);
+            if (int c = Cmp(fx.nr, fy.nr))
                 return c;
-            return CompareListFull(ax, ay);
+            return CompareListFull(fx.args.get(), fy.args.get());
         }
-        [[fallthrough]];
-    case 'F':
-    case 'G':
-    case 'H':
-    case 'U': {
-        const auto& fx = static_cast<const FuncTrmObj&>(x);
-        const auto& fy = static_cast<const FuncTrmObj&>(y);
-        if (int c = Cmp(fx.nr, fy.nr))
-            return c;
-        return CompareListFull(fx.args.get(), fy.args.get());
-    }
-    case kTrmQua: {
-        const auto& qx = static_cast<const QuaTrmObj&>(x);
-        const auto& qy = static_cast<const QuaTrmObj&>(y);
-        if (int c = CompareAttrFull(*qx.term, *qy.term))
-            return c;
-        return CompareTypFull(*qx.type, *qy.type);
-    }
-    case kTrmFraenkel: {
-        const auto& fx = static_cast<const FraenkelTrmObj&>(x);
-        const auto& fy = static_cast<const FraenkelTrmObj&>(y);
-        if (int c = Cmp(fx.types.count, fy.types.count))
-            return c;
-        for (int32_t i = 0; i < fx.types.count; ++i) {
-            if (int c = CompareTypFull(*fx.TypAt(i), *fy.TypAt(i)))
+        case kTrmQua: {
+            const auto& qx = static_cast<const QuaTrmObj&>(x);
+            const auto& qy = static_cast<const QuaTrmObj&>(y);
+            if (int c = CompareAttrFull(*qx.term, *qy.term))
                 return c;
+            return CompareTypFull(*qx.type, *qy.type);
         }
-        if (int c = CompareAttrFull(*fx.sample, *fy.sample))
-            return c;
-        return CompareFrmFull(*fx.formula, *fy.formula);
-    }
-    case kTrmIt:
-        return 0;
-    default:
-        base::InternalError(2351);
+        case kTrmFraenkel: {
+            const auto& fx = static_cast<const FraenkelTrmObj&>(x);
+            const auto& fy = static_cast<const FraenkelTrmObj&>(y);
+            if (int c = Cmp(fx.types.count, fy.types.count))
+                return c;
+            for (int32_t i = 0; i < fx.types.count; ++i) {
+                if (int c = CompareTypFull(*fx.TypAt(i), *fy.TypAt(i)))
+                    return c;
+            }
+            if (int c = CompareAttrFull(*fx.sample, *fy.sample))
+                return c;
+            return CompareFrmFull(*fx.formula, *fy.formula);
+        }
+        case kTrmIt:
+            return 0;
+        default:
+            base::InternalError(2351);
     }
 }
 
@@ -310,67 +310,67 @@ int CompareFrmFull(const FrmObj& a, const FrmObj& b) {
     if (int c = Cmp(KindCode(a.kind), KindCode(b.kind)))
         return c;
     switch (a.kind) {
-    case kFrmConj: {
-        const auto& ca = static_cast<const ConjFrmObj&>(a);
-        const auto& cb = static_cast<const ConjFrmObj&>(b);
-        if (int c = Cmp(ca.Count(), cb.Count()))
-            return c;
-        for (int32_t i = 0; i < ca.Count(); ++i) {
-            if (int c = CompareFrmFull(*ca.At(i), *cb.At(i)))
+        case kFrmConj: {
+            const auto& ca = static_cast<const ConjFrmObj&>(a);
+            const auto& cb = static_cast<const ConjFrmObj&>(b);
+            if (int c = Cmp(ca.Count(), cb.Count()))
                 return c;
-        }
-        return 0;
-    }
-    case 'P':
-    case 'S': {
-        const auto& pa = static_cast<const PredFrmObj&>(a);
-        const auto& pb = static_cast<const PredFrmObj&>(b);
-        if (int c = Cmp(pa.nr, pb.nr))
-            return c;
-        return CompareListFull(pa.args.get(), pb.args.get());
-    }
-    case 'R':
-    case 'V': {
-        const auto& pa = static_cast<const PredFrmObj&>(a);
-        const auto& pb = static_cast<const PredFrmObj&>(b);
-        int32_t na = pa.nr, nb = pb.nr;
-        TrmList aa = pa.args.get(), ab = pb.args.get();
-        if (ExpandedCompare) {
-            if (a.kind == 'R') {
-                AdjustPredFrm(pa, na, aa);
-                AdjustPredFrm(pb, nb, ab);
-            } else {
-                AdjustAttrFrm(pa, na, aa);
-                AdjustAttrFrm(pb, nb, ab);
+            for (int32_t i = 0; i < ca.Count(); ++i) {
+                if (int c = CompareFrmFull(*ca.At(i), *cb.At(i)))
+                    return c;
             }
+            return 0;
         }
-        if (int c = Cmp(na, nb))
-            return c;
-        return CompareListFull(aa, ab);
-    }
-    case kFrmQual: {
-        const auto& qa = static_cast<const QualFrmObj&>(a);
-        const auto& qb = static_cast<const QualFrmObj&>(b);
-        if (int c = CompareAttrFull(*qa.term, *qb.term))
-            return c;
-        return CompareTypFull(*qa.type, *qb.type);
-    }
-    case kFrmUniv: {
-        const auto& ua = static_cast<const UnivFrmObj&>(a);
-        const auto& ub = static_cast<const UnivFrmObj&>(b);
-        if (int c = CompareTypFull(*ua.type, *ub.type))
-            return c;
-        return CompareFrmFull(*ua.scope, *ub.scope);
-    }
-    case kFrmNeg:
-        return CompareFrmFull(*static_cast<const NegFrmObj&>(a).arg,
-                              *static_cast<const NegFrmObj&>(b).arg);
-    case kFrmThesis:
-    case kFrmVerum:
-    case kFrmInCor:
-        return 0;
-    default:
-        base::InternalError(2049);
+        case 'P':
+        case 'S': {
+            const auto& pa = static_cast<const PredFrmObj&>(a);
+            const auto& pb = static_cast<const PredFrmObj&>(b);
+            if (int c = Cmp(pa.nr, pb.nr))
+                return c;
+            return CompareListFull(pa.args.get(), pb.args.get());
+        }
+        case 'R':
+        case 'V': {
+            const auto& pa = static_cast<const PredFrmObj&>(a);
+            const auto& pb = static_cast<const PredFrmObj&>(b);
+            int32_t na = pa.nr, nb = pb.nr;
+            TrmList aa = pa.args.get(), ab = pb.args.get();
+            if (ExpandedCompare) {
+                if (a.kind == 'R') {
+                    AdjustPredFrm(pa, na, aa);
+                    AdjustPredFrm(pb, nb, ab);
+                } else {
+                    AdjustAttrFrm(pa, na, aa);
+                    AdjustAttrFrm(pb, nb, ab);
+                }
+            }
+            if (int c = Cmp(na, nb))
+                return c;
+            return CompareListFull(aa, ab);
+        }
+        case kFrmQual: {
+            const auto& qa = static_cast<const QualFrmObj&>(a);
+            const auto& qb = static_cast<const QualFrmObj&>(b);
+            if (int c = CompareAttrFull(*qa.term, *qb.term))
+                return c;
+            return CompareTypFull(*qa.type, *qb.type);
+        }
+        case kFrmUniv: {
+            const auto& ua = static_cast<const UnivFrmObj&>(a);
+            const auto& ub = static_cast<const UnivFrmObj&>(b);
+            if (int c = CompareTypFull(*ua.type, *ub.type))
+                return c;
+            return CompareFrmFull(*ua.scope, *ub.scope);
+        }
+        case kFrmNeg:
+            return CompareFrmFull(*static_cast<const NegFrmObj&>(a).arg,
+                                  *static_cast<const NegFrmObj&>(b).arg);
+        case kFrmThesis:
+        case kFrmVerum:
+        case kFrmInCor:
+            return 0;
+        default:
+            base::InternalError(2049);
     }
 }
 

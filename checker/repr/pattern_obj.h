@@ -17,16 +17,16 @@ public:
     base::NotationKind kind;
     std::string aid;
     int32_t nr;
-    int32_t formatNr = 0;                ///< into the formats list
+    int32_t formatNr = 0;                 ///< into the formats list
     std::unique_ptr<base::MObject> link;  ///< null when created; freed with the pattern
-    char constrKind = '?';               ///< constructor kind letter, '?' until known
+    char constrKind = '?';                ///< constructor kind letter, '?' until known
     int32_t constrNr = 0;
-    int32_t redefNr = 0;                 ///< 0 = none
-    base::MCollection lociTypes{0, 4};   ///< TypObj, owned
-    base::IntSequence visible;           ///< the argument positions that are written
+    int32_t redefNr = 0;                ///< 0 = none
+    base::MCollection lociTypes{0, 4};  ///< TypObj, owned
+    base::IntSequence visible;          ///< the argument positions that are written
     bool antonymic = false;
-    bool attrPred = false;               ///< a predicate pattern whose constructor is an attribute
-    OwnedTyp expansion;                  ///< null unless the pattern is an expandable mode
+    bool attrPred = false;  ///< a predicate pattern whose constructor is an attribute
+    OwnedTyp expansion;     ///< null unless the pattern is an expandable mode
 
     /// Init: the caller fills the loci types and the visible positions.
     PatternObj(base::NotationKind aKind, int32_t aNr, std::string aAid);

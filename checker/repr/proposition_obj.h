@@ -11,8 +11,8 @@ namespace checker::repr {
 
 class PropositionObj : public base::MObject {
 public:
-    int32_t Label;           ///< label number, 0 = none
-    int32_t LabelId;         ///< the label's identifier number (the vid attribute)
+    int32_t Label;    ///< label number, 0 = none
+    int32_t LabelId;  ///< the label's identifier number (the vid attribute)
     base::Position Pos;
     OwnedFrm Sentence;
 

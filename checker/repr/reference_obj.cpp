@@ -71,19 +71,19 @@ bool SameReference(const TReference& a, const TReference& b) {
     if (a.kind != b.kind)
         return false;
     switch (a.kind) {
-    case 'l':
-        return static_cast<const TPrivateReference&>(a).labelNr ==
-               static_cast<const TPrivateReference&>(b).labelNr;
-    case 't': {
-        const auto& x = static_cast<const TTheoremReference&>(a);
-        const auto& y = static_cast<const TTheoremReference&>(b);
-        return x.articleNr == y.articleNr && x.theoremNr == y.theoremNr;
-    }
-    default: {
-        const auto& x = static_cast<const TDefinitionReference&>(a);
-        const auto& y = static_cast<const TDefinitionReference&>(b);
-        return x.articleNr == y.articleNr && x.defNr == y.defNr;
-    }
+        case 'l':
+            return static_cast<const TPrivateReference&>(a).labelNr ==
+                   static_cast<const TPrivateReference&>(b).labelNr;
+        case 't': {
+            const auto& x = static_cast<const TTheoremReference&>(a);
+            const auto& y = static_cast<const TTheoremReference&>(b);
+            return x.articleNr == y.articleNr && x.theoremNr == y.theoremNr;
+        }
+        default: {
+            const auto& x = static_cast<const TDefinitionReference&>(a);
+            const auto& y = static_cast<const TDefinitionReference&>(b);
+            return x.articleNr == y.articleNr && x.defNr == y.defNr;
+        }
     }
 }
 

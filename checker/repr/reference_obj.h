@@ -62,6 +62,7 @@ public:
     /// Article 0: premises invalid, nothing else; article absent: error 190; theorem absent or
     /// verum: error 192; else the sentence appended.
     void CollectPremise() override;
+
     void CollectBlockPremise() override { CollectPremise(); }
 };
 
@@ -74,6 +75,7 @@ public:
         : TLibraryReference('d', aArticleNr, aPos), defNr(aDefNr) {}
 
     void CollectPremise() override;
+
     void CollectBlockPremise() override { CollectPremise(); }
 };
 

@@ -34,12 +34,12 @@ const TypObj* TableTyp(const std::vector<TypObj*>& table, int32_t nr) {
 
 base::ConstructorsKind KindOfFuncTrm(char kind) {
     switch (kind) {
-    case 'G':
-        return base::coAggregate;
-    case 'K':
-        return base::coFunctor;
-    default:
-        return base::coSelector;
+        case 'G':
+            return base::coAggregate;
+        case 'K':
+            return base::coFunctor;
+        default:
+            return base::coSelector;
     }
 }
 
@@ -51,48 +51,48 @@ bool IsClusterKind(char kind) {
 
 OwnedTyp RawTrmTyp(const TrmObj& t) {
     switch (t.kind) {
-    case kTrmInCor:
-        return NewInCorTyp();
-    case 'A': {
-        const int32_t nr = VarNrOf(t);
-        return CopyOrInCor(nr >= 1 && nr <= kMaxLociCount ? LociTypes[nr] : nullptr);
-    }
-    case 'B':
-        return CopyOrInCor(TableTyp(BoundVarTypes, VarNrOf(t)));
-    case 'C': {
-        OwnedTyp typ = CopyOrInCor(Services().FixedVar(VarNrOf(t)).Typ.get());
-        const bool counting = WalkCountsLevels;
-        WalkCountsLevels = false;
-        WithinTyp(*typ, ShiftBoundVarsUp);
-        WalkCountsLevels = counting;
-        return typ;
-    }
-    case 'D':
-        return CopyOrInCor(Services().InferredConst(VarNrOf(t)).Typ.get());
-    case 'F':
-        return CopyOrInCor(TableTyp(SchemeFuncTypes, static_cast<const FuncTrmObj&>(t).nr));
-    case 'G':
-    case 'K':
-    case 'U': {
-        const auto& f = static_cast<const FuncTrmObj&>(t);
-        const ConstrTypObj& c = *ConstrTyp(KindOfFuncTrm(t.kind), f.nr);
-        return InstTyp(*c.type, f.args.get());
-    }
-    case 'H': {
-        const auto& f = static_cast<const FuncTrmObj&>(t);
-        const auto* def = static_cast<const FuncDefObj*>(LocFuncDefs->At(f.nr - 1));
-        return InstTyp(*def->type, f.args.get());
-    }
-    case 'N':
-        return CopyOrInCor(VarNrOf(t) == 0 ? ZeroNumeralTyp.get() : NumeralTyp.get());
-    case kTrmQua:
-        return CopyTyp(*static_cast<const QuaTrmObj&>(t).type);
-    case kTrmFraenkel:
-        return NewAnyTyp();
-    case kTrmIt:
-        return CopyOrInCor(ItTyp);
-    default:
-        base::InternalError(2054);
+        case kTrmInCor:
+            return NewInCorTyp();
+        case 'A': {
+            const int32_t nr = VarNrOf(t);
+            return CopyOrInCor(nr >= 1 && nr <= kMaxLociCount ? LociTypes[nr] : nullptr);
+        }
+        case 'B':
+            return CopyOrInCor(TableTyp(BoundVarTypes, VarNrOf(t)));
+        case 'C': {
+            OwnedTyp typ = CopyOrInCor(Services().FixedVar(VarNrOf(t)).Typ.get());
+            const bool counting = WalkCountsLevels;
+            WalkCountsLevels = false;
+            WithinTyp(*typ, ShiftBoundVarsUp);
+            WalkCountsLevels = counting;
+            return typ;
+        }
+        case 'D':
+            return CopyOrInCor(Services().InferredConst(VarNrOf(t)).Typ.get());
+        case 'F':
+            return CopyOrInCor(TableTyp(SchemeFuncTypes, static_cast<const FuncTrmObj&>(t).nr));
+        case 'G':
+        case 'K':
+        case 'U': {
+            const auto& f = static_cast<const FuncTrmObj&>(t);
+            const ConstrTypObj& c = *ConstrTyp(KindOfFuncTrm(t.kind), f.nr);
+            return InstTyp(*c.type, f.args.get());
+        }
+        case 'H': {
+            const auto& f = static_cast<const FuncTrmObj&>(t);
+            const auto* def = static_cast<const FuncDefObj*>(LocFuncDefs->At(f.nr - 1));
+            return InstTyp(*def->type, f.args.get());
+        }
+        case 'N':
+            return CopyOrInCor(VarNrOf(t) == 0 ? ZeroNumeralTyp.get() : NumeralTyp.get());
+        case kTrmQua:
+            return CopyTyp(*static_cast<const QuaTrmObj&>(t).type);
+        case kTrmFraenkel:
+            return NewAnyTyp();
+        case kTrmIt:
+            return CopyOrInCor(ItTyp);
+        default:
+            base::InternalError(2054);
     }
 }
 
@@ -135,7 +135,8 @@ void CacheTrmTyp(const TrmObj& t) {
     OwnedTyp typ = RoundedTrmTyp(t);
     // Computing the type may have cached its subterms, so the place is searched again.
     (void)TrmTypCache->Search(const_cast<TrmObj*>(&t), pos);
-    TrmTypCache->AtInsert(pos, std::make_unique<TTPairObj>(TrmTypCacheLevel, CopyTrm(t), std::move(typ)));
+    TrmTypCache->AtInsert(
+        pos, std::make_unique<TTPairObj>(TrmTypCacheLevel, CopyTrm(t), std::move(typ)));
 }
 
 OwnedTyp CachedTrmTyp(const TrmObj& term) {

@@ -103,50 +103,51 @@ bool MatchTrmWithPattern(const TrmObj& p, const TrmObj& t) {
         return MatchTrmWithPattern(pv, tv);
     }
     switch (p.kind) {
-    case kTrmInCor:
-        return false;
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'E':
-    case 'N':
-    case 'X':
-    case 'Z':
-        return VarNrOf(p) == VarNrOf(t);
-    case 'F':
-    case 'G':
-    case 'H':
-    case 'U': {
-        const auto& fp = static_cast<const FuncTrmObj&>(p);
-        const auto& ft = static_cast<const FuncTrmObj&>(t);
-        return fp.nr == ft.nr && MatchTrmList(fp.args.get(), ft.args.get());
-    }
-    case 'K': {
-        const auto& fp = static_cast<const FuncTrmObj&>(p);
-        const auto& ft = static_cast<const FuncTrmObj&>(t);
-        if (fp.nr == ft.nr && MatchTrmList(fp.args.get(), ft.args.get()))
-            return true;
-        int32_t np = 0, nt = 0;
-        TrmList ap = nullptr, at = nullptr;
-        AdjustFuncTrm(fp, np, ap);
-        AdjustFuncTrm(ft, nt, at);
-        return np == nt && MatchTrmList(ap, at);
-    }
-    case kTrmFraenkel: {
-        const auto& fp = static_cast<const FraenkelTrmObj&>(p);
-        const auto& ft = static_cast<const FraenkelTrmObj&>(t);
-        if (fp.types.count != ft.types.count)
+        case kTrmInCor:
             return false;
-        for (int32_t i = 0; i < fp.types.count; ++i) {
-            if (!MatchTyp(*fp.TypAt(i), *ft.TypAt(i)))
-                return false;
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'E':
+        case 'N':
+        case 'X':
+        case 'Z':
+            return VarNrOf(p) == VarNrOf(t);
+        case 'F':
+        case 'G':
+        case 'H':
+        case 'U': {
+            const auto& fp = static_cast<const FuncTrmObj&>(p);
+            const auto& ft = static_cast<const FuncTrmObj&>(t);
+            return fp.nr == ft.nr && MatchTrmList(fp.args.get(), ft.args.get());
         }
-        return MatchTrmWithPattern(*fp.sample, *ft.sample) && StrictEqFrm(*fp.formula, *ft.formula);
-    }
-    case kTrmIt:
-        return true;
-    default:
-        base::InternalError(2104);
+        case 'K': {
+            const auto& fp = static_cast<const FuncTrmObj&>(p);
+            const auto& ft = static_cast<const FuncTrmObj&>(t);
+            if (fp.nr == ft.nr && MatchTrmList(fp.args.get(), ft.args.get()))
+                return true;
+            int32_t np = 0, nt = 0;
+            TrmList ap = nullptr, at = nullptr;
+            AdjustFuncTrm(fp, np, ap);
+            AdjustFuncTrm(ft, nt, at);
+            return np == nt && MatchTrmList(ap, at);
+        }
+        case kTrmFraenkel: {
+            const auto& fp = static_cast<const FraenkelTrmObj&>(p);
+            const auto& ft = static_cast<const FraenkelTrmObj&>(t);
+            if (fp.types.count != ft.types.count)
+                return false;
+            for (int32_t i = 0; i < fp.types.count; ++i) {
+                if (!MatchTyp(*fp.TypAt(i), *ft.TypAt(i)))
+                    return false;
+            }
+            return MatchTrmWithPattern(*fp.sample, *ft.sample) &&
+                   StrictEqFrm(*fp.formula, *ft.formula);
+        }
+        case kTrmIt:
+            return true;
+        default:
+            base::InternalError(2104);
     }
 }
 
@@ -177,7 +178,8 @@ bool MatchTyp(const TypObj& p, const TypObj& t) {
         return false;
     if (p.kind != 'G' && p.kind != 'M')
         base::InternalError(2102);
-    if (!p.lower->IsSubsetOf(*t.upper, MatchAttrTest) || !t.lower->IsSubsetOf(*p.upper, MatchAttrTest))
+    if (!p.lower->IsSubsetOf(*t.upper, MatchAttrTest) ||
+        !t.lower->IsSubsetOf(*p.upper, MatchAttrTest))
         return false;
     if (p.nr == t.nr && MatchTrmList(p.args.get(), t.args.get()))
         return true;
@@ -195,54 +197,55 @@ bool StrictEqFrm(const FrmObj& pattern, const FrmObj& formula) {
     if (p.kind != f.kind)
         return false;
     switch (p.kind) {
-    case kFrmConj: {
-        const auto& cp = static_cast<const ConjFrmObj&>(p);
-        const auto& cf = static_cast<const ConjFrmObj&>(f);
-        if (cp.Count() != cf.Count())
-            return false;
-        for (int32_t i = 0; i < cp.Count(); ++i) {
-            if (!StrictEqFrm(*cp.At(i), *cf.At(i)))
+        case kFrmConj: {
+            const auto& cp = static_cast<const ConjFrmObj&>(p);
+            const auto& cf = static_cast<const ConjFrmObj&>(f);
+            if (cp.Count() != cf.Count())
                 return false;
-        }
-        return true;
-    }
-    case kFrmThesis:
-    case kFrmVerum:
-        return true;
-    case 'P':
-    case 'S': {
-        const auto& pp = static_cast<const PredFrmObj&>(p);
-        const auto& pf = static_cast<const PredFrmObj&>(f);
-        return pp.nr == pf.nr && MatchTrmList(pp.args.get(), pf.args.get());
-    }
-    case 'R':
-    case 'V': {
-        const auto& pp = static_cast<const PredFrmObj&>(p);
-        const auto& pf = static_cast<const PredFrmObj&>(f);
-        if (pp.nr == pf.nr && MatchTrmList(pp.args.get(), pf.args.get()))
+            for (int32_t i = 0; i < cp.Count(); ++i) {
+                if (!StrictEqFrm(*cp.At(i), *cf.At(i)))
+                    return false;
+            }
             return true;
-        int32_t nf = 0;
-        TrmList af = nullptr;
-        if (p.kind == 'R')
-            AdjustPredFrm(pf, nf, af);
-        else
-            AdjustAttrFrm(pf, nf, af);
-        return pp.nr == nf && MatchTrmList(pp.args.get(), af);
-    }
-    case kFrmQual: {
-        const auto& qp = static_cast<const QualFrmObj&>(p);
-        const auto& qf = static_cast<const QualFrmObj&>(f);
-        return MatchTrmWithPattern(*qp.term, *qf.term) && MatchTyp(*qp.type, *qf.type);
-    }
-    case kFrmUniv: {
-        const auto& up = static_cast<const UnivFrmObj&>(p);
-        const auto& uf = static_cast<const UnivFrmObj&>(f);
-        return MatchTyp(*up.type, *uf.type) && StrictEqFrm(*up.scope, *uf.scope);
-    }
-    case kFrmNeg:
-        return StrictEqFrm(*static_cast<const NegFrmObj&>(p).arg, *static_cast<const NegFrmObj&>(f).arg);
-    default:
-        base::InternalError(2103);
+        }
+        case kFrmThesis:
+        case kFrmVerum:
+            return true;
+        case 'P':
+        case 'S': {
+            const auto& pp = static_cast<const PredFrmObj&>(p);
+            const auto& pf = static_cast<const PredFrmObj&>(f);
+            return pp.nr == pf.nr && MatchTrmList(pp.args.get(), pf.args.get());
+        }
+        case 'R':
+        case 'V': {
+            const auto& pp = static_cast<const PredFrmObj&>(p);
+            const auto& pf = static_cast<const PredFrmObj&>(f);
+            if (pp.nr == pf.nr && MatchTrmList(pp.args.get(), pf.args.get()))
+                return true;
+            int32_t nf = 0;
+            TrmList af = nullptr;
+            if (p.kind == 'R')
+                AdjustPredFrm(pf, nf, af);
+            else
+                AdjustAttrFrm(pf, nf, af);
+            return pp.nr == nf && MatchTrmList(pp.args.get(), af);
+        }
+        case kFrmQual: {
+            const auto& qp = static_cast<const QualFrmObj&>(p);
+            const auto& qf = static_cast<const QualFrmObj&>(f);
+            return MatchTrmWithPattern(*qp.term, *qf.term) && MatchTyp(*qp.type, *qf.type);
+        }
+        case kFrmUniv: {
+            const auto& up = static_cast<const UnivFrmObj&>(p);
+            const auto& uf = static_cast<const UnivFrmObj&>(f);
+            return MatchTyp(*up.type, *uf.type) && StrictEqFrm(*up.scope, *uf.scope);
+        }
+        case kFrmNeg:
+            return StrictEqFrm(*static_cast<const NegFrmObj&>(p).arg,
+                               *static_cast<const NegFrmObj&>(f).arg);
+        default:
+            base::InternalError(2103);
     }
 }
 
@@ -343,54 +346,54 @@ bool CheckLociTypes(const base::MCollection& declared) {
     while (i >= 1) {
         const TypObj& d = DeclaredAt(declared, i);
         switch (step) {
-        case Step::Type: {
-            LociSnapshot& snap = snaps[i];
-            snap = SaveLociTable();
-            t = gCalcLociTypes ? CalcTrmTyp(*snap.entries[i]) : CachedTrmTyp(*snap.entries[i]);
-            RestoreLociTable(snap);
-            if (!d.lower->IsSubsetOf(*t->upper, SameBaseAndValue)) {
-                t.reset();
-                step = Step::Back;
-            } else {
-                step = Step::Try;
-            }
-            break;
-        }
-        case Step::Try:
-            t = WidenTypTo(d, std::move(t));
-            if (!t) {
-                step = Step::Back;
+            case Step::Type: {
+                LociSnapshot& snap = snaps[i];
+                snap = SaveLociTable();
+                t = gCalcLociTypes ? CalcTrmTyp(*snap.entries[i]) : CachedTrmTyp(*snap.entries[i]);
+                RestoreLociTable(snap);
+                if (!d.lower->IsSubsetOf(*t->upper, SameBaseAndValue)) {
+                    t.reset();
+                    step = Step::Back;
+                } else {
+                    step = Step::Try;
+                }
                 break;
             }
-            reached[i] = std::move(t);
-            if (SameRadix(d, *reached[i], false)) {
-                --i;
-                step = Step::Type;
-            } else {
+            case Step::Try:
+                t = WidenTypTo(d, std::move(t));
+                if (!t) {
+                    step = Step::Back;
+                    break;
+                }
+                reached[i] = std::move(t);
+                if (SameRadix(d, *reached[i], false)) {
+                    --i;
+                    step = Step::Type;
+                } else {
+                    ClearBelow(snaps[i], i);
+                    step = Step::Next;
+                }
+                break;
+            case Step::Back:
+                reached[i].reset();
+                ++i;
+                if (i > n) {
+                    DisposeLociTable();
+                    return false;
+                }
+                if (IsPlainMode(DeclaredAt(declared, i)))
+                    step = Step::Next;
+                break;
+            case Step::Next:
+                t = reached[i] ? MotherTyp(*reached[i]) : nullptr;
+                reached[i].reset();
+                if (!t) {
+                    step = Step::Back;
+                    break;
+                }
                 ClearBelow(snaps[i], i);
-                step = Step::Next;
-            }
-            break;
-        case Step::Back:
-            reached[i].reset();
-            ++i;
-            if (i > n) {
-                DisposeLociTable();
-                return false;
-            }
-            if (IsPlainMode(DeclaredAt(declared, i)))
-                step = Step::Next;
-            break;
-        case Step::Next:
-            t = reached[i] ? MotherTyp(*reached[i]) : nullptr;
-            reached[i].reset();
-            if (!t) {
-                step = Step::Back;
+                step = Step::Try;
                 break;
-            }
-            ClearBelow(snaps[i], i);
-            step = Step::Try;
-            break;
         }
     }
     return true;
@@ -408,8 +411,8 @@ void CheckFuncClusterFit(const FClusterObj& cluster,
         const auto& f = static_cast<const FuncTrmObj&>(t);
         const PropertiesRec& props = Constr(base::coFunctor, f.nr)->properties;
         if (props.Has(base::syCommutativity)) {
-            OwnedTrm swapped = NewFuncTrmOfKind(
-                'K', f.nr, SwapTwoTrms(f.args.get(), props.arg1, props.arg2));
+            OwnedTrm swapped =
+                NewFuncTrmOfKind('K', f.nr, SwapTwoTrms(f.args.get(), props.arg1, props.arg2));
             DisposeLociTable();
             fit = MatchTrmWithPattern(*cluster.term, *swapped) && CheckLociTypes(cluster.lociTypes);
         }

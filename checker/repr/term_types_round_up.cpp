@@ -64,7 +64,8 @@ struct RoundUp {
                 const base::NatSet& positions = list.index[v][n];
                 for (int32_t j = 0; j < positions.count; ++j) {
                     const int32_t p = positions.items[j].x;
-                    const int32_t drop = std::min(k - before, Occurrences(*list.ClusterAt(p), v, n));
+                    const int32_t drop =
+                        std::min(k - before, Occurrences(*list.ClusterAt(p), v, n));
                     const int32_t c = counters.Value(p) - drop;
                     counters.AtPut(p, c);
                     if (c <= 0)

@@ -2,11 +2,13 @@
 // environment readers; the larger objects are in vrf_reader_items.cpp.
 #include "checker/repr/vrf_reader.h"
 
+#include "checker/base/vocabularies.h"
+#include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/factories.h"
-#include "checker/repr/constr_table.h"
 #include "checker/repr/term_types.h"
+#include "checker/repr/vrf_elements.h"
 
 namespace checker::repr {
 
@@ -42,24 +44,10 @@ constexpr int kXMLAssert = 7503;
 
 /// The term kind of a variable-like element; 0 for the other elements.
 char VarTermKind(TXMLElemKind elem) {
-    switch (elem) {
-    case base::elLambdaVar:
-        return 'A';
-    case base::elVar:
-        return 'B';
-    case base::elConst:
-        return 'C';
-    case base::elInfConst:
-        return 'D';
-    case base::elNum:
-        return 'N';
-    case base::elFreeVar:
-        return 'X';
-    case base::elLocusVar:
-        return 'Z';
-    default:
-        return 0;
-    }
+    for (const VarTermElement& v : kVarTermElements)
+        if (v.elem == elem)
+            return v.kind;
+    return 0;
 }
 
 /// The pid attribute, 0 when absent.
@@ -84,22 +72,22 @@ bool InVRFFileObj::AtTerm() const {
     if (ElemState() != base::eStart)
         return false;
     switch (ElemKind()) {
-    case base::elConst:
-    case base::elErrorTrm:
-    case base::elFraenkel:
-    case base::elFreeVar:
-    case base::elFunc:
-    case base::elInfConst:
-    case base::elIt:
-    case base::elLambdaVar:
-    case base::elLocusVar:
-    case base::elNum:
-    case base::elPrivFunc:
-    case base::elQuaTrm:
-    case base::elVar:
-        return true;
-    default:
-        return false;
+        case base::elConst:
+        case base::elErrorTrm:
+        case base::elFraenkel:
+        case base::elFreeVar:
+        case base::elFunc:
+        case base::elInfConst:
+        case base::elIt:
+        case base::elLambdaVar:
+        case base::elLocusVar:
+        case base::elNum:
+        case base::elPrivFunc:
+        case base::elQuaTrm:
+        case base::elVar:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -107,17 +95,17 @@ bool InVRFFileObj::AtFormula() const {
     if (ElemState() != base::eStart)
         return false;
     switch (ElemKind()) {
-    case base::elAnd:
-    case base::elErrorFrm:
-    case base::elFor:
-    case base::elIs:
-    case base::elNot:
-    case base::elPred:
-    case base::elPrivPred:
-    case base::elVerum:
-        return true;
-    default:
-        return false;
+        case base::elAnd:
+        case base::elErrorFrm:
+        case base::elFor:
+        case base::elIs:
+        case base::elNot:
+        case base::elPred:
+        case base::elPrivPred:
+        case base::elVerum:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -159,9 +147,7 @@ void InVRFFileObj::InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr) {
     attrs.Insert(std::move(attr));
 }
 
-void InVRFFileObj::ReadTypAdjectives(char,
-                                     OwnedAttrColl& lower,
-                                     OwnedAttrColl& upper) {
+void InVRFFileObj::ReadTypAdjectives(char, OwnedAttrColl& lower, OwnedAttrColl& upper) {
     lower = ReadCluster();
     upper = ReadCluster();
 }
@@ -192,7 +178,8 @@ OwnedTyp InVRFFileObj::ReadTyp() {
     ReadTypAdjectives(kind, lower, upper);
     OwnedTrmList args = ReadTermList();
     CloseElement();
-    auto type = std::make_unique<TypObj>(kind, std::move(lower), std::move(upper), nr, std::move(args), pid);
+    auto type = std::make_unique<TypObj>(
+        kind, std::move(lower), std::move(upper), nr, std::move(args), pid);
     CompleteTyp(*type);
     return type;
 }
@@ -220,8 +207,7 @@ OwnedFrm InVRFFileObj::ReadFor() {
     return f;
 }
 
-OwnedFrm InVRFFileObj::MakeConjunction(base::MCollection&& conjuncts,
-                                                      int32_t pid) {
+OwnedFrm InVRFFileObj::MakeConjunction(base::MCollection&& conjuncts, int32_t pid) {
     // Flatten: verum conjuncts go, nested conjunctions give their conjuncts in order.
     OwnedFrm result = NewVerumFrm();
     for (int32_t i = 0; i < conjuncts.count; ++i)
@@ -252,16 +238,22 @@ OwnedFrm InVRFFileObj::ReadNot() {
     return f;
 }
 
-OwnedFrm InVRFFileObj::ReadPred() {
-    const std::string kindText = GetAttr(base::atKind);
-    char kind = kindText.empty() ? 0 : kindText[0];
-    int32_t nr = GetIntAttr(base::atNr);
-    int32_t pid = OptPid(*this);
+InVRFFileObj::KindNrArgs InVRFFileObj::ReadKindNrArgs() {
+    KindNrArgs r;
+    const std::string& kindText = GetAttr(base::atKind);
+    r.kind = kindText.empty() ? '\0' : kindText[0];
+    r.nr = GetIntAttr(base::atNr);
+    r.pid = OptPid(*this);
     NextElementState();
-    OwnedTrmList args = ReadTermList();
+    r.args = ReadTermList();
     CloseElement();
-    auto f = NewPredFrm(kind, nr, std::move(args));
-    f->pid = pid;
+    return r;
+}
+
+OwnedFrm InVRFFileObj::ReadPred() {
+    KindNrArgs r = ReadKindNrArgs();
+    auto f = NewPredFrm(r.kind, r.nr, std::move(r.args));
+    f->pid = r.pid;
     return f;
 }
 
@@ -284,23 +276,23 @@ OwnedFrm InVRFFileObj::ReadVerumOrError() {
 OwnedFrm InVRFFileObj::ReadFormula() {
     base::InternalAssert(7501, ElemState() == base::eStart);
     switch (ElemKind()) {
-    case base::elAnd:
-        return ReadAnd();
-    case base::elErrorFrm:
-    case base::elVerum:
-        return ReadVerumOrError();
-    case base::elFor:
-        return ReadFor();
-    case base::elIs:
-        return ReadIs();
-    case base::elNot:
-        return ReadNot();
-    case base::elPred:
-        return ReadPred();
-    case base::elPrivPred:
-        return ReadPrivPred();
-    default:
-        base::InternalError(kBadFrmElem);
+        case base::elAnd:
+            return ReadAnd();
+        case base::elErrorFrm:
+        case base::elVerum:
+            return ReadVerumOrError();
+        case base::elFor:
+            return ReadFor();
+        case base::elIs:
+            return ReadIs();
+        case base::elNot:
+            return ReadNot();
+        case base::elPred:
+            return ReadPred();
+        case base::elPrivPred:
+            return ReadPrivPred();
+        default:
+            base::InternalError(kBadFrmElem);
     }
 }
 
@@ -359,15 +351,9 @@ OwnedTrm InVRFFileObj::ReadVarTerm() {
 }
 
 OwnedTrm InVRFFileObj::ReadFunc() {
-    const std::string kindText = GetAttr(base::atKind);
-    char kind = kindText.empty() ? 0 : kindText[0];
-    int32_t nr = GetIntAttr(base::atNr);
-    int32_t pid = OptPid(*this);
-    NextElementState();
-    OwnedTrmList args = ReadTermList();
-    CloseElement();
-    auto t = NewFuncTrmOfKind(kind, nr, std::move(args));
-    t->pid = pid;
+    KindNrArgs r = ReadKindNrArgs();
+    auto t = NewFuncTrmOfKind(r.kind, r.nr, std::move(r.args));
+    t->pid = r.pid;
     return t;
 }
 
@@ -414,24 +400,24 @@ OwnedTrm InVRFFileObj::ReadTerm() {
     if (VarTermKind(elem) != 0)
         return ReadVarTerm();
     switch (elem) {
-    case base::elFunc:
-        return ReadFunc();
-    case base::elPrivFunc:
-        return ReadPrivFunc();
-    case base::elFraenkel:
-        return ReadFraenkel();
-    case base::elIt:
-    case base::elErrorTrm:
-        return ReadItOrError();
-    case base::elQuaTrm: {
-        NextElementState();
-        OwnedTrm inner = ReadTerm();
-        OwnedTyp qualified = ReadTyp();
-        CloseElement();
-        return inner;
-    }
-    default:
-        base::InternalError(kBadTrmElem);
+        case base::elFunc:
+            return ReadFunc();
+        case base::elPrivFunc:
+            return ReadPrivFunc();
+        case base::elFraenkel:
+            return ReadFraenkel();
+        case base::elIt:
+        case base::elErrorTrm:
+            return ReadItOrError();
+        case base::elQuaTrm: {
+            NextElementState();
+            OwnedTrm inner = ReadTerm();
+            OwnedTyp qualified = ReadTyp();
+            CloseElement();
+            return inner;
+        }
+        default:
+            base::InternalError(kBadTrmElem);
     }
 }
 
@@ -445,9 +431,7 @@ std::unique_ptr<base::MObject> InVRFFileObj::ReadTermOrFormula(char defKind) {
 
 InQAXFileObj::~InQAXFileObj() = default;
 
-void InQAXFileObj::ReadTypAdjectives(char,
-                                     OwnedAttrColl& lower,
-                                     OwnedAttrColl& upper) {
+void InQAXFileObj::ReadTypAdjectives(char, OwnedAttrColl& lower, OwnedAttrColl& upper) {
     lower = ReadCluster();
     upper = CopyAttrColl(*lower);
 }
@@ -456,8 +440,7 @@ void InQAXFileObj::InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr) {
     attrs.MCollection::AtInsert(attrs.count, std::unique_ptr<base::MObject>(attr.release()));
 }
 
-OwnedFrm InQAXFileObj::MakeConjunction(base::MCollection&& conjuncts,
-                                                      int32_t pid) {
+OwnedFrm InQAXFileObj::MakeConjunction(base::MCollection&& conjuncts, int32_t pid) {
     conjuncts.Trim();
     auto f = std::make_unique<ConjFrmObj>(std::move(conjuncts));
     f->pid = pid;
@@ -483,12 +466,67 @@ void InQAXFileObj::ReadConstrCounts(std::array<int32_t, 7>& counts) {
     while (AtStart()) {
         ExpectStart(base::elConstrCount);
         const std::string& kind = GetAttr(base::atKind);
-        counts[base::LetterToConstrKind(kind.empty() ? 0 : kind[0])] =
-            GetIntAttr(base::atNr);
+        counts[base::LetterToConstrKind(kind.empty() ? 0 : kind[0])] = GetIntAttr(base::atNr);
         NextElementState();
         CloseElement();
     }
     CloseElement();
+}
+
+void InQAXFileObj::ReadVocabularies(base::MStringList& into) {
+    ExpectStart(base::elVocabularies);
+    into.SetCapacity(8);
+    NextElementState();
+    while (AtStart()) {
+        ExpectStart(base::elVocabulary);
+        NextElementState();
+        ExpectStart(base::elArticleID);
+        const std::string name = GetAttr(base::atName);
+        NextElementState();
+        CloseElement();
+        auto counts = std::make_unique<base::AbsVocabularyObj>();
+        while (AtStart()) {
+            ExpectStart(base::elSymbolCount);
+            const std::string& kind = GetAttr(base::atKind);
+            if (!kind.empty())
+                counts->CountRef(kind[0]) =
+                    static_cast<uint16_t>(counts->Count(kind[0]) + GetIntAttr(base::atNr));
+            NextElementState();
+            CloseElement();
+        }
+        CloseElement();
+        into.AddObject(name, counts.release());
+    }
+    CloseElement();
+}
+
+std::unique_ptr<PatternObj> InQAXFileObj::ReadFormattedPattern(
+    std::unique_ptr<base::FormatObj>& format) {
+    ExpectStart(base::elPattern);
+    ClearLociTypes();
+    const std::string& kindText = GetAttr(base::atKind);
+    base::NotationKind kind = base::LetterToNotationKind(kindText.empty() ? '\0' : kindText[0]);
+    auto p = std::make_unique<PatternObj>(kind, GetIntAttr(base::atNr), GetAttr(base::atAid));
+    const std::string& constrKind = GetAttr(base::atConstrkind);
+    p->constrKind = constrKind.empty() ? '?' : constrKind[0];
+    p->constrNr = GetIntAttr(base::atConstrnr);
+    std::string value;
+    p->antonymic = GetOptAttr(base::atAntonymic, value) && value == "true";
+    if (GetOptAttr(base::atRedefnr, value))
+        p->redefNr = base::XMLDecimalValue(value);
+    p->attrPred = kind == base::noPredicate && p->constrKind == 'V';
+    NextElementState();
+    ExpectStart(base::elFormat);
+    format = base::ReadFormatElement(*this);
+    ReadArgTypes(p->lociTypes);
+    ReadIntSequence(base::elVisible, p->visible);
+    if (AtStart() && ElemKind() == base::elExpansion) {
+        NextElementState();
+        p->expansion = ReadTyp();
+        CloseElement();
+    }
+    CloseElement();
+    return p;
 }
 
 // Environment reader.
@@ -514,8 +552,7 @@ void InEnvFileObj::InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr) {
     InVRFFileObj::InsertAdjective(attrs, std::move(attr));
 }
 
-OwnedFrm InEnvFileObj::MakeConjunction(base::MCollection&& conjuncts,
-                                                      int32_t pid) {
+OwnedFrm InEnvFileObj::MakeConjunction(base::MCollection&& conjuncts, int32_t pid) {
     return InVRFFileObj::MakeConjunction(std::move(conjuncts), pid);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "checker/base/errors.h"
+#include "checker/base/formats.h"
 #include "checker/base/int_containers.h"
 #include "checker/base/string_list.h"
 #include "checker/base/xml_streams.h"
@@ -35,8 +36,10 @@ public:
 
     /// The current event is the start of an element of that kind; 7503 otherwise.
     void ExpectStart(base::TXMLElemKind elem) const;
+
     /// Whether the current event is a start event.
     bool AtStart() const { return ElemState() == base::eStart; }
+
     /// Whether the current event starts a term element.
     bool AtTerm() const;
     /// Whether the current event starts a formula element.
@@ -109,14 +112,13 @@ public:
 protected:
     /// Whether the file is in the analysed article's form (true here).
     virtual bool AnalysedForm() const { return true; }
+
     /// Records the type of locus nr (1 to 20) for the types read after it; nothing here.
     virtual void RecordLocusType(int32_t nr, TypObj* type);
     /// Forgets the loci types recorded for the previous element; nothing here.
     virtual void ClearLociTypes();
     /// The adjective collections of a Typ after its start tag: two Cluster elements here.
-    virtual void ReadTypAdjectives(char kind,
-                                   OwnedAttrColl& lower,
-                                   OwnedAttrColl& upper);
+    virtual void ReadTypAdjectives(char kind, OwnedAttrColl& lower, OwnedAttrColl& upper);
     /// Completes a type just read (the environment reader rounds it up).
     virtual void CompleteTyp(TypObj& type);
     /// Inserts an adjective read into the collection (sorted here).
@@ -126,6 +128,19 @@ protected:
     /// Consecutive Typ elements appended to the list; with `loci` each is offered to
     /// RecordLocusType under its position (from 1).
     void ReadTypes(base::MList& into, bool loci);
+
+    /// The kind letter, number, pid and arguments of a Func or Pred element, which is read.
+    struct KindNrArgs {
+        char kind = '\0';
+        int32_t nr = 0;
+        int32_t pid = 0;
+        OwnedTrmList args;
+    };
+
+    KindNrArgs ReadKindNrArgs();
+    /// Steps to the current element's first child; when it is `errorElem` (ErrorCluster,
+    /// ErrorIdentify), steps past both end tags and gives true (no object); else false.
+    bool SkipErrorChild(base::TXMLElemKind errorElem);
     /// A term or a formula by a definition kind ('e' a term, 'm' a formula).
     std::unique_ptr<base::MObject> ReadTermOrFormula(char defKind);
 };
@@ -136,18 +151,23 @@ protected:
 class InQAXFileObj : public InVRFFileObj {
 public:
     explicit InQAXFileObj(const std::string& fileName) : InVRFFileObj(fileName) {}
+
     ~InQAXFileObj() override;
 
     /// A Signature element into the list (capacity 40): the name of every ArticleID.
     void ReadSignature(base::MStringList& into);
     /// A ConstrCounts element: counts[kind] := nr of every ConstrCount.
     void ReadConstrCounts(std::array<int32_t, 7>& counts);
+    /// A Vocabularies element into the list (capacity 8): each Vocabulary's name with a new
+    /// AbsVocabularyObj whose counts are the sums of its SymbolCount elements per kind.
+    void ReadVocabularies(base::MStringList& into);
+    /// The library form of a Pattern: the pattern, and its Format element into `format`.
+    std::unique_ptr<PatternObj> ReadFormattedPattern(std::unique_ptr<base::FormatObj>& format);
 
 protected:
     bool AnalysedForm() const override { return false; }
-    void ReadTypAdjectives(char kind,
-                           OwnedAttrColl& lower,
-                           OwnedAttrColl& upper) override;
+
+    void ReadTypAdjectives(char kind, OwnedAttrColl& lower, OwnedAttrColl& upper) override;
     void InsertAdjective(MAttrCollection& attrs, OwnedAttr&& attr) override;
     OwnedFrm MakeConjunction(base::MCollection&& conjuncts, int32_t pid) override;
 };
@@ -158,6 +178,7 @@ protected:
 class InEnvFileObj : public InQAXFileObj {
 public:
     explicit InEnvFileObj(const std::string& fileName) : InQAXFileObj(fileName) {}
+
     ~InEnvFileObj() override;
 
 protected:

@@ -1,9 +1,8 @@
 // The reader of constructors, clusters, patterns, definientia, identifications and
 // justifications.
+#include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/vrf_reader.h"
-
-#include "checker/repr/factories.h"
 
 namespace checker::repr {
 
@@ -25,18 +24,18 @@ std::unique_ptr<ConstrObj> InVRFFileObj::ReadConstructor() {
     const std::string aid = GetAttr(base::atAid);
     std::unique_ptr<ConstrObj> c;
     switch (kind) {
-    case base::coStructMode:
-        c = std::make_unique<StructConstrObj>(nr, aid);
-        break;
-    case base::coPredicate:
-        c = std::make_unique<ConstrObj>(kind, nr, aid);
-        break;
-    case base::coAggregate:
-        c = std::make_unique<AggrConstrObj>(nr, aid);
-        break;
-    default:
-        c = std::make_unique<ConstrTypObj>(kind, nr, aid);
-        break;
+        case base::coStructMode:
+            c = std::make_unique<StructConstrObj>(nr, aid);
+            break;
+        case base::coPredicate:
+            c = std::make_unique<ConstrObj>(kind, nr, aid);
+            break;
+        case base::coAggregate:
+            c = std::make_unique<AggrConstrObj>(nr, aid);
+            break;
+        default:
+            c = std::make_unique<ConstrTypObj>(kind, nr, aid);
+            break;
     }
     std::string value;
     if (GetOptAttr(base::atAggregbase, value) && kind == base::coAggregate)
@@ -61,50 +60,55 @@ std::unique_ptr<ConstrObj> InVRFFileObj::ReadConstructor() {
     }
     ReadArgTypes(c->argTypes);
     switch (kind) {
-    case base::coStructMode: {
-        auto& s = static_cast<StructConstrObj&>(*c);
-        ReadTypeCollection(s.prefixes);
-        ExpectStart(base::elFields);
-        NextElementState();
-        while (AtStart()) {
-            s.fields->InsertElem(GetIntAttr(base::atNr));
-            NextElementState();
-            CloseElement();
-        }
-        CloseElement();
-        break;
-    }
-    case base::coPredicate:
-        break;
-    default:
-        static_cast<ConstrTypObj&>(*c).type = ReadTyp();
-        if (kind == base::coAggregate) {
-            auto& g = static_cast<AggrConstrObj&>(*c);
+        case base::coStructMode: {
+            auto& s = static_cast<StructConstrObj&>(*c);
+            ReadTypeCollection(s.prefixes);
             ExpectStart(base::elFields);
             NextElementState();
             while (AtStart()) {
-                g.fields.Insert(std::make_unique<base::TIntItem>(GetIntAttr(base::atNr)));
+                s.fields->InsertElem(GetIntAttr(base::atNr));
                 NextElementState();
                 CloseElement();
             }
             CloseElement();
+            break;
         }
-        break;
+        case base::coPredicate:
+            break;
+        default:
+            static_cast<ConstrTypObj&>(*c).type = ReadTyp();
+            if (kind == base::coAggregate) {
+                auto& g = static_cast<AggrConstrObj&>(*c);
+                ExpectStart(base::elFields);
+                NextElementState();
+                while (AtStart()) {
+                    g.fields.Insert(std::make_unique<base::TIntItem>(GetIntAttr(base::atNr)));
+                    NextElementState();
+                    CloseElement();
+                }
+                CloseElement();
+            }
+            break;
     }
     CloseElement();
     return c;
 }
 
+bool InVRFFileObj::SkipErrorChild(base::TXMLElemKind errorElem) {
+    NextElementState();
+    if (!AtStart() || ElemKind() != errorElem)
+        return false;
+    NextElementState();
+    CloseElement();
+    CloseElement();
+    return true;
+}
+
 std::unique_ptr<ClusterObj> InVRFFileObj::ReadRCluster() {
     ExpectStart(base::elRCluster);
     ClearLociTypes();
-    NextElementState();
-    if (AtStart() && ElemKind() == base::elErrorCluster) {
-        NextElementState();
-        CloseElement();
-        CloseElement();
+    if (SkipErrorChild(base::elErrorCluster))
         return nullptr;
-    }
     base::MCollection loci(0, 8);
     ReadArgTypes(loci);
     OwnedTyp type = ReadTyp();
@@ -116,13 +120,8 @@ std::unique_ptr<ClusterObj> InVRFFileObj::ReadRCluster() {
 std::unique_ptr<ClusterObj> InVRFFileObj::ReadCCluster() {
     ExpectStart(base::elCCluster);
     ClearLociTypes();
-    NextElementState();
-    if (AtStart() && ElemKind() == base::elErrorCluster) {
-        NextElementState();
-        CloseElement();
-        CloseElement();
+    if (SkipErrorChild(base::elErrorCluster))
         return nullptr;
-    }
     base::MCollection loci(0, 8);
     ReadArgTypes(loci);
     OwnedAttrColl antecedent = ReadCluster();
@@ -136,13 +135,8 @@ std::unique_ptr<ClusterObj> InVRFFileObj::ReadCCluster() {
 std::unique_ptr<ClusterObj> InVRFFileObj::ReadFCluster() {
     ExpectStart(base::elFCluster);
     ClearLociTypes();
-    NextElementState();
-    if (AtStart() && ElemKind() == base::elErrorCluster) {
-        NextElementState();
-        CloseElement();
-        CloseElement();
+    if (SkipErrorChild(base::elErrorCluster))
         return nullptr;
-    }
     base::MCollection loci(0, 8);
     ReadArgTypes(loci);
     OwnedTrm term = ReadTerm();
@@ -158,14 +152,14 @@ std::unique_ptr<ClusterObj> InVRFFileObj::ReadFCluster() {
 std::unique_ptr<ClusterObj> InVRFFileObj::ReadAnyCluster() {
     if (ElemState() == base::eStart) {
         switch (ElemKind()) {
-        case base::elRCluster:
-            return ReadRCluster();
-        case base::elCCluster:
-            return ReadCCluster();
-        case base::elFCluster:
-            return ReadFCluster();
-        default:
-            break;
+            case base::elRCluster:
+                return ReadRCluster();
+            case base::elCCluster:
+                return ReadCCluster();
+            case base::elFCluster:
+                return ReadFCluster();
+            default:
+                break;
         }
     }
     base::InternalError(kBadClusterElem);
@@ -280,13 +274,8 @@ std::unique_ptr<ConstrDefObj> InVRFFileObj::ReadConstrDef() {
 std::unique_ptr<IdentifyObj> InVRFFileObj::ReadIdentify() {
     ExpectStart(base::elIdentify);
     ClearLociTypes();
-    NextElementState();
-    if (AtStart() && ElemKind() == base::elErrorIdentify) {
-        NextElementState();
-        CloseElement();
-        CloseElement();
+    if (SkipErrorChild(base::elErrorIdentify))
         return nullptr;
-    }
     std::unique_ptr<ConstrDefObj> left = ReadConstrDef();
     std::unique_ptr<ConstrDefObj> right = ReadConstrDef();
     auto id = std::make_unique<IdentifyObj>(std::move(left), std::move(right));
@@ -302,13 +291,8 @@ std::unique_ptr<ExpConstrDefObj> InVRFFileObj::ReadIdentifyWithExp() {
     char kind = GetOptAttr(base::atConstrkind, kindText) ? FirstLetter(kindText) : '?';
     std::string nrText;
     int32_t nr = GetOptAttr(base::atConstrnr, nrText) ? base::XMLDecimalValue(nrText) : 0;
-    NextElementState();
-    if (AtStart() && ElemKind() == base::elErrorIdentify) {
-        NextElementState();
-        CloseElement();
-        CloseElement();
+    if (SkipErrorChild(base::elErrorIdentify))
         return nullptr;
-    }
     base::MCollection loci(10, 8);
     ReadArgTypesList(loci);
     char sides = kind == 'K' ? 'e' : 'm';
@@ -320,26 +304,26 @@ std::unique_ptr<ExpConstrDefObj> InVRFFileObj::ReadIdentifyWithExp() {
 }
 
 std::unique_ptr<InferenceObj> InVRFFileObj::ReadInference() {
-    base::XMLAssert(ElemState() == base::eStart &&
-                    (ElemKind() == base::elBy || ElemKind() == base::elFrom ||
-                     ElemKind() == base::elErrorInf));
+    base::XMLAssert(
+        ElemState() == base::eStart &&
+        (ElemKind() == base::elBy || ElemKind() == base::elFrom || ElemKind() == base::elErrorInf));
     auto inf = std::make_unique<InferenceObj>();
     std::string value;
     switch (ElemKind()) {
-    case base::elErrorInf:
-        inf->kind = kInfError;
-        NextElementState();
-        CloseElement();
-        return inf;
-    case base::elBy:
-        inf->kind = '\'';
-        inf->linked = GetOptAttr(base::atLinked, value) && value == "true";
-        break;
-    default:
-        inf->kind = '"';
-        inf->schemeArticleNr = GetIntAttr(base::atArticlenr);
-        inf->schemeNr = GetIntAttr(base::atNr);
-        break;
+        case base::elErrorInf:
+            inf->kind = kInfError;
+            NextElementState();
+            CloseElement();
+            return inf;
+        case base::elBy:
+            inf->kind = '\'';
+            inf->linked = GetOptAttr(base::atLinked, value) && value == "true";
+            break;
+        default:
+            inf->kind = '"';
+            inf->schemeArticleNr = GetIntAttr(base::atArticlenr);
+            inf->schemeNr = GetIntAttr(base::atNr);
+            break;
     }
     GetPosAttrs(inf->pos);
     NextElementState();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "checker/repr/checker_services.h"
+#include "checker/repr/vrf_elements.h"
 
 namespace checker::repr {
 
@@ -20,52 +21,38 @@ constexpr int kFraenkelVidCount = 2583;
 
 /// The element of a variable-like term kind, elUnknown for the other kinds.
 TXMLElemKind VarTermElem(char kind) {
-    switch (kind) {
-    case 'A':
-        return base::elLambdaVar;
-    case 'B':
-        return base::elVar;
-    case 'C':
-        return base::elConst;
-    case 'D':
-        return base::elInfConst;
-    case 'N':
-        return base::elNum;
-    case 'X':
-        return base::elFreeVar;
-    case 'Z':
-        return base::elLocusVar;
-    default:
-        return base::elUnknown;
-    }
+    for (const VarTermElement& v : kVarTermElements)
+        if (v.kind == kind)
+            return v.elem;
+    return base::elUnknown;
 }
 
 /// The constructor kind renumbering applies to for a term or formula letter.
 bool RenumberedKind(char letter, base::ConstructorsKind& kind) {
     switch (letter) {
-    case 'K':
-        kind = base::coFunctor;
-        return true;
-    case 'G':
-        kind = base::coAggregate;
-        return true;
-    case 'U':
-        kind = base::coSelector;
-        return true;
-    case 'R':
-        kind = base::coPredicate;
-        return true;
-    case 'V':
-        kind = base::coAttribute;
-        return true;
-    case 'M':
-        kind = base::coMode;
-        return true;
-    case 'L':
-        kind = base::coStructMode;
-        return true;
-    default:
-        return false;
+        case 'K':
+            kind = base::coFunctor;
+            return true;
+        case 'G':
+            kind = base::coAggregate;
+            return true;
+        case 'U':
+            kind = base::coSelector;
+            return true;
+        case 'R':
+            kind = base::coPredicate;
+            return true;
+        case 'V':
+            kind = base::coAttribute;
+            return true;
+        case 'M':
+            kind = base::coMode;
+            return true;
+        case 'L':
+            kind = base::coStructMode;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -121,17 +108,17 @@ void OutVRFFileObj::WriteType(const TypObj& type) {
 void OutVRFFileObj::WriteTyp(const TypObj& type, int32_t vid) {
     WriteElemStart(base::elTyp);
     switch (type.kind) {
-    case 'M':
-    case 'G':
-        break;
-    case '?':
-        WriteAttr(base::atKind, "errortyp");
-        WriteIntAttr(base::atNr, 0);
-        WriteAttrsEnd();
-        WriteElemEnd(base::elTyp);
-        return;
-    default:
-        base::InternalError(kBadTypKind);
+        case 'M':
+        case 'G':
+            break;
+        case '?':
+            WriteAttr(base::atKind, "errortyp");
+            WriteIntAttr(base::atNr, 0);
+            WriteAttrsEnd();
+            WriteElemEnd(base::elTyp);
+            return;
+        default:
+            base::InternalError(kBadTypKind);
     }
     char letter[2] = {static_cast<char>(type.kind), 0};
     WriteAttr(base::atKind, letter);
@@ -248,32 +235,32 @@ void OutVRFFileObj::WriteVerum(const FrmObj& f) {
 
 void OutVRFFileObj::WriteFormula(const FrmObj& f) {
     switch (f.kind) {
-    case kFrmConj:
-        WriteAnd(static_cast<const ConjFrmObj&>(f));
-        return;
-    case kFrmNeg:
-        WriteNot(static_cast<const NegFrmObj&>(f));
-        return;
-    case kFrmUniv:
-        WriteFor(static_cast<const UnivFrmObj&>(f));
-        return;
-    case kFrmQual:
-        WriteIs(static_cast<const QualFrmObj&>(f));
-        return;
-    case 'R':
-    case 'V':
-    case 'P':
-        WritePred(static_cast<const PredFrmObj&>(f));
-        return;
-    case 'S':
-        WritePrivPred(static_cast<const LocPredFrmObj&>(f));
-        return;
-    case '%':
-    case '?':
-        WriteVerum(f);
-        return;
-    default:
-        base::InternalError(kBadFrmKind);
+        case kFrmConj:
+            WriteAnd(static_cast<const ConjFrmObj&>(f));
+            return;
+        case kFrmNeg:
+            WriteNot(static_cast<const NegFrmObj&>(f));
+            return;
+        case kFrmUniv:
+            WriteFor(static_cast<const UnivFrmObj&>(f));
+            return;
+        case kFrmQual:
+            WriteIs(static_cast<const QualFrmObj&>(f));
+            return;
+        case 'R':
+        case 'V':
+        case 'P':
+            WritePred(static_cast<const PredFrmObj&>(f));
+            return;
+        case 'S':
+            WritePrivPred(static_cast<const LocPredFrmObj&>(f));
+            return;
+        case '%':
+        case '?':
+            WriteVerum(f);
+            return;
+        default:
+            base::InternalError(kBadFrmKind);
     }
 }
 
@@ -334,41 +321,41 @@ void OutVRFFileObj::WriteErrorTrm(const TrmObj& t) {
 
 void OutVRFFileObj::WriteTerm(const TrmObj& t) {
     switch (t.kind) {
-    case 'D':
-        if (expandInferredConsts) {
-            WriteTerm(*Services().InferredConst(static_cast<const VarTrmObj&>(t).nr).Term);
+        case 'D':
+            if (expandInferredConsts) {
+                WriteTerm(*Services().InferredConst(static_cast<const VarTrmObj&>(t).nr).Term);
+                return;
+            }
+            [[fallthrough]];
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'N':
+        case 'X':
+        case 'Z':
+            WriteVarTerm(static_cast<const VarTrmObj&>(t));
             return;
-        }
-        [[fallthrough]];
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'N':
-    case 'X':
-    case 'Z':
-        WriteVarTerm(static_cast<const VarTrmObj&>(t));
-        return;
-    case 'F':
-    case 'G':
-    case 'K':
-    case 'U':
-        WriteFunc(static_cast<const FuncTrmObj&>(t));
-        return;
-    case 'H':
-        WritePrivFunc(static_cast<const LocFuncTrmObj&>(t));
-        return;
-    case kTrmFraenkel:
-        WriteFraenkel(static_cast<const FraenkelTrmObj&>(t));
-        return;
-    case kTrmQua:
-        WriteQuaTrm(static_cast<const QuaTrmObj&>(t));
-        return;
-    case '?':
-    case kTrmIt:
-        WriteErrorTrm(t);
-        return;
-    default:
-        base::InternalError(kBadTrmKind);
+        case 'F':
+        case 'G':
+        case 'K':
+        case 'U':
+            WriteFunc(static_cast<const FuncTrmObj&>(t));
+            return;
+        case 'H':
+            WritePrivFunc(static_cast<const LocFuncTrmObj&>(t));
+            return;
+        case kTrmFraenkel:
+            WriteFraenkel(static_cast<const FraenkelTrmObj&>(t));
+            return;
+        case kTrmQua:
+            WriteQuaTrm(static_cast<const QuaTrmObj&>(t));
+            return;
+        case '?':
+        case kTrmIt:
+            WriteErrorTrm(t);
+            return;
+        default:
+            base::InternalError(kBadTrmKind);
     }
 }
 

@@ -36,8 +36,10 @@ public:
 
     /// A closed writer; Init or InitWithStylesheet opens it.
     OutVRFFileObj() = default;
+
     /// Init(fileName).
     explicit OutVRFFileObj(const std::string& fileName) { Init(fileName); }
+
     ~OutVRFFileObj() override;
 
     /// The number under which constructor nr of the kind is written: nr unchanged here.

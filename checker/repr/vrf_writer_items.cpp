@@ -55,58 +55,58 @@ void OutVRFFileObj::WriteConstructor(const ConstrObj& c, int32_t relnr) {
     if (relnr != 0)
         WriteIntAttr(base::atRelnr, relnr);
     switch (c.kind) {
-    case base::coStructMode:
-        WriteIntAttr(base::atStructmodeaggrnr,
-                     ConstrNr(base::coStructMode,
-                              static_cast<const StructConstrObj&>(c).aggrNr));
-        break;
-    case base::coAggregate:
-        WriteIntAttr(base::atAggregbase, static_cast<const AggrConstrObj&>(c).aggrBase);
-        break;
-    default:
-        if (c.redefNr > 0) {
-            WriteIntAttr(base::atRedefnr, ConstrNr(c.kind, c.redefNr));
-            WriteIntAttr(base::atSuperfluous, c.superfluous);
-        }
-        break;
+        case base::coStructMode:
+            WriteIntAttr(
+                base::atStructmodeaggrnr,
+                ConstrNr(base::coStructMode, static_cast<const StructConstrObj&>(c).aggrNr));
+            break;
+        case base::coAggregate:
+            WriteIntAttr(base::atAggregbase, static_cast<const AggrConstrObj&>(c).aggrBase);
+            break;
+        default:
+            if (c.redefNr > 0) {
+                WriteIntAttr(base::atRedefnr, ConstrNr(c.kind, c.redefNr));
+                WriteIntAttr(base::atSuperfluous, c.superfluous);
+            }
+            break;
     }
     WriteAttrsEnd();
     switch (c.kind) {
-    case base::coStructMode: {
-        const auto& s = static_cast<const StructConstrObj&>(c);
-        WriteArgTypes(c.argTypes);
-        WriteTypeList(s.prefixes);
-        WriteElemOpen(base::elFields);
-        for (int32_t i = 0; i < s.fields->count; ++i) {
-            WriteElemStart(base::elField);
-            WriteIntAttr(base::atNr, ConstrNr(base::coSelector, s.fields->items[i].x));
-            WriteEmptyEnd();
+        case base::coStructMode: {
+            const auto& s = static_cast<const StructConstrObj&>(c);
+            WriteArgTypes(c.argTypes);
+            WriteTypeList(s.prefixes);
+            WriteElemOpen(base::elFields);
+            for (int32_t i = 0; i < s.fields->count; ++i) {
+                WriteElemStart(base::elField);
+                WriteIntAttr(base::atNr, ConstrNr(base::coSelector, s.fields->items[i].x));
+                WriteEmptyEnd();
+            }
+            WriteElemEnd(base::elFields);
+            break;
         }
-        WriteElemEnd(base::elFields);
-        break;
-    }
-    case base::coAggregate: {
-        const auto& g = static_cast<const AggrConstrObj&>(c);
-        WriteArgTypes(c.argTypes);
-        WriteType(*g.type);
-        WriteElemOpen(base::elFields);
-        for (int32_t i = 0; i < g.fields.count; ++i) {
-            WriteElemStart(base::elField);
-            WriteIntAttr(base::atNr,
-                         ConstrNr(base::coSelector,
-                                  static_cast<const base::TIntItem*>(g.fields.At(i))->value));
-            WriteEmptyEnd();
+        case base::coAggregate: {
+            const auto& g = static_cast<const AggrConstrObj&>(c);
+            WriteArgTypes(c.argTypes);
+            WriteType(*g.type);
+            WriteElemOpen(base::elFields);
+            for (int32_t i = 0; i < g.fields.count; ++i) {
+                WriteElemStart(base::elField);
+                WriteIntAttr(base::atNr,
+                             ConstrNr(base::coSelector,
+                                      static_cast<const base::TIntItem*>(g.fields.At(i))->value));
+                WriteEmptyEnd();
+            }
+            WriteElemEnd(base::elFields);
+            break;
         }
-        WriteElemEnd(base::elFields);
-        break;
-    }
-    default:
-        if (c.properties.properties != 0)
-            WriteProperties(c.properties);
-        WriteArgTypes(c.argTypes);
-        if (c.kind != base::coPredicate)
-            WriteType(*static_cast<const ConstrTypObj&>(c).type);
-        break;
+        default:
+            if (c.properties.properties != 0)
+                WriteProperties(c.properties);
+            WriteArgTypes(c.argTypes);
+            if (c.kind != base::coPredicate)
+                WriteType(*static_cast<const ConstrTypObj&>(c).type);
+            break;
     }
     WriteElemEnd(base::elConstructor);
 }
@@ -140,15 +140,15 @@ void OutVRFFileObj::WriteFCluster(const FClusterObj& c) {
 
 void OutVRFFileObj::WriteAnyCluster(const ClusterObj& c) {
     switch (c.kind) {
-    case base::clRegistered:
-        WriteRCluster(static_cast<const RClusterObj&>(c));
-        return;
-    case base::clConditional:
-        WriteCCluster(static_cast<const CClusterObj&>(c));
-        return;
-    case base::clFunctor:
-        WriteFCluster(static_cast<const FClusterObj&>(c));
-        return;
+        case base::clRegistered:
+            WriteRCluster(static_cast<const RClusterObj&>(c));
+            return;
+        case base::clConditional:
+            WriteCCluster(static_cast<const CClusterObj&>(c));
+            return;
+        case base::clFunctor:
+            WriteFCluster(static_cast<const FClusterObj&>(c));
+            return;
     }
 }
 
@@ -320,29 +320,29 @@ void OutVRFFileObj::WriteIdentifyWithExp(const ExpConstrDefObj& id) {
 void OutVRFFileObj::WriteReference(const TReference& ref) {
     WriteElemStart(base::elRef);
     switch (ref.kind) {
-    case 'l': {
-        const auto& r = static_cast<const TPrivateReference&>(ref);
-        WriteIntAttr(base::atNr, r.labelNr);
-        if (r.labelId != 0)
-            WriteIntAttr(base::atVid, r.labelId);
-        break;
-    }
-    case 't': {
-        const auto& r = static_cast<const TTheoremReference&>(ref);
-        WriteIntAttr(base::atNr, r.theoremNr);
-        WriteIntAttr(base::atArticlenr, r.articleNr);
-        WriteAttr(base::atKind, "T");
-        break;
-    }
-    case 'd': {
-        const auto& r = static_cast<const TDefinitionReference&>(ref);
-        WriteIntAttr(base::atNr, r.defNr);
-        WriteIntAttr(base::atArticlenr, r.articleNr);
-        WriteAttr(base::atKind, "D");
-        break;
-    }
-    default:
-        base::InternalError(kBadRefKind);
+        case 'l': {
+            const auto& r = static_cast<const TPrivateReference&>(ref);
+            WriteIntAttr(base::atNr, r.labelNr);
+            if (r.labelId != 0)
+                WriteIntAttr(base::atVid, r.labelId);
+            break;
+        }
+        case 't': {
+            const auto& r = static_cast<const TTheoremReference&>(ref);
+            WriteIntAttr(base::atNr, r.theoremNr);
+            WriteIntAttr(base::atArticlenr, r.articleNr);
+            WriteAttr(base::atKind, "T");
+            break;
+        }
+        case 'd': {
+            const auto& r = static_cast<const TDefinitionReference&>(ref);
+            WriteIntAttr(base::atNr, r.defNr);
+            WriteIntAttr(base::atArticlenr, r.articleNr);
+            WriteAttr(base::atKind, "D");
+            break;
+        }
+        default:
+            base::InternalError(kBadRefKind);
     }
     WritePosition(ref.pos);
     WriteEmptyEnd();
@@ -351,23 +351,23 @@ void OutVRFFileObj::WriteReference(const TReference& ref) {
 void OutVRFFileObj::WriteInference(const InferenceObj& inf) {
     base::TXMLElemKind elem;
     switch (inf.kind) {
-    case '\'':
-        elem = base::elBy;
-        WriteElemStart(elem);
-        if (inf.linked)
-            WriteAttr(base::atLinked, "true");
-        WritePosition(inf.pos);
-        break;
-    case '"':
-        elem = base::elFrom;
-        WriteElemStart(elem);
-        WriteIntAttr(base::atArticlenr, inf.schemeArticleNr);
-        WriteIntAttr(base::atNr, inf.schemeNr);
-        WritePosition(inf.pos);
-        break;
-    default:
-        WriteEmptyElem(base::elErrorInf);
-        return;
+        case '\'':
+            elem = base::elBy;
+            WriteElemStart(elem);
+            if (inf.linked)
+                WriteAttr(base::atLinked, "true");
+            WritePosition(inf.pos);
+            break;
+        case '"':
+            elem = base::elFrom;
+            WriteElemStart(elem);
+            WriteIntAttr(base::atArticlenr, inf.schemeArticleNr);
+            WriteIntAttr(base::atNr, inf.schemeNr);
+            WritePosition(inf.pos);
+            break;
+        default:
+            WriteEmptyElem(base::elErrorInf);
+            return;
     }
     if (inf.references.count == 0) {
         WriteEmptyEnd();

@@ -53,44 +53,44 @@ void WalkAttrColl(MAttrCollection* c) {
 void WalkTrm(OwnedTrm& slot) {
     TrmObj& t = *slot;
     switch (t.kind) {
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'E':
-    case 'X':
-    case 'Z':
-    case kTrmIt:
-        CurrentWalkProc(slot);
-        return;
-    case 'N':
-    case kTrmInCor:
-        return;
-    case 'F':
-    case 'G':
-    case 'K':
-    case 'U':
-        WalkTrmList(static_cast<FuncTrmObj&>(t).args.get());
-        return;
-    case 'H': {
-        auto& h = static_cast<LocFuncTrmObj&>(t);
-        WalkTrmList(h.args.get());
-        WalkTrm(h.value);
-        return;
-    }
-    case kTrmFraenkel: {
-        auto& f = static_cast<FraenkelTrmObj&>(t);
-        LevelScope level;
-        for (int32_t i = 0; i < f.types.count; ++i) {
-            level.Enter();
-            WalkTyp(*f.TypAt(i));
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'E':
+        case 'X':
+        case 'Z':
+        case kTrmIt:
+            CurrentWalkProc(slot);
+            return;
+        case 'N':
+        case kTrmInCor:
+            return;
+        case 'F':
+        case 'G':
+        case 'K':
+        case 'U':
+            WalkTrmList(static_cast<FuncTrmObj&>(t).args.get());
+            return;
+        case 'H': {
+            auto& h = static_cast<LocFuncTrmObj&>(t);
+            WalkTrmList(h.args.get());
+            WalkTrm(h.value);
+            return;
         }
-        WalkTrm(f.sample);
-        f.formula->WithinFrm();
-        return;
-    }
-    default:
-        base::InternalError(2053);
+        case kTrmFraenkel: {
+            auto& f = static_cast<FraenkelTrmObj&>(t);
+            LevelScope level;
+            for (int32_t i = 0; i < f.types.count; ++i) {
+                level.Enter();
+                WalkTyp(*f.TypAt(i));
+            }
+            WalkTrm(f.sample);
+            f.formula->WithinFrm();
+            return;
+        }
+        default:
+            base::InternalError(2053);
     }
 }
 
@@ -148,23 +148,23 @@ void WithinCluster(ClusterObj& c, TrmSlotProc proc) {
     for (int32_t i = 0; i < c.lociTypes.count; ++i)
         WalkTyp(*c.LociTypAt(i));
     switch (c.kind) {
-    case base::clRegistered:
-    case base::clConditional: {
-        auto& r = static_cast<RClusterObj&>(c);
-        if (r.type)
-            WalkTyp(*r.type);
-        if (c.kind == base::clConditional)
-            WalkAttrColl(static_cast<CClusterObj&>(c).antecedent.get());
-        break;
-    }
-    case base::clFunctor: {
-        auto& f = static_cast<FClusterObj&>(c);
-        if (f.term)
-            WalkTrm(f.term);
-        if (f.type)
-            WalkTyp(*f.type);
-        break;
-    }
+        case base::clRegistered:
+        case base::clConditional: {
+            auto& r = static_cast<RClusterObj&>(c);
+            if (r.type)
+                WalkTyp(*r.type);
+            if (c.kind == base::clConditional)
+                WalkAttrColl(static_cast<CClusterObj&>(c).antecedent.get());
+            break;
+        }
+        case base::clFunctor: {
+            auto& f = static_cast<FClusterObj&>(c);
+            if (f.term)
+                WalkTrm(f.term);
+            if (f.type)
+                WalkTyp(*f.type);
+            break;
+        }
     }
 }
 

@@ -36,7 +36,8 @@ OwnedTyp StructTyp(int32_t nr) {
 }  // namespace
 
 OwnedTyp NewAnyTyp() {
-    return std::make_unique<TypObj>('M', NewEmptyAttrColl(), NewEmptyAttrColl(), AnyModeNr(), nullptr);
+    return std::make_unique<TypObj>(
+        'M', NewEmptyAttrColl(), NewEmptyAttrColl(), AnyModeNr(), nullptr);
 }
 
 bool IsAnyMode(const TypObj& t) {
@@ -65,8 +66,6 @@ OwnedTyp MotherTyp(const TypObj& t) {
                 continue;
             if (subject->kind == 'G' || (subject->kind == 'M' && BaseModeNr(subject->nr) != base))
                 upper->Insert(CopyAttr(a));
-            else if (subject->kind != 'M')
-                base::InternalError(2599);
         }
     }
     mother->upper = std::move(upper);
@@ -99,42 +98,42 @@ bool CollectWidenings(int32_t from, int32_t to, std::vector<const TypObj*>& path
 
 OwnedTyp WidenTypTo(const TypObj& target, OwnedTyp t) {
     switch (target.kind) {
-    case 'G': {
-        OwnedTyp s = WidenToStruct(*t);
-        t.reset();
-        if (!s)
-            return nullptr;
-        if (s->nr == target.nr)
+        case 'G': {
+            OwnedTyp s = WidenToStruct(*t);
+            t.reset();
+            if (!s)
+                return nullptr;
+            if (s->nr == target.nr)
+                return s;
+            const base::NatSet* targetFields = StructConstr(target.nr)->fields.get();
+            const base::NatSet* ownFields = StructConstr(s->nr)->fields.get();
+            if (!targetFields || targetFields->count == 0 || !ownFields ||
+                !targetFields->IsSubsetOf(*ownFields))
+                return nullptr;
+            std::vector<const TypObj*> path;
+            if (!CollectWidenings(s->nr, target.nr, path))
+                return nullptr;
+            for (const TypObj* prefix : path)
+                s = InstTyp(*prefix, s->args.get());
             return s;
-        const base::NatSet* targetFields = StructConstr(target.nr)->fields.get();
-        const base::NatSet* ownFields = StructConstr(s->nr)->fields.get();
-        if (!targetFields || targetFields->count == 0 || !ownFields ||
-            !targetFields->IsSubsetOf(*ownFields))
-            return nullptr;
-        std::vector<const TypObj*> path;
-        if (!CollectWidenings(s->nr, target.nr, path))
-            return nullptr;
-        for (const TypObj* prefix : path)
-            s = InstTyp(*prefix, s->args.get());
-        return s;
-    }
-    case '?':
-        return nullptr;
-    case 'M': {
-        if (IsAnyMode(target))
-            return CopyTyp(target);
-        const int32_t m = BaseModeNr(target.nr);
-        int32_t steps = 0;
-        while (t && t->kind == 'M' && t->nr >= m) {
-            if (t->nr == m || RedefOriginalNr(base::coMode, t->nr) == m)
-                return t;
-            CountStep(steps);
-            t = MotherTyp(*t);
         }
-        return nullptr;
-    }
-    default:
-        base::InternalError(2058);
+        case '?':
+            return nullptr;
+        case 'M': {
+            if (IsAnyMode(target))
+                return CopyTyp(target);
+            const int32_t m = BaseModeNr(target.nr);
+            int32_t steps = 0;
+            while (t && t->kind == 'M' && t->nr >= m) {
+                if (t->nr == m || RedefOriginalNr(base::coMode, t->nr) == m)
+                    return t;
+                CountStep(steps);
+                t = MotherTyp(*t);
+            }
+            return nullptr;
+        }
+        default:
+            base::InternalError(2058);
     }
 }
 

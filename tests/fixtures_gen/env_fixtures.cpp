@@ -79,8 +79,7 @@ int32_t EnvBuilder::Mode(Texts args, std::string_view mother, int32_t redefNr, i
 }
 
 int32_t EnvBuilder::Attribute(Texts args, std::string_view subject) {
-    auto c =
-        std::make_unique<ConstrTypObj>(base::coAttribute, ++m_counts[base::coAttribute], kAid);
+    auto c = std::make_unique<ConstrTypObj>(base::coAttribute, ++m_counts[base::coAttribute], kAid);
     FillTypes(c->argTypes, args);
     c->type = Typ(subject);
     return Add(std::move(c));
@@ -156,11 +155,10 @@ EnvBuilder& EnvBuilder::CCluster(Texts loci,
                                  std::string_view antecedent,
                                  std::string_view type,
                                  std::string_view consequent) {
-    m_env.clusters.push_back({std::make_unique<CClusterObj>(Attrs(antecedent),
-                                                            Attrs(consequent),
-                                                            TypeCollection(loci),
-                                                            Typ(type)),
-                              base::clConditional});
+    m_env.clusters.push_back(
+        {std::make_unique<CClusterObj>(
+             Attrs(antecedent), Attrs(consequent), TypeCollection(loci), Typ(type)),
+         base::clConditional});
     return *this;
 }
 
@@ -168,12 +166,11 @@ EnvBuilder& EnvBuilder::FCluster(Texts loci,
                                  std::string_view term,
                                  std::string_view consequent,
                                  std::string_view type) {
-    m_env.clusters.push_back(
-        {std::make_unique<FClusterObj>(Attrs(consequent),
-                                       TypeCollection(loci),
-                                       Trm(term),
-                                       type.empty() ? nullptr : Typ(type)),
-         base::clFunctor});
+    m_env.clusters.push_back({std::make_unique<FClusterObj>(Attrs(consequent),
+                                                            TypeCollection(loci),
+                                                            Trm(term),
+                                                            type.empty() ? nullptr : Typ(type)),
+                              base::clFunctor});
     return *this;
 }
 
@@ -434,15 +431,15 @@ void InstallEnvFixture(EnvFixture&& env) {
         if (!e.cluster)
             continue;
         switch (e.kind) {
-        case base::clRegistered:
-            RegClusters->Insert(std::move(e.cluster));
-            break;
-        case base::clConditional:
-            CondClusters->Insert(std::move(e.cluster));
-            break;
-        case base::clFunctor:
-            FuncClusters->Insert(std::move(e.cluster));
-            break;
+            case base::clRegistered:
+                RegClusters->Insert(std::move(e.cluster));
+                break;
+            case base::clConditional:
+                CondClusters->Insert(std::move(e.cluster));
+                break;
+            case base::clFunctor:
+                FuncClusters->Insert(std::move(e.cluster));
+                break;
         }
     }
     CompleteConstructorEnvironment();

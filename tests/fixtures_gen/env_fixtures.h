@@ -34,7 +34,7 @@ struct EnvFixture {
     std::string name;
     std::array<int32_t, checker::base::kRequirementCount> requirements{};
     std::vector<std::unique_ptr<checker::repr::ConstrObj>> constructors;  ///< in file order
-    std::vector<ClusterEntry> clusters;                                    ///< in file order
+    std::vector<ClusterEntry> clusters;                                   ///< in file order
     std::vector<std::unique_ptr<checker::repr::PatternObj>> patterns;
     std::vector<std::unique_ptr<checker::repr::DefiniensObj>> definientia;
     std::vector<std::unique_ptr<checker::repr::ExpConstrDefObj>> identifications;
@@ -114,11 +114,8 @@ public:
                           std::vector<std::pair<std::string_view, std::string_view>> cases,
                           std::string_view otherwise);
     /// An identification with expansion: the two sides (terms for 'K', formulas else).
-    EnvBuilder& Identify(char kind,
-                         int32_t nr,
-                         Texts loci,
-                         std::string_view left,
-                         std::string_view right);
+    EnvBuilder& Identify(
+        char kind, int32_t nr, Texts loci, std::string_view left, std::string_view right);
 
     EnvFixture Take();
 

@@ -54,21 +54,21 @@ public:
         char kind = Letter();
         int32_t nr = Number();
         switch (kind) {
-        case 'A':
-        case 'B':
-        case 'C':
-        case 'D':
-        case 'N':
-        case 'X':
-        case 'Z':
-            return NewVarTrm(kind, nr);
-        case 'K':
-        case 'U':
-        case 'G':
-        case 'F':
-            return NewFuncTrmOfKind(kind, nr, OptArgs());
-        default:
-            Fail("no term kind");
+            case 'A':
+            case 'B':
+            case 'C':
+            case 'D':
+            case 'N':
+            case 'X':
+            case 'Z':
+                return NewVarTrm(kind, nr);
+            case 'K':
+            case 'U':
+            case 'G':
+            case 'F':
+                return NewFuncTrmOfKind(kind, nr, OptArgs());
+            default:
+                Fail("no term kind");
         }
     }
 

@@ -10,6 +10,7 @@
 #include "checker/base/exit_report.h"
 #include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "checker/base/requirements.h"
 #include "checker/checker/fixed_vars.h"
 #include "checker/checker/inferred_consts.h"
@@ -30,10 +31,12 @@ namespace cr = checker::repr;
 
 namespace {
 
-std::unique_ptr<PrepProposObj> Prop(int32_t label, int32_t constant, PropositionKind kind = propNormalLemma) {
+std::unique_ptr<PrepProposObj> Prop(int32_t label,
+                                    int32_t constant,
+                                    PropositionKind kind = propNormalLemma) {
     cr::OwnedTrmList args = cr::NewTrmList(cr::NewVarTrm('C', constant), nullptr);
-    return std::make_unique<PrepProposObj>(label, cr::NewPredFrm('R', 2, std::move(args)),
-                                           checker::base::Position{constant, 1}, kind);
+    return std::make_unique<PrepProposObj>(
+        label, cr::NewPredFrm('R', 2, std::move(args)), checker::base::Position{constant, 1}, kind);
 }
 
 int32_t ConstOf(const PrepProposObj& p) {
@@ -124,9 +127,12 @@ TEST_F(Tables, InferredConstantsAreNumberedInInsertionOrderAndFoundByTerm) {
     // Functor 1 for the terms; entry 0 of the table is the dummy.
     checker::base::MCollection& functors = *cr::ConstrTable[checker::base::coFunctor];
     cr::AppendOwned(functors, std::make_unique<cr::ConstrTypObj>(checker::base::coFunctor, 1, "T"));
-    const int32_t a = InsertInferredConst(std::make_unique<cr::ConstDefObj>(Func(1, 5, 6), nullptr));
-    const int32_t b = InsertInferredConst(std::make_unique<cr::ConstDefObj>(cr::NewVarTrm('N', 3), nullptr));
-    const int32_t c = InsertInferredConst(std::make_unique<cr::ConstDefObj>(Func(1, 2, 9), nullptr));
+    const int32_t a =
+        InsertInferredConst(std::make_unique<cr::ConstDefObj>(Func(1, 5, 6), nullptr));
+    const int32_t b =
+        InsertInferredConst(std::make_unique<cr::ConstDefObj>(cr::NewVarTrm('N', 3), nullptr));
+    const int32_t c =
+        InsertInferredConst(std::make_unique<cr::ConstDefObj>(Func(1, 2, 9), nullptr));
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 1);
     EXPECT_EQ(c, 2);

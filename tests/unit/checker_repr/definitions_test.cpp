@@ -6,9 +6,9 @@
 
 #include "checker/base/requirements.h"
 #include "checker/repr/constr_counter.h"
-#include "checker/repr/environment.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/correl.h"
+#include "checker/repr/environment.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/loci_table.h"
@@ -26,11 +26,8 @@ using tests::fixtures::Trm;
 using tests::fixtures::Typ;
 
 /// A definiens of (kind, nr) on two loci (the second the "it" locus of a functor).
-std::unique_ptr<DefiniensObj> MakeDefiniens(char kind,
-                                            const char* assumptions,
-                                            char defKind,
-                                            int cases,
-                                            bool otherwise) {
+std::unique_ptr<DefiniensObj> MakeDefiniens(
+    char kind, const char* assumptions, char defKind, int cases, bool otherwise) {
     DefiniensRec rec;
     rec.loci.Insert(Typ("M1"));
     rec.loci.Insert(Typ("M1"));
@@ -70,6 +67,7 @@ TEST_F(DefinitionsTest, EqualsExpansionOnlyForPlainFunctorEquals) {
         bool otherwise;
         bool expected;
     };
+
     const Case cases[] = {
         {"functor by equals", 'K', "", 'e', 0, true, true},
         // Verum assumptions are as good as none.
@@ -133,11 +131,24 @@ TEST_F(DefinitionsTest, DefiniensFormulaByCases) {
         bool withAssumptions;
         const char* expected;
     };
+
     const Case cases[] = {
-        {"plain", 0, true, false, "", false, "<Pred kind=\"R\" nr=\"2\">\n<Num nr=\"5\"/>\n"
-                                              "<Num nr=\"6\"/>\n</Pred>\n"},
-        {"negated", 0, true, true, "", false, "<Not>\n<Pred kind=\"R\" nr=\"2\">\n<Num nr=\"5\"/>\n"
-                                             "<Num nr=\"6\"/>\n</Pred>\n</Not>\n"},
+        {"plain",
+         0,
+         true,
+         false,
+         "",
+         false,
+         "<Pred kind=\"R\" nr=\"2\">\n<Num nr=\"5\"/>\n"
+         "<Num nr=\"6\"/>\n</Pred>\n"},
+        {"negated",
+         0,
+         true,
+         true,
+         "",
+         false,
+         "<Not>\n<Pred kind=\"R\" nr=\"2\">\n<Num nr=\"5\"/>\n"
+         "<Num nr=\"6\"/>\n</Pred>\n</Not>\n"},
         {"assumptions conjoined",
          0,
          true,
@@ -172,7 +183,8 @@ TEST_F(DefinitionsTest, DefiniensFormulaByCases) {
 
 TEST_F(DefinitionsTest, CaseDefinitionWithoutOtherwiseIsADisjunctionBehindFalse) {
     auto d = MakeDefiniens('R', "", 'm', 2, false);
-    OwnedFrm f = d->BuildDefiniensFrm(AppendTrm(AppendTrm(nullptr, Trm("N5")), Trm("N6")), false, false);
+    OwnedFrm f =
+        d->BuildDefiniensFrm(AppendTrm(AppendTrm(nullptr, Trm("N5")), Trm("N6")), false, false);
     // not (not (false-or-case1) & not case2): the outer node of the last disjunction.
     ASSERT_EQ(f->kind, kFrmNeg);
     EXPECT_EQ(f->pid, -8);
@@ -208,8 +220,7 @@ TEST_F(DefinitionsTest, ConstructorCountsOfStruct) {
 TEST_F(DefinitionsTest, FormulaCountsFollowRedefinitionsAndValues) {
     // A formula walk counts predicates, attributes, functors, modes of qualifying types and
     // adjectives; scheme predicates and variables count nothing.
-    OwnedFrm f =
-        Frm("&(R2(K1(A1),N3),~V1(K1(A1)),P1(B1),all(V2 M1;is(B1;M2)))");
+    OwnedFrm f = Frm("&(R2(K1(A1),N3),~V1(K1(A1)),P1(B1),all(V2 M1;is(B1;M2)))");
     ConstrCounterObj counter;
     counter.CountFrm(*f);
     EXPECT_EQ(counter.KindValue(base::coPredicate, 2), 1);

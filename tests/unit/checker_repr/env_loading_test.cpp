@@ -9,9 +9,9 @@
 #include "checker/base/exit_handler.h"
 #include "checker/base/exit_report.h"
 #include "checker/base/requirements.h"
-#include "checker/repr/environment.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/correl.h"
+#include "checker/repr/environment.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/loci_table.h"
@@ -80,9 +80,7 @@ TEST_F(EnvLoadingTest, FixtureCountsMatchTheDescription) {
         for (const auto& e : env.clusters)
             clusters += e.cluster ? 1 : 0;
         // An ErrorCluster inserts nothing into any list.
-        EXPECT_EQ(RegClusters->count + CondClusters->count +
-                      FuncClusters->count,
-                  clusters);
+        EXPECT_EQ(RegClusters->count + CondClusters->count + FuncClusters->count, clusters);
         EXPECT_EQ(gDefinientia->count, static_cast<int32_t>(env.definientia.size()));
         EXPECT_EQ(gIdentifyRegs->count, static_cast<int32_t>(env.identifications.size()));
         ReleaseEnvironment();

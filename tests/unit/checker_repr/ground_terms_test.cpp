@@ -1,6 +1,8 @@
 // Ground-term replacement on the arith environment: numerals and the built-in arithmetic get
 // their values, equal ground terms become one constant, the evaluation records go into
 // ".bex", and terms with variables (or with variables of an outer binder) stay.
+#include "checker/repr/ground_terms.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,6 @@
 #include "checker/checker/services.h"
 #include "checker/repr/checker_services.h"
 #include "checker/repr/environment.h"
-#include "checker/repr/ground_terms.h"
 #include "tests/fixtures_gen/expr_text.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
@@ -92,8 +93,10 @@ TEST_F(GroundTermsTest, AdditionIsEvaluatedOnceAndDivisionByZeroNot) {
     TrmList args = static_cast<const FuncTrmObj&>(*s.Term).args.get();
     ASSERT_EQ(args->term->kind, 'D');
     ASSERT_EQ(args->next->term->kind, 'D');
-    const ConstDefObj& two = Services().InferredConst(static_cast<const VarTrmObj&>(*args->term).nr);
-    const ConstDefObj& three = Services().InferredConst(static_cast<const VarTrmObj&>(*args->next->term).nr);
+    const ConstDefObj& two =
+        Services().InferredConst(static_cast<const VarTrmObj&>(*args->term).nr);
+    const ConstDefObj& three =
+        Services().InferredConst(static_cast<const VarTrmObj&>(*args->next->term).nr);
     EXPECT_TRUE(two.ConstHasValue && base::IsIntRComplex(two.ConstValue, 2));
     EXPECT_TRUE(three.ConstHasValue && base::IsIntRComplex(three.ConstValue, 3));
     EXPECT_FALSE(Services().InferredConst(quotient).ConstHasValue);
@@ -124,6 +127,7 @@ TEST_F(GroundTermsTest, FraenkelTermIsGroundUnlessItUsesAnOuterVariable) {
         const char* formula;
         bool replaced;
     };
+
     const Case cases[] = {
         // Its own bound variable makes only the terms inside non-ground.
         {"own variable only", "R1(Fr(M1|K1(B1,N2)|R1(B1,N2)),N0)", true},
@@ -141,7 +145,8 @@ TEST_F(GroundTermsTest, FraenkelTermIsGroundUnlessItUsesAnOuterVariable) {
         ASSERT_EQ(pred->kind, 'R');
         TrmList args = static_cast<const PredFrmObj&>(*pred).args.get();
         ASSERT_NE(args, nullptr);
-        EXPECT_EQ(args->term->kind == 'D', c.replaced) << int(static_cast<unsigned char>(args->term->kind));
+        EXPECT_EQ(args->term->kind == 'D', c.replaced)
+            << int(static_cast<unsigned char>(args->term->kind));
     }
 }
 

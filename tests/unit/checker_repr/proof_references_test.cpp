@@ -56,6 +56,7 @@ TEST_F(References, LibraryReferencesCollectTheirSentenceOrReportWhyNot) {
         int32_t premises;
         bool valid;
     };
+
     const Case cases[] = {
         {"theorem", 't', 3, 1, {}, 1, true},
         {"article 0: unchecked, no error", 't', 0, 1, {}, 0, false},
@@ -71,9 +72,11 @@ TEST_F(References, LibraryReferencesCollectTheirSentenceOrReportWhyNot) {
         ResetPremises();
         std::unique_ptr<TReference> ref;
         if (c.kind == 't')
-            ref = std::make_unique<TTheoremReference>(c.article, c.nr, checker::base::Position{5, 6});
+            ref =
+                std::make_unique<TTheoremReference>(c.article, c.nr, checker::base::Position{5, 6});
         else
-            ref = std::make_unique<TDefinitionReference>(c.article, c.nr, checker::base::Position{5, 6});
+            ref = std::make_unique<TDefinitionReference>(
+                c.article, c.nr, checker::base::Position{5, 6});
         ref->CollectBlockPremise();
         EXPECT_EQ(errors.codes, c.errors);
         EXPECT_EQ(PremiseCount, c.premises);

@@ -22,7 +22,8 @@ cr::OwnedTyp Mode(int32_t nr, cr::OwnedTrmList args, char kind) {
 
 cr::OwnedTyp ModeWith(int32_t nr, cr::OwnedAttrColl lower, cr::OwnedTrmList args) {
     cr::OwnedAttrColl upper = cr::CopyAttrColl(*lower);
-    return std::make_unique<cr::TypObj>('M', std::move(lower), std::move(upper), nr, std::move(args));
+    return std::make_unique<cr::TypObj>(
+        'M', std::move(lower), std::move(upper), nr, std::move(args));
 }
 
 cr::OwnedAttr Attr(int32_t nr, uint8_t value, cr::OwnedTrmList args, int32_t pid) {
@@ -134,7 +135,10 @@ int32_t TestEnv::AddAttr(int32_t nargs, int32_t redef, uint8_t superfluous) {
     return Append(checker::base::coAttribute, std::move(c));
 }
 
-int32_t TestEnv::AddFunctor(cr::OwnedTyp result, int32_t nargs, int32_t redef, uint8_t superfluous) {
+int32_t TestEnv::AddFunctor(cr::OwnedTyp result,
+                            int32_t nargs,
+                            int32_t redef,
+                            uint8_t superfluous) {
     auto c = std::make_unique<cr::ConstrTypObj>(checker::base::coFunctor, 0, "TEST");
     AddArgTypes(*c, nargs);
     c->type = std::move(result);
@@ -175,7 +179,8 @@ void TestEnv::AddFuncCluster(cr::OwnedAttrColl consequent,
 }
 
 int32_t TestEnv::AddInferredConst(cr::OwnedTrm term, cr::OwnedTyp type) {
-    services.inferred.push_back(std::make_unique<cr::ConstDefObj>(std::move(term), std::move(type)));
+    services.inferred.push_back(
+        std::make_unique<cr::ConstDefObj>(std::move(term), std::move(type)));
     return static_cast<int32_t>(services.inferred.size()) - 1;
 }
 

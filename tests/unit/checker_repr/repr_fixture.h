@@ -111,11 +111,17 @@ public:
     TestEnv& operator=(const TestEnv&) = delete;
 
     /// A mode with the mother type and n argument types (each the rqAny mode); its number.
-    int32_t AddMode(cr::OwnedTyp mother, int32_t nargs = 0, int32_t redef = 0, uint8_t superfluous = 0);
+    int32_t AddMode(cr::OwnedTyp mother,
+                    int32_t nargs = 0,
+                    int32_t redef = 0,
+                    uint8_t superfluous = 0);
     /// A structure mode with n argument types; its number.
     int32_t AddStruct(int32_t nargs = 0);
     int32_t AddAttr(int32_t nargs = 0, int32_t redef = 0, uint8_t superfluous = 0);
-    int32_t AddFunctor(cr::OwnedTyp result, int32_t nargs, int32_t redef = 0, uint8_t superfluous = 0);
+    int32_t AddFunctor(cr::OwnedTyp result,
+                       int32_t nargs,
+                       int32_t redef = 0,
+                       uint8_t superfluous = 0);
     int32_t AddPred(int32_t nargs, int32_t redef = 0, uint8_t superfluous = 0);
     /// Fixed variable nr (a 'C' term) gets the type.
     void SetConst(int32_t nr, cr::OwnedTyp type);

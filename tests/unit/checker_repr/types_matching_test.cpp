@@ -122,11 +122,13 @@ TEST_F(Matching, ACommutativeFunctorClusterFitsSwappedArguments) {
     // Clusters: f2(A1, N5) is 1 (f2 commutative); f3(A1, N5) is 3 (f3 not).
     env.AddFuncCluster(Attrs({1}), AnyLoci(1), K(comm, V('A', 1), V('N', 5)));
     env.AddFuncCluster(Attrs({3}), AnyLoci(1), K(plain, V('A', 1), V('N', 5)));
+
     struct Case {
         const char* name;
         OwnedTrm term;
         std::vector<int> upper;
     };
+
     Case cases[] = {
         {"commutative, in order", K(comm, V('C', 1), V('N', 5)), {1}},
         {"commutative, swapped", K(comm, V('N', 5), V('C', 1)), {1}},

@@ -11,6 +11,7 @@
 #include "checker/base/errors.h"
 #include "checker/repr/cluster_obj.h"
 #include "checker/repr/cond_cl_list.h"
+#include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/factories.h"
@@ -134,6 +135,29 @@ TEST_F(RoundUp, ConsequentsAreInstantiatedWithTheMatchedLoci) {
     ASSERT_EQ(a->count, 2);
     EXPECT_EQ(a->AttrAt(1)->nr, seven);
     EXPECT_EQ(static_cast<VarTrmObj&>(*a->AttrAt(1)->args->term).nr, 3);
+}
+
+TEST_F(RoundUp, TheIndexCoversExactlyTheAcceptedClusters) {
+    Cluster({1, -2}, Attrs({3}));
+    Cluster({2}, Attrs({4}), true);
+    EXPECT_TRUE(CondClusters->IndexMatches());
+    EXPECT_TRUE(CondClusters->index[1][1].HasElem(0));
+    EXPECT_TRUE(CondClusters->index[0][2].HasElem(0));
+    EXPECT_FALSE(CondClusters->index[1][2].HasElem(1));  // pending: not indexed
+    CondClusters->AcceptAll();
+    EXPECT_TRUE(CondClusters->index[1][2].HasElem(1));
+    EXPECT_EQ(CondClusters->sizes.Value(0), 2);
+    EXPECT_TRUE(CondClusters->IndexMatches());
+}
+
+TEST_F(RoundUp, AClusterBeyondTheIndexIsStillTried) {
+    // Attributes up to 501: the antecedent's base number lies beyond the index.
+    while (ConstrTable[checker::base::coAttribute]->count <= 501)
+        env.AddAttr();
+    Cluster({501}, Attrs({3}));
+    EXPECT_TRUE(CondClusters->unindexed.HasElem(0));
+    EXPECT_EQ(Rounded({501}), (std::vector<int>{3, 501}));
+    EXPECT_EQ(Rounded({1}), (std::vector<int>{1}));
 }
 
 TEST_F(RoundUp, RegisteredClustersAreCheckedForContradictions) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "checker/base/exit_report.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "checker/repr/constr_obj.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
@@ -74,6 +76,7 @@ TEST_F(Widening, AlongMotherTypesAndRedefinitions) {
         int32_t from;
         int32_t reached;  // 0: null
     };
+
     const Case cases[] = {
         {2, 4, 2},  // two steps up
         {3, 4, 3},
@@ -112,6 +115,7 @@ TEST_F(Widening, IsModeWiderAndIsWiderTyp) {
         bool modeWider;
         bool wider;
     };
+
     Case cases[] = {
         {"any is wider than all", Mode(1), Mode(4), true, true},
         {"mother", Mode(2), Mode(4), true, true},
@@ -184,7 +188,8 @@ TEST(WideningFatal, AModeThatIsItsOwnMotherStopsTheRun) {
             AppendOwned(*ConstrTable[checker::base::coMode], std::move(c));
             (void)MotherTyp(*Mode(2));
         },
-        99, kEndlessMotherChain);
+        99,
+        kEndlessMotherChain);
 }
 
 TEST(WideningFatal, ACycleOfTwoModesStopsTheRun) {
@@ -200,7 +205,8 @@ TEST(WideningFatal, ACycleOfTwoModesStopsTheRun) {
             }
             (void)WidenTypTo(*Mode(2), Mode(4));
         },
-        99, kEndlessMotherChain);
+        99,
+        kEndlessMotherChain);
 }
 
 }  // namespace

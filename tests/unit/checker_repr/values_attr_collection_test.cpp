@@ -74,6 +74,7 @@ TEST_F(AttrCollection, EnlargeByMergesInOrderAndFindsClashes) {
         std::vector<int> expected;  // empty with consistent false below
         bool consistent;
     };
+
     const Case cases[] = {
         {"merge", {2, 6}, {1 + 2, 4, 6, 9}, true, true, {2, 3, 4, 6, 9}, true},
         {"other empty", {2, 6}, {}, true, true, {2, 6}, true},
@@ -129,6 +130,7 @@ TEST_F(AttrCollection, SubsetAndEqualityTests) {
         bool subset;  // a IsSubsetOf b under EqAttr
         bool equal;   // a IsEqualTo b under EqAttr
     };
+
     const Case cases[] = {
         {"empty in anything", {}, {3, 4}, true, false},
         {"proper subset", {3, 7}, {3, 5, 7}, true, false},

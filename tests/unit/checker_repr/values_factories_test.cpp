@@ -64,6 +64,7 @@ TEST_F(Factories, ConjoinFrmStaysFlatAndAbsorbsIncorrect) {
         char kind;
         std::vector<int32_t> atoms;
     };
+
     const Case cases[] = {
         {"verum", "verum", kFrmVerum, {}},
         {"verum", "conj", kFrmConj, {20, 21}},

@@ -40,15 +40,15 @@ class Orders : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < 4; ++i)
-            env.AddFunctor(Mode(1), 2);   // functors 1 to 4
+            env.AddFunctor(Mode(1), 2);    // functors 1 to 4
         env.AddFunctor(Mode(1), 3, 2, 2);  // functor 5 redefines 2 with 2 superfluous
         env.AddPred(2);                    // predicate 2
         env.AddPred(3, 2, 1);              // predicate 3 redefines 2 with 1 superfluous
         env.AddAttr();                     // attributes 1 and 2
         env.AddAttr();
-        env.AddAttr(2, 1, 2);              // attribute 3 redefines 1 with 2 superfluous
-        env.AddMode(Mode(1), 2);           // mode 2
-        env.AddMode(Mode(2), 3, 2, 1);     // mode 3 redefines 2 with 1 superfluous
+        env.AddAttr(2, 1, 2);           // attribute 3 redefines 1 with 2 superfluous
+        env.AddMode(Mode(1), 2);        // mode 2
+        env.AddMode(Mode(2), 3, 2, 1);  // mode 3 redefines 2 with 1 superfluous
     }
 
     TestEnv env;
@@ -246,7 +246,8 @@ TEST_F(Orders, ABoundVariableOfTheSubstituteIsLiftedUnderAnExtraQuantifier) {
 }
 
 TEST_F(Orders, CopiesKeepPidsAndExpandingCopiesDropThem) {
-    OwnedFrm f = NewImplFrm(R(2, V('C', 1), V('C', 2)), NewLocPredFrm(4, nullptr, R(2, V('C', 3), V('C', 3))));
+    OwnedFrm f = NewImplFrm(R(2, V('C', 1), V('C', 2)),
+                            NewLocPredFrm(4, nullptr, R(2, V('C', 3), V('C', 3))));
     OwnedFrm copy = f->CopyFrm();
     EXPECT_EQ(copy->pid, -4);
     EXPECT_EQ(CompareFrm(*copy, *f), 0);
@@ -264,7 +265,8 @@ TEST_F(Orders, ExpandingCopyFlattensAndCollapses) {
     // p & S where S stands for q & r: three conjuncts.
     OwnedFrm g = ConjoinFrm(
         R(2, V('C', 1), V('C', 1)),
-        NewLocPredFrm(4, nullptr, ConjoinFrm(R(2, V('C', 2), V('C', 2)), R(2, V('C', 3), V('C', 3)))));
+        NewLocPredFrm(
+            4, nullptr, ConjoinFrm(R(2, V('C', 2), V('C', 2)), R(2, V('C', 3), V('C', 3)))));
     OwnedFrm e = CopyExpFrm(*g);
     ASSERT_EQ(e->kind, kFrmConj);
     EXPECT_EQ(static_cast<ConjFrmObj&>(*e).Count(), 3);
@@ -278,6 +280,7 @@ TEST_F(Orders, AdjustDropsTheSuperfluousArguments) {
         int32_t nr;
         int32_t skipped;
     };
+
     OwnedTrm plainK = K(2, V('C', 1), V('C', 2));
     OwnedTrm redefK = K(5, V('C', 1), V('C', 2), V('C', 3));
     OwnedTyp redefM = ModeWith(3, NewEmptyAttrColl(), Args(V('C', 1), V('C', 2), V('C', 3)));
@@ -289,24 +292,39 @@ TEST_F(Orders, AdjustDropsTheSuperfluousArguments) {
     const Case cases[] = {
         {"functor, superfluous 0",
          [&](int32_t& n, TrmList& a) { AdjustFuncTrm(static_cast<FuncTrmObj&>(*plainK), n, a); },
-         func(*plainK), 2, 0},
+         func(*plainK),
+         2,
+         0},
         {"functor, superfluous 2",
          [&](int32_t& n, TrmList& a) { AdjustFuncTrm(static_cast<FuncTrmObj&>(*redefK), n, a); },
-         func(*redefK), 2, 2},
-        {"mode, superfluous 0", [&](int32_t& n, TrmList& a) { AdjustTyp(*plainM, n, a); },
-         plainM->args.get(), 2, 0},
-        {"mode, superfluous 1", [&](int32_t& n, TrmList& a) { AdjustTyp(*redefM, n, a); },
-         redefM->args.get(), 2, 1},
-        {"attribute, superfluous 2", [&](int32_t& n, TrmList& a) { AdjustAttr(*redefV, n, a); },
-         redefV->args.get(), 1, 2},
+         func(*redefK),
+         2,
+         2},
+        {"mode, superfluous 0",
+         [&](int32_t& n, TrmList& a) { AdjustTyp(*plainM, n, a); },
+         plainM->args.get(),
+         2,
+         0},
+        {"mode, superfluous 1",
+         [&](int32_t& n, TrmList& a) { AdjustTyp(*redefM, n, a); },
+         redefM->args.get(),
+         2,
+         1},
+        {"attribute, superfluous 2",
+         [&](int32_t& n, TrmList& a) { AdjustAttr(*redefV, n, a); },
+         redefV->args.get(),
+         1,
+         2},
         {"predicate, superfluous 1",
          [&](int32_t& n, TrmList& a) { AdjustPredFrm(static_cast<PredFrmObj&>(*redefR), n, a); },
-         static_cast<PredFrmObj&>(*redefR).args.get(), 2, 1},
+         static_cast<PredFrmObj&>(*redefR).args.get(),
+         2,
+         1},
         {"attribute formula, superfluous 2",
-         [&](int32_t& n, TrmList& a) {
-             AdjustAttrFrm(static_cast<PredFrmObj&>(*redefVFrm), n, a);
-         },
-         static_cast<PredFrmObj&>(*redefVFrm).args.get(), 1, 2},
+         [&](int32_t& n, TrmList& a) { AdjustAttrFrm(static_cast<PredFrmObj&>(*redefVFrm), n, a); },
+         static_cast<PredFrmObj&>(*redefVFrm).args.get(),
+         1,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,17 +3,24 @@
 // element forms the format fixes are pinned by golden files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
+#include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
+#include "checker/base/formats.h"
+#include "checker/base/string_list.h"
+#include "checker/base/vocabularies.h"
+#include "checker/checker/fixed_vars.h"
+#include "checker/checker/inferred_consts.h"
+#include "checker/checker/services.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
-#include "checker/repr/loci_table.h"
 #include "checker/repr/library_writers.h"
-#include "checker/base/exit_handler.h"
-#include "checker/base/exit_report.h"
+#include "checker/repr/loci_table.h"
 #include "tests/fixtures_gen/env_fixtures.h"
 #include "tests/fixtures_gen/expr_text.h"
 #include "tests/support/child_process.h"
@@ -145,9 +152,7 @@ TEST_F(RoundTripTest, FirstPassNormalisesConjunctionsAndAdjectives) {
     EXPECT_EQ(Again(flat, kReadFrm, kWriteFrm), flat);
 
     // One conjunct besides verum reads as that conjunct.
-    EXPECT_EQ(Again("<And>\n<Verum/>\n<Pred kind=\"R\" nr=\"2\"/>\n</And>\n",
-                            kReadFrm,
-                            kWriteFrm),
+    EXPECT_EQ(Again("<And>\n<Verum/>\n<Pred kind=\"R\" nr=\"2\"/>\n</And>\n", kReadFrm, kWriteFrm),
               "<Pred kind=\"R\" nr=\"2\"/>\n");
 
     const std::string unsorted =
@@ -171,8 +176,8 @@ TEST_F(RoundTripTest, QuaTermReadsAsItsInnerTerm) {
 }
 
 TEST_F(RoundTripTest, StructureKindLReadsAsG) {
-    std::string text = Again(
-        "<Typ kind=\"L\" nr=\"2\">\n<Cluster/>\n<Cluster/>\n</Typ>\n", kReadTyp, kWriteTyp);
+    std::string text =
+        Again("<Typ kind=\"L\" nr=\"2\">\n<Cluster/>\n<Cluster/>\n</Typ>\n", kReadTyp, kWriteTyp);
     EXPECT_EQ(text, "<Typ kind=\"G\" nr=\"2\">\n<Cluster/>\n<Cluster/>\n</Typ>\n");
 }
 
@@ -464,8 +469,9 @@ TEST_F(PrivateAndIdentifyTest, MalformedInputAndUnknownKindsEndTheRun) {
          "1 1 3333"},
         {"missing end tag",
          [typ](XmlTest& t) {
-             InVRFFileObj in(t.XmlFile("<Typ kind=\"M\" nr=\"1\">\n<Cluster/>\n<Cluster/>\n"
-                                       "<Num nr=\"1\"/>\n<Verum/>\n</Typ>\n"));
+             InVRFFileObj in(
+                 t.XmlFile("<Typ kind=\"M\" nr=\"1\">\n<Cluster/>\n<Cluster/>\n"
+                           "<Num nr=\"1\"/>\n<Verum/>\n</Typ>\n"));
              in.ReadTyp();
          },
          98,
@@ -489,6 +495,133 @@ TEST_F(PrivateAndIdentifyTest, MalformedInputAndUnknownKindsEndTheRun) {
         EXPECT_EQ(run.ExitCode(), c.exitCode);
         EXPECT_EQ(tests::support::ReadFile(errName + ".err"), std::string(c.errLine) + "\n");
     }
+}
+
+}  // namespace
+}  // namespace repr_test
+
+namespace repr_test {
+namespace {
+
+using namespace checker::repr;
+using tests::fixtures::Trm;
+using tests::fixtures::Typ;
+
+class CheckerTablesXmlTest : public XmlTest {
+protected:
+    void SetUp() override {
+        XmlTest::SetUp();
+        checker::checker::CreateInferredConsts();
+        checker::checker::CreateFixedVars();
+        checker::checker::InstallCheckerTables();
+    }
+
+    void TearDown() override {
+        checker::checker::UninstallCheckerTables();
+        checker::checker::DisposeFixedVars();
+        checker::checker::DisposeInferredConsts();
+        XmlTest::TearDown();
+    }
+};
+
+TEST_F(CheckerTablesXmlTest, InferredConstantsAreWrittenAsTheirTermsAndConstantsWithTheirNames) {
+    int32_t d = checker::checker::InsertInferredConst(
+        std::make_unique<ConstDefObj>(Trm("K1(N2)"), Typ("M1")));
+    checker::checker::gFixedVars->Enter(1, Typ("M1"));
+    checker::checker::gFixedVars->At(1).Vid = 7;
+    OwnedTrm inferred = NewVarTrm('D', d);
+    OwnedTrm constant = NewVarTrm('C', 1);
+    // The system's own writers never write InfConst: the term the constant stands for.
+    std::string text = Written([&](OutVRFFileObj& w) {
+        w.WriteTerm(*inferred);
+        w.WriteTerm(*constant);
+    });
+    EXPECT_EQ(
+        text,
+        "<Func kind=\"K\" nr=\"1\">\n<Num nr=\"2\"/>\n</Func>\n<Const nr=\"1\" vid=\"7\"/>\n");
+    std::string unexpanded = Written([&](OutVRFFileObj& w) {
+        w.expandInferredConsts = false;
+        w.WriteTerm(*inferred);
+    });
+    EXPECT_EQ(unexpanded, "<InfConst nr=\"0\"/>\n");
+    // Read back: the InfConst element is the inferred constant again.
+    InVRFFileObj in(XmlFile(unexpanded));
+    OwnedTrm back = in.ReadTerm();
+    EXPECT_EQ(back->kind, 'D');
+    EXPECT_EQ(static_cast<const VarTrmObj&>(*back).nr, d);
+}
+
+}  // namespace
+}  // namespace repr_test
+
+namespace repr_test {
+namespace {
+
+using namespace checker::repr;
+namespace base = checker::base;
+using tests::fixtures::Typ;
+
+class LibraryFormTest : public XmlTest {};
+
+TEST_F(LibraryFormTest, LibraryElementsReadBackAsWritten) {
+    base::MStringList names;
+    names.Add("HIDDEN");
+    names.Add("TARSKI");
+    std::array<int32_t, 7> counts{};
+    counts[base::coMode] = 2;
+    counts[base::coFunctor] = 5;
+    base::MStringList vocabularies;
+    auto v = std::make_unique<base::AbsVocabularyObj>();
+    v->CountRef('K') = 3;
+    v->CountRef('R') = 1;
+    vocabularies.AddObject("BOOLE", v.release());
+    PatternObj p(base::noMode, 2, "ART");
+    p.constrKind = 'M';
+    p.constrNr = 4;
+    p.formatNr = 9;
+    AppendOwned(p.lociTypes, Typ("M1"));
+    p.visible.Insert(1);
+    base::PrefixFormatObj format('M', 6, 1);
+
+    OutQAXFileObj w;
+    std::string text = WrittenBy(w, [&](OutVRFFileObj& out) {
+        auto& qax = static_cast<OutQAXFileObj&>(out);
+        qax.WriteSignature(names);
+        qax.WriteConstrCounts(counts);
+        qax.WriteVocabularies(vocabularies);
+        qax.WriteFormattedPattern(p, format);
+    });
+    // Counts of 0 are not written; the library pattern has no formatnr.
+    EXPECT_NE(text.find("<ConstrCounts>\n<ConstrCount kind=\"M\" nr=\"2\"/>\n"
+                        "<ConstrCount kind=\"K\" nr=\"5\"/>\n</ConstrCounts>\n"),
+              std::string::npos);
+    EXPECT_EQ(text.find("formatnr"), std::string::npos);
+
+    InQAXFileObj in(XmlFile(text));
+    base::MStringList namesRead;
+    in.ReadSignature(namesRead);
+    ASSERT_EQ(namesRead.count, 2);
+    EXPECT_EQ(namesRead.Get(0), "HIDDEN");
+    EXPECT_EQ(namesRead.Get(1), "TARSKI");
+    std::array<int32_t, 7> countsRead{};
+    in.ReadConstrCounts(countsRead);
+    EXPECT_EQ(countsRead, counts);
+    base::MStringList vocabulariesRead;
+    in.ReadVocabularies(vocabulariesRead);
+    ASSERT_EQ(vocabulariesRead.count, 1);
+    EXPECT_EQ(vocabulariesRead.Get(0), "BOOLE");
+    const auto* read = static_cast<const base::AbsVocabularyObj*>(vocabulariesRead.GetObject(0));
+    EXPECT_EQ(read->Count('K'), 3);
+    EXPECT_EQ(read->Count('R'), 1);
+    EXPECT_EQ(read->Count('G'), 0);
+    std::unique_ptr<base::FormatObj> formatRead;
+    std::unique_ptr<PatternObj> pRead = in.ReadFormattedPattern(formatRead);
+    ASSERT_NE(formatRead, nullptr);
+    EXPECT_EQ(formatRead->Kind, 'M');
+    EXPECT_EQ(formatRead->SymbolNr, 6);
+    EXPECT_EQ(pRead->constrNr, 4);
+    EXPECT_EQ(pRead->formatNr, 0);
+    EXPECT_EQ(pRead->lociTypes.count, 1);
 }
 
 }  // namespace

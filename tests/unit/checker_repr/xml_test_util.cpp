@@ -5,9 +5,9 @@
 
 #include "checker/base/article_names.h"
 #include "checker/base/requirements.h"
-#include "checker/repr/environment.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/correl.h"
+#include "checker/repr/environment.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/loci_table.h"
@@ -41,8 +41,9 @@ void XmlTest::SetUp() {
             } else if (kind == base::coPredicate) {
                 c = std::make_unique<ConstrObj>(kind, nr, "TEST");
             } else {
-                auto t = kind == base::coAggregate ? std::make_unique<AggrConstrObj>(nr, "TEST")
-                                                   : std::make_unique<ConstrTypObj>(kind, nr, "TEST");
+                auto t = kind == base::coAggregate
+                             ? std::make_unique<AggrConstrObj>(nr, "TEST")
+                             : std::make_unique<ConstrTypObj>(kind, nr, "TEST");
                 t->type = tests::fixtures::Typ("M1");
                 c = std::move(t);
             }
@@ -60,8 +61,7 @@ void XmlTest::TearDown() {
     m_tmp.reset();
 }
 
-std::string XmlTest::WrittenBy(OutVRFFileObj& w,
-                               const std::function<void(OutVRFFileObj&)>& write) {
+std::string XmlTest::WrittenBy(OutVRFFileObj& w, const std::function<void(OutVRFFileObj&)>& write) {
     std::string path = m_tmp->Path("w" + std::to_string(++m_files) + ".xml");
     w.Init(path);
     write(w);
