@@ -35,9 +35,8 @@ PrepProposObj::PrepProposObj(int32_t aLabel,
 PrepProposObj::~PrepProposObj() = default;
 
 PrepProposObj& DefaultProposition() {
-    static PrepProposObj* proposition =
-        new PrepProposObj(0, repr::NewInCorFrm(), base::Position{0, 0}, propUnknown);
-    return *proposition;
+    static PrepProposObj proposition(0, repr::NewInCorFrm(), base::Position{0, 0}, propUnknown);
+    return proposition;
 }
 
 MPropList::MPropList(int32_t aLimit) : base::MList(aLimit) {

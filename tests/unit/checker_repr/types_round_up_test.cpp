@@ -11,6 +11,7 @@
 #include "checker/base/errors.h"
 #include "checker/repr/cluster_obj.h"
 #include "checker/repr/cond_cl_list.h"
+#include "checker/repr/constr_obj.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/correl.h"
@@ -171,6 +172,30 @@ TEST_F(RoundUp, RegisteredClustersAreCheckedForContradictions) {
     EXPECT_TRUE(errors.codes.empty());
     EXPECT_EQ(SignedAttrs(*fine->consequent), std::vector<int>{3});
     EXPECT_EQ(fine->type->nr, 1);
+}
+
+TEST_F(RoundUp, AConstructorTypeGetsTheModesAdjectivesRoundedUp) {
+    // Mode 2's own type has the upper adjective 1; a functor of type mode 2 rounds it up with the
+    // cluster 1 -> 2.
+    const int32_t mode = env.AddMode(repr_test::ModeWith(1, Attrs({1})));
+    Cluster({1}, Attrs({2}));
+    const int32_t f = env.AddFunctor(Mode(mode), 0);
+    ConstrTypObj& c = *ConstrTyp(checker::base::coFunctor, f);
+    RoundUpConstrTyp(c);
+    EXPECT_EQ(SignedAttrs(*c.type->upper), (std::vector<int>{1, 2}));
+    EXPECT_EQ(c.type->lower->count, 0);
+}
+
+TEST_F(RoundUp, ARegisteredConditionalClusterTurnsItsConstantsIntoLoci) {
+    env.services.fixedVars[3].LocusNr = 1;
+    OwnedAttrColl ante = NewEmptyAttrColl();
+    ante->Insert(Attr(four, 1, Args(V('C', 3))));
+    auto c = CClusterObj::InitChecked(*ante, *Attrs({5}), AnyLoci(1), *Mode(1));
+    EXPECT_TRUE(errors.codes.empty());
+    ASSERT_EQ(c->antecedent->count, 1);
+    EXPECT_EQ(c->antecedent->AttrAt(0)->args->term->kind, 'A');
+    EXPECT_EQ(c->kind, checker::base::clConditional);
+    EXPECT_EQ(SignedAttrs(*c->consequent), std::vector<int>{5});
 }
 
 TEST_F(RoundUp, AFunctorClusterNeedsAFunctorSelectorOrAggregateTerm) {

@@ -164,6 +164,43 @@ TEST_F(Widening, SelectorAndAggregateTerms) {
     EXPECT_EQ(AggrTrmOfSelectors(3, *V('C', 1), *Struct(3))->kind, kTrmInCor);
 }
 
+TEST_F(Widening, AlongAChainOfPrefixesAndIntoAnAggregate) {
+    // Structure 4 has prefix 2 (whose prefix is 1) and the fields 1, 2, 3; aggregate 1 builds
+    // structure 1 from selectors 1 and 2.
+    const int32_t four = env.AddStruct();
+    for (int32_t f : {1, 2, 3})
+        StructConstr(four)->fields->InsertElem(f);
+    AppendOwned(StructConstr(four)->prefixes, Struct(2));
+    OwnedTyp w = WidenTypTo(*Struct(1), Struct(four));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->nr, 1);
+    std::vector<const TypObj*> path;
+    ASSERT_TRUE(CollectWidenings(four, 1, path));
+    ASSERT_EQ(path.size(), 2u);
+    EXPECT_EQ(path[0]->nr, 2);
+    EXPECT_EQ(path[1]->nr, 1);
+
+    for (int i = 0; i < 2; ++i) {
+        auto sel = std::make_unique<ConstrTypObj>(checker::base::coSelector, 0, "T");
+        sel->type = Mode(1);
+        sel->nr = ConstrTable[checker::base::coSelector]->count;
+        AppendOwned(*ConstrTable[checker::base::coSelector], std::move(sel));
+    }
+    StructConstr(1)->fields->InsertElem(2);
+    auto aggr = std::make_unique<AggrConstrObj>(1, "T");
+    aggr->type = Struct(1);
+    AppendOwned(aggr->fields, std::make_unique<checker::base::TIntItem>(1));
+    AppendOwned(aggr->fields, std::make_unique<checker::base::TIntItem>(2));
+    AppendOwned(*ConstrTable[checker::base::coAggregate], std::move(aggr));
+    StructConstr(1)->aggrNr = 1;
+    OwnedTrm g = AggrTrmOfSelectors(1, *V('C', 1), *Struct(four));
+    ASSERT_EQ(g->kind, 'G');
+    const TrmList args = static_cast<FuncTrmObj&>(*g).args.get();
+    ASSERT_NE(args, nullptr);
+    EXPECT_EQ(args->term->kind, 'U');
+    EXPECT_EQ(static_cast<FuncTrmObj&>(*args->next->term).nr, 2);
+}
+
 void RunChildExpecting(void (*body)(), int code, int number) {
     tests::support::ChildOptions options;
     options.inOwnDir = true;
