@@ -8,6 +8,7 @@
 #include "checker/repr/correl.h"
 #include "checker/repr/environment.h"
 #include "checker/repr/library_writers.h"
+#include "tests/fixtures_gen/chk_env_fixture.h"
 #include "tests/fixtures_gen/expr_text.h"
 
 namespace tests::fixtures {
@@ -375,6 +376,8 @@ constexpr Named kNamed[] = {
     {"defs", Defs},
     {"eid", Eid},
     {"arith", Arith},
+    {"chk", ChkEnvFixture},
+    {"chk-poly", ChkPolyEnvFixture},
 };
 
 template <class Items, class WriteOne>
