@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "checker/base/xml_names.h"
+#include "checker/repr/checker_services.h"
 #include "checker/repr/cluster_obj.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/inference_obj.h"
@@ -351,6 +352,32 @@ bool ParsePos(const std::string& t, cb::Position& pos) {
 
 using Key = std::pair<int32_t, int32_t>;
 
+/// What the writer needs of the Checker pass's tables: a constant's name identifier, which is
+/// 0 for every constant of a description.
+class WriterServices : public cr::CheckerServices {
+public:
+    cr::FixedVarRec& FixedVar(int32_t) override {
+        m_rec.Vid = 0;
+        return m_rec;
+    }
+
+private:
+    cr::FixedVarRec m_rec;
+};
+
+/// Installs WriterServices for its lifetime and then reinstalls the services it found.
+class ScopedWriterServices {
+public:
+    ScopedWriterServices() : m_previous(&cr::Services()) { cr::InstallCheckerServices(&m_own); }
+    ~ScopedWriterServices() { cr::InstallCheckerServices(m_previous); }
+    ScopedWriterServices(const ScopedWriterServices&) = delete;
+    ScopedWriterServices& operator=(const ScopedWriterServices&) = delete;
+
+private:
+    WriterServices m_own;
+    cr::CheckerServices* m_previous;
+};
+
 /// The writer of one description.
 class ArticleWriter {
 public:
@@ -634,6 +661,13 @@ void ArticleWriter::WriteLine(size_t& i, bool inProof) {
     const std::string& name = line.tokens[0];
     Header h = ReadHeader(line);
     FormReader r(line, h.next);
+    if (name == "(") {
+        // An expression line: the prefix forms written as they are.
+        FormReader forms(line, 0);
+        while (!forms.AtEnd())
+            WriteExpr(forms.Read(), line.nr);
+        return;
+    }
     if (name == "Set") {
         m_out.WriteElemOpen(cb::elSet);
         if (r.AtEnd()) {
@@ -683,9 +717,12 @@ void ArticleWriter::WriteLine(size_t& i, bool inProof) {
             WriteExpr(a, line.nr);
         if (opens) {
             if (IsBlockElement(name)) {
-                bool diffuse = name == "Now" || name == "PerCasesReasoning" ||
-                               name == "CaseBlock" || name == "SupposeBlock";
-                WriteBlockBody(i, name == "Proof", diffuse, name == "Now");
+                // Case blocks are proof-like inside a proof and diffuse elsewhere.
+                bool caseLike = name == "PerCasesReasoning" || name == "CaseBlock" ||
+                                name == "SupposeBlock";
+                bool proofLike = name == "Proof" || (caseLike && inProof);
+                bool diffuse = name == "Now" || (caseLike && !inProof);
+                WriteBlockBody(i, proofLike, diffuse, name == "Now");
             } else {
                 WriteLines(i, false);
                 if (i >= m_lines.size())
@@ -826,6 +863,7 @@ void ArticleWriter::Write(const std::string& base) {
 }  // namespace
 
 void WriteArticleFixture(std::string_view description, const std::string& base) {
+    ScopedWriterServices services;
     ArticleWriter(SplitLines(description)).Write(base);
 }
 
