@@ -15,6 +15,8 @@
 #include "checker/base/xml_names.h"
 #include "checker/repr/checker_services.h"
 #include "checker/repr/cluster_obj.h"
+#include "checker/repr/constr_table.h"
+#include "checker/repr/environment.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/inference_obj.h"
 #include "checker/repr/library_writers.h"
@@ -820,6 +822,11 @@ void ArticleWriter::Write(const std::string& base) {
         throw ArticleFixtureError("line 1: env NAME expected");
     m_env = m_lines[0].tokens[1];
     EnvFixture env = NamedEnvFixture(m_env);
+    // Adjectives are ordered through the constructor tables: without an environment loaded,
+    // the named one is installed while the article is written.
+    bool ownTables = cr::ConstrTable[0] == nullptr;
+    if (ownTables)
+        InstallEnvFixture(NamedEnvFixture(m_env));
 
     m_out.Init(base + ".xml");
     m_out.WriteElemStart(cb::elArticle);
@@ -849,6 +856,8 @@ void ArticleWriter::Write(const std::string& base) {
     }
     m_out.WriteElemEnd(cb::elArticle);
     m_out.Done();
+    if (ownTables)
+        cr::ReleaseEnvironment();
 
     WriteEnvFixture(env, base);
     WriteLibraryFiles(base);
