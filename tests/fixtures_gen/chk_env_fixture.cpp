@@ -1,6 +1,6 @@
 // The environment of the Checker pass's tests: modes, attributes, predicates and functors over
 // the root mode with the requirements the checker's built-in reasoning looks for.
-#include "tests/fixtures_gen/chk_env_fixture.h"
+#include "tests/fixtures_gen/env_fixtures.h"
 
 namespace tests::fixtures {
 

@@ -8,7 +8,6 @@
 #include "checker/repr/correl.h"
 #include "checker/repr/environment.h"
 #include "checker/repr/library_writers.h"
-#include "tests/fixtures_gen/chk_env_fixture.h"
 #include "tests/fixtures_gen/expr_text.h"
 
 namespace tests::fixtures {
