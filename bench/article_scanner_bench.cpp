@@ -35,16 +35,23 @@ std::string Block(long n) {
     const std::string a = "x" + std::to_string(n % 3000);
     const std::string b = "y" + std::to_string((n * 7) % 3000);
     const std::string lab = "A" + std::to_string(n % 100);
-    return "theorem Th" + std::to_string(n) + ": for " + a + ", " + b +
-           " being Element of X st " + a + " in " + b + "\n"
-           "  holds " + a + " + " + b + " = " + b + " + " + a + "\n"
+    return "theorem Th" + std::to_string(n) + ": for " + a + ", " + b + " being Element of X st " +
+           a + " in " + b +
+           "\n"
+           "  holds " +
+           a + " + " + b + " = " + b + " + " + a +
+           "\n"
            "proof\n"
-           "  let " + a + ", " + b + " be Element of X; :: the variables of step " +
-           std::to_string(n) + "\n"
-           "  assume " + lab + ": " + a + " in " + b + " & " + b + " <> " +
-           std::to_string(n % 32768) + ";\n"
-           "  thus " + a + " + " + b + " = " + b + " + " + a + " by " + lab + ", ABC:" +
-           std::to_string(n % 500 + 1) + ", ABC:def " + std::to_string(n % 9 + 1) + ";\n"
+           "  let " +
+           a + ", " + b + " be Element of X; :: the variables of step " + std::to_string(n) +
+           "\n"
+           "  assume " +
+           lab + ": " + a + " in " + b + " & " + b + " <> " + std::to_string(n % 32768) +
+           ";\n"
+           "  thus " +
+           a + " + " + b + " = " + b + " + " + a + " by " + lab +
+           ", ABC:" + std::to_string(n % 500 + 1) + ", ABC:def " + std::to_string(n % 9 + 1) +
+           ";\n"
            "end;\n";
 }
 
@@ -105,6 +112,7 @@ void BM_ScanArticle(benchmark::State& state) {
     state.counters["tokens"] = static_cast<double>(tokens);
     SetRates(state, g.bytes);
 }
+
 BENCHMARK(BM_ScanArticle)->Unit(benchmark::kMillisecond);
 
 /// The baseline: the same file read line by line.
@@ -120,6 +128,7 @@ void BM_GetlineArticle(benchmark::State& state) {
     }
     SetRates(state, g.bytes);
 }
+
 BENCHMARK(BM_GetlineArticle)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,7 +24,6 @@ using ErrorHookProc = void (*)(Position pos, int code);
 /// Called for every reported error; empty at start-up.
 extern ErrorHookProc ErrorHook;
 
-
 /// A safe point of a user break; then counts the error, passes it to ErrorHook and, with
 /// StopOnFirstError, shows the box "Stopped on first error" and ends the run with exit code 1.
 void ReportError(Position pos, int code);
@@ -104,7 +103,3 @@ inline constexpr bool kCheckInvariants = false;
 #define QOV_DCHECK(cond) ((void)0)
 #define QOV_DCHECK_INVARIANTS(Type) ((void)0)
 #endif
-
-namespace checker::base {
-
-}  // namespace checker::base

@@ -182,7 +182,8 @@ std::unique_ptr<FormatObj> ReadFormatElement(QovXInStream& in) {
             symbol, in.GetIntAttr(atRightsymbolnr), CountOf(args), 0, 0);
     } else if (kind == 'O' || kind == 'R') {
         int32_t left = in.GetIntAttr(atLeftargnr);
-        format = std::make_unique<InfixFormatObj>(kind, symbol, CountOf(left), CountOf(args - left));
+        format =
+            std::make_unique<InfixFormatObj>(kind, symbol, CountOf(left), CountOf(args - left));
     } else {
         InternalError(kUnknownFormatKindError);
     }

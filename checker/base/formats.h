@@ -33,7 +33,9 @@ public:
 
     FormatObj(const FormatObj&) = default;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<FormatObj>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<FormatObj>(*this);
+    }
 
 protected:
     FormatObj(char kind, int32_t symbol) : Kind(kind), SymbolNr(symbol) {}
@@ -48,7 +50,9 @@ public:
     PrefixFormatObj(char kind, int32_t symbol, uint8_t args);
     PrefixFormatObj(const PrefixFormatObj&) = default;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<PrefixFormatObj>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<PrefixFormatObj>(*this);
+    }
 
 protected:
     struct Unchecked {};
@@ -66,7 +70,9 @@ public:
     InfixFormatObj(char kind, int32_t symbol, uint8_t left, uint8_t right);
     InfixFormatObj(const InfixFormatObj&) = default;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<InfixFormatObj>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<InfixFormatObj>(*this);
+    }
 
     uint8_t RightArgsNbr() const { return ArgsNbr; }
 
@@ -91,7 +97,9 @@ public:
 
     BracketFormatObj(const BracketFormatObj&) = default;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<BracketFormatObj>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<BracketFormatObj>(*this);
+    }
 };
 
 /// Order of formats: kind letter, symbol, then by kind: G, L, M the argument counts; J, U, V
@@ -107,7 +115,9 @@ public:
     explicit FormatsList(int32_t aLimit);
     FormatsList(const FormatsList&) = default;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<FormatsList>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<FormatsList>(*this);
+    }
 
     /// A new list (capacity 100) filled from a formats file; also replaces SymbolPriorities
     /// with the file's priorities. The caller owns the list. Malformed content ends the run:

@@ -88,7 +88,9 @@ public:
     /// Takes over other's storage; other is left empty without an array.
     IntPairSeq& operator=(IntPairSeq&& other) noexcept = default;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<IntPairSeq>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<IntPairSeq>(*this);
+    }
 
     /// Appends (growth rule; list error -2 at the cap).
     virtual void Insert(IntPair pair);
@@ -232,7 +234,9 @@ public:
     /// capacity f.limit + g.limit, growth step the larger of the two.
     static NatFunc InitMaxUnion(const NatFunc& f, const NatFunc& g);
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<NatFunc>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<NatFunc>(*this);
+    }
 
     /// Inconsistent: nothing; key present with another value: MarkInconsistent; else stored.
     virtual void Assign(int32_t key, int32_t value);
@@ -302,7 +306,9 @@ public:
     /// Takes over other's storage; other is left empty without an array.
     IntSequence& operator=(IntSequence&& other) noexcept = default;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<IntSequence>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<IntSequence>(*this);
+    }
 
     /// When not empty: count 0 and the array released.
     virtual void Clear();
@@ -365,7 +371,9 @@ public:
     /// Takes over other's storage; other is left empty without an array.
     BinIntFunc& operator=(BinIntFunc&& other) noexcept = default;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<BinIntFunc>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<BinIntFunc>(*this);
+    }
 
     /// Nothing when (x, y) is present; else inserted at its place (list error -2 at the cap).
     virtual void Insert(IntTriple t);
@@ -408,7 +416,9 @@ public:
 
     TIntItem(const TIntItem&) = default;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<TIntItem>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<TIntItem>(*this);
+    }
 };
 
 /// An object holding an integer pair, the key of an IntPairKeyCollection.
@@ -421,7 +431,9 @@ public:
 
     IntPairItem(const IntPairItem&) = default;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<IntPairItem>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<IntPairItem>(*this);
+    }
 };
 
 /// A sorted collection of TIntItem (and descendants) keyed by their integer.

@@ -11,8 +11,8 @@
 
 #include "checker/base/command_line.h"
 #include "checker/base/console.h"
-#include "checker/base/file_checks.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/file_checks.h"
 #include "checker/base/utilities.h"
 
 namespace checker::base {

@@ -141,10 +141,7 @@ MObject* MList::Last() const {
     return At(count - 1);
 }
 
-void CheckSortIndex(MObject* const* items,
-                    const int32_t* index,
-                    int32_t n,
-                    CompareProc compare) {
+void CheckSortIndex(MObject* const* items, const int32_t* index, int32_t n, CompareProc compare) {
     QOV_INVARIANT(n == 0 || index != nullptr);
     std::vector<bool> seen(static_cast<size_t>(n), false);
     for (int32_t i = 0; i < n; ++i) {

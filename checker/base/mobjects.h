@@ -90,9 +90,6 @@ public:
     /// 211 rather than slice the object.
     virtual std::unique_ptr<MObject> CopyObject() const;
 
-    /// Disposes of the object itself through its destructor.
-    void Free() { delete this; }
-
     /// Ends the run (InvariantFailed) when the object breaks an invariant of its type; nothing
     /// for a type without any. The containers state theirs at their fields and check them
     /// after their changes in a build with invariant checks (QOV_DCHECK_INVARIANTS).
@@ -119,7 +116,9 @@ public:
 
     MStrObj(const MStrObj&) = default;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<MStrObj>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<MStrObj>(*this);
+    }
 };
 
 /// Three-way compare of two items, or of an item and a key: negative, 0 or positive.
@@ -137,10 +136,11 @@ void CheckSortIndex(MObject* const* items, const int32_t* index, int32_t n, Comp
 /// std::unique_ptr<MObject>, with which a refused item is disposed of at the end of the call's
 /// statement. A caller that wants a refused item back holds it as std::unique_ptr<MObject>;
 /// FreeItem, FreeAll, FreeFrom and the destructor dispose of them, DeleteAll only forgets them.
-/// The entries themselves are plain pointers, which the list's own storage manages. ~MList deletes the items left through their virtual
-/// destructors (a virtual FreeItem does not dispatch to a derived type inside a destructor).
-/// So a derived type that overrides FreeItem empties the list in its own destructor: FreeAll()
-/// when it disposes of its items in its own way, DeleteAll() when it does not own them.
+/// The entries themselves are plain pointers, which the list's own storage manages. ~MList deletes
+/// the items left through their virtual destructors (a virtual FreeItem does not dispatch to a
+/// derived type inside a destructor). So a derived type that overrides FreeItem empties the list in
+/// its own destructor: FreeAll() when it disposes of its items in its own way, DeleteAll() when it
+/// does not own them.
 class MList : public MObject {
 public:
     MObject** items = nullptr;  ///< limit entries, null when limit is 0
@@ -317,6 +317,7 @@ public:
 
     /// Forgets the pending items without disposing of them.
     void ForgetExt() { extCount = 0; }
+
     /// 0 <= extCount and count + extCount <= limit, beside the list's own.
     void checkInvariants() const override;
 };

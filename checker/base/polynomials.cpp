@@ -331,7 +331,8 @@ std::unique_ptr<PolynomialObj> PolynomialSum(const PolynomialObj& p, const Polyn
     return Merge(p, q, false);
 }
 
-std::unique_ptr<PolynomialObj> PolynomialDifference(const PolynomialObj& p, const PolynomialObj& q) {
+std::unique_ptr<PolynomialObj> PolynomialDifference(const PolynomialObj& p,
+                                                    const PolynomialObj& q) {
     return Merge(p, q, true);
 }
 

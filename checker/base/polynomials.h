@@ -28,7 +28,9 @@ public:
     /// A deep copy.
     MonomialObj(const MonomialObj& other) = default;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<MonomialObj>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<MonomialObj>(*this);
+    }
 
     /// No variables.
     bool IsConstant() const { return exponents.count == 0; }
@@ -75,7 +77,9 @@ public:
     PolynomialObj(PolynomialObj&& other) noexcept;
     ~PolynomialObj() override;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<PolynomialObj>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<PolynomialObj>(*this);
+    }
 
     /// Takes over the monomial m (a MonomialObj). Equal exponents present: the coefficients are
     /// added (RComplexAdd), a zero sum removes that monomial (or leaves the zero polynomial when
@@ -139,7 +143,8 @@ std::unique_ptr<PolynomialObj> PolynomialProduct(const PolynomialObj& p, const P
 /// c * p: the constant c when c = 0, a copy of p when c = 1.
 std::unique_ptr<PolynomialObj> PolynomialScale(const RComplex& c, const PolynomialObj& p);
 /// m * p: zero when m's coefficient or p is zero, PolynomialScale when m is constant.
-std::unique_ptr<PolynomialObj> MonomialTimesPolynomial(const MonomialObj& m, const PolynomialObj& p);
+std::unique_ptr<PolynomialObj> MonomialTimesPolynomial(const MonomialObj& m,
+                                                       const PolynomialObj& p);
 /// p^n: the constant 1 for n = 0, else p multiplied by p n - 1 times.
 std::unique_ptr<PolynomialObj> PolynomialPower(const PolynomialObj& p, int32_t n);
 /// a / b as a new monomial when every variable of b occurs in a with at least

@@ -1,16 +1,16 @@
 // Prepared library files and the name lists read from arguments and list files.
 #include "checker/base/prel_files.h"
 
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "checker/base/command_line.h"
 #include "checker/base/compare.h"
 #include "checker/base/exit_handler.h"
-#include "checker/base/library_environment.h"
 #include "checker/base/file_checks.h"
+#include "checker/base/library_environment.h"
 #include "checker/base/utilities.h"
 
 namespace checker::base {

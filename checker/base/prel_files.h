@@ -22,7 +22,9 @@ public:
     /// The copy holds its own copy of the name.
     FileDescr(const FileDescr&) = default;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<FileDescr>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<FileDescr>(*this);
+    }
 };
 
 /// File descriptions kept sorted by name (byte order), each name once.

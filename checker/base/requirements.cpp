@@ -68,23 +68,14 @@ void WriteEvaluationRecord(EvaluatedOp op,
     if (gReqEvalWriter == nullptr)
         return;
     ReqEvalWriter& w = *gReqEvalWriter;
-    switch (op) {
-        case EvaluatedOp::Neg:
-            WriteReqEval(w, rqRealNeg, a, result);
-            return;
-        case EvaluatedOp::Add:
-            WriteReqEvalThree(w, rqRealAdd, a, *b, result);
-            return;
-        case EvaluatedOp::Sub:
-            WriteReqEvalThree(w, rqRealDiff, a, *b, result);
-            return;
-        case EvaluatedOp::Mul:
-            WriteReqEvalThree(w, rqRealMult, a, *b, result);
-            return;
-        case EvaluatedOp::Div:
-            WriteReqEvalThree(w, rqRealDiv, a, *b, result);
-            return;
+    if (op == EvaluatedOp::Neg) {
+        WriteReqEval(w, rqRealNeg, a, result);
+        return;
     }
+    // Indexed by EvaluatedOp: Add, Sub, (Neg), Mul, Div.
+    static constexpr Requirement kThreeValueReq[] = {
+        rqRealAdd, rqRealDiff, rqNone, rqRealMult, rqRealDiv};
+    WriteReqEvalThree(w, kThreeValueReq[static_cast<int>(op)], a, *b, result);
 }
 
 }  // namespace

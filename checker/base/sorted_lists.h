@@ -111,7 +111,9 @@ public:
 
     MSortedStrList(const MSortedStrList&) = default;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<MSortedStrList>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<MSortedStrList>(*this);
+    }
 
     /// Insertion position of the item holding s, or -1; no compare function: list error -6.
     virtual int32_t IndexOfStr(const std::string& s) const;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-
 namespace checker::base {
 
 std::string TrimLeft(const std::string& s) {

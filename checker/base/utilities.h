@@ -52,5 +52,4 @@ bool RenameFileOver(const std::string& oldName, const std::string& newName);
 /// Value of an environment variable, empty when unset.
 std::string GetEnvVar(const std::string& name);
 
-
 }  // namespace checker::base

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <limits>
 
-#include "checker/base/file_checks.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/file_checks.h"
 #include "checker/base/utilities.h"
 
 namespace checker::base {

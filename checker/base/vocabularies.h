@@ -6,8 +6,8 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -48,7 +48,9 @@ public:
     /// Done: releases the text copy.
     ~TSymbol() override;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<TSymbol>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<TSymbol>(*this);
+    }
 
     /// The symbol's text without its kind letter.
     std::string_view SymbolText() const { return StrCopyText(TextCopy); }
@@ -70,7 +72,9 @@ public:
     AbsVocabularyObj() = default;
     AbsVocabularyObj(const AbsVocabularyObj&) = default;
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<AbsVocabularyObj>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<AbsVocabularyObj>(*this);
+    }
 
     /// The count of a kind letter 'A' to 'Z' (0 for any other character).
     uint16_t Count(char kind) const;
@@ -87,7 +91,9 @@ public:
     TVocabulary() = default;
     TVocabulary(const TVocabulary& other);
 
-    std::unique_ptr<MObject> CopyObject() const override { return std::make_unique<TVocabulary>(*this); }
+    std::unique_ptr<MObject> CopyObject() const override {
+        return std::make_unique<TVocabulary>(*this);
+    }
 
     /// InitFromFile: the symbol lines of a ".voc" file in their order, each counted under its
     /// kind; other lines (empty ones included) are skipped; a file that cannot be opened gives

@@ -32,16 +32,16 @@ enum class DirectiveKind : uint8_t {
 inline constexpr int kDirectiveKindCount = 8;
 
 /// Errors of the environment part.
-inline constexpr int kNoDirectiveError = 210;         ///< a token that begins no directive
-inline constexpr int kSecondEnvironError = 211;       ///< "environ" again
-inline constexpr int kMissingEnvironError = 212;      ///< the article does not begin with it
-inline constexpr int kTextBeforeBeginError = 213;     ///< the text proper begins before "begin"
-inline constexpr int kEndInEnvironmentError = 216;    ///< "end" in the environment part
-inline constexpr int kMissingSemicolonError = 217;    ///< a directive not closed by ";"
-inline constexpr int kNoArticleNameError = 300;       ///< no article name where one must stand
-inline constexpr int kArticleNamedTwiceError = 810;   ///< a name twice in one directive
-inline constexpr int kNameNotUpperCaseError = 891;    ///< a name with lower-case letters
-inline constexpr int kNameTooLongError = 892;         ///< a name of more than 8 characters
+inline constexpr int kNoDirectiveError = 210;        ///< a token that begins no directive
+inline constexpr int kSecondEnvironError = 211;      ///< "environ" again
+inline constexpr int kMissingEnvironError = 212;     ///< the article does not begin with it
+inline constexpr int kTextBeforeBeginError = 213;    ///< the text proper begins before "begin"
+inline constexpr int kEndInEnvironmentError = 216;   ///< "end" in the environment part
+inline constexpr int kMissingSemicolonError = 217;   ///< a directive not closed by ";"
+inline constexpr int kNoArticleNameError = 300;      ///< no article name where one must stand
+inline constexpr int kArticleNamedTwiceError = 810;  ///< a name twice in one directive
+inline constexpr int kNameNotUpperCaseError = 891;   ///< a name with lower-case letters
+inline constexpr int kNameTooLongError = 892;        ///< a name of more than 8 characters
 
 /// The longest article name.
 inline constexpr size_t kMaxArticleNameLength = 8;

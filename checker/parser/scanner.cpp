@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -89,8 +90,8 @@ int32_t MTokeniser::IdentifierNumber(std::string_view text) {
         return base::CompareStrings(item->str, text);
     });
     const int32_t number = identifiers.count + 1;
-    identifiers.AtInsert(at,
-                         std::make_unique<TokenObj>(TokenKind::Identifier, number, std::string(text)));
+    identifiers.AtInsert(
+        at, std::make_unique<TokenObj>(TokenKind::Identifier, number, std::string(text)));
     m_identifierSlots[slot] = number;
     if (static_cast<size_t>(number) * 2 > m_identifierSlots.size()) {
         // Rehash into twice the slots.
@@ -178,7 +179,8 @@ void MTokeniser::SliceLine() {
                     if (c > w[p])
                         break;
                 }
-                if (k == lastSorted || static_cast<size_t>(common[static_cast<size_t>(k)]) < matched)
+                if (k == lastSorted ||
+                    static_cast<size_t>(common[static_cast<size_t>(k)]) < matched)
                     break;
                 ++k;
             }
@@ -261,7 +263,9 @@ MScannObj::MScannObj(DeferFirstToken,
                      const std::string& dictionaryName)
     : m_fileName(articleFile) {
     dictionary = std::make_unique<TokensCollection>(dictionaryName);
-    m_fd = ::open(articleFile.c_str(), O_RDONLY | O_CLOEXEC);
+    do {
+        m_fd = ::open(articleFile.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (m_fd < 0 && base::InterruptedCall(errno));
     if (m_fd < 0)
         base::IoFailure(errno, articleFile, false);
     m_buffer = std::make_unique<char[]>(kArticleBufferSize);
@@ -282,9 +286,8 @@ bool MScannObj::FillBuffer() {
             m_bufCount = static_cast<int32_t>(n);
             return n > 0;
         }
-        if (errno != EINTR)
+        if (!base::InterruptedCall(errno))
             base::IoFailure(errno, m_fileName, false);
-        base::CheckUserBreak();
     }
 }
 
@@ -318,9 +321,8 @@ bool MScannObj::ReadRawLine() {
 void MScannObj::PrepareLine() {
     const size_t comment = m_line.find("::");
     if (comment != std::string::npos) {
-        HandleComment(line,
-                      static_cast<int32_t>(comment) + 1,
-                      std::string_view(m_line).substr(comment));
+        HandleComment(
+            line, static_cast<int32_t>(comment) + 1, std::string_view(m_line).substr(comment));
         m_line.resize(comment + 1);
         m_line[comment] = ' ';
     }
@@ -343,9 +345,11 @@ void MScannObj::PrepareLine() {
 
 void MScannObj::ReadLine() {
     column += static_cast<int32_t>(word.size()) - 1;
-    // `column` counts from 1; the prepared line always ends with a blank.
-    while (m_line[static_cast<size_t>(column) - 1] == ' ') {
-        if (column >= static_cast<int32_t>(m_line.size())) {
+    // `column` counts from 1; the prepared line always ends with a blank. A column past the
+    // line's end (a call after the end of the text) counts as a blank.
+    const auto lineEnd = [this] { return static_cast<int32_t>(m_line.size()); };
+    while (column > lineEnd() || m_line[static_cast<size_t>(column) - 1] == ' ') {
+        if (column >= lineEnd()) {
             if (IsEof())
                 return;
             base::CheckUserBreak();
@@ -462,7 +466,8 @@ void LoadPrfFile(const std::string& name) {
         &ModeArgCounts, &StructArgCounts, &PredArgCounts};
     size_t next = 1;
     for (int t = 0; t < 3; ++t) {
-        auto table = std::make_unique<base::IntSequence>(counts[t] + 1);
+        auto table =
+            std::make_unique<base::IntSequence>(std::min(counts[t], base::kMaxIntListSize) + 1);
         table->Insert(0);
         for (int32_t k = 0; k < counts[t]; ++k, ++next) {
             if (next >= lines.size())

@@ -23,10 +23,10 @@ namespace checker::parser {
 inline constexpr int kSliceWithPendingAssert = 2333;
 
 /// Error numbers carried by the scanner's error tokens (kind ErrorSymbol).
-inline constexpr int32_t kLineTooLongError = 200;   ///< a line cut at 80 characters, at column 79
-inline constexpr int32_t kIllegalCharError = 201;   ///< a control or non-ASCII character
-inline constexpr int32_t kNumeralTooBigError = 202; ///< a numeral above 32767
-inline constexpr int32_t kUnknownSymbolError = 203; ///< a character that begins no token
+inline constexpr int32_t kLineTooLongError = 200;    ///< a line cut at 80 characters, at column 79
+inline constexpr int32_t kIllegalCharError = 201;    ///< a control or non-ASCII character
+inline constexpr int32_t kNumeralTooBigError = 202;  ///< a numeral above 32767
+inline constexpr int32_t kUnknownSymbolError = 203;  ///< a character that begins no token
 
 /// Run-time error of a ".prf" file with fewer lines than its counts announce (a read past the
 /// end of the file, "Disk read error").
@@ -92,8 +92,10 @@ public:
     virtual bool IsEof() const;
     /// Whether c may continue an identifier. Abstract here.
     virtual bool IsIdentChar(unsigned char c) const;
+
     /// Whether c may begin an identifier; by default IsIdentChar.
     virtual bool IsIdentStart(unsigned char c) const { return IsIdentChar(c); }
+
     /// The text of a token: Numeral its decimal value, Identifier the identifier with that
     /// number, any other kind the first dictionary entry in reading order with that kind and
     /// number; empty when there is none.
@@ -101,6 +103,7 @@ public:
 
     /// The text of identifier nr (1 to the identifier count).
     const std::string& IdentifierText(int32_t nr) const;
+
     /// Tokens of the current word not yet delivered.
     int32_t PendingCount() const { return static_cast<int32_t>(m_pending.size() - m_next); }
 

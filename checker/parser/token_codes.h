@@ -286,14 +286,12 @@ private:
 
 /// Where the parser's error recovery stops skipping tokens.
 inline constexpr TokenSet kStopSet = {
-    TokenKind::EOT,       TokenKind::syRegistration, TokenKind::syDefinition,
-    TokenKind::syNotation, TokenKind::syProof,       TokenKind::sySemiColon,
-    TokenKind::syNow,     TokenKind::syEnd,          TokenKind::syAtProof,
-    TokenKind::syBegin,   TokenKind::syHereby,       TokenKind::syThen,
-    TokenKind::sySuppose, TokenKind::syConsider,     TokenKind::syReserve,
-    TokenKind::syPer,     TokenKind::syScheme,       TokenKind::syReconsider,
-    TokenKind::syCase,    TokenKind::syTheorem,      TokenKind::syDefpred,
-    TokenKind::syDeffunc,
+    TokenKind::EOT,       TokenKind::syRegistration, TokenKind::syDefinition, TokenKind::syNotation,
+    TokenKind::syProof,   TokenKind::sySemiColon,    TokenKind::syNow,        TokenKind::syEnd,
+    TokenKind::syAtProof, TokenKind::syBegin,        TokenKind::syHereby,     TokenKind::syThen,
+    TokenKind::sySuppose, TokenKind::syConsider,     TokenKind::syReserve,    TokenKind::syPer,
+    TokenKind::syScheme,  TokenKind::syReconsider,   TokenKind::syCase,       TokenKind::syTheorem,
+    TokenKind::syDefpred, TokenKind::syDeffunc,
 };
 
 /// The tokens a term may begin with.

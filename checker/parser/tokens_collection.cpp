@@ -15,19 +15,20 @@
 namespace checker::parser {
 
 std::string ReadTextFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && base::InterruptedCall(errno));
     if (fd < 0)
         base::IoFailure(errno, path, false);
     std::string text;
     char buf[16384];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
-            if (errno == EINTR) {
-                base::CheckUserBreak();
+            if (base::InterruptedCall(errno))
                 continue;
-            }
-            int err = errno;
+            const int err = errno;
             ::close(fd);
             base::IoFailure(err, path, false);
         }
@@ -51,7 +52,10 @@ int32_t ReadNumberField(std::string_view line, size_t& pos) {
 }
 
 void WriteTextFileOrFail(const std::string& path, std::string_view text) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f;
+    do {
+        f = std::fopen(path.c_str(), "wb");
+    } while (f == nullptr && base::InterruptedCall(errno));
     if (f == nullptr)
         base::IoFailure(errno, path, true);
     const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();

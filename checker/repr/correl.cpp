@@ -15,6 +15,16 @@ std::unique_ptr<base::MList> LocPredDefs;
 std::unique_ptr<base::MList> LocFuncDefs;
 TypObj* LociTypes[kMaxLociCount + 1] = {};
 std::vector<TypObj*> BoundVarTypes;
+
+void PushBoundVarType(TypObj* type) {
+    if (BoundVarTypes.empty())
+        BoundVarTypes.push_back(nullptr);
+    BoundVarTypes.push_back(type);
+}
+
+void PopBoundVarType() {
+    BoundVarTypes.pop_back();
+}
 std::vector<TypObj*> SchemeFuncTypes;
 OwnedTyp ZeroNumeralTyp;
 OwnedTyp NumeralTyp;

@@ -31,6 +31,10 @@ extern std::unique_ptr<base::MList> LocFuncDefs;
 extern TypObj* LociTypes[kMaxLociCount + 1];
 /// The types of the bound variables by binding level (index 0 unused); borrowed.
 extern std::vector<TypObj*> BoundVarTypes;
+/// Enters the type of the bound variable of the next binding level (borrowed) and removes it
+/// again; the readers of binders use them around their scopes.
+void PushBoundVarType(TypObj* type);
+void PopBoundVarType();
 /// The types of the scheme functors by number (index 0 unused); borrowed.
 extern std::vector<TypObj*> SchemeFuncTypes;
 /// The type of the numeral 0 and of the other numerals; owned, freed by DoneCorrel.

@@ -75,14 +75,7 @@ void OutQAXFileObj::WriteFormattedPattern(const PatternObj& p, const base::Forma
         WriteIntAttr(base::atRedefnr, p.redefNr);
     WriteAttrsEnd();
     base::WriteFormatElement(format, *this, 0);
-    WriteArgTypes(p.lociTypes);
-    WriteIntSequence(base::elVisible, p.visible);
-    if (p.expansion) {
-        WriteElemOpen(base::elExpansion);
-        WriteType(*p.expansion);
-        WriteElemEnd(base::elExpansion);
-    }
-    WriteElemEnd(base::elPattern);
+    WritePatternBody(p);
 }
 
 void OutQAXFileObj::WriteVocabularies(const base::MStringList& vocabularies) {

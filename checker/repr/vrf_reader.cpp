@@ -198,9 +198,9 @@ OwnedFrm InVRFFileObj::ReadFor() {
     int32_t vid = GetOptAttr(base::atVid, vidText) ? base::XMLDecimalValue(vidText) : 0;
     NextElementState();
     OwnedTyp type = ReadTyp();
-    BoundVarTypes.push_back(type.get());
+    PushBoundVarType(type.get());
     OwnedFrm scope = ReadFormula();
-    BoundVarTypes.pop_back();
+    PopBoundVarType();
     CloseElement();
     auto f = NewUnivFrmWithVar(vid, std::move(type), std::move(scope));
     f->pid = pid;
@@ -375,14 +375,14 @@ OwnedTrm InVRFFileObj::ReadFraenkel() {
         std::string vidText;
         vids.Insert(GetOptAttr(base::atVid, vidText) ? base::XMLDecimalValue(vidText) : 0);
         OwnedTyp type = ReadTyp();
-        BoundVarTypes.push_back(type.get());
+        PushBoundVarType(type.get());
         ++pushed;
         AppendOwned(types, std::move(type));
     }
     OwnedTrm sample = ReadTerm();
     OwnedFrm formula = ReadFormula();
     for (; pushed > 0; --pushed)
-        BoundVarTypes.pop_back();
+        PopBoundVarType();
     CloseElement();
     return NewFraenkelTrm(std::move(sample), std::move(formula), std::move(types), vids);
 }
@@ -502,30 +502,11 @@ void InQAXFileObj::ReadVocabularies(base::MStringList& into) {
 
 std::unique_ptr<PatternObj> InQAXFileObj::ReadFormattedPattern(
     std::unique_ptr<base::FormatObj>& format) {
-    ExpectStart(base::elPattern);
-    ClearLociTypes();
-    const std::string& kindText = GetAttr(base::atKind);
-    base::NotationKind kind = base::LetterToNotationKind(kindText.empty() ? '\0' : kindText[0]);
-    auto p = std::make_unique<PatternObj>(kind, GetIntAttr(base::atNr), GetAttr(base::atAid));
-    const std::string& constrKind = GetAttr(base::atConstrkind);
-    p->constrKind = constrKind.empty() ? '?' : constrKind[0];
-    p->constrNr = GetIntAttr(base::atConstrnr);
-    std::string value;
-    p->antonymic = GetOptAttr(base::atAntonymic, value) && value == "true";
-    if (GetOptAttr(base::atRedefnr, value))
-        p->redefNr = base::XMLDecimalValue(value);
-    p->attrPred = kind == base::noPredicate && p->constrKind == 'V';
+    std::unique_ptr<PatternObj> p = ReadPatternHead();
     NextElementState();
     ExpectStart(base::elFormat);
     format = base::ReadFormatElement(*this);
-    ReadArgTypes(p->lociTypes);
-    ReadIntSequence(base::elVisible, p->visible);
-    if (AtStart() && ElemKind() == base::elExpansion) {
-        NextElementState();
-        p->expansion = ReadTyp();
-        CloseElement();
-    }
-    CloseElement();
+    ReadPatternBody(*p);
     return p;
 }
 

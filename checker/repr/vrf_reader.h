@@ -141,6 +141,11 @@ protected:
     /// Steps to the current element's first child; when it is `errorElem` (ErrorCluster,
     /// ErrorIdentify), steps past both end tags and gives true (no object); else false.
     bool SkipErrorChild(base::TXMLElemKind errorElem);
+    /// A Pattern's attributes but formatnr into a new pattern (loci types cleared first).
+    std::unique_ptr<PatternObj> ReadPatternHead();
+    /// The children of a Pattern (ArgTypes, Visible, the optional Expansion), then past its
+    /// end tag.
+    void ReadPatternBody(PatternObj& p);
     /// A term or a formula by a definition kind ('e' a term, 'm' a formula).
     std::unique_ptr<base::MObject> ReadTermOrFormula(char defKind);
 };

@@ -196,14 +196,11 @@ void InVRFFileObj::ReadEndPosition(base::Position& pos) {
     CloseElement();
 }
 
-std::unique_ptr<PatternObj> InVRFFileObj::ReadPattern() {
+std::unique_ptr<PatternObj> InVRFFileObj::ReadPatternHead() {
     ExpectStart(base::elPattern);
     ClearLociTypes();
     base::NotationKind kind = base::LetterToNotationKind(FirstLetter(GetAttr(base::atKind)));
-    int32_t formatNr = GetIntAttr(base::atFormatnr);
-    int32_t nr = GetIntAttr(base::atNr);
-    auto p = std::make_unique<PatternObj>(kind, nr, GetAttr(base::atAid));
-    p->formatNr = formatNr;
+    auto p = std::make_unique<PatternObj>(kind, GetIntAttr(base::atNr), GetAttr(base::atAid));
     p->constrKind = FirstLetter(GetAttr(base::atConstrkind));
     p->constrNr = GetIntAttr(base::atConstrnr);
     std::string value;
@@ -211,15 +208,25 @@ std::unique_ptr<PatternObj> InVRFFileObj::ReadPattern() {
     if (GetOptAttr(base::atRedefnr, value))
         p->redefNr = base::XMLDecimalValue(value);
     p->attrPred = kind == base::noPredicate && p->constrKind == 'V';
-    NextElementState();
-    ReadArgTypesList(p->lociTypes);
-    ReadIntSequence(base::elVisible, p->visible);
+    return p;
+}
+
+void InVRFFileObj::ReadPatternBody(PatternObj& p) {
+    ReadArgTypes(p.lociTypes);
+    ReadIntSequence(base::elVisible, p.visible);
     if (AtStart() && ElemKind() == base::elExpansion) {
         NextElementState();
-        p->expansion = ReadTyp();
+        p.expansion = ReadTyp();
         CloseElement();
     }
     CloseElement();
+}
+
+std::unique_ptr<PatternObj> InVRFFileObj::ReadPattern() {
+    std::unique_ptr<PatternObj> p = ReadPatternHead();
+    p->formatNr = GetIntAttr(base::atFormatnr);
+    NextElementState();
+    ReadPatternBody(*p);
     return p;
 }
 

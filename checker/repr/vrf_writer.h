@@ -118,6 +118,9 @@ protected:
     /// The body of a Typ element after its start tag: kind, nr, pid, vid, then the two
     /// adjective collections and the arguments. The library writers write one Cluster.
     virtual void WriteTypAdjectives(const TypObj& type);
+    /// The children of a Pattern after its start tag (ArgTypes, Visible, the optional
+    /// Expansion) and its end tag.
+    void WritePatternBody(const PatternObj& p);
     /// A term or a formula held as an MObject by the definition objects, by its kind.
     void WriteTermOrFormula(char defKind, const base::MObject& obj, int errorCode);
 };

@@ -228,6 +228,10 @@ void OutVRFFileObj::WritePattern(const PatternObj& p, int32_t relnr) {
     if (p.redefNr != 0)
         WriteIntAttr(base::atRedefnr, p.redefNr);
     WriteAttrsEnd();
+    WritePatternBody(p);
+}
+
+void OutVRFFileObj::WritePatternBody(const PatternObj& p) {
     WriteArgTypes(p.lociTypes);
     WriteIntSequence(base::elVisible, p.visible);
     if (p.expansion) {

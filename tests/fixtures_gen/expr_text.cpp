@@ -36,7 +36,7 @@ public:
             checker::base::IntSequence vids;
             while (true) {
                 OwnedTyp t = Type();
-                BoundVarTypes.push_back(t.get());
+                PushBoundVarType(t.get());
                 AppendOwned(types, std::move(t));
                 vids.Insert(0);
                 if (Accept("|"))
@@ -48,7 +48,7 @@ public:
             OwnedFrm formula = Formula();
             Expect(")");
             for (int32_t i = 0; i < types.count; ++i)
-                BoundVarTypes.pop_back();
+                PopBoundVarType();
             return NewFraenkelTrm(std::move(sample), std::move(formula), std::move(types), vids);
         }
         char kind = Letter();
@@ -121,9 +121,9 @@ public:
         if (Accept("all(")) {
             OwnedTyp t = Type();
             Expect(";");
-            BoundVarTypes.push_back(t.get());
+            PushBoundVarType(t.get());
             OwnedFrm scope = Formula();
-            BoundVarTypes.pop_back();
+            PopBoundVarType();
             Expect(")");
             return NewUnivFrm(std::move(t), std::move(scope));
         }

@@ -252,15 +252,18 @@ void VocabularyFixture::AddLine(std::string_view line) {
         if (what == "struct")
             m_structArgs.push_back(args);
     } else if (what == "pred" || what == "func") {
-        need(4);
+        if (what != "func" || f.size() != 5)
+            need(4);
         const int32_t left = Number(f[2], line);
         const int32_t right = Number(f[3], line);
-        const TokenKind kind = what == "pred" ? TokenKind::PredicateSymbol
-                                              : TokenKind::FunctorSymbol;
+        const TokenKind kind =
+            what == "pred" ? TokenKind::PredicateSymbol : TokenKind::FunctorSymbol;
         const int32_t nr = add(kind, f[1]);
         m_formats.push_back({static_cast<char>(kind), nr, right, left, 0});
         if (what == "pred")
             m_predArgs.push_back(right);
+        if (f.size() == 5)
+            m_priorities.push_back({'O', nr, Number(f[4], line)});
     } else if (what == "bracket") {
         need(4);
         const int32_t leftNr = add(TokenKind::LeftFunctorBracketSymbol, f[1]);
@@ -275,19 +278,20 @@ void VocabularyFixture::AddLine(std::string_view line) {
         uint8_t code = static_cast<uint8_t>(kn[0]);
         if (kn.size() > 1) {
             if (kn[0] != '#')
-                throw std::invalid_argument("vocabulary description: a kind is one letter or "
-                                            "#<code> in '" + std::string(line) + "'");
+                throw std::invalid_argument(
+                    "vocabulary description: a kind is one letter or "
+                    "#<code> in '" +
+                    std::string(line) + "'");
             const int32_t n = Number(kn.substr(1), line);
             if (n < 0 || n > 255)
                 throw std::invalid_argument("vocabulary description: no byte code in '" +
                                             std::string(line) + "'");
             code = static_cast<uint8_t>(n);
         }
-        m_words.push_back(
-            {static_cast<TokenKind>(code), Number(f[2], line), std::string(f[3])});
+        m_words.push_back({static_cast<TokenKind>(code), Number(f[2], line), std::string(f[3])});
     } else {
-        throw std::invalid_argument("vocabulary description: unknown item '" +
-                                    std::string(what) + "'");
+        throw std::invalid_argument("vocabulary description: unknown item '" + std::string(what) +
+                                    "'");
     }
 }
 
@@ -326,10 +330,16 @@ void VocabularyFixture::WriteFrm(const std::string& fileName) const {
                 break;
         }
     }
-    // The writer also writes the module's priorities; the fixture has none of its own.
-    std::unique_ptr<base::BinIntFunc> saved = std::move(base::SymbolPriorities);
+    // The writer writes the module's priorities: for the file they are the fixture's own.
+    std::unique_ptr<base::BinIntFunc> own;
+    if (!m_priorities.empty()) {
+        own = std::make_unique<base::BinIntFunc>(10);
+        for (const Priority& p : m_priorities)
+            own->Assign(static_cast<unsigned char>(p.kind), p.symbol, p.value);
+    }
+    std::swap(own, base::SymbolPriorities);
     list.StoreXML(fileName);
-    base::SymbolPriorities = std::move(saved);
+    std::swap(own, base::SymbolPriorities);
 }
 
 void VocabularyFixture::WriteFiles(const std::string& base) const {

@@ -47,6 +47,7 @@ struct FormatSpec {
 ///   struct Struct 1      G symbol, 1 argument after "over" (.prf), format G 1
 ///   pred < 1 1           R symbol, format R with 1 left and 1 right argument (.prf: right)
 ///   func + 1 1           O symbol, format O with 1 left and 1 right argument
+///   func * 1 1 64        the same with the symbol's priority in the ".frm"
 ///   attr empty 1         V symbol, format V with 1 argument
 ///   sel carrier 1        U symbol, format U with 1 argument
 ///   bracket [: :] 2      K and L symbols, format K with 2 arguments between them
@@ -82,6 +83,15 @@ private:
 
     std::vector<DictWord> m_words;
     std::vector<FormatSpec> m_formats;
+
+    /// Priorities of symbols for the ".frm": kind letter, symbol, value.
+    struct Priority {
+        char kind;
+        int32_t symbol;
+        int32_t value;
+    };
+
+    std::vector<Priority> m_priorities;
     std::vector<int32_t> m_modeArgs;
     std::vector<int32_t> m_structArgs;
     std::vector<int32_t> m_predArgs;

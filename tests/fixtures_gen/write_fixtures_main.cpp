@@ -4,9 +4,9 @@
 // writes <base>.dct, <base>.prf and <base>.frm; "-" reads the description from standard input.
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <fstream>
 #include <sstream>
 #include <string>
 

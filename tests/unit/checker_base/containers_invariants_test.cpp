@@ -186,26 +186,26 @@ TEST(ContainersInvariantsAfterChange, RandomRunsKeepThemSound) {
     for (int step = 0; step < 2000; ++step) {
         int32_t k = static_cast<int32_t>(rng() % 64);
         switch (rng() % 4) {
-        case 0:
-            list.Insert(std::make_unique<Counted>(k));
-            coll.InsertOrFree(std::make_unique<Counted>(k));
-            break;
-        case 1:
-            if (coll.count > 0)
-                coll.AtFree(static_cast<int32_t>(rng() % static_cast<uint32_t>(coll.count)));
-            break;
-        case 2:
-            func.Up(k);
-            set.Insert(k);
-            bin.Up(k % 8, k / 8);
-            break;
-        default:
-            if (func.HasElem(k))
-                func.Down(k);
-            set.DeleteElem(k);
-            if (bin.HasKey(k % 8, k / 8))
-                bin.Down(k % 8, k / 8);
-            break;
+            case 0:
+                list.Insert(std::make_unique<Counted>(k));
+                coll.InsertOrFree(std::make_unique<Counted>(k));
+                break;
+            case 1:
+                if (coll.count > 0)
+                    coll.AtFree(static_cast<int32_t>(rng() % static_cast<uint32_t>(coll.count)));
+                break;
+            case 2:
+                func.Up(k);
+                set.Insert(k);
+                bin.Up(k % 8, k / 8);
+                break;
+            default:
+                if (func.HasElem(k))
+                    func.Down(k);
+                set.DeleteElem(k);
+                if (bin.HasKey(k % 8, k / 8))
+                    bin.Down(k % 8, k / 8);
+                break;
         }
     }
     list.checkInvariants();

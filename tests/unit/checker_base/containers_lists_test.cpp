@@ -10,8 +10,8 @@
 using namespace checker::base;
 using containers_test::CompareCounted;
 using containers_test::Counted;
-using containers_test::Own;
 using containers_test::KeyAt;
+using containers_test::Own;
 
 namespace {
 

@@ -2,9 +2,9 @@
 // every sorted pointer container against std:: models.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,8 +18,8 @@
 using namespace checker::base;
 using containers_test::CompareCounted;
 using containers_test::Counted;
-using containers_test::Own;
 using containers_test::KeyAt;
+using containers_test::Own;
 
 namespace {
 

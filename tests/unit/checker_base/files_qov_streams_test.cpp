@@ -243,11 +243,7 @@ TEST_F(QovStreamsTest, ReadingAtTheEndMarkIsInternalError2200) {
              in.ReadSymbol();
          }},
         {"number of a numbered kind at the end", "A", [](QovInStream& in) { in.ReadSymbol(); }},
-        {"set without its semicolon",
-         "X1 X2 ",
-         [](QovInStream& in) {
-             in.ReadNatSet();
-         }},
+        {"set without its semicolon", "X1 X2 ", [](QovInStream& in) { in.ReadNatSet(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

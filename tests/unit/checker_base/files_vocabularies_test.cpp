@@ -176,10 +176,7 @@ TEST_F(VocabulariesTest, FatalEndsOfListFiles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectFatal(
-            [&c] { LoadVocabularies(c.file); },
-            c.exitCode,
-            c.errNr);
+        ExpectFatal([&c] { LoadVocabularies(c.file); }, c.exitCode, c.errNr);
     }
     EXPECT_EXIT(
         {

@@ -299,12 +299,11 @@ TEST_F(XMLTest, StylesheetFileParsesWithALibraryPathAttribute) {
               "<?xml version=\"1.0\"?>\n"
               "<?xml-stylesheet type=\"text/xml\" href=\"file:///lib/q/qov.xml\"?>\n");
     EXPECT_EQ(Events(p),
-              (std::vector<std::string>{
-                  "SArticle[aid=ABC,qovfiles=&#47;lib&#47;q&#47;]",
-                  "SVerum[]",
-                  "EVerum",
-                  "EArticle",
-                  "EOF"}));
+              (std::vector<std::string>{"SArticle[aid=ABC,qovfiles=&#47;lib&#47;q&#47;]",
+                                        "SVerum[]",
+                                        "EVerum",
+                                        "EArticle",
+                                        "EOF"}));
 }
 
 // Any text written encoded reads back as one value, its entity references kept.

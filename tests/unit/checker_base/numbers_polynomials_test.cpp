@@ -151,7 +151,8 @@ TEST_F(NumbersPolynomials, InsertKeepsTheZeroInvariant) {
     p->Insert(std::make_unique<MonomialObj>(CMinusOne));
     EXPECT_TRUE(p->IsZero());  // x + 1 - x - 1: one constant monomial 0
     EXPECT_EQ(p->count, 1);
-    p->Insert(std::make_unique<MonomialObj>(RComplex{{"2", "1"}, RZero}));  // 2 into the zero polynomial
+    p->Insert(
+        std::make_unique<MonomialObj>(RComplex{{"2", "1"}, RZero}));  // 2 into the zero polynomial
     EXPECT_EQ(Text(*p), "2");
     auto q = P("0");
     q->Insert(std::make_unique<MonomialObj>(COne, 3));  // a variable replaces the zero monomial

@@ -15,8 +15,8 @@
 #include "checker/base/exit_handler.h"
 #include "checker/base/exit_report.h"
 #include "checker/base/options.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
 #include "tests/unit/checker_base/skeleton_child.h"
 
 namespace checker::base {

@@ -10,8 +10,8 @@
 
 #include "checker/base/article_names.h"
 #include "checker/base/command_line.h"
-#include "checker/base/library_environment.h"
 #include "checker/base/file_checks.h"
+#include "checker/base/library_environment.h"
 #include "checker/base/utilities.h"
 #include "tests/support/file_text.h"
 #include "tests/unit/checker_base/skeleton_child.h"

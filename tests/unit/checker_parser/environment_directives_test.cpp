@@ -1,15 +1,15 @@
 // The environment part's reader: the names entered per directive kind and the errors reported,
 // and the description's file form.
+#include "checker/parser/environment_directives.h"
+
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "checker/base/article_names.h"
 #include "checker/base/library_environment.h"
-#include "checker/parser/environment_directives.h"
 #include "tests/fixtures_gen/lexical_fixtures.h"
 #include "tests/support/file_text.h"
 #include "tests/unit/checker_parser/scanner_test_util.h"
@@ -118,27 +118,42 @@ const Case kCases[] = {
     // Without "environ" the directives are still read.
     {"MissingEnviron", "vocabularies ABC; begin", {"212@1.12"}, {"ABC@1.16"}},
     {"SecondEnviron", "environ environ vocabularies ABC; begin", {"211@1.15"}, {"ABC@1.32"}},
-    {"TextBeforeBegin", "environ vocabularies ABC; theorem vocabularies DEF;", {"213@1.33"}, {"ABC@1.24"}},
+    {"TextBeforeBegin",
+     "environ vocabularies ABC; theorem vocabularies DEF;",
+     {"213@1.33"},
+     {"ABC@1.24"}},
     {"StructBeforeBegin", "environ struct vocabularies ABC;", {"213@1.14"}, {}},
     // The skip after 216 stops at the ";", which no directive reads: 210 follows at it.
-    {"EndInEnvironment", "environ end; vocabularies ABC; begin", {"216@1.11", "210@1.12"}, {"ABC@1.29"}},
+    {"EndInEnvironment",
+     "environ end; vocabularies ABC; begin",
+     {"216@1.11", "210@1.12"},
+     {"ABC@1.29"}},
     // A token that begins no directive: skipped to ";".
     {"NoDirective", "environ ABC DEF; vocabularies GHI; begin", {"210@1.11"}, {"GHI@1.33"}},
     // ... and when the skip stops at a directive, its ";" is missing too.
-    {"NoDirectiveNoSemicolon", "environ ABC vocabularies DEF; begin", {"210@1.11", "217@1.25"}, {"DEF@1.28"}},
+    {"NoDirectiveNoSemicolon",
+     "environ ABC vocabularies DEF; begin",
+     {"210@1.11", "217@1.25"},
+     {"DEF@1.28"}},
     {"NoArticleName", "environ vocabularies ; vocabularies ABC; begin", {"300@1.22"}, {"ABC@1.39"}},
     // A numeral is no article name.
     {"NumeralName", "environ vocabularies 12, ABC; begin", {"300@1.23"}, {}},
     {"MissingSemicolon", "environ vocabularies ABC begin", {"217@1.31"}, {"ABC@1.24"}},
     {"MissingSemicolonAtEnd", "environ vocabularies ABC", {"217@1.27"}, {"ABC@1.24"}},
     // A name of 9 characters is refused; the names after it are still read.
-    {"NameTooLong", "environ vocabularies ABCDEFGHI, ABCDEFGH; begin", {"892@1.30"}, {"ABCDEFGH@1.40"}},
+    {"NameTooLong",
+     "environ vocabularies ABCDEFGHI, ABCDEFGH; begin",
+     {"892@1.30"},
+     {"ABCDEFGH@1.40"}},
     {"NameNotUpperCase", "environ vocabularies Abc, A_1; begin", {"891@1.24"}, {"A_1@1.29"}},
     // HIDDEN is entered by the reader itself.
     {"HiddenNamedAgain", "environ vocabularies HIDDEN; begin", {"810@1.27"}, {}},
     // At an error token of the scanner its own number is reported in place of 217; the skip
     // stops at the ";", where 210 follows.
-    {"ScannerErrorToken", "environ vocabularies ABC~; begin", {"203@1.25", "210@1.26"}, {"ABC@1.24"}},
+    {"ScannerErrorToken",
+     "environ vocabularies ABC~; begin",
+     {"203@1.25", "210@1.26"},
+     {"ABC@1.24"}},
     // The apostrophe is no identifier character here.
     {"Apostrophe", "environ vocabularies AB'C; begin", {"203@1.24", "210@1.26"}, {"AB@1.23"}},
     // The end of the text ends the environment part without an error of its own.
@@ -179,10 +194,9 @@ TEST(EnvironmentDescr, InitAndInitEmpty) {
     for (int k = 0; k < kDirectiveKindCount; ++k) {
         const auto kind = static_cast<DirectiveKind>(k);
         SCOPED_TRACE(k);
-        const bool hidden = kind == DirectiveKind::syVocabularies ||
-                            kind == DirectiveKind::syNotations ||
-                            kind == DirectiveKind::syConstructors ||
-                            kind == DirectiveKind::syRequirements;
+        const bool hidden =
+            kind == DirectiveKind::syVocabularies || kind == DirectiveKind::syNotations ||
+            kind == DirectiveKind::syConstructors || kind == DirectiveKind::syRequirements;
         EXPECT_EQ(Names(d, kind), hidden ? Strings{"HIDDEN@1.1"} : Strings{});
         EXPECT_EQ(e.List(kind).count, 0);
     }

@@ -63,17 +63,30 @@ TEST(FixturesGen, VocabularyFilesReadBackAsDescribed) {
     EXPECT_EQ(formats->LookUpBracketFormat(1, 1, 2, 0, 0), 8);
 }
 
+TEST(FixturesGen, FunctorPrioritiesReachTheFormatsFile) {
+    tests::support::TempDir tmp("qovfix");
+    VocabularyFixture("func + 1 1 64\nfunc * 1 1\nfunc - 1 1 32").WriteFrm(tmp.Path("env.frm"));
+    std::unique_ptr<checker::base::BinIntFunc> saved = std::move(checker::base::SymbolPriorities);
+    checker::base::FormatsList::InitFromFile(tmp.Path("env.frm"));
+    ASSERT_NE(checker::base::SymbolPriorities, nullptr);
+    EXPECT_EQ(checker::base::SymbolPriorities->count, 2);
+    EXPECT_EQ(checker::base::SymbolPriorities->Value('O', 1), 64);
+    EXPECT_FALSE(checker::base::SymbolPriorities->HasKey('O', 2));
+    EXPECT_EQ(checker::base::SymbolPriorities->Value('O', 3), 32);
+    checker::base::SymbolPriorities = std::move(saved);
+}
+
 TEST(FixturesGen, MalformedDescriptionsAreRefused) {
     const char* bad[] = {
-        "mode Element",       // the argument count is missing
-        "func + 1",           // a right count is missing
-        "pred < x 1",         // not a number
-        "colour red",         // no such item
-        "article ABC DEF",    // one name per line
-        "word #x 1 text",     // a code needs digits
-        "word #300 1 text",   // a code is a byte
-        "word OO 1 text",     // a kind is one letter
-        "word O 1",           // the text is missing
+        "mode Element",      // the argument count is missing
+        "func + 1",          // a right count is missing
+        "pred < x 1",        // not a number
+        "colour red",        // no such item
+        "article ABC DEF",   // one name per line
+        "word #x 1 text",    // a code needs digits
+        "word #300 1 text",  // a code is a byte
+        "word OO 1 text",    // a kind is one letter
+        "word O 1",          // the text is missing
     };
     for (const char* d : bad) {
         SCOPED_TRACE(d);

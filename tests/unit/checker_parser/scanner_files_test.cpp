@@ -1,12 +1,16 @@
 // The scanner's files: the dictionary's reading and writing, and the ways a bad dictionary,
 // ".prf" or article ends the run (in a child process: exit code and errors-file line).
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <ostream>
 #include <string>
+#include <thread>
 
-#include "checker/base/exit_handler.h"
 #include "checker/base/exit_report.h"
 #include "checker/parser/scanner.h"
 #include "checker/parser/tokens_collection.h"
@@ -27,7 +31,8 @@ TEST(Dictionary, ReadsEntriesAndWritesThemBackInReadingOrder) {
     tmp.WriteFile("in.dct",
                   "O  3 +\n"
                   "R1 is in\n"
-                  "\xec" "0 theorem\r\n"
+                  "\xec"
+                  "0 theorem\r\n"
                   "V2 +\n"
                   "K-1 [:\n");
     TokensCollection dict(tmp.Path("in"));
@@ -46,7 +51,8 @@ TEST(Dictionary, ReadsEntriesAndWritesThemBackInReadingOrder) {
     EXPECT_EQ(dict.FirstIndex(5), -1);
     dict.StoreDct(tmp.Path("out"));
     EXPECT_EQ(tests::support::ReadFile(tmp.Path("out.dct")),
-              "O3 +\nR1 is in\n\xec" "0 theorem\nK-1 [:\n");
+              "O3 +\nR1 is in\n\xec"
+              "0 theorem\nK-1 [:\n");
     // An entry inserted later is found by the index too; a present text is refused.
     EXPECT_TRUE(dict.InsertToken(TokenKind::FunctorSymbol, 9, "*"));
     EXPECT_FALSE(dict.InsertToken(TokenKind::FunctorSymbol, 10, "is in"));
@@ -121,6 +127,8 @@ const FatalCase kFatalCases[] = {
     {"PrfShorterThanItsCounts", "O1 +\n", "1 1 1\n0\n1\n", "x", 100, "1 0 1100\n"},
     {"PrfBadNumber", "O1 +\n", "1 0 0\nx\n", "x", 106, "1 0 1106\n"},
     {"PrfNegativeCount", "O1 +\n", "-1 0 0\n", "x", 106, "1 0 1106\n"},
+    // A count beyond every table's capacity: the file ends first.
+    {"PrfHugeCount", "O1 +\n", "2147483647 0 0\n1\n", "x", 100, "1 0 1100\n"},
     {"PrfEmpty", "O1 +\n", "", "x", 100, "1 0 1100\n"},
 };
 
@@ -130,5 +138,52 @@ INSTANTIATE_TEST_SUITE_P(Scanner,
                          [](const ::testing::TestParamInfo<FatalCase>& i) {
                              return std::string(i.param.name);
                          });
+
+// A user break ends the run while the scanner waits to open one of its files (a FIFO nobody
+// writes): the open is interrupted and the break raised, not reported as a file error.
+TEST(ScannerUserBreak, EndsTheRunWhileAnOpenBlocks) {
+    struct Row {
+        const char* fifo;
+        const char* errLine;
+    };
+
+    const Row rows[] = {
+        {"art.qov", "1 1 1255\n"},
+        {"env.dct", "1 1 1255\n"},
+        {"env.prf", "1 0 1255\n"},  // read after the look-ahead is set up
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.fifo);
+        tests::support::ChildOptions options;
+        options.inOwnDir = true;
+        tests::support::ChildRun run(
+            [&r] {
+                for (const char* name : {"art.qov", "env.dct", "env.prf"}) {
+                    if (std::string(name) == r.fifo)
+                        ::mkfifo(name, 0600);
+                    else
+                        WriteTextFile(name, std::string(name) == "env.prf" ? "0 0 0\n" : "O1 +\n");
+                }
+                checker::base::InstallTestRunContext("abc");
+                // Interrupts the main thread until its open gives way; a signal that comes
+                // before the open only marks the break, which the open's EINTR then raises.
+                const pthread_t main = pthread_self();
+                std::thread([main] {
+                    for (int i = 0; i < 250; ++i) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                        pthread_kill(main, SIGINT);
+                    }
+                    _exit(77);
+                }).detach();
+                StartScanning("art.qov", "env");
+                WriteTextFile("reached", "");
+            },
+            options);
+        EXPECT_EQ(run.ExitCode(), 99);
+        EXPECT_EQ(run.File("abc.err"), r.errLine);
+        EXPECT_NE(run.Out().find("User break"), std::string::npos);
+        EXPECT_EQ(run.File("reached"), "<absent>");
+    }
+}
 
 }  // namespace

@@ -2,7 +2,9 @@
 // tokens, comments, line preparation and positions, as the parser sees them through ReadToken.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -99,22 +101,41 @@ TEST_P(ScannerCases, Tokens) {
 
 const Case kCases[] = {
     // An identifier run longer than every dictionary match is one identifier.
-    {"ReservedWordPrefix", "beginning begin;", "", {"I1@1.9", "syBegin@1.15", "sySemiColon@1.16", "EOT@1.18"}},
+    {"ReservedWordPrefix",
+     "beginning begin;",
+     "",
+     {"I1@1.9", "syBegin@1.15", "sySemiColon@1.16", "EOT@1.18"}},
     // A symbol longer than the identifier run it starts with wins over the identifier.
     {"SymbolLongerThanRun", "x+y x", "func x+ 1 1", {"O1@1.2", "I1@1.3", "I2@1.5", "EOT@1.7"}},
     // Overlapping entries: the longest complete one is taken, a partial match yields nothing.
     {"OverlappingSymbols",
      "...(#a ..a .=",
      "",
-     {"syThreeDots@1.3", "syStructLeftBracket@1.5", "I1@1.6", "?203@1.8", "?203@1.9", "I1@1.10",
-      "syIterativeEquality@1.13", "EOT@1.15"}},
+     {"syThreeDots@1.3",
+      "syStructLeftBracket@1.5",
+      "I1@1.6",
+      "?203@1.8",
+      "?203@1.9",
+      "I1@1.10",
+      "syIterativeEquality@1.13",
+      "EOT@1.15"}},
     // An entry and its extension: the shorter one is kept when the word stops in between.
-    {"ShorterEntryKept", "((x (", "", {"syLeftParent@1.1", "syLeftParent@1.2", "I1@1.3", "syLeftParent@1.5", "EOT@1.7"}},
+    {"ShorterEntryKept",
+     "((x (",
+     "",
+     {"syLeftParent@1.1", "syLeftParent@1.2", "I1@1.3", "syLeftParent@1.5", "EOT@1.7"}},
     // Numerals: 0 alone, no leading zeros, at most 32767.
     {"Numerals",
      "0 00 32767 32768 123456 9 12a",
      "",
-     {"N0@1.1", "I1@1.4", "N32767@1.10", "?202@1.16", "?202@1.23", "N9@1.25", "I2@1.29", "EOT@1.31"}},
+     {"N0@1.1",
+      "I1@1.4",
+      "N32767@1.10",
+      "?202@1.16",
+      "?202@1.23",
+      "N9@1.25",
+      "I2@1.29",
+      "EOT@1.31"}},
     // A repeated identifier keeps its first number; the apostrophe continues identifiers.
     {"IdentifierNumbers", "a b' a b'", "", {"I1@1.1", "I2@1.4", "I1@1.6", "I2@1.9", "EOT@1.11"}},
     // A tab inside a line is an illegal character; an identifier before it yields no token.
@@ -135,13 +156,95 @@ const Case kCases[] = {
      "mode Element 1\nattr empty 1",
      {"M1@1.7", "syOf@1.10", "I1@1.12", "syIs@1.15", "V1@1.21", "EOT@1.23"}},
     // A text entered twice: the first entry wins, also over a later vocabulary word.
-    {"FirstEntryWins", "+ for", "func + 1 1\nword O 2 +\nword O 3 for", {"O1@1.1", "syFor@1.5", "EOT@1.7"}},
+    {"FirstEntryWins",
+     "+ for",
+     "func + 1 1\nword O 2 +\nword O 3 for",
+     {"O1@1.1", "syFor@1.5", "EOT@1.7"}},
     // The empty article gives EOT at once.
     {"EmptyArticle", "", "", {"EOT@0.2"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Scanner, ScannerCases, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scanner,
+                         ScannerCases,
+                         ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// The longest match against random dictionaries over a small alphabet, beside a plain model:
+// at each place the longest entry that is a prefix of the rest of the word, an identifier when
+// the run of identifier characters there is longer, else error 203 for one character.
+TEST_F(ScannerTest, LongestMatchAgreesWithAPlainModelOnRandomDictionaries) {
+    std::mt19937 random(17);
+    const std::string alphabet = "ab(#).=";
+    auto randomText = [&](size_t maxLength) {
+        std::string t;
+        const size_t n = 1 + random() % maxLength;
+        for (size_t i = 0; i < n; ++i)
+            t.push_back(alphabet[random() % alphabet.size()]);
+        return t;
+    };
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::string> entries;
+        std::string dct;
+        for (int e = 0; e < 12; ++e) {
+            const std::string t = randomText(4);
+            if (std::find(entries.begin(), entries.end(), t) != entries.end())
+                continue;
+            entries.push_back(t);
+            dct += "O" + std::to_string(entries.size()) + " " + t + "\n";
+        }
+        std::string article;
+        std::vector<std::string> expected;
+        std::vector<std::string> identifiers;
+        for (int w = 0; w < 8; ++w) {
+            const std::string word = randomText(9);
+            const int32_t column = static_cast<int32_t>(article.size()) + 1;
+            article += word + " ";
+            size_t i = 0;
+            while (i < word.size()) {
+                size_t run = i;
+                while (run < word.size() && (word[run] == 'a' || word[run] == 'b'))
+                    ++run;
+                size_t best = 0;
+                int32_t bestNr = 0;
+                for (size_t k = 0; k < entries.size(); ++k) {
+                    if (entries[k].size() > best &&
+                        word.compare(i, entries[k].size(), entries[k]) == 0) {
+                        best = entries[k].size();
+                        bestNr = static_cast<int32_t>(k) + 1;
+                    }
+                }
+                std::string name;
+                size_t length;
+                if (run - i > best) {
+                    const std::string id = word.substr(i, run - i);
+                    auto at = std::find(identifiers.begin(), identifiers.end(), id);
+                    if (at == identifiers.end())
+                        at = identifiers.insert(identifiers.end(), id);
+                    name = "I" + std::to_string(at - identifiers.begin() + 1);
+                    length = run - i;
+                } else if (best > 0) {
+                    name = "O" + std::to_string(bestNr);
+                    length = best;
+                } else {
+                    name = "?203";
+                    length = 1;
+                }
+                i += length;
+                expected.push_back(name + "@1." +
+                                   std::to_string(column + static_cast<int32_t>(i) - 1));
+            }
+        }
+        expected.push_back("EOT@1." + std::to_string(article.size() + 1));
+        m_tmp->WriteFile("env.dct", dct);
+        m_tmp->WriteFile("env.prf", "0 0 0\n");
+        m_tmp->WriteFile("art.qov", article);
+        EXPECT_EQ(ScanAll(), expected) << "dictionary:\n" << dct << "article: " << article;
+        DisposeScanner();
+    }
+}
 
 TEST_F(ScannerTest, EndOfTextIsSticky) {
     Scan("x\n");
@@ -153,6 +256,20 @@ TEST_F(ScannerTest, EndOfTextIsSticky) {
         EXPECT_EQ(AheadWord.Kind, TokenKind::EOT);
         EXPECT_EQ(checker::base::CurPos.Line, at.Line);
         EXPECT_EQ(checker::base::CurPos.Col, at.Col);
+    }
+}
+
+TEST_F(ScannerTest, ReadingPastTheEndLeavesTheWordAlone) {
+    WriteEnv("x y");
+    MScannObj s(Path("art.qov"), Path("env"));
+    while (s.kind != TokenKind::EOT)
+        s.GetToken();
+    EXPECT_EQ(s.pos.Col, 5);
+    // Direct calls after the end of the text neither move past the line nor change the word.
+    for (int i = 0; i < 3; ++i) {
+        s.ReadLine();
+        EXPECT_TRUE(s.IsEof());
+        EXPECT_EQ(s.word, "y ");
     }
 }
 
@@ -168,13 +285,15 @@ std::string LineOf(int n) {
 TEST_F(ScannerTest, LongLinesAreCutAtColumn80UnlessAllowed) {
     ASSERT_EQ(LineOf(80).size(), 80U);
     ASSERT_EQ(LineOf(79).size(), 79U);
+
     struct Row {
         const char* name;
         int length;
         bool longLines;
-        std::string last;          // the last token before EOT
+        std::string last;  // the last token before EOT
         std::vector<std::string> errors;
     };
+
     const Row rows[] = {
         // 79 characters stay whole: the last word is the identifier "a" at column 79.
         {"79", 79, false, "I2@1.79", {}},

@@ -1,10 +1,10 @@
 // The names of the token codes and of the parse-file record codes, and the parser's token sets.
+#include "checker/parser/token_codes.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "checker/parser/token_codes.h"
 
 using namespace checker::parser;
 
@@ -15,6 +15,7 @@ TEST(TokenCodes, NamesOfNamedAndUnnamedCodes) {
         int code;
         const char* name;
     };
+
     const Row rows[] = {
         {33, "EOT"},
         {34, "syFrom"},
@@ -67,6 +68,7 @@ TEST(RecordCodes, NamesIncludingTheCodesWithTwoRoles) {
         int code;
         const char* name;
     };
+
     const Row rows[] = {
         {34, "ikInfFrom"},
         {62, "ikMscEndBlock"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "checker/base/article_names.h"
 #include "checker/base/exit_handler.h"
@@ -15,6 +16,7 @@
 #include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/loci_table.h"
+#include "checker/repr/vrf_reader.h"
 #include "tests/fixtures_gen/env_fixtures.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
@@ -175,6 +177,77 @@ TEST_F(EnvLoadingTest, LoadingErrorsEndTheRun) {
             EXPECT_EQ(tests::support::ReadFile(errName + ".err"), std::string(c.errLine) + "\n");
         }
     }
+}
+
+}  // namespace
+}  // namespace repr_test
+
+namespace repr_test {
+namespace {
+
+using namespace checker::repr;
+
+class LociTypesTest : public XmlTest {};
+
+TEST_F(LociTypesTest, EachElementRecordsItsOwnLociTypesOnly) {
+    // Two definientia, the first with three loci, the second with two: while the second is
+    // read, the rounding must not see the third locus type of the first (freed with it if the
+    // caller drops it).
+    const std::string typ = "<Typ kind=\"M\" nr=\"1\">\n<Cluster/>\n</Typ>\n";
+    const std::string definiens3 =
+        "<Definiens constrkind=\"K\" constrnr=\"1\" aid=\"A\" defnr=\"1\">\n" + typ + typ + typ +
+        "<Essentials/>\n</Definiens>\n";
+    const std::string definiens2 =
+        "<Definiens constrkind=\"K\" constrnr=\"2\" aid=\"A\" defnr=\"2\">\n" + typ + typ +
+        "<Essentials/>\n</Definiens>\n";
+    InEnvFileObj in(XmlFile("<Definientia>\n" + definiens3 + definiens2 + "</Definientia>\n"));
+    in.NextElementState();
+    std::unique_ptr<DefiniensObj> first = in.ReadDefiniens();
+    EXPECT_EQ(LociTypes[3], first->lociTypes.At(2));
+    std::unique_ptr<DefiniensObj> second = in.ReadDefiniens();
+    EXPECT_EQ(LociTypes[1], second->lociTypes.At(0));
+    EXPECT_EQ(LociTypes[2], second->lociTypes.At(1));
+    EXPECT_EQ(LociTypes[3], nullptr);
+}
+
+}  // namespace
+}  // namespace repr_test
+
+namespace repr_test {
+namespace {
+
+using namespace checker::repr;
+namespace base = checker::base;
+
+TEST_F(EnvLoadingTest, EnvironmentTypesAreRoundedUpOnceTheClustersAreLoaded) {
+    // After the loading the environment reader completes each type with the conditional
+    // clusters (V2 gives non V1 in the clusters fixture); while the switch is off it keeps the
+    // written adjectives only, and the analysed-article reader never rounds.
+    LoadEnvFixture(m_dir.Dir(), "clusters");
+    const std::string typ =
+        "<Typ kind=\"M\" nr=\"1\">\n<Cluster>\n<Adjective nr=\"2\"/>\n</Cluster>\n</Typ>\n";
+    tests::support::TempDir files("qovround");
+    const std::string path = files.WriteFile("t.xml", "<?xml version=\"1.0\"?>\n" + typ);
+
+    struct Case {
+        bool roundUp;
+        std::vector<int32_t> upper;  ///< signed attribute numbers
+    };
+
+    for (const Case& c : {Case{true, {-1, 2}}, Case{false, {2}}}) {
+        SCOPED_TRACE(c.roundUp);
+        gEnvRoundUp = c.roundUp;
+        InEnvFileObj in(path);
+        OwnedTyp t = in.ReadTyp();
+        std::vector<int32_t> upper;
+        for (int32_t i = 0; i < t->upper->count; ++i) {
+            const AttrObj& a = *t->upper->AttrAt(i);
+            upper.push_back(a.value ? a.nr : -a.nr);
+        }
+        EXPECT_EQ(upper, c.upper);
+        EXPECT_EQ(t->lower->count, 1);
+    }
+    gEnvRoundUp = true;
 }
 
 }  // namespace
