@@ -862,7 +862,10 @@ void ArticleWriter::Write(const std::string& base) {
     WriteEnvFixture(env, base);
     WriteLibraryFiles(base);
     WriteRefFile(base);
-    std::ofstream(base + ".qov", std::ios::binary);
+    // The article's text is the program's first check; one already there (the Parser pass's
+    // input of an end-to-end case) stays.
+    if (!std::filesystem::exists(base + ".qov"))
+        std::ofstream(base + ".qov", std::ios::binary);
     std::filesystem::path lib = std::filesystem::path(base).parent_path() / "lib";
     std::filesystem::create_directories(lib);
     std::ofstream(lib / "qax.ini", std::ios::binary)
