@@ -753,52 +753,54 @@ void ArticleWriter::ReadLibrarySection(size_t& i, bool theorems) {
     ++i;
 }
 
+
+/// A library file: the root holding one element per line, each opened with the article and
+/// item numbers of its line and completed by `body` from the rest of the line.
+template <class Body>
+void WriteLibraryFile(const std::string& fileName,
+                      cb::TXMLElemKind root,
+                      cb::TXMLElemKind elem,
+                      const std::vector<const Line*>& lines,
+                      Body&& body) {
+    cr::OutQAXFileObj w;
+    w.Init(fileName);
+    w.WriteElemOpen(root);
+    for (const Line* line : lines) {
+        FormReader r(*line, 1);
+        int32_t a = Number(r.Read(), line->nr);
+        int32_t n = Number(r.Read(), line->nr);
+        w.WriteElemStart(elem);
+        w.WriteIntAttr(cb::atArticlenr, a);
+        w.WriteIntAttr(cb::atNr, n);
+        body(w, r, line->nr);
+        w.WriteElemEnd(elem);
+    }
+    w.WriteElemEnd(root);
+    w.Done();
+}
+
+
 void ArticleWriter::WriteLibraryFiles(const std::string& base) {
     bool renumbering = cr::gQaxRenumbering;
     cr::gQaxRenumbering = false;
-    if (m_haveEth) {
-        cr::OutQAXFileObj w;
-        w.Init(base + ".eth");
-        w.WriteElemOpen(cb::elTheorems);
-        for (const Line* line : m_theorems) {
-            FormReader r(*line, 1);
-            int32_t a = Number(r.Read(), line->nr);
-            int32_t n = Number(r.Read(), line->nr);
-            std::string kind = r.Next();
-            w.WriteElemStart(cb::elTheorem);
-            w.WriteIntAttr(cb::atArticlenr, a);
-            w.WriteIntAttr(cb::atNr, n);
-            w.WriteAttr(cb::atKind, kind);
-            w.WriteAttrsEnd();
-            w.WriteFormula(*ToFrm(r.Read(), line->nr));
-            w.WriteElemEnd(cb::elTheorem);
-        }
-        w.WriteElemEnd(cb::elTheorems);
-        w.Done();
-    }
-    if (m_haveEsh) {
-        cr::OutQAXFileObj w;
-        w.Init(base + ".esh");
-        w.WriteElemOpen(cb::elSchemes);
-        for (const Line* line : m_schemes) {
-            FormReader r(*line, 1);
-            int32_t a = Number(r.Read(), line->nr);
-            int32_t n = Number(r.Read(), line->nr);
-            w.WriteElemStart(cb::elScheme);
-            w.WriteIntAttr(cb::atArticlenr, a);
-            w.WriteIntAttr(cb::atNr, n);
-            w.WriteAttrsEnd();
-            cb::MCollection types(0, 4);
-            if (!r.AtEnd())
-                ToTypes(r.Read(), line->nr, types);
-            w.WriteArgTypes(types);
-            while (!r.AtEnd())
-                w.WriteFormula(*ToFrm(r.Read(), line->nr));
-            w.WriteElemEnd(cb::elScheme);
-        }
-        w.WriteElemEnd(cb::elSchemes);
-        w.Done();
-    }
+    if (m_haveEth)
+        WriteLibraryFile(base + ".eth", cb::elTheorems, cb::elTheorem, m_theorems,
+                         [](cr::OutQAXFileObj& w, FormReader& r, int line) {
+                             w.WriteAttr(cb::atKind, r.Next());
+                             w.WriteAttrsEnd();
+                             w.WriteFormula(*ToFrm(r.Read(), line));
+                         });
+    if (m_haveEsh)
+        WriteLibraryFile(base + ".esh", cb::elSchemes, cb::elScheme, m_schemes,
+                         [](cr::OutQAXFileObj& w, FormReader& r, int line) {
+                             w.WriteAttrsEnd();
+                             cb::MCollection types(0, 4);
+                             if (!r.AtEnd())
+                                 ToTypes(r.Read(), line, types);
+                             w.WriteArgTypes(types);
+                             while (!r.AtEnd())
+                                 w.WriteFormula(*ToFrm(r.Read(), line));
+                         });
     cr::gQaxRenumbering = renumbering;
 }
 
