@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "checker/base/article_names.h"
 #include "checker/base/library_environment.h"
 #include "checker/checker/checker_setup.h"
+#include "checker/checker/prep_objects.h"
+#include "checker/checker/prep_parser.h"
 #include "checker/checker/prop_list.h"
 #include "checker/checker/services.h"
 #include "checker/checker/theorem_tables.h"
@@ -174,6 +180,25 @@ TEST_F(CheckerSetUp, ExpansionsMentioningTheirOwnFunctorAndNonFunctorIdentificat
     ASSERT_NE(gFuncIdentifications->ListOf('K', 4), nullptr);
     EXPECT_EQ(gFuncIdentifications->ListOf('K', 4)->list.items[0], cr::gIdentifyRegs->items[0]);
     EXPECT_EQ(gFuncIdentifications->ListOf('R', 1), nullptr);
+}
+
+// The whole replay in this process, so that the leak checker of a sanitizer build sees every
+// object the replay's parser read: with the base block type no hook takes anything over, and
+// the parser disposes of what it holds.
+TEST_F(CheckerSetUp, TheReplayOfTheGrammarCoveringArticleLeavesNothingBehind) {
+    const char* dir = std::getenv("QOV_SOURCE_DIR");
+    std::ifstream in(std::string(dir ? dir : ".") +
+                         "/tests/unit/checker_checker/golden/replay_grammar.txt",
+                     std::ios::binary);
+    std::ostringstream description;
+    description << in.rdbuf();
+    Write(description.str());
+    InstallTopBlock(std::make_unique<PrepBlockObj>(blMain));
+    Prepare();
+    RunPreparation();
+    EXPECT_EQ(BlockDepth(), 1);
+    EXPECT_EQ(gPrepBlockPtr->CurrentItem(), nullptr);
+    EXPECT_EQ(gPrepParser, nullptr);
 }
 
 }  // namespace
