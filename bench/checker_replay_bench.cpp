@@ -45,8 +45,8 @@ std::string NestedProofs(int count) {
 
 void BM_ReplayNestedProofs(benchmark::State& state) {
     int count = static_cast<int>(state.range(0));
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("qov-replay-bench-" + std::to_string(count));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qov-replay-bench-" + std::to_string(count));
     std::filesystem::create_directories(dir);
     std::string base = (dir / "art").string();
     tests::fixtures::WriteArticleFixture(NestedProofs(count), base);

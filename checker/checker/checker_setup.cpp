@@ -210,29 +210,32 @@ void InferConstInEnvironment() {
         base::MCollection& table = *repr::ConstrTable[k];
         for (int32_t nr = 1; nr < table.count; ++nr) {
             switch (kind) {
-            case base::coMode:
-            case base::coFunctor:
-            case base::coSelector:
-            case base::coAggregate: {
-                repr::ConstrTypObj* c = repr::ConstrTyp(kind, nr);
-                if (c->type)
-                    repr::InferConstInType(*c->type);
-                break;
-            }
-            case base::coStructMode:
-                repr::InferConstInTypeList(repr::StructConstr(nr)->prefixes);
-                break;
-            default:
-                break;
+                case base::coMode:
+                case base::coFunctor:
+                case base::coSelector:
+                case base::coAggregate: {
+                    repr::ConstrTypObj* c = repr::ConstrTyp(kind, nr);
+                    if (c->type)
+                        repr::InferConstInType(*c->type);
+                    break;
+                }
+                case base::coStructMode:
+                    repr::InferConstInTypeList(repr::StructConstr(nr)->prefixes);
+                    break;
+                default:
+                    break;
             }
         }
     }
     for (int32_t i = 0; i < repr::RegClusters->count; ++i)
-        repr::InferConstInAttrs(static_cast<repr::ClusterObj*>(repr::RegClusters->items[i])->consequent);
+        repr::InferConstInAttrs(
+            static_cast<repr::ClusterObj*>(repr::RegClusters->items[i])->consequent);
     for (int32_t i = 0; i < repr::CondClusters->count; ++i)
-        repr::InferConstInAttrs(static_cast<repr::ClusterObj*>(repr::CondClusters->items[i])->consequent);
+        repr::InferConstInAttrs(
+            static_cast<repr::ClusterObj*>(repr::CondClusters->items[i])->consequent);
     for (int32_t i = 0; i < repr::FuncClusters->count; ++i)
-        repr::InferConstInAttrs(static_cast<repr::ClusterObj*>(repr::FuncClusters->items[i])->consequent);
+        repr::InferConstInAttrs(
+            static_cast<repr::ClusterObj*>(repr::FuncClusters->items[i])->consequent);
 }
 
 void CollectTrmListFunctors(repr::TrmList list, base::NatSet& into) {
@@ -242,39 +245,39 @@ void CollectTrmListFunctors(repr::TrmList list, base::NatSet& into) {
 
 void CollectTrmFunctors(const repr::TrmObj& t, base::NatSet& into) {
     switch (t.kind) {
-    case repr::kTrmInCor:
-    case 'N':
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'X':
-    case 'Z':
-    case 'E':
-    case repr::kTrmFraenkel:
-    case repr::kTrmIt:
-        return;
-    case 'F':
-    case 'G':
-    case 'U':
-        CollectTrmListFunctors(static_cast<const repr::FuncTrmObj&>(t).args.get(), into);
-        return;
-    case 'H': {
-        auto& h = static_cast<const repr::LocFuncTrmObj&>(t);
-        CollectTrmListFunctors(h.args.get(), into);
-        if (h.value)
-            CollectTrmFunctors(*h.value, into);
-        return;
-    }
-    case 'K': {
-        auto& k = static_cast<const repr::FuncTrmObj&>(t);
-        CollectTrmListFunctors(k.args.get(), into);
-        into.InsertElem(k.nr);
-        into.InsertElem(repr::ConstrNrOfTrm(t));
-        return;
-    }
-    default:
-        base::InternalError(2853);
+        case repr::kTrmInCor:
+        case 'N':
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'X':
+        case 'Z':
+        case 'E':
+        case repr::kTrmFraenkel:
+        case repr::kTrmIt:
+            return;
+        case 'F':
+        case 'G':
+        case 'U':
+            CollectTrmListFunctors(static_cast<const repr::FuncTrmObj&>(t).args.get(), into);
+            return;
+        case 'H': {
+            auto& h = static_cast<const repr::LocFuncTrmObj&>(t);
+            CollectTrmListFunctors(h.args.get(), into);
+            if (h.value)
+                CollectTrmFunctors(*h.value, into);
+            return;
+        }
+        case 'K': {
+            auto& k = static_cast<const repr::FuncTrmObj&>(t);
+            CollectTrmListFunctors(k.args.get(), into);
+            into.InsertElem(k.nr);
+            into.InsertElem(repr::ConstrNrOfTrm(t));
+            return;
+        }
+        default:
+            base::InternalError(2853);
     }
 }
 

@@ -78,9 +78,9 @@ void PrepBlockObj::TraceBlockEnd(BlockKind kind) {
 
 void PrepBlockObj::Start() {
     switch (Kind) {
-#define QOV_CASE(name)  \
-    case bl##name:      \
-        Start##name();  \
+#define QOV_CASE(name) \
+    case bl##name:     \
+        Start##name(); \
         return;
         QOV_BLOCK_KINDS(QOV_CASE)
 #undef QOV_CASE

@@ -15,60 +15,59 @@
 
 namespace checker::checker {
 
+// clang-format off
 // The block kinds in their order, each with the suffix of its hooks (StartMain, FinishMain...).
-#define QOV_BLOCK_KINDS(X)                                                                     \
-    X(Main) X(Diffuse) X(Proof) X(Definition) X(Registration) X(Notation) X(Case) X(Suppose)   \
-        X(PublicScheme) X(CaseList)
+#define QOV_BLOCK_KINDS(X) \
+    X(Main) X(Diffuse) X(Proof) X(Definition) X(Registration) X(Notation) X(Case) X(Suppose) \
+    X(PublicScheme) X(CaseList)
 
 // The item kinds in their order, each with the suffix of its hooks (StartGeneralization...).
-#define QOV_ITEM_KINDS(X)                                                                      \
-    X(Generalization) X(ExistentialAssumption) X(Conclusion) X(Assumption)                     \
-        X(SimpleExemplification) X(ExemplificationWithEquality) X(PerCases) X(Case) X(Suppose) \
-            X(PrivateStatement) X(Choice) X(Reconsider) X(PrivFuncDefinition)                  \
-                X(PrivPredDefinition) X(ConstantDefinition) X(Scheme) X(Theorem) X(DefTheorem) \
-                    X(Reservation) X(Canceled) X(CorrCond) X(Correctness) X(Constructor)       \
-                        X(Property) X(Definiens) X(DefExpandMode) X(DefPrAttr) X(RedefPrAttr)  \
-                            X(CanceledDef) X(DefStruct) X(DefMode) X(RedefMode) X(DefFunc)     \
-                                X(DefPred) X(RedefPred) X(RedefFunc) X(FuncSynonym)            \
-                                    X(PredSynonym) X(PredAntonym) X(ModeSynonym)               \
-                                        X(AttrSynonym) X(AttrAntonym) X(Identify)              \
-                                            X(ExistentialCluster) X(ConditionalCluster)        \
-                                                X(FunctorCluster) X(SchemeTypes)               \
-                                                    X(SchemeStatement) X(SchemePremises)       \
-                                                        X(IncorrItem) X(Thesis)
+#define QOV_ITEM_KINDS(X) \
+    X(Generalization) X(ExistentialAssumption) X(Conclusion) X(Assumption) \
+    X(SimpleExemplification) X(ExemplificationWithEquality) X(PerCases) X(Case) X(Suppose) \
+    X(PrivateStatement) X(Choice) X(Reconsider) X(PrivFuncDefinition) X(PrivPredDefinition) \
+    X(ConstantDefinition) X(Scheme) X(Theorem) X(DefTheorem) X(Reservation) X(Canceled) \
+    X(CorrCond) X(Correctness) X(Constructor) X(Property) X(Definiens) X(DefExpandMode) \
+    X(DefPrAttr) X(RedefPrAttr) X(CanceledDef) X(DefStruct) X(DefMode) X(RedefMode) X(DefFunc) \
+    X(DefPred) X(RedefPred) X(RedefFunc) X(FuncSynonym) X(PredSynonym) X(PredAntonym) \
+    X(ModeSynonym) X(AttrSynonym) X(AttrAntonym) X(Identify) X(ExistentialCluster) \
+    X(ConditionalCluster) X(FunctorCluster) X(SchemeTypes) X(SchemeStatement) \
+    X(SchemePremises) X(IncorrItem) X(Thesis)
 
 // The block's hooks without arguments besides the per-kind ones, in their slot order.
-#define QOV_BLOCK_HOOKS(X)                                                                     \
-    X(ProcessPosition) X(ProcessLabel) X(ProcessEndPosition) X(StartBlockThesis)               \
-        X(ProcessBlockThesis) X(ProcessSchemeNr) X(ProcessProposition) X(ProcessFormula)       \
-            X(ProcessTerm) X(ProcessTyp) X(ProcessTypList) X(ProcessIterSteps)                 \
-                X(ProcessDefiniens) X(ProcessIdentify) X(ProcessRCluster) X(ProcessCCluster)   \
-                    X(ProcessFCluster) X(ProcessConstructor)
+#define QOV_BLOCK_HOOKS(X) \
+    X(ProcessPosition) X(ProcessLabel) X(ProcessEndPosition) X(StartBlockThesis) \
+    X(ProcessBlockThesis) X(ProcessSchemeNr) X(ProcessProposition) X(ProcessFormula) \
+    X(ProcessTerm) X(ProcessTyp) X(ProcessTypList) X(ProcessIterSteps) X(ProcessDefiniens) \
+    X(ProcessIdentify) X(ProcessRCluster) X(ProcessCCluster) X(ProcessFCluster) \
+    X(ProcessConstructor)
 
 // The item's hooks without arguments besides the per-kind ones, in their slot order.
-#define QOV_ITEM_HOOKS(X)                                                                      \
-    X(ProcessSchemePredDecl) X(ProcessSchemeFuncDecl) X(FinishReconsidering)                   \
-        X(ProcessReconsiderTyp) X(ProcessReconsiderTerm) X(StartTypList) X(FinishTypList)      \
-            X(StartListTyp) X(FinishListTyp) X(ProcessTakeAsVarTyp) X(ProcessTakeAsVarTerm)    \
-                X(ProcessTheoremProposition) X(ProcessPropertyProposition)                     \
-                    X(ProcessCorrCondProposition) X(ProcessCorrectnessProposition)             \
-                        X(FinishCorrCondFormula) X(StartCorrCondFormula) X(StartReservedTyp)   \
-                            X(FinishReservedTyp) X(ProcessLabel) X(ProcessPosition)            \
-                                X(ProcessDefinitionLabel) X(StartSchemePremise)                \
-                                    X(FinishSchemePremise) X(ProcessSchemeThesis)              \
-                                        X(StartIterEquality) X(FinishIterEquality)             \
-                                            X(StartJustification) X(FinishJustification)       \
-                                                X(ProcessSkippedProof)
+#define QOV_ITEM_HOOKS(X) \
+    X(ProcessSchemePredDecl) X(ProcessSchemeFuncDecl) X(FinishReconsidering) \
+    X(ProcessReconsiderTyp) X(ProcessReconsiderTerm) X(StartTypList) X(FinishTypList) \
+    X(StartListTyp) X(FinishListTyp) X(ProcessTakeAsVarTyp) X(ProcessTakeAsVarTerm) \
+    X(ProcessTheoremProposition) X(ProcessPropertyProposition) X(ProcessCorrCondProposition) \
+    X(ProcessCorrectnessProposition) X(FinishCorrCondFormula) X(StartCorrCondFormula) \
+    X(StartReservedTyp) X(FinishReservedTyp) X(ProcessLabel) X(ProcessPosition) \
+    X(ProcessDefinitionLabel) X(StartSchemePremise) X(FinishSchemePremise) \
+    X(ProcessSchemeThesis) X(StartIterEquality) X(FinishIterEquality) X(StartJustification) \
+    X(FinishJustification) X(ProcessSkippedProof)
 
 // The item's hooks that take the kind of the proposition being read.
-#define QOV_ITEM_PROP_HOOKS(X)                                                                 \
-    X(StartProposition) X(StartObligation) X(StartPropositionList) X(FinishProposition)        \
-        X(FinishObligation) X(FinishPropositionList)
+#define QOV_ITEM_PROP_HOOKS(X) \
+    X(StartProposition) X(StartObligation) X(StartPropositionList) X(FinishProposition) \
+    X(FinishObligation) X(FinishPropositionList)
+
+// clang-format on
 
 #define QOV_ENUM_BL(name) bl##name,
 #define QOV_ENUM_IT(name) it##name,
+
 enum BlockKind : uint8_t { QOV_BLOCK_KINDS(QOV_ENUM_BL) };
+
 enum ItemKind : uint8_t { QOV_ITEM_KINDS(QOV_ENUM_IT) };
+
 #undef QOV_ENUM_BL
 #undef QOV_ENUM_IT
 
@@ -99,6 +98,7 @@ public:
 
     /// The top of the item stack, null when it is empty.
     PrepItemObj* CurrentItem() const { return m_items.empty() ? nullptr : m_items.back().get(); }
+
     int32_t ItemCount() const { return static_cast<int32_t>(m_items.size()); }
 
     /// Build "start_it:", "start_bl:", "end_it:" or "end_bl:" with the kind's name and hand it
@@ -113,7 +113,8 @@ public:
     virtual void Start();
     virtual void Finish();
 
-#define QOV_DECL_HOOK(name) virtual void name() {}
+#define QOV_DECL_HOOK(name) \
+    virtual void name() {}
 #define QOV_DECL_BL_HOOKS(name) QOV_DECL_HOOK(Start##name) QOV_DECL_HOOK(Finish##name)
     QOV_BLOCK_KINDS(QOV_DECL_BL_HOOKS)
     QOV_BLOCK_HOOKS(QOV_DECL_HOOK)
@@ -161,7 +162,8 @@ public:
     QOV_ITEM_KINDS(QOV_DECL_IT_HOOKS)
     QOV_ITEM_HOOKS(QOV_DECL_HOOK)
 #undef QOV_DECL_IT_HOOKS
-#define QOV_DECL_PROP_HOOK(name) virtual void name(PropositionKind) {}
+#define QOV_DECL_PROP_HOOK(name) \
+    virtual void name(PropositionKind) {}
     QOV_ITEM_PROP_HOOKS(QOV_DECL_PROP_HOOK)
 #undef QOV_DECL_PROP_HOOK
 #undef QOV_DECL_HOOK

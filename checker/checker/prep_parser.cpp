@@ -52,25 +52,25 @@ void SetCurPos(const repr::InVRFFileObj& in) {
 
 PropositionKind CorrCondKind(TXMLElemKind elem) {
     switch (elem) {
-    case base::elCoherence:
-        return propCorrCondCoherence;
-    case base::elCompatibility:
-        return propCorrCondCompatibility;
-    case base::elConsistency:
-        return propCorrCondConsistency;
-    case base::elExistence:
-        return propCorrCondCxistence;
-    case base::elUniqueness:
-        return propCorrCondUniqueness;
-    default:
-        return propCorrCondUnknown;
+        case base::elCoherence:
+            return propCorrCondCoherence;
+        case base::elCompatibility:
+            return propCorrCondCompatibility;
+        case base::elConsistency:
+            return propCorrCondConsistency;
+        case base::elExistence:
+            return propCorrCondCxistence;
+        case base::elUniqueness:
+            return propCorrCondUniqueness;
+        default:
+            return propCorrCondUnknown;
     }
 }
 
 bool IsCorrCondElem(TXMLElemKind elem) {
     return elem == base::elCoherence || elem == base::elCompatibility ||
-           elem == base::elConsistency || elem == base::elExistence ||
-           elem == base::elUniqueness || elem == base::elUnknownCorrCond;
+           elem == base::elConsistency || elem == base::elExistence || elem == base::elUniqueness ||
+           elem == base::elUnknownCorrCond;
 }
 
 }  // namespace
@@ -135,18 +135,18 @@ void MPrepParser::TakeThesisExpansions() {
 void MPrepParser::TakeCluster() {
     LastCluster.reset();
     switch (Reader.ElemKind()) {
-    case base::elRCluster:
-        LastCluster = Reader.ReadRCluster();
-        Block().ProcessRCluster();
-        return;
-    case base::elCCluster:
-        LastCluster = Reader.ReadCCluster();
-        Block().ProcessCCluster();
-        return;
-    default:
-        LastCluster = Reader.ReadFCluster();
-        Block().ProcessFCluster();
-        return;
+        case base::elRCluster:
+            LastCluster = Reader.ReadRCluster();
+            Block().ProcessRCluster();
+            return;
+        case base::elCCluster:
+            LastCluster = Reader.ReadCCluster();
+            Block().ProcessCCluster();
+            return;
+        default:
+            LastCluster = Reader.ReadFCluster();
+            Block().ProcessFCluster();
+            return;
     }
 }
 
@@ -227,156 +227,162 @@ void MPrepParser::Parse() {
     Advance();
     while (Reader.AtStart()) {
         switch (Reader.ElemKind()) {
-        case base::elCanceled:
-            Block().CreateItem(itCanceled);
-            FinishCurrentItem();
-            Close();
-            Advance();
-            break;
-        case base::elDefTheorem: {
-            base::gSymbolKind = '?';
-            std::string value;
-            if (Reader.GetOptAttr(base::atConstrkind, value)) {
-                base::gSymbolKind = value[0];
-                base::gSymbolNr = Reader.GetIntAttr(base::atConstrnr);
+            case base::elCanceled:
+                Block().CreateItem(itCanceled);
+                FinishCurrentItem();
+                Close();
+                Advance();
+                break;
+            case base::elDefTheorem: {
+                base::gSymbolKind = '?';
+                std::string value;
+                if (Reader.GetOptAttr(base::atConstrkind, value)) {
+                    base::gSymbolKind = value[0];
+                    base::gSymbolNr = Reader.GetIntAttr(base::atConstrnr);
+                }
+                Block().CreateItem(itDefTheorem);
+                Advance();
+                ReadRegularProposition(propDefTheorem);
+                Item().ProcessTheoremProposition();
+                FinishCurrentItem();
+                Advance();
+                break;
             }
-            Block().CreateItem(itDefTheorem);
-            Advance();
-            ReadRegularProposition(propDefTheorem);
-            Item().ProcessTheoremProposition();
-            FinishCurrentItem();
-            Advance();
-            break;
-        }
-        case base::elDefiniens:
-            Block().CreateItem(itDefiniens);
-            TakeDefiniens();
-            FinishCurrentItem();
-            break;
-        case base::elDefinitionBlock:
-            ReadDefinitionBlock();
-            break;
-        case base::elJustifiedTheorem:
-            Block().CreateItem(itTheorem);
-            Advance();
-            ReadRegularProposition(propTheorem);
-            Item().ProcessTheoremProposition();
-            ReadJustification();
-            FinishCurrentItem();
-            Advance();
-            break;
-        case base::elNotationBlock:
-            ReadNotationBlock();
-            break;
-        case base::elRegistrationBlock:
-            ReadRegistrationBlock();
-            break;
-        case base::elReservation:
-            Block().CreateItem(itReservation);
-            Advance();
-            Item().StartReservedTyp();
-            TakeTyp();
-            Item().FinishReservedTyp();
-            FinishCurrentItem();
-            Advance();
-            break;
-        case base::elSchemeBlock:
-            ReadSchemeBlock();
-            break;
-        default:
-            ReadStatement();
-            break;
+            case base::elDefiniens:
+                Block().CreateItem(itDefiniens);
+                TakeDefiniens();
+                FinishCurrentItem();
+                break;
+            case base::elDefinitionBlock:
+                ReadDefinitionBlock();
+                break;
+            case base::elJustifiedTheorem:
+                Block().CreateItem(itTheorem);
+                Advance();
+                ReadRegularProposition(propTheorem);
+                Item().ProcessTheoremProposition();
+                ReadJustification();
+                FinishCurrentItem();
+                Advance();
+                break;
+            case base::elNotationBlock:
+                ReadNotationBlock();
+                break;
+            case base::elRegistrationBlock:
+                ReadRegistrationBlock();
+                break;
+            case base::elReservation:
+                Block().CreateItem(itReservation);
+                Advance();
+                Item().StartReservedTyp();
+                TakeTyp();
+                Item().FinishReservedTyp();
+                FinishCurrentItem();
+                Advance();
+                break;
+            case base::elSchemeBlock:
+                ReadSchemeBlock();
+                break;
+            default:
+                ReadStatement();
+                break;
         }
     }
 }
 
 void MPrepParser::ReadStatement() {
     switch (Reader.ElemKind()) {
-    case base::elConsider:
-        Block().CreateItem(itChoice);
-        Advance();
-        ReadObligation(propChoiceJustification);
-        ReadJustification();
-        ReadTypes();
-        ReadPropositionList(propChoiceResult);
-        FinishCurrentItem();
-        Advance();
-        return;
-    case base::elDefFunc:
-        Block().CreateItem(itPrivFuncDefinition);
-        Advance();
-        Assert(base::elArgTypes);
-        Advance();
-        TakeTypList();
-        Advance();
-        TakeTerm();
-        TakeTyp();
-        FinishCurrentItem();
-        Advance();
-        return;
-    case base::elDefPred:
-        Block().CreateItem(itPrivPredDefinition);
-        Advance();
-        Assert(base::elArgTypes);
-        Advance();
-        TakeTypList();
-        Advance();
-        TakeFormula();
-        FinishCurrentItem();
-        Advance();
-        return;
-    case base::elIterEquality:
-    case base::elNow:
-    case base::elProposition:
-        ReadPrivateStatement();
-        return;
-    case base::elReconsider:
-        Block().CreateItem(itReconsider);
-        Advance();
-        while (AtStartOf(base::elTyp)) {
-            TakeTyp();
-            Item().ProcessReconsiderTyp();
+        case base::elConsider:
+            Block().CreateItem(itChoice);
+            Advance();
+            ReadObligation(propChoiceJustification);
+            ReadJustification();
+            ReadTypes();
+            ReadPropositionList(propChoiceResult);
+            FinishCurrentItem();
+            Advance();
+            return;
+        case base::elDefFunc:
+            Block().CreateItem(itPrivFuncDefinition);
+            Advance();
+            Assert(base::elArgTypes);
+            Advance();
+            TakeTypList();
+            Advance();
             TakeTerm();
-            Item().ProcessReconsiderTerm();
-        }
-        Item().FinishReconsidering();
-        ReadObligation(propReconsideringJustification);
-        ReadJustification();
-        FinishCurrentItem();
-        Advance();
-        return;
-    case base::elSet:
-        Block().CreateItem(itConstantDefinition);
-        Advance();
-        TakeTerm();
-        TakeTyp();
-        FinishCurrentItem();
-        Advance();
-        return;
-    default:
-        base::UnexpectedElementError(Reader.ElemKind(), 7005,
-                                     {base::elConsider, base::elDefFunc, base::elDefPred,
-                                      base::elIterEquality, base::elNow, base::elProposition,
-                                      base::elReconsider, base::elSet});
+            TakeTyp();
+            FinishCurrentItem();
+            Advance();
+            return;
+        case base::elDefPred:
+            Block().CreateItem(itPrivPredDefinition);
+            Advance();
+            Assert(base::elArgTypes);
+            Advance();
+            TakeTypList();
+            Advance();
+            TakeFormula();
+            FinishCurrentItem();
+            Advance();
+            return;
+        case base::elIterEquality:
+        case base::elNow:
+        case base::elProposition:
+            ReadPrivateStatement();
+            return;
+        case base::elReconsider:
+            Block().CreateItem(itReconsider);
+            Advance();
+            while (AtStartOf(base::elTyp)) {
+                TakeTyp();
+                Item().ProcessReconsiderTyp();
+                TakeTerm();
+                Item().ProcessReconsiderTerm();
+            }
+            Item().FinishReconsidering();
+            ReadObligation(propReconsideringJustification);
+            ReadJustification();
+            FinishCurrentItem();
+            Advance();
+            return;
+        case base::elSet:
+            Block().CreateItem(itConstantDefinition);
+            Advance();
+            TakeTerm();
+            TakeTyp();
+            FinishCurrentItem();
+            Advance();
+            return;
+        default:
+            base::UnexpectedElementError(Reader.ElemKind(),
+                                         7005,
+                                         {base::elConsider,
+                                          base::elDefFunc,
+                                          base::elDefPred,
+                                          base::elIterEquality,
+                                          base::elNow,
+                                          base::elProposition,
+                                          base::elReconsider,
+                                          base::elSet});
     }
 }
 
 void MPrepParser::ReadPrivateStatement() {
     Block().CreateItem(itPrivateStatement);
     switch (Reader.AtStart() ? Reader.ElemKind() : base::elUnknown) {
-    case base::elIterEquality:
-        ReadIterEquality();
-        break;
-    case base::elNow:
-        ReadNow();
-        break;
-    case base::elProposition:
-        ReadRegularProposition(propNormalLemma);
-        ReadJustification();
-        break;
-    default:
-        base::UnexpectedElementError(Reader.ElemKind(), 7005,
-                                     {base::elIterEquality, base::elNow, base::elProposition});
+        case base::elIterEquality:
+            ReadIterEquality();
+            break;
+        case base::elNow:
+            ReadNow();
+            break;
+        case base::elProposition:
+            ReadRegularProposition(propNormalLemma);
+            ReadJustification();
+            break;
+        default:
+            base::UnexpectedElementError(
+                Reader.ElemKind(), 7005, {base::elIterEquality, base::elNow, base::elProposition});
     }
     FinishCurrentItem();
 }
@@ -394,25 +400,26 @@ void MPrepParser::ReadIterEquality() {
 
 void MPrepParser::ReadJustification() {
     switch (Reader.AtStart() ? Reader.ElemKind() : base::elUnknown) {
-    case base::elBy:
-    case base::elFrom:
-    case base::elErrorInf:
-        Item().StartJustification();
-        TakeInference();
-        Item().FinishJustification();
-        return;
-    case base::elProof:
-        ReadProof();
-        return;
-    case base::elSkippedProof:
-        Item().ProcessSkippedProof();
-        Close();
-        Advance();
-        return;
-    default:
-        base::UnexpectedElementError(Reader.ElemKind(), 7000,
-                                     {base::elBy, base::elErrorInf, base::elFrom,
-                                      base::elProof, base::elSkippedProof});
+        case base::elBy:
+        case base::elFrom:
+        case base::elErrorInf:
+            Item().StartJustification();
+            TakeInference();
+            Item().FinishJustification();
+            return;
+        case base::elProof:
+            ReadProof();
+            return;
+        case base::elSkippedProof:
+            Item().ProcessSkippedProof();
+            Close();
+            Advance();
+            return;
+        default:
+            base::UnexpectedElementError(
+                Reader.ElemKind(),
+                7000,
+                {base::elBy, base::elErrorInf, base::elFrom, base::elProof, base::elSkippedProof});
     }
 }
 
@@ -420,44 +427,44 @@ void MPrepParser::ReadJustification() {
 
 void MPrepParser::ReadSkeletonStep() {
     switch (Reader.ElemKind()) {
-    case base::elLet:
-        Block().CreateItem(itGeneralization);
-        Advance();
-        ReadTypes();
-        break;
-    case base::elAssume:
-        Block().CreateItem(itAssumption);
-        Advance();
-        ReadPropositionList(propAssumption);
-        break;
-    case base::elGiven:
-        Block().CreateItem(itExistentialAssumption);
-        Advance();
-        ReadObligation(propExistentialAssumption);
-        ReadTypes();
-        ReadPropositionList(propExistentialAssumptionResult);
-        break;
-    case base::elTake:
-        Block().CreateItem(itSimpleExemplification);
-        Advance();
-        TakeTerm();
-        break;
-    case base::elTakeAsVar:
-        Block().CreateItem(itExemplificationWithEquality);
-        Advance();
-        TakeTyp();
-        Item().ProcessTakeAsVarTyp();
-        TakeTerm();
-        Item().ProcessTakeAsVarTerm();
-        break;
-    case base::elConclusion:
-        Block().CreateItem(itConclusion);
-        Advance();
-        ReadPrivateStatement();
-        break;
-    default:
-        ReadThesisStep();
-        return;
+        case base::elLet:
+            Block().CreateItem(itGeneralization);
+            Advance();
+            ReadTypes();
+            break;
+        case base::elAssume:
+            Block().CreateItem(itAssumption);
+            Advance();
+            ReadPropositionList(propAssumption);
+            break;
+        case base::elGiven:
+            Block().CreateItem(itExistentialAssumption);
+            Advance();
+            ReadObligation(propExistentialAssumption);
+            ReadTypes();
+            ReadPropositionList(propExistentialAssumptionResult);
+            break;
+        case base::elTake:
+            Block().CreateItem(itSimpleExemplification);
+            Advance();
+            TakeTerm();
+            break;
+        case base::elTakeAsVar:
+            Block().CreateItem(itExemplificationWithEquality);
+            Advance();
+            TakeTyp();
+            Item().ProcessTakeAsVarTyp();
+            TakeTerm();
+            Item().ProcessTakeAsVarTerm();
+            break;
+        case base::elConclusion:
+            Block().CreateItem(itConclusion);
+            Advance();
+            ReadPrivateStatement();
+            break;
+        default:
+            ReadThesisStep();
+            return;
     }
     FinishCurrentItem();
     Advance();
@@ -476,22 +483,22 @@ void MPrepParser::ReadThesisStep() {
 void MPrepParser::ReadReasoning(bool diffuse) {
     while (Reader.AtStart() && Reader.ElemKind() != base::elEndPosition) {
         switch (Reader.ElemKind()) {
-        case base::elLet:
-        case base::elConclusion:
-        case base::elAssume:
-        case base::elGiven:
-        case base::elTake:
-        case base::elTakeAsVar:
-            ReadSkeletonStep();
-            if (!diffuse)
-                ReadThesisStep();
-            break;
-        case base::elPerCasesReasoning:
-            ReadPerCasesReasoning(diffuse);
-            break;
-        default:
-            ReadStatement();
-            break;
+            case base::elLet:
+            case base::elConclusion:
+            case base::elAssume:
+            case base::elGiven:
+            case base::elTake:
+            case base::elTakeAsVar:
+                ReadSkeletonStep();
+                if (!diffuse)
+                    ReadThesisStep();
+                break;
+            case base::elPerCasesReasoning:
+                ReadPerCasesReasoning(diffuse);
+                break;
+            default:
+                ReadStatement();
+                break;
         }
     }
     ReadBlockEnd();
@@ -590,20 +597,20 @@ void MPrepParser::ReadDefinitionBlock() {
     Advance();
     while (Reader.AtStart() && Reader.ElemKind() != base::elEndPosition) {
         switch (Reader.ElemKind()) {
-        case base::elAssume:
-        case base::elGiven:
-        case base::elLet:
-            ReadSkeletonStep();
-            break;
-        case base::elCanceled:
-            ReadCanceledDef();
-            break;
-        case base::elDefinition:
-            ReadDefinition();
-            break;
-        default:
-            ReadStatement();
-            break;
+            case base::elAssume:
+            case base::elGiven:
+            case base::elLet:
+                ReadSkeletonStep();
+                break;
+            case base::elCanceled:
+                ReadCanceledDef();
+                break;
+            case base::elDefinition:
+                ReadDefinition();
+                break;
+            default:
+                ReadStatement();
+                break;
         }
     }
     ReadBlockEnd();
@@ -619,21 +626,21 @@ void MPrepParser::ReadRegistrationBlock() {
     // No end-tag test here: the block's EndPosition ends the loop.
     while (Reader.ElemKind() != base::elEndPosition) {
         switch (Reader.ElemKind()) {
-        case base::elCanceled:
-            ReadCanceledDef();
-            break;
-        case base::elIdentifyRegistration:
-            ReadIdentifyRegistration();
-            break;
-        case base::elLet:
-            ReadSkeletonStep();
-            break;
-        case base::elRegistration:
-            ReadRegistration();
-            break;
-        default:
-            ReadStatement();
-            break;
+            case base::elCanceled:
+                ReadCanceledDef();
+                break;
+            case base::elIdentifyRegistration:
+                ReadIdentifyRegistration();
+                break;
+            case base::elLet:
+                ReadSkeletonStep();
+                break;
+            case base::elRegistration:
+                ReadRegistration();
+                break;
+            default:
+                ReadStatement();
+                break;
         }
     }
     ReadBlockEnd();
@@ -648,15 +655,15 @@ void MPrepParser::ReadNotationBlock() {
     Advance();
     while (Reader.AtStart() && Reader.ElemKind() != base::elEndPosition) {
         switch (Reader.ElemKind()) {
-        case base::elLet:
-            ReadSkeletonStep();
-            break;
-        case base::elPattern:
-            ReadPatternAndDrop();
-            break;
-        default:
-            ReadStatement();
-            break;
+            case base::elLet:
+                ReadSkeletonStep();
+                break;
+            case base::elPattern:
+                ReadPatternAndDrop();
+                break;
+            default:
+                ReadStatement();
+                break;
         }
     }
     ReadBlockEnd();
@@ -737,25 +744,25 @@ void MPrepParser::ReadDefinition() {
         kind = itDefExpandMode;
     } else {
         switch (letter) {
-        case 'M':
-            kind = redefinition ? itRedefMode : itDefMode;
-            break;
-        case 'V':
-            kind = redefinition ? itRedefPrAttr : itDefPrAttr;
-            break;
-        case 'K':
-            kind = redefinition ? itRedefFunc : itDefFunc;
-            break;
-        case 'R':
-            kind = redefinition ? itRedefPred : itDefPred;
-            break;
-        case 'G':
-            if (redefinition)
+            case 'M':
+                kind = redefinition ? itRedefMode : itDefMode;
+                break;
+            case 'V':
+                kind = redefinition ? itRedefPrAttr : itDefPrAttr;
+                break;
+            case 'K':
+                kind = redefinition ? itRedefFunc : itDefFunc;
+                break;
+            case 'R':
+                kind = redefinition ? itRedefPred : itDefPred;
+                break;
+            case 'G':
+                if (redefinition)
+                    repr::UnexpectedSymbolError(7005);
+                kind = itDefStruct;
+                break;
+            default:
                 repr::UnexpectedSymbolError(7005);
-            kind = itDefStruct;
-            break;
-        default:
-            repr::UnexpectedSymbolError(7005);
         }
     }
     Block().CreateItem(kind);
@@ -855,18 +862,18 @@ void MPrepParser::ReadRegistration() {
     Advance();
     ItemKind kind = itExistentialCluster;
     switch (Reader.AtStart() ? Reader.ElemKind() : base::elUnknown) {
-    case base::elRCluster:
-        kind = itExistentialCluster;
-        break;
-    case base::elCCluster:
-        kind = itConditionalCluster;
-        break;
-    case base::elFCluster:
-        kind = itFunctorCluster;
-        break;
-    default:
-        base::UnexpectedElementError(Reader.ElemKind(), 7005,
-                                     {base::elCCluster, base::elFCluster, base::elRCluster});
+        case base::elRCluster:
+            kind = itExistentialCluster;
+            break;
+        case base::elCCluster:
+            kind = itConditionalCluster;
+            break;
+        case base::elFCluster:
+            kind = itFunctorCluster;
+            break;
+        default:
+            base::UnexpectedElementError(
+                Reader.ElemKind(), 7005, {base::elCCluster, base::elFCluster, base::elRCluster});
     }
     Block().CreateItem(kind);
     TakeCluster();

@@ -49,10 +49,13 @@ public:
 
 private:
     void Advance() { Reader.NextElementState(); }
+
     void Close() { Reader.CloseElementState(); }
+
     bool AtStartOf(base::TXMLElemKind elem) const {
         return Reader.AtStart() && Reader.ElemKind() == elem;
     }
+
     void Assert(base::TXMLElemKind elem) const;
 
     void TakeFormula();

@@ -90,6 +90,7 @@ struct SExpr {
     char bracket = 0;  ///< '(' or '[' for a list, 0 for an atom
 
     bool IsList() const { return bracket != 0; }
+
     const std::string& Head() const {
         static const std::string none;
         return IsList() && !items.empty() && !items[0].IsList() ? items[0].atom : none;
@@ -102,13 +103,17 @@ public:
     FormReader(const Line& line, size_t pos) : m_line(line), m_pos(pos) {}
 
     bool AtEnd() const { return m_pos >= m_line.tokens.size(); }
+
     const std::string& Peek() const { return m_line.tokens[m_pos]; }
+
     std::string Next() {
         if (AtEnd())
             Fail(m_line.nr, "unexpected end of the line");
         return m_line.tokens[m_pos++];
     }
+
     size_t Pos() const { return m_pos; }
+
     int LineNr() const { return m_line.nr; }
 
     SExpr Read() {
@@ -152,8 +157,7 @@ cr::OwnedTyp ToTyp(const SExpr& e, int line);
 cr::OwnedFrm ToFrm(const SExpr& e, int line);
 
 bool IsConstAtom(const std::string& a) {
-    return a.size() > 1 && a[0] == 'c' &&
-           std::isdigit(static_cast<unsigned char>(a[1])) != 0;
+    return a.size() > 1 && a[0] == 'c' && std::isdigit(static_cast<unsigned char>(a[1])) != 0;
 }
 
 cr::OwnedTrm ToTrm(const SExpr& e, int line);
@@ -183,34 +187,34 @@ cr::OwnedTrm ToTrm(const SExpr& e, int line) {
             cr::AppendOwned(types, ToTyp(t, line));
             ids.Insert(types.count);
         }
-        return cr::NewFraenkelTrm(ToTrm(e.items[2], line), ToFrm(e.items[3], line),
-                                  std::move(types), ids);
+        return cr::NewFraenkelTrm(
+            ToTrm(e.items[2], line), ToFrm(e.items[3], line), std::move(types), ids);
     }
     if (h.size() != 1 || e.items.size() < 2)
         Fail(line, "no term form: " + h);
     char kind = h[0];
     int32_t nr = Number(e.items[1], line);
     switch (kind) {
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'N':
-    case 'X':
-    case 'Z':
-        return cr::NewVarTrm(kind, nr);
-    case 'K':
-    case 'F':
-    case 'G':
-    case 'U':
-        return cr::NewFuncTrmOfKind(kind, nr, ToTrmList(e, 2, e.items.size(), line));
-    case 'H':
-        if (e.items.size() < 3)
-            Fail(line, "(H n v t...) expected");
-        return cr::NewLocFuncTrm(nr, ToTrmList(e, 3, e.items.size(), line),
-                                 ToTrm(e.items[2], line));
-    default:
-        Fail(line, "no term form: " + h);
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'N':
+        case 'X':
+        case 'Z':
+            return cr::NewVarTrm(kind, nr);
+        case 'K':
+        case 'F':
+        case 'G':
+        case 'U':
+            return cr::NewFuncTrmOfKind(kind, nr, ToTrmList(e, 2, e.items.size(), line));
+        case 'H':
+            if (e.items.size() < 3)
+                Fail(line, "(H n v t...) expected");
+            return cr::NewLocFuncTrm(
+                nr, ToTrmList(e, 3, e.items.size(), line), ToTrm(e.items[2], line));
+        default:
+            Fail(line, "no term form: " + h);
     }
 }
 
@@ -274,8 +278,8 @@ cr::OwnedFrm ToFrm(const SExpr& e, int line) {
     if (h == "is")
         return cr::NewQualFrm(ToTrm(arg(1), line), ToTyp(arg(2), line));
     if (h == "or")
-        return cr::NewNegFrm(cr::ConjoinFrm(cr::NewNegFrm(ToFrm(arg(1), line)),
-                                            cr::NewNegFrm(ToFrm(arg(2), line))));
+        return cr::NewNegFrm(
+            cr::ConjoinFrm(cr::NewNegFrm(ToFrm(arg(1), line)), cr::NewNegFrm(ToFrm(arg(2), line))));
     if (h == "implies")
         return cr::NewNegFrm(
             cr::ConjoinFrm(ToFrm(arg(1), line), cr::NewNegFrm(ToFrm(arg(2), line))));
@@ -285,8 +289,8 @@ cr::OwnedFrm ToFrm(const SExpr& e, int line) {
         if (e.items.size() < 3)
             Fail(line, "(S n t... f) expected");
         size_t last = e.items.size() - 1;
-        return cr::NewLocPredFrm(Number(arg(1), line), ToTrmList(e, 2, last, line),
-                                 ToFrm(e.items[last], line));
+        return cr::NewLocPredFrm(
+            Number(arg(1), line), ToTrmList(e, 2, last, line), ToFrm(e.items[last], line));
     }
     Fail(line, "no formula form: " + h);
 }
@@ -304,19 +308,20 @@ std::unique_ptr<cr::ClusterObj> ToCluster(const SExpr& e, int line) {
     cb::MCollection loci(0, 4);
     if (h == "rcluster" && e.items.size() == 4) {
         ToTypes(e.items[1], line, loci);
-        return std::make_unique<cr::RClusterObj>(ToAttrs(e.items[3], line), std::move(loci),
-                                                 ToTyp(e.items[2], line));
+        return std::make_unique<cr::RClusterObj>(
+            ToAttrs(e.items[3], line), std::move(loci), ToTyp(e.items[2], line));
     }
     if (h == "ccluster" && e.items.size() == 5) {
         ToTypes(e.items[1], line, loci);
         return std::make_unique<cr::CClusterObj>(ToAttrs(e.items[2], line),
-                                                 ToAttrs(e.items[4], line), std::move(loci),
+                                                 ToAttrs(e.items[4], line),
+                                                 std::move(loci),
                                                  ToTyp(e.items[3], line));
     }
     if (h == "fcluster" && e.items.size() == 4) {
         ToTypes(e.items[1], line, loci);
-        return std::make_unique<cr::FClusterObj>(ToAttrs(e.items[3], line), std::move(loci),
-                                                 ToTrm(e.items[2], line), nullptr);
+        return std::make_unique<cr::FClusterObj>(
+            ToAttrs(e.items[3], line), std::move(loci), ToTrm(e.items[2], line), nullptr);
     }
     Fail(line, "no cluster form: " + h);
 }
@@ -324,8 +329,8 @@ std::unique_ptr<cr::ClusterObj> ToCluster(const SExpr& e, int line) {
 bool IsFormulaForm(const SExpr& e) {
     if (!e.IsList())
         return e.atom == "verum";
-    static const char* const heads[] = {"not", "and", "for", "ex", "is", "or",
-                                        "implies", "R", "V", "P", "S"};
+    static const char* const heads[] = {
+        "not", "and", "for", "ex", "is", "or", "implies", "R", "V", "P", "S"};
     for (const char* h : heads)
         if (e.Head() == h)
             return true;
@@ -371,7 +376,9 @@ private:
 class ScopedWriterServices {
 public:
     ScopedWriterServices() : m_previous(&cr::Services()) { cr::InstallCheckerServices(&m_own); }
+
     ~ScopedWriterServices() { cr::InstallCheckerServices(m_previous); }
+
     ScopedWriterServices(const ScopedWriterServices&) = delete;
     ScopedWriterServices& operator=(const ScopedWriterServices&) = delete;
 
@@ -391,6 +398,7 @@ private:
     // Element lines.
     void WriteLines(size_t& i, bool inProof);
     void WriteLine(size_t& i, bool inProof);
+
     /// Header of an element line: position, label and key=value attributes after the name.
     struct Header {
         cb::Position pos;
@@ -399,6 +407,7 @@ private:
         std::vector<std::pair<std::string, std::string>> attrs;
         size_t next = 1;  ///< the first token after the header
     };
+
     Header ReadHeader(const Line& line) const;
     void WriteStartTag(const std::string& name, const Header& h, bool withPos, bool empty);
     void WriteExpr(const SExpr& e, int line);
@@ -447,7 +456,10 @@ ArticleWriter::Header ArticleWriter::ReadHeader(const Line& line) const {
     return h;
 }
 
-void ArticleWriter::WriteStartTag(const std::string& name, const Header& h, bool withPos, bool empty) {
+void ArticleWriter::WriteStartTag(const std::string& name,
+                                  const Header& h,
+                                  bool withPos,
+                                  bool empty) {
     cb::TXMLElemKind elem = cb::XMLElemKindOf(name);
     if (elem == cb::elUnknown)
         Fail(h.pos.Line, "no element named " + name);
@@ -567,8 +579,10 @@ void ArticleWriter::WriteInference(FormReader& r, char kind, cb::Position stmt) 
             t = t.substr(0, at);
         }
         if (t.size() > 1 && t[0] == 'A') {
-            inf.AddReference(std::make_unique<cr::TPrivateReference>(std::stoi(t.substr(1)), 0, pos));
-        } else if (t.size() > 1 && (t[0] == 'T' || t[0] == 'D') && t.find(':') != std::string::npos) {
+            inf.AddReference(
+                std::make_unique<cr::TPrivateReference>(std::stoi(t.substr(1)), 0, pos));
+        } else if (t.size() > 1 && (t[0] == 'T' || t[0] == 'D') &&
+                   t.find(':') != std::string::npos) {
             size_t colon = t.find(':');
             int32_t a = std::stoi(t.substr(1, colon - 1));
             int32_t n = std::stoi(t.substr(colon + 1));
@@ -674,7 +688,8 @@ void ArticleWriter::WriteLine(size_t& i, bool inProof) {
         m_out.WriteElemOpen(cb::elSet);
         if (r.AtEnd()) {
             m_out.WriteTerm(*cr::NewVarTrm('N', 1));
-            m_out.WriteType(*cr::NewTyp('M', cr::NewEmptyAttrColl(), cr::NewEmptyAttrColl(), 1, nullptr));
+            m_out.WriteType(
+                *cr::NewTyp('M', cr::NewEmptyAttrColl(), cr::NewEmptyAttrColl(), 1, nullptr));
         } else {
             m_out.WriteTerm(*ToTrm(r.Read(), line.nr));
             m_out.WriteType(*ToTyp(r.Read(), line.nr));
@@ -720,8 +735,8 @@ void ArticleWriter::WriteLine(size_t& i, bool inProof) {
         if (opens) {
             if (IsBlockElement(name)) {
                 // Case blocks are proof-like inside a proof and diffuse elsewhere.
-                bool caseLike = name == "PerCasesReasoning" || name == "CaseBlock" ||
-                                name == "SupposeBlock";
+                bool caseLike =
+                    name == "PerCasesReasoning" || name == "CaseBlock" || name == "SupposeBlock";
                 bool proofLike = name == "Proof" || (caseLike && inProof);
                 bool diffuse = name == "Now" || (caseLike && !inProof);
                 WriteBlockBody(i, proofLike, diffuse, name == "Now");
@@ -745,14 +760,14 @@ void ArticleWriter::ReadLibrarySection(size_t& i, bool theorems) {
     while (i < m_lines.size() && m_lines[i].tokens[0] != "}") {
         const Line& line = m_lines[i++];
         if (line.tokens[0] != (theorems ? "Theorem" : "Scheme"))
-            Fail(line.nr, theorems ? "Theorem a n KIND f expected" : "Scheme a n (T...) f... expected");
+            Fail(line.nr,
+                 theorems ? "Theorem a n KIND f expected" : "Scheme a n (T...) f... expected");
         (theorems ? m_theorems : m_schemes).push_back(&line);
     }
     if (i >= m_lines.size())
         Fail(m_lines.back().nr, "a library section is not closed");
     ++i;
 }
-
 
 /// A library file: the root holding one element per line, each opened with the article and
 /// item numbers of its line and completed by `body` from the rest of the line.
@@ -783,14 +798,20 @@ void ArticleWriter::WriteLibraryFiles(const std::string& base) {
     bool renumbering = cr::gQaxRenumbering;
     cr::gQaxRenumbering = false;
     if (m_haveEth)
-        WriteLibraryFile(base + ".eth", cb::elTheorems, cb::elTheorem, m_theorems,
+        WriteLibraryFile(base + ".eth",
+                         cb::elTheorems,
+                         cb::elTheorem,
+                         m_theorems,
                          [](cr::OutQAXFileObj& w, FormReader& r, int line) {
                              w.WriteAttr(cb::atKind, r.Next());
                              w.WriteAttrsEnd();
                              w.WriteFormula(*ToFrm(r.Read(), line));
                          });
     if (m_haveEsh)
-        WriteLibraryFile(base + ".esh", cb::elSchemes, cb::elScheme, m_schemes,
+        WriteLibraryFile(base + ".esh",
+                         cb::elSchemes,
+                         cb::elScheme,
+                         m_schemes,
                          [](cr::OutQAXFileObj& w, FormReader& r, int line) {
                              w.WriteAttrsEnd();
                              cb::MCollection types(0, 4);
@@ -823,21 +844,26 @@ void ArticleWriter::Write(const std::string& base) {
         throw ArticleFixtureError("line 1: env NAME expected");
     m_env = m_lines[0].tokens[1];
     EnvFixture env = NamedEnvFixture(m_env);
+
     // Adjectives are ordered through the constructor tables: without an environment loaded,
     // the named one is installed while the article is written.
     struct InstalledEnv {
         bool own = cr::ConstrTable[0] == nullptr;
+
         explicit InstalledEnv(const std::string& name) {
             if (own)
                 InstallEnvFixture(NamedEnvFixture(name));
         }
+
         ~InstalledEnv() {
             if (own)
                 cr::ReleaseEnvironment();
         }
+
         InstalledEnv(const InstalledEnv&) = delete;
         InstalledEnv& operator=(const InstalledEnv&) = delete;
     };
+
     auto installed = std::make_unique<InstalledEnv>(m_env);
 
     m_out.Init(base + ".xml");
@@ -857,7 +883,8 @@ void ArticleWriter::Write(const std::string& base) {
             if (line.tokens.size() != 5)
                 Fail(line.nr, "refcount S|T|D a n k expected");
             m_overrides.push_back({line.tokens[1][0],
-                                   {std::stoi(line.tokens[2]), std::stoi(line.tokens[3]),
+                                   {std::stoi(line.tokens[2]),
+                                    std::stoi(line.tokens[3]),
                                     std::stoi(line.tokens[4])}});
             ++i;
         } else if (first == "}") {

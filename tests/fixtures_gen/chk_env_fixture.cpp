@@ -9,8 +9,9 @@ namespace cb = checker::base;
 namespace {
 
 // The 32 requirement values of ".ere", in requirement order.
-constexpr int32_t kChkRequirements[cb::kRequirementCount] = {
-    0, 1, 1, 2, 1, 2, 3, 9, 11, 0, 0, 0, 3, 4, 10, 6, 7, 0, 8, 0, 0, 0, 0, 5, 0, 0, 2, 3, 0, 0, 0, 0};
+constexpr int32_t kChkRequirements[cb::kRequirementCount] = {0, 1, 1, 2,  1, 2, 3, 9, 11, 0, 0,
+                                                             0, 3, 4, 10, 6, 7, 0, 8, 0,  0, 0,
+                                                             0, 5, 0, 0,  2, 3, 0, 0, 0,  0};
 
 EnvFixture MakeChk(const char* name, bool poly) {
     EnvBuilder b(name);

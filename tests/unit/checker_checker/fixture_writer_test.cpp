@@ -6,15 +6,15 @@
 
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "checker/base/xml_parser.h"
 #include "checker/checker/fixed_vars.h"
 #include "checker/checker/services.h"
-#include "checker/repr/environment.h"
 #include "checker/repr/cluster_obj.h"
+#include "checker/repr/environment.h"
 #include "checker/repr/library_writers.h"
 #include "checker/repr/vrf_reader.h"
 #include "checker/repr/vrf_writer.h"
@@ -39,10 +39,12 @@ template <class Reader>
 class TagReader : public Reader {
 public:
     explicit TagReader(const std::string& name) : Reader(name) {}
+
     bool lastWasEmpty = false;
 
 protected:
     void AfterStartTag() override { lastWasEmpty = false; }
+
     void AfterEmptyTag() override { lastWasEmpty = true; }
 };
 
@@ -122,7 +124,8 @@ const char kEveryForm[] =
     "Set (K 3 c1 (N 2)) (M 3 c1 [V1 -V2])\n"
     "DefFunc ((M 1) (M 2)) (K 1 (A 1)) (M 1)\n"
     "DefPred ((M 1)) (S 1 (A 1) (R 3 (A 1)))\n"
-    "Proposition @4,2 #1 (for (M 1) (and (R 1 (B 1) c1) (not (V 2 (B 1))))) by @4,9 linked A1 T1:2 D1:1@9,9\n"
+    "Proposition @4,2 #1 (for (M 1) (and (R 1 (B 1) c1) (not (V 2 (B 1))))) by @4,9 linked A1 T1:2 "
+    "D1:1@9,9\n"
     "Proposition (P 1 (F 1 c1) (H 1 c2 c3)) from 2 1 A1\n"
     "Proposition (is (fraenkel ((M 1) (M 2)) (K 7 (B 1) (B 2)) (R 2 (B 1) (B 2))) (M 1)) errorinf\n"
     "Proposition (or (R 4 c1) (ex (M 1) (implies (R 3 (B 1)) (R 5 (B 1))))) skip\n"
@@ -150,9 +153,9 @@ TEST(ArticleFixtureWriter, EveryElementReadsBackAndWritesTheSameBytes) {
     checker::checker::InstallCheckerTables();
     checker::checker::CreateFixedVars();
     int32_t objects = 0;
-    EXPECT_EQ((CopyFile<cr::InVRFFileObj, cr::OutVRFFileObj>(base + ".xml", base + ".copy.xml",
-                                                             objects)),
-              ReadFile(base + ".xml"));
+    EXPECT_EQ(
+        (CopyFile<cr::InVRFFileObj, cr::OutVRFFileObj>(base + ".xml", base + ".copy.xml", objects)),
+        ReadFile(base + ".xml"));
     // Terms, types, formulas, clusters and justifications of the statements above.
     EXPECT_EQ(objects, 25);
 
@@ -160,13 +163,13 @@ TEST(ArticleFixtureWriter, EveryElementReadsBackAndWritesTheSameBytes) {
     bool roundUp = cr::gEnvRoundUp;
     cr::gQaxRenumbering = false;
     cr::gEnvRoundUp = false;
-    EXPECT_EQ((CopyFile<cr::InEnvFileObj, cr::OutQAXFileObj>(base + ".eth", base + ".copy.eth",
-                                                             objects)),
-              ReadFile(base + ".eth"));
+    EXPECT_EQ(
+        (CopyFile<cr::InEnvFileObj, cr::OutQAXFileObj>(base + ".eth", base + ".copy.eth", objects)),
+        ReadFile(base + ".eth"));
     EXPECT_EQ(objects, 2);
-    EXPECT_EQ((CopyFile<cr::InEnvFileObj, cr::OutQAXFileObj>(base + ".esh", base + ".copy.esh",
-                                                             objects)),
-              ReadFile(base + ".esh"));
+    EXPECT_EQ(
+        (CopyFile<cr::InEnvFileObj, cr::OutQAXFileObj>(base + ".esh", base + ".copy.esh", objects)),
+        ReadFile(base + ".esh"));
     EXPECT_EQ(objects, 4);  // the two argument types, the thesis and the premise
     cr::gQaxRenumbering = renumbering;
     cr::gEnvRoundUp = roundUp;
@@ -206,16 +209,19 @@ const RefCase kRefs[] = {
      ".0 0 0 \n.1 1 3 \n;.4 4 1 \n;;"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ArticleFixtureRefs, ::testing::ValuesIn(kRefs),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ArticleFixtureRefs, ::testing::ValuesIn(kRefs), [](const auto& p) {
+    return std::string(p.param.name);
+});
 
 TEST(ArticleFixtureWriter, WritesTopLevelStepsAndRawElementsAsGiven) {
     tests::support::TempDir dir;
     tests::fixtures::WriteArticleFixture(
-        "env chk\nLet (M 1)\nProposition @2,1 verum raw Verum\nDefinitionBlock @3,1 nr=3 {\n} @4,2\n",
+        "env chk\nLet (M 1)\nProposition @2,1 verum raw Verum\nDefinitionBlock @3,1 nr=3 {\n} "
+        "@4,2\n",
         dir.Dir() + "/art");
     std::string xml = ReadFile(dir.Dir() + "/art.xml");
-    EXPECT_NE(xml.find("<Article aid=\"ART\">\n<Let line=\"2\" col=\"1\">\n<Typ"), std::string::npos)
+    EXPECT_NE(xml.find("<Article aid=\"ART\">\n<Let line=\"2\" col=\"1\">\n<Typ"),
+              std::string::npos)
         << xml;
     EXPECT_NE(xml.find("</Proposition>\n<Verum/>\n"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<DefinitionBlock nr=\"3\" line=\"3\" col=\"1\">\n<EndPosition line=\"4\" "
@@ -226,8 +232,11 @@ TEST(ArticleFixtureWriter, WritesTopLevelStepsAndRawElementsAsGiven) {
 
 TEST(ArticleFixtureWriter, RefusesUnbalancedBracesAndUnknownForms) {
     tests::support::TempDir dir;
-    for (const char* bad : {"env chk\nNow {\n", "env chk\n}\n", "env chk\nProposition (Q 1) skip\n",
-                            "chk\n", "env chk\nProposition verum proof\n"})
+    for (const char* bad : {"env chk\nNow {\n",
+                            "env chk\n}\n",
+                            "env chk\nProposition (Q 1) skip\n",
+                            "chk\n",
+                            "env chk\nProposition verum proof\n"})
         EXPECT_THROW(tests::fixtures::WriteArticleFixture(bad, dir.Dir() + "/art"),
                      tests::fixtures::ArticleFixtureError)
             << bad;

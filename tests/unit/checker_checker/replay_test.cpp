@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "tests/support/file_text.h"
@@ -105,7 +105,9 @@ const MalformedCase kMalformed[] = {
     {"TheoremOfUnknownKind", "eth {\nTheorem 1 1 X (R 3 c1)\n}\n", 98, "1 1 7503\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReplayMalformed, ::testing::ValuesIn(kMalformed),
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         ReplayMalformed,
+                         ::testing::ValuesIn(kMalformed),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Replay, MissingTheoremsFileStopsWithCantOpen) {

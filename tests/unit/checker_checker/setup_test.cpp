@@ -40,10 +40,12 @@ protected:
         m_base = m_dir.Dir() + "/art";
         tests::fixtures::WriteArticleFixture(description, m_base);
     }
+
     /// Replaces the environment files by those of the fixture.
     void WriteEnv(const tests::fixtures::EnvFixture& env) const {
         tests::fixtures::WriteEnvFixture(env, m_base);
     }
+
     void Prepare() {
         cb::ArticleName = m_base;
         cb::EnvName = m_base;
@@ -53,6 +55,7 @@ protected:
         PrepareCheckerPass();
         m_prepared = true;
     }
+
     void TearDown() override {
         if (m_prepared) {
             cr::gBexWriter.Done();
@@ -69,13 +72,14 @@ private:
 };
 
 TEST_F(CheckerSetUp, OnlyCitedTheoremsAreReadAndTheFileToItsEnd) {
-    Write("env chk\n"
-          "Proposition @2,1 (R 3 c1) by T2:5 D2:1\n"
-          "eth {\n"
-          "Theorem 1 1 T (for (M 1) (R 3 (B 1)))\n"
-          "Theorem 2 1 D (for (M 1) (R 4 (B 1)))\n"
-          "Theorem 2 5 T (for (M 1) (R 5 (B 1)))\n"
-          "}\n");
+    Write(
+        "env chk\n"
+        "Proposition @2,1 (R 3 c1) by T2:5 D2:1\n"
+        "eth {\n"
+        "Theorem 1 1 T (for (M 1) (R 3 (B 1)))\n"
+        "Theorem 2 1 D (for (M 1) (R 4 (B 1)))\n"
+        "Theorem 2 5 T (for (M 1) (R 5 (B 1)))\n"
+        "}\n");
     Prepare();
     EXPECT_EQ(gTheorems->count, 2);  // the sentinel and (2, 5), the last theorem of the file
     EXPECT_NE(gTheorems->ObjectOf(2, 5), nullptr);
@@ -88,14 +92,15 @@ TEST_F(CheckerSetUp, OnlyCitedTheoremsAreReadAndTheFileToItsEnd) {
 }
 
 TEST_F(CheckerSetUp, NoCitationsLeaveOnlyTheSentinels) {
-    Write("env chk\n"
-          "Proposition @2,1 verum skip\n"
-          "eth {\n"
-          "Theorem 1 1 T (for (M 1) (R 3 (B 1)))\n"
-          "}\n"
-          "esh {\n"
-          "Scheme 1 1 ((M 1)) (P 1 (F 1))\n"
-          "}\n");
+    Write(
+        "env chk\n"
+        "Proposition @2,1 verum skip\n"
+        "eth {\n"
+        "Theorem 1 1 T (for (M 1) (R 3 (B 1)))\n"
+        "}\n"
+        "esh {\n"
+        "Scheme 1 1 ((M 1)) (P 1 (F 1))\n"
+        "}\n");
     Prepare();
     EXPECT_EQ(gTheorems->count, 1);
     EXPECT_EQ(gDefTheorems->count, 1);
@@ -104,15 +109,16 @@ TEST_F(CheckerSetUp, NoCitationsLeaveOnlyTheSentinels) {
 }
 
 TEST_F(CheckerSetUp, CitedSchemesGetTheirTypesFormulasAndStatus) {
-    Write("env chk\n"
-          "Proposition @2,1 (P 1 c1) from 1 1\n"
-          "Proposition @3,1 (P 1 c1) from 1 2\n"
-          "Proposition @4,1 (P 1 c1) from 0 1\n"
-          "esh {\n"
-          "Scheme 1 1 ((M 1) (M 2)) (P 1 (F 1)) (R 3 (F 2))\n"
-          "Scheme 1 2 ((M 1))\n"
-          "Scheme 1 3 ((M 1)) (P 1 (F 1))\n"
-          "}\n");
+    Write(
+        "env chk\n"
+        "Proposition @2,1 (P 1 c1) from 1 1\n"
+        "Proposition @3,1 (P 1 c1) from 1 2\n"
+        "Proposition @4,1 (P 1 c1) from 0 1\n"
+        "esh {\n"
+        "Scheme 1 1 ((M 1) (M 2)) (P 1 (F 1)) (R 3 (F 2))\n"
+        "Scheme 1 2 ((M 1))\n"
+        "Scheme 1 3 ((M 1)) (P 1 (F 1))\n"
+        "}\n");
     Prepare();
     EXPECT_EQ(cr::gSchemes->count, 3);
     cr::SchRefItem* s1 = cr::GetSchRef(1, 1);
@@ -130,11 +136,12 @@ TEST_F(CheckerSetUp, CitedSchemesGetTheirTypesFormulasAndStatus) {
 }
 
 TEST_F(CheckerSetUp, WithoutSchemesTheTableHoldsOnlyTheSentinel) {
-    Write("env chk\n"
-          "Proposition @2,1 (P 1 c1) from 1 1\n"
-          "esh {\n"
-          "Scheme 1 1 ((M 1)) (P 1 (F 1))\n"
-          "}\n");
+    Write(
+        "env chk\n"
+        "Proposition @2,1 (P 1 c1) from 1 1\n"
+        "esh {\n"
+        "Scheme 1 1 ((M 1)) (P 1 (F 1))\n"
+        "}\n");
     Prepare();
     ASSERT_NE(cr::GetSchRef(1, 1), nullptr);
     // .esh is not even opened.
@@ -187,9 +194,9 @@ TEST_F(CheckerSetUp, ExpansionsMentioningTheirOwnFunctorAndNonFunctorIdentificat
 // the parser disposes of what it holds.
 TEST_F(CheckerSetUp, TheReplayOfTheGrammarCoveringArticleLeavesNothingBehind) {
     const char* dir = std::getenv("QOV_SOURCE_DIR");
-    std::ifstream in(std::string(dir ? dir : ".") +
-                         "/tests/unit/checker_checker/golden/replay_grammar.txt",
-                     std::ios::binary);
+    std::ifstream in(
+        std::string(dir ? dir : ".") + "/tests/unit/checker_checker/golden/replay_grammar.txt",
+        std::ios::binary);
     std::ostringstream description;
     description << in.rdbuf();
     Write(description.str());

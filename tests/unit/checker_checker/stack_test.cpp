@@ -24,21 +24,27 @@ std::vector<std::string> gEvents;
 class RecordingItem : public PrepItemObj {
 public:
     using PrepItemObj::PrepItemObj;
+
     ~RecordingItem() override { gEvents.push_back("dispose " + ItemKindName(Kind)); }
+
     void FinishGeneralization() override { gEvents.push_back("finish itGeneralization"); }
 };
 
 class RecordingBlock : public PrepBlockObj {
 public:
     using PrepBlockObj::PrepBlockObj;
+
     ~RecordingBlock() override { gEvents.push_back("dispose " + BlockKindName(Kind)); }
+
     void StartProof() override { gEvents.push_back("start blProof"); }
+
     void FinishProof() override { gEvents.push_back("finish blProof"); }
 
 protected:
     std::unique_ptr<PrepItemObj> NewItem(ItemKind kind) override {
         return std::make_unique<RecordingItem>(kind, this);
     }
+
     std::unique_ptr<PrepBlockObj> NewBlock(BlockKind kind) override {
         return std::make_unique<RecordingBlock>(kind);
     }
@@ -59,6 +65,7 @@ protected:
         checker::base::ProgressHook = RecordProgress;
         InstallTopBlock(std::make_unique<RecordingBlock>(blMain));
     }
+
     void TearDown() override {
         DisposeBlockStack();
         checker::base::ProgressHook = m_savedHook;
@@ -103,10 +110,13 @@ TEST_F(BlockStack, ABlockGoesWithItsItemsTopFirstAndIsFinishedBeforeIt) {
     gPrepBlockPtr->CreateItem(itConclusion);
     gPrepBlockPtr->CreateItem(itThesis);
     FinishBlock();
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"start blProof", "finish blProof",
-                                                 "dispose blProof", "dispose itThesis",
-                                                 "dispose itConclusion",
-                                                 "dispose itGeneralization"}));
+    EXPECT_EQ(gEvents,
+              (std::vector<std::string>{"start blProof",
+                                        "finish blProof",
+                                        "dispose blProof",
+                                        "dispose itThesis",
+                                        "dispose itConclusion",
+                                        "dispose itGeneralization"}));
 }
 
 TEST_F(BlockStack, ProgressOncePerFinishedItemAndBlockAtTheCurrentLine) {
@@ -168,32 +178,37 @@ TEST_P(BlockStackFatal, EndsTheRunWithTheInternalAssertion) {
 }
 
 const StackFatal kFatal[] = {
-    {"FinishingAnItemBelowTheTop", 2142,
+    {"FinishingAnItemBelowTheTop",
+     2142,
      [] {
          PrepItemObj* below = gPrepBlockPtr->CreateItem(itDefFunc);
          gPrepBlockPtr->CreateItem(itCorrCond);
          gPrepBlockPtr->FinishItem(below);
      }},
     {"FinishingNoItem", 2142, [] { gPrepBlockPtr->FinishItem(nullptr); }},
-    {"TheoremInsideAProof", 7002,
+    {"TheoremInsideAProof",
+     7002,
      [] {
          gPrepBlockPtr->CreateBlock(blProof);
          gPrepBlockPtr->CreateItem(itTheorem);
      }},
-    {"ReservationInsideADefinitionBlock", 7002,
+    {"ReservationInsideADefinitionBlock",
+     7002,
      [] {
          gPrepBlockPtr->CreateBlock(blDefinition);
          gPrepBlockPtr->CreateItem(itReservation);
      }},
     {"ItemWithoutBlock", 7006, [] { PrepItemObj item(itThesis, nullptr); }},
-    {"FinishingWithoutBlock", 2141,
+    {"FinishingWithoutBlock",
+     2141,
      [] {
          DisposeBlockStack();
          FinishBlock();
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, BlockStackFatal, ::testing::ValuesIn(kFatal),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BlockStackFatal, ::testing::ValuesIn(kFatal), [](const auto& p) {
+    return std::string(p.param.name);
+});
 
 }  // namespace

@@ -22,9 +22,16 @@ std::FILE* TraceFile() {
 
 void Log(const char* hook, const std::string& kind, const char* arg = nullptr) {
     char symbol = checker::base::gSymbolKind;
-    std::fprintf(TraceFile(), "%s %s%s%s '%c' %d %d,%d\n", hook, kind.c_str(), arg ? " " : "",
-                 arg ? arg : "", symbol >= 32 && symbol < 127 ? symbol : '.',
-                 checker::base::gSymbolNr, checker::base::CurPos.Line, checker::base::CurPos.Col);
+    std::fprintf(TraceFile(),
+                 "%s %s%s%s '%c' %d %d,%d\n",
+                 hook,
+                 kind.c_str(),
+                 arg ? " " : "",
+                 arg ? arg : "",
+                 symbol >= 32 && symbol < 127 ? symbol : '.',
+                 checker::base::gSymbolNr,
+                 checker::base::CurPos.Line,
+                 checker::base::CurPos.Col);
     std::fflush(TraceFile());
 }
 
@@ -44,15 +51,17 @@ class TraceItem : public PrepItemObj {
 public:
     using PrepItemObj::PrepItemObj;
 
-#define QOV_LOG_HOOK(name) \
-    void name() override { Log(#name, KindText(Kind)); }
+#define QOV_LOG_HOOK(name)          \
+    void name() override {          \
+        Log(#name, KindText(Kind)); \
+    }
 #define QOV_LOG_IT_HOOKS(name) QOV_LOG_HOOK(Start##name) QOV_LOG_HOOK(Finish##name)
     QOV_ITEM_KINDS(QOV_LOG_IT_HOOKS)
     QOV_ITEM_HOOKS(QOV_LOG_HOOK)
 #undef QOV_LOG_IT_HOOKS
-#define QOV_LOG_PROP_HOOK(name)                                          \
-    void name(PropositionKind kind) override {                           \
-        Log(#name, ItemKindName(Kind), PropKindName(kind).c_str());      \
+#define QOV_LOG_PROP_HOOK(name)                                     \
+    void name(PropositionKind kind) override {                      \
+        Log(#name, ItemKindName(Kind), PropKindName(kind).c_str()); \
     }
     QOV_ITEM_PROP_HOOKS(QOV_LOG_PROP_HOOK)
 #undef QOV_LOG_PROP_HOOK
@@ -72,6 +81,7 @@ protected:
     std::unique_ptr<PrepItemObj> NewItem(ItemKind kind) override {
         return std::make_unique<TraceItem>(kind, this);
     }
+
     std::unique_ptr<PrepBlockObj> NewBlock(BlockKind kind) override {
         return std::make_unique<TraceBlock>(kind);
     }
