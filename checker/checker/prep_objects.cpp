@@ -19,8 +19,17 @@ const std::array<std::string, kItemKindCount> kItemNames{QOV_ITEM_KINDS(QOV_NAME
 #undef QOV_NAME_BL
 #undef QOV_NAME_IT
 
-/// The blocks of the stack, bottom first; the stack owns them.
-std::vector<std::unique_ptr<PrepBlockObj>> gBlockStack;
+/// The blocks of the stack, bottom first; the stack owns them. They go from the top, also
+/// when the program ends with blocks still open: a block's end reads its enclosing block.
+class BlockStack : public std::vector<std::unique_ptr<PrepBlockObj>> {
+public:
+    ~BlockStack() {
+        while (!empty())
+            pop_back();
+    }
+};
+
+BlockStack gBlockStack;
 
 /// Where the trace texts go: nowhere.
 void Trace(const std::string&) {}
