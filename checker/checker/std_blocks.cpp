@@ -20,8 +20,6 @@
 
 namespace checker::checker {
 
-base::MList gSchemeArgTypes{0};
-
 namespace {
 
 // The state of the walks below (a walk takes a plain procedure).
@@ -360,7 +358,7 @@ void StdBlockObj::FinishPublicScheme() {
                             repr::ExpandInferredConst);
     }
     DropInferredConsts();
-    gSchemeArgTypes.DeleteAll();
+    repr::SchemeFuncTypes.assign(1, nullptr);
     r->state = SchemeNr == 0 ? repr::schStateUnquotable
                : SchemeError ? repr::schStateErrorOccurred
                              : repr::schStateQuotable;

@@ -18,10 +18,6 @@
 
 namespace checker::checker {
 
-/// The types of the scheme functors of the scheme block being read; its item hooks fill it and
-/// the block's end hands the types over to the scheme's item. Not owned while they are there.
-extern base::MList gSchemeArgTypes;
-
 class StdBlockObj : public PrepBlockObj {
 public:
     int32_t FixedVarCount = 0;  ///< gFixedVars entries 1 to this number are in scope
@@ -95,6 +91,8 @@ public:
     repr::SchRefItem* SchemeItem() const;
 
 protected:
+    /// A StdItemObj (defined with the item type, std_items.cpp).
+    std::unique_ptr<PrepItemObj> NewItem(ItemKind kind) override;
     std::unique_ptr<PrepBlockObj> NewBlock(BlockKind kind) override;
 
 private:
