@@ -413,7 +413,8 @@ private:
     void WriteExpr(const SExpr& e, int line);
     /// A Proposition with its justification (the rest of the line) at the header's position.
     void WritePropositionAndJustification(size_t& i, const Header& h, FormReader& r);
-    void WriteJustification(size_t& i, FormReader& r, cb::Position stmt, const cr::FrmObj& thesis);
+    void WriteJustification(
+        size_t& i, FormReader& r, cb::Position stmt, int32_t label, const cr::FrmObj& thesis);
     void WriteInference(FormReader& r, char kind, cb::Position stmt);
     /// The children of a block up to its closing line, then its EndPosition.
     void WriteBlockBody(size_t& i, bool inProof, bool diffuseEnd, bool defaultThesis);
@@ -600,10 +601,8 @@ void ArticleWriter::WriteInference(FormReader& r, char kind, cb::Position stmt) 
     m_out.WriteInference(inf);
 }
 
-void ArticleWriter::WriteJustification(size_t& i,
-                                       FormReader& r,
-                                       cb::Position stmt,
-                                       const cr::FrmObj& thesis) {
+void ArticleWriter::WriteJustification(
+    size_t& i, FormReader& r, cb::Position stmt, int32_t label, const cr::FrmObj& thesis) {
     if (r.AtEnd())
         return;
     std::string j = r.Next();
@@ -622,7 +621,9 @@ void ArticleWriter::WriteJustification(size_t& i,
             Fail(r.LineNr(), "no element named " + name);
         m_out.WriteEmptyElem(elem);
     } else if (j == "proof") {
+        // A proof carries the label of the proposition it proves.
         Header h;
+        h.label = label;
         h.pos = cb::Position{stmt.Line, 30};
         if (!r.AtEnd() && ParsePos(r.Peek(), h.pos))
             r.Next();
@@ -647,7 +648,7 @@ void ArticleWriter::WritePropositionAndJustification(size_t& i, const Header& h,
     if (!h.attrs.empty())
         Fail(h.pos.Line, "a Proposition takes no further attributes");
     m_out.WriteProposition(p);
-    WriteJustification(i, r, h.pos, *p.Sentence);
+    WriteJustification(i, r, h.pos, h.label, *p.Sentence);
 }
 
 void ArticleWriter::WriteIterEquality(const Header& h, FormReader& r) {
