@@ -4,11 +4,10 @@
 #include "checker/checker/checker_setup.h"
 #include "checker/checker/prep_objects.h"
 #include "checker/checker/prep_parser.h"
+#include "checker/checker/qov_blocks.h"
 #include "checker/checker/services.h"
 
 namespace checker::checker {
-
-base::CheckInferenceProc gCheckInferenceProc = nullptr;
 
 namespace {
 
@@ -18,7 +17,7 @@ void SetCheckInferenceProc(base::CheckInferenceProc callback) {
 
 /// The top block of the pass, the bottom of the block stack; never finished.
 void CreateTopBlock() {
-    InstallTopBlock(std::make_unique<PrepBlockObj>(blMain));
+    InstallTopBlock(std::make_unique<QovPBlockObj>(blMain));
 }
 
 /// The replay, then what the pass set up is freed (the top block with it).

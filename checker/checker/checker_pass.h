@@ -6,9 +6,6 @@
 
 namespace checker::checker {
 
-/// The callback that every simple justification calls with the current block.
-extern base::CheckInferenceProc gCheckInferenceProc;
-
 /// Fills the Checker pass's entries of base::Passes and installs the pass's tables into the
 /// representation.
 void InstallCheckerPass();

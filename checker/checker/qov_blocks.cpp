@@ -3,7 +3,6 @@
 
 #include "checker/base/console.h"
 #include "checker/base/errors.h"
-#include "checker/checker/checker_pass.h"
 #include "checker/checker/checker_setup.h"
 #include "checker/checker/prep_parser.h"
 #include "checker/checker/prop_list.h"
@@ -15,6 +14,7 @@
 
 namespace checker::checker {
 
+base::CheckInferenceProc gCheckInferenceProc = nullptr;
 std::unique_ptr<base::NatSet> gInferenceErrors;
 
 std::unique_ptr<PrepItemObj> QovPBlockObj::NewItem(ItemKind kind) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "checker/base/int_containers.h"
+#include "checker/base/pass_driver.h"
 #include "checker/checker/std_blocks.h"
 #include "checker/checker/std_items.h"
 #include "checker/repr/inference_obj.h"
@@ -33,6 +34,10 @@ public:
     /// CheckJustification, then the last proposition takes the inference over.
     virtual void JustifyProposition(std::unique_ptr<repr::InferenceObj> inference);
 };
+
+/// The callback that every simple justification calls with the current block; the pass
+/// driver stores it before the pass (null: simple justifications are not checked).
+extern base::CheckInferenceProc gCheckInferenceProc;
 
 /// The error numbers of the simple justification being checked; it exists only while the
 /// per-inference callback runs.

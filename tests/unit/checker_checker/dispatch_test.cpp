@@ -10,7 +10,6 @@
 #include "checker/base/article_names.h"
 #include "checker/base/errors.h"
 #include "checker/base/library_environment.h"
-#include "checker/checker/checker_pass.h"
 #include "checker/checker/checker_setup.h"
 #include "checker/checker/inferred_consts.h"
 #include "checker/checker/prep_objects.h"

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "checker/checker/prep_objects.h"
 #include "tests/support/file_text.h"
 #include "tests/unit/checker_checker/checker_run.h"
 #include "tests/unit/checker_checker/trace_blocks.h"
@@ -39,15 +40,24 @@ TEST(Replay, HookTraceOfTheGrammarCoveringArticle) {
         std::ofstream("replay_grammar.trace.actual", std::ios::binary) << trace;
 }
 
+void CreatePlainTopBlock() {
+    checker::checker::InstallTopBlock(
+        std::make_unique<checker::checker::PrepBlockObj>(checker::checker::blMain));
+}
+
 // The progress display is refreshed after every finished item and block, with the line CurPos
-// holds then; the -c run adds one refresh at its end.
+// holds then; the -c run adds one refresh at its end. (The checking blocks also refresh it at
+// the start of every justification they check; the plain block type checks nothing.)
 TEST(Replay, ProgressAfterEveryFinishedItemAndBlock) {
+    CheckerRunOptions options;
+    options.createTopBlock = CreatePlainTopBlock;
     auto run = RunChecker(
         "env chk\n"
         "Proposition @3,1 #1 verum proof @3,20 {\n"
         "Let (M 1)\n"
         "Conclusion @4,3 verum by\n"
-        "} @5,1\n");
+        "} @5,1\n",
+        options);
     ASSERT_EQ(run->ExitCode(), 0) << run->Out();
     std::string out = run->Out();
     std::string lines;
@@ -94,6 +104,15 @@ TEST_P(ReplayMalformed, EndsTheRunWithTheInternalError) {
     EXPECT_EQ(run->File("art.err"), c.err);
 }
 
+std::string ManySets(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += "Set\n";
+    return s;
+}
+
+const std::string kTooManyConstants = ManySets(651);
+
 const MalformedCase kMalformed[] = {
     // A skeleton step outside any proof is no statement.
     {"TopLevelLet", "Proposition @2,1 verum skip\nLet (M 1)\n", 99, "2 1 7005\n"},
@@ -103,6 +122,10 @@ const MalformedCase kMalformed[] = {
     {"LabelledDefinitionBlock", "DefinitionBlock @2,1 nr=3 {\n} @3,1\n", 99, "2 1 7005\n"},
     // A theorem kind other than T and D: the formula's tag is not the Theorem expected.
     {"TheoremOfUnknownKind", "eth {\nTheorem 1 1 X (R 3 c1)\n}\n", 98, "1 1 7503\n"},
+    // At most 650 constants; the 651st Set ends the run before any position is read.
+    {"TooManyConstants", kTooManyConstants.c_str(), 98, "1 1 2535\n"},
+    // Labels are numbered consecutively; the label is checked before the position is read.
+    {"FirstLabelIsTwo", "Proposition @2,1 #2 verum skip\n", 98, "1 1 2530\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases,
