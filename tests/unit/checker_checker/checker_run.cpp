@@ -6,7 +6,9 @@
 
 #include <climits>
 
+#include "checker/base/article_names.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/library_environment.h"
 #include "checker/base/modules.h"
 #include "checker/base/pass_driver.h"
 #include "checker/checker/checker_pass.h"
@@ -40,6 +42,15 @@ std::unique_ptr<tests::support::ChildRun> RunChecker(const std::string& descript
             checker::base::Halt(0);
         },
         child);
+}
+
+void WriteArticleForThisProcess(const std::string& description, const std::string& dir) {
+    std::string base = dir + "/art";
+    tests::fixtures::WriteArticleFixture(description, base);
+    checker::base::ArticleName = base;
+    checker::base::EnvName = base;
+    checker::base::ArticleID = "ART";
+    checker::base::LibDir = dir + "/lib/";
 }
 
 }  // namespace checker_test

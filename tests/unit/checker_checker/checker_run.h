@@ -24,4 +24,8 @@ struct CheckerRunOptions {
 std::unique_ptr<tests::support::ChildRun> RunChecker(const std::string& description,
                                                      const CheckerRunOptions& options = {});
 
+/// Writes the description as dir/art.* (and dir/lib/qax.ini) and points the run's names at it
+/// (ArticleName, EnvName, ArticleID "ART", LibDir), for passes run in this process.
+void WriteArticleForThisProcess(const std::string& description, const std::string& dir);
+
 }  // namespace checker_test

@@ -19,6 +19,7 @@
 #include "checker/repr/premise_list.h"
 #include "tests/fixtures_gen/article_fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tests/unit/checker_checker/checker_run.h"
 
 using namespace checker::checker;
 namespace cb = checker::base;
@@ -95,12 +96,8 @@ void LogInference(cb::MObject* block) {
 class Dispatch : public ::testing::Test {
 protected:
     void Replay(const std::string& description) {
-        std::string base = m_dir.Dir() + "/art";
-        tests::fixtures::WriteArticleFixture(description, base);
-        cb::ArticleName = base;
-        cb::EnvName = base;
-        cb::ArticleID = "ART";
-        cb::LibDir = m_dir.Dir() + "/lib/";
+        checker_test::WriteArticleForThisProcess(description, m_dir.Dir());
+        std::string base = cb::ArticleName;
         cb::OpenErrors(base + ".err");
         gLog.clear();
         gCheckInferenceProc = LogInference;

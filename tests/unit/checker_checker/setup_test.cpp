@@ -25,6 +25,7 @@
 #include "tests/fixtures_gen/article_fixtures.h"
 #include "tests/fixtures_gen/env_fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tests/unit/checker_checker/checker_run.h"
 
 using namespace checker::checker;
 namespace cb = checker::base;
@@ -37,8 +38,8 @@ namespace {
 class CheckerSetUp : public ::testing::Test {
 protected:
     void Write(const std::string& description) {
-        m_base = m_dir.Dir() + "/art";
-        tests::fixtures::WriteArticleFixture(description, m_base);
+        checker_test::WriteArticleForThisProcess(description, m_dir.Dir());
+        m_base = cb::ArticleName;
     }
 
     /// Replaces the environment files by those of the fixture.
@@ -47,10 +48,6 @@ protected:
     }
 
     void Prepare() {
-        cb::ArticleName = m_base;
-        cb::EnvName = m_base;
-        cb::ArticleID = "ART";
-        cb::LibDir = m_dir.Dir() + "/lib/";
         InstallCheckerTables();
         PrepareCheckerPass();
         m_prepared = true;

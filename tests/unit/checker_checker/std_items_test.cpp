@@ -22,6 +22,7 @@
 #include "tests/fixtures_gen/article_fixtures.h"
 #include "tests/fixtures_gen/expr_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/unit/checker_checker/checker_run.h"
 
 using namespace checker::checker;
 namespace cb = checker::base;
@@ -35,12 +36,7 @@ protected:
     /// Writes the article and replays it with a StdBlockObj as the top block; the tables stay
     /// as the replay leaves them (the top block is never finished).
     void Replay(const std::string& description) {
-        std::string base = m_dir.Dir() + "/art";
-        tests::fixtures::WriteArticleFixture(description, base);
-        cb::ArticleName = base;
-        cb::EnvName = base;
-        cb::ArticleID = "ART";
-        cb::LibDir = m_dir.Dir() + "/lib/";
+        checker_test::WriteArticleForThisProcess(description, m_dir.Dir());
         InstallCheckerTables();
         InstallTopBlock(std::make_unique<StdBlockObj>(blMain));
         PrepareCheckerPass();

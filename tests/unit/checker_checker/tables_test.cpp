@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "checker/base/exit_report.h"
 #include "checker/base/errors.h"
 #include "checker/base/exit_handler.h"
 #include "checker/base/exit_report.h"
@@ -98,11 +97,11 @@ TEST(PropList, PrevFactIndexSkipsObligations) {
 // and the replacement of the last proposition.
 TEST(PropList, LookBackOverFacts) {
     MPropList list(8);
-    list.Add(Prop(0, 1));                          // 0
-    list.AddLabelled(Prop(1, 2));                  // 1, label 1
+    list.Add(Prop(0, 1));                           // 0
+    list.AddLabelled(Prop(1, 2));                   // 1, label 1
     list.Add(Prop(0, 3, propChoiceJustification));  // 2, an obligation
-    list.Add(Prop(0, 4));                          // 3
-    list.AddLabelled(Prop(2, 5));                  // 4, label 2
+    list.Add(Prop(0, 4));                           // 3
+    list.AddLabelled(Prop(2, 5));                   // 4, label 2
     EXPECT_EQ(ConstOf(list.NthPrevFact(1)), 4);
     EXPECT_EQ(ConstOf(list.NthPrevFact(2)), 2);  // the obligation is passed over
     // Index 0 and the last proposition are never the result: the placeholder instead.
