@@ -6,6 +6,7 @@
 #include "checker/base/formats.h"
 #include "checker/base/modules.h"
 #include "checker/base/pass_driver.h"
+#include "checker/checker/checker_pass.h"
 #include "checker/parser/item_actions.h"
 #include "checker/parser/parser.h"
 #include "checker/parser/scanner.h"
@@ -40,9 +41,9 @@ void RunAnalyzerPass() {
     InitModules(argc, argv);
     checker::repr::InstallBexWriter();
     checker::parser::InitScanner();
-    // The passes' entries (Passes.RunParser, Passes.RunAnalyzer and the Checker pass's four)
-    // and the per-inference callback CheckInferenceCallback are set here as the passes land;
-    // until then a pass without an entry is empty.
+    checker::checker::InstallCheckerPass();
+    // The entry Passes.RunAnalyzer and the per-inference callback CheckInferenceCallback are
+    // set here as those parts land; until then they are empty.
     Passes.RunParser = RunParserPass;
     Passes.RunAnalyzer = RunAnalyzerPass;
     RunArticlePasses("Verifier", nullptr);

@@ -381,6 +381,8 @@ constexpr Named kNamed[] = {
     {"defs", Defs},
     {"eid", Eid},
     {"arith", Arith},
+    {"chk", ChkEnvFixture},
+    {"chk-poly", ChkPolyEnvFixture},
 };
 
 template <class Items, class WriteOne>

@@ -143,7 +143,14 @@ private:
     std::array<checker::base::NatSet, 7> m_saved;
 };
 
-/// The named fixtures: "tiny", "modes", "clusters", "struct", "defs", "eid", "arith".
+
+/// The environments of the Checker pass's tests (chk_env_fixture.cpp): "chk", and "chk-poly",
+/// chk with 4 in place of its 31st requirement value (rqComplex).
+EnvFixture ChkEnvFixture();
+EnvFixture ChkPolyEnvFixture();
+
+/// The named fixtures: "tiny", "modes", "clusters", "struct", "defs", "eid", "arith", "chk",
+/// "chk-poly".
 EnvFixture NamedEnvFixture(std::string_view name);
 /// The names of all named fixtures.
 const std::vector<std::string>& EnvFixtureNames();

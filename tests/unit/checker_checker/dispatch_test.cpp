@@ -1,0 +1,222 @@
+// The dispatch of justifications over a whole replay in this process, with a logging stub as
+// the per-inference callback: which premises a simple justification collects, in which order,
+// with which constant base, for statements, "now" blocks and iterative equalities; references
+// to reserved labels; and the counts of scheme justifications.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "checker/base/article_names.h"
+#include "checker/base/errors.h"
+#include "checker/base/library_environment.h"
+#include "checker/checker/checker_setup.h"
+#include "checker/checker/inferred_consts.h"
+#include "checker/checker/prep_objects.h"
+#include "checker/checker/prep_parser.h"
+#include "checker/checker/qov_blocks.h"
+#include "checker/checker/services.h"
+#include "checker/repr/premise_list.h"
+#include "tests/fixtures_gen/article_fixtures.h"
+#include "tests/support/temp_dir.h"
+#include "tests/unit/checker_checker/checker_run.h"
+
+using namespace checker::checker;
+namespace cb = checker::base;
+namespace cr = checker::repr;
+
+namespace {
+
+std::string Text(const cr::TrmObj& t);
+
+std::string Args(cr::TrmList list) {
+    std::string s;
+    for (; list != nullptr; list = list->next.get())
+        s += " " + Text(*list->term);
+    return s;
+}
+
+std::string Text(const cr::TypObj& t) {
+    return "(M " + std::to_string(t.nr) + Args(t.args.get()) + ")";
+}
+
+// An inferred constant is written as the term it stands for.
+std::string Text(const cr::TrmObj& t) {
+    switch (t.kind) {
+        case 'D':
+            return Text(*InferredConstAt(cr::VarNrOf(t)).Term);
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'N':
+            return std::string("(") + t.kind + " " + std::to_string(cr::VarNrOf(t)) + ")";
+        default: {
+            auto& f = static_cast<const cr::FuncTrmObj&>(t);
+            return std::string("(") + t.kind + " " + std::to_string(f.nr) + Args(f.args.get()) +
+                   ")";
+        }
+    }
+}
+
+std::string Text(const cr::FrmObj& f) {
+    switch (f.kind) {
+        case cr::kFrmVerum:
+            return "verum";
+        case cr::kFrmNeg:
+            return "(not " + Text(*static_cast<const cr::NegFrmObj&>(f).arg) + ")";
+        case cr::kFrmConj: {
+            std::string s = "(and";
+            const auto& c = static_cast<const cr::ConjFrmObj&>(f).conjuncts;
+            for (int32_t i = 0; i < c.count; ++i)
+                s += " " + Text(*static_cast<const cr::FrmObj*>(c.items[i]));
+            return s + ")";
+        }
+        case cr::kFrmUniv: {
+            const auto& u = static_cast<const cr::UnivFrmObj&>(f);
+            return "(for " + Text(*u.type) + " " + Text(*u.scope) + ")";
+        }
+        default: {
+            const auto& p = static_cast<const cr::PredFrmObj&>(f);
+            return std::string("(") + f.kind + " " + std::to_string(p.nr) + Args(p.args.get()) +
+                   ")";
+        }
+    }
+}
+
+std::string gLog;
+
+/// The logging stub: the constant base, then each premise.
+void LogInference(cb::MObject* block) {
+    gLog += "base " + std::to_string(static_cast<QovPBlockObj*>(block)->FixedVarCount);
+    for (int32_t i = 1; i <= cr::PremiseCount; ++i)
+        gLog += ", " + Text(*cr::PremiseSentences[i]);
+    gLog += "\n";
+}
+
+class Dispatch : public ::testing::Test {
+protected:
+    void Replay(const std::string& description) {
+        checker_test::WriteArticleForThisProcess(description, m_dir.Dir());
+        std::string base = cb::ArticleName;
+        cb::OpenErrors(base + ".err");
+        gLog.clear();
+        gCheckInferenceProc = LogInference;
+        InstallCheckerTables();
+        InstallTopBlock(std::make_unique<QovPBlockObj>(blMain));
+        PrepareCheckerPass();
+        RunPreparation();
+        cb::CloseErrors();
+        m_err = ReadErrors(base + ".err");
+    }
+
+    void TearDown() override {
+        gCheckInferenceProc = nullptr;
+        DisposeCheckerPass();
+        UninstallCheckerTables();
+    }
+
+    static std::string ReadErrors(const std::string& name) {
+        std::FILE* f = std::fopen(name.c_str(), "rb");
+        std::string s;
+        if (f == nullptr)
+            return s;
+        for (int ch; (ch = std::fgetc(f)) != EOF;)
+            s += static_cast<char>(ch);
+        std::fclose(f);
+        return s;
+    }
+
+    std::string m_err;
+
+private:
+    tests::support::TempDir m_dir;
+};
+
+TEST_F(Dispatch, LinkedPremisesComeAfterTheNegatedThesisAndBeforeTheReferences) {
+    Replay(
+        "env chk\n"
+        "Set\n"
+        "Proposition @2,1 #1 (R 3 c1) skip\n"
+        "Proposition @2,2 #2 (R 4 c1) skip\n"
+        "Proposition @3,1 (R 5 c1) by linked A1\n");
+    EXPECT_EQ(gLog, "base 1, (not (R 5 (C 1))), (R 4 (C 1)), (R 3 (C 1))\n");
+    EXPECT_EQ(m_err, "");
+}
+
+TEST_F(Dispatch, ANowIsCheckedWithItsOwnConstantsAndLeavesItsResult) {
+    Replay(
+        "env chk\n"
+        "Set\n"
+        "Now @2,1 #1 {\n"
+        "Let (M 1)\n"
+        "Proposition @3,1 #2 (R 3 c2) skip\n"
+        "Conclusion @4,1 (R 3 c2) by A2\n"
+        "BlockThesis (for (M 1) (R 3 (B 1)))\n"
+        "} @5,1\n"
+        "Proposition @6,1 #2 (R 4 c1) skip\n"
+        "Proposition @7,1 (R 5 c1) by A1 A2\n");
+    EXPECT_EQ(gLog,
+              "base 2, (not (R 3 (C 2))), (R 3 (C 2))\n"
+              "base 1, (not (R 5 (C 1))), (for (M 1) (R 3 (B 1))), (R 4 (C 1))\n");
+}
+
+TEST_F(Dispatch, EveryStepOfAnIterativeEqualityIsCheckedAfterItsEquation) {
+    Replay(
+        "env chk\n"
+        "Set\nSet\nSet\n"
+        "IterEquality @2,1 #1 c1 = c2 by @2,10 = c3 by @2,20 linked\n"
+        "Proposition @3,1 (R 3 c1) by A1\n");
+    EXPECT_EQ(gLog,
+              "base 3, (not (R 1 (C 1) (C 2)))\n"
+              "base 3, (not (R 1 (C 2) (C 3))), (R 1 (C 1) (C 2))\n"
+              "base 3, (not (R 3 (C 1))), (R 1 (C 1) (C 3))\n");
+}
+
+// The proposition being proved and a Now's own label are reserved inside their blocks: citing
+// them is error 145 at the reference, and the inference is not checked.
+TEST_F(Dispatch, AReservedLabelIsError145AtTheReference) {
+    Replay(
+        "env chk\n"
+        "Set\n"
+        "Proposition @2,1 #1 (R 3 c1) proof {\n"
+        "Proposition @3,1 (R 3 c1) by A1\n"
+        "} @4,1\n"
+        "Now @5,1 #2 {\n"
+        "Proposition @6,1 (R 3 c1) by A2\n"
+        "} @7,1\n");
+    EXPECT_EQ(gLog, "");
+    EXPECT_EQ(m_err, "3 41 145\n6 41 145\n");
+}
+
+TEST_F(Dispatch, SchemeJustificationsCheckTheirSchemeAndItsCounts) {
+    Replay(
+        "env chk\n"
+        "Set\n"
+        "Proposition @2,1 #1 (R 3 c1) skip\n"
+        "Proposition @11,1 (R 3 c1) from 2 1\n"
+        "Proposition @12,1 (R 3 c1) from 1 9\n"
+        "Proposition @13,1 (R 3 c1) from 1 3\n"
+        "Proposition @14,1 (R 3 c1) from 1 1\n"
+        "Proposition @15,1 (R 3 c1) from 1 1 A1\n"
+        "esh {\n"
+        "Scheme 1 1 ((M 1)) (P 1 (F 1)) (for (M 1) (P 1 (B 1)))\n"
+        "Scheme 1 3 ((M 1))\n"
+        "}\n");
+    EXPECT_EQ(m_err, "11 30 191\n12 30 196\n13 30 195\n14 30 194\n");
+    EXPECT_EQ(gLog, "");  // scheme justifications never reach the callback
+    // Two uses of S1:1 counted in .ref; only the one that passed the counts is counted down.
+    ASSERT_TRUE(gSchemeRefCounts->HasKey(1, 1));
+    EXPECT_EQ(gSchemeRefCounts->Value(1, 1), 1);
+}
+
+TEST_F(Dispatch, ErroneousJustificationsAndIncorrectThesesAreNotChecked) {
+    Replay(
+        "env chk\n"
+        "Set\n"
+        "Proposition @2,1 (R 3 c1) errorinf\n"
+        "Proposition @3,1 (R 3 c1) by T7:1\n");
+    EXPECT_EQ(gLog, "");
+    EXPECT_EQ(m_err, "3 41 190\n");
+}
+
+}  // namespace

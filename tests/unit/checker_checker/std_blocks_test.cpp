@@ -1,0 +1,288 @@
+// The checker's block type driven hook by hook as the replay drives it: a proof takes its
+// proposition out and puts its conclusion back, a labelled "now" reserves its label, the marks
+// of the enclosing block follow an open child, a scheme block ends with its status, and a
+// definition block keeps, renumbered, the inferred constants that do not depend on it.
+#include "checker/checker/std_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "checker/base/errors.h"
+#include "checker/base/exit_report.h"
+#include "checker/base/qov_streams.h"
+#include "checker/checker/fixed_vars.h"
+#include "checker/checker/inferred_consts.h"
+#include "checker/checker/prep_objects.h"
+#include "checker/checker/prep_parser.h"
+#include "checker/checker/prop_list.h"
+#include "checker/checker/services.h"
+#include "checker/repr/environment.h"
+#include "checker/repr/equality.h"
+#include "checker/repr/orders.h"
+#include "checker/repr/schemes.h"
+#include "tests/fixtures_gen/env_fixtures.h"
+#include "tests/fixtures_gen/expr_text.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+
+using namespace checker::checker;
+namespace cb = checker::base;
+namespace cr = checker::repr;
+using tests::fixtures::Frm;
+using tests::fixtures::Trm;
+
+namespace {
+
+class StdBlocks : public ::testing::Test {
+public:
+    void SetUp() override {
+        tests::fixtures::InstallEnvFixture(tests::fixtures::NamedEnvFixture("chk"));
+        CreateInferredConsts();
+        CreateFixedVars();
+        CreatePropList();
+        cr::gSchemes = std::make_unique<cb::IntPairKeyCollection>(0, 16);
+        cr::gSchemes->InsertOrFree(std::make_unique<cr::SchRefItem>());
+        InstallCheckerTables();
+        std::string xml = m_dir.Dir() + "/empty.xml";
+        std::ofstream(xml) << "<?xml version=\"1.0\"?>\n<Article>\n</Article>\n";
+        m_parser = std::make_unique<MPrepParser>(xml);
+        gPrepParser = m_parser.get();
+        InstallTopBlock(std::make_unique<StdBlockObj>(blMain));
+        m_top = static_cast<StdBlockObj*>(gPrepBlockPtr);
+    }
+
+    void TearDown() override {
+        DisposeBlockStack();
+        gPrepParser = nullptr;
+        m_parser.reset();
+        UninstallCheckerTables();
+        cr::gSchemes.reset();
+        DisposePropList();
+        DisposeFixedVars();
+        DisposeInferredConsts();
+        cr::ReleaseEnvironment();
+    }
+
+    /// Opens a child block of the kind with the label, as the replay's block start does.
+    StdBlockObj& Open(BlockKind kind, int32_t label = 0) {
+        gPrepBlockPtr->CreateBlock(kind);
+        auto& b = static_cast<StdBlockObj&>(*gPrepBlockPtr);
+        cb::CurPos = {7, 3};
+        b.ProcessPosition();
+        cb::gSymbolKind = 'E';
+        cb::gSymbolNr = label;
+        b.ProcessLabel();
+        return b;
+    }
+
+    static std::unique_ptr<PrepProposObj> Prop(int32_t label, const char* f, PropositionKind k) {
+        return std::make_unique<PrepProposObj>(label, Frm(f), cb::Position{2, 1}, k);
+    }
+
+protected:
+    tests::support::TempDir m_dir;
+    std::unique_ptr<MPrepParser> m_parser;
+    StdBlockObj* m_top = nullptr;
+};
+
+TEST_F(StdBlocks, AProofTakesItsPropositionOutAndPutsItsConclusionBack) {
+    gPropList->Add(Prop(0, "R3(C1)", propNormalLemma));
+    StdBlockObj& proof = Open(blProof);
+    EXPECT_EQ(gPropList->count, 0);
+    ASSERT_TRUE(proof.Thesis);
+    EXPECT_EQ(proof.ThesisKind, propNormalLemma);
+    // The enclosing marks describe the list without the proposition being proved.
+    EXPECT_EQ(m_top->PropMark, 0);
+    EXPECT_EQ(m_top->LabelMark, 1);
+
+    gPropList->AddLabelled(Prop(1, "R4(C1)", propAssumption));
+    FinishBlock();
+    ASSERT_EQ(gPropList->count, 1);
+    EXPECT_EQ(gPropList->LabelCount(), 0);  // the assumption's label went with the block
+    EXPECT_EQ(gPropList->LastProp().Kind, propNormalLemma);
+    EXPECT_TRUE(cr::EqFrm(*gPropList->LastProp().Sentence, *Frm("R3(C1)")));
+    EXPECT_EQ(gPropList->LastProp().Pos.Line, 7);
+    EXPECT_EQ(m_top->PropMark, -1);  // no child open any more
+    EXPECT_EQ(m_top->LabelMark, -1);
+}
+
+TEST_F(StdBlocks, ALabelledProofKeepsItsLabelForTheConclusion) {
+    gPropList->AddLabelled(Prop(1, "R3(C1)", propTheorem));
+    Open(blProof, 1);
+    EXPECT_EQ(gPropList->LabelCount(), 1);
+    EXPECT_EQ(gPropList->Labels.Value(1), -1);  // reserved while the proof runs
+    FinishBlock();
+    EXPECT_EQ(gPropList->LabelledProp(1).Kind, propTheorem);
+    EXPECT_EQ(gPropList->count, 1);
+}
+
+TEST_F(StdBlocks, ALabelledNowReservesItsLabelAndEndsWithItsDiffuseResult) {
+    gPropList->Add(Prop(0, "R5(C1)", propNormalLemma));
+    StdBlockObj& now = Open(blDiffuse, 1);
+    EXPECT_EQ(gPropList->Labels.Value(1), -1);
+    EXPECT_EQ(m_top->PropMark, 1);
+    gPropList->AddLabelled(Prop(2, "R3(C2)", propNormalLemma));
+    m_parser->LastFormula = Frm("all(M1;R3(B1))");
+    now.ProcessBlockThesis();
+    EXPECT_FALSE(m_parser->LastFormula);  // taken over
+    FinishBlock();
+    ASSERT_EQ(gPropList->count, 2);
+    EXPECT_EQ(gPropList->LabelCount(), 1);
+    EXPECT_EQ(gPropList->LabelledProp(1).Kind, propDiffuseResult);
+    EXPECT_TRUE(cr::EqFrm(*gPropList->LabelledProp(1).Sentence, *Frm("all(M1;R3(B1))")));
+}
+
+TEST_F(StdBlocks, NestedBlocksSetAndClearTheMarksOfTheirParent) {
+    gPropList->Add(Prop(0, "R3(C1)", propNormalLemma));
+    StdBlockObj& outer = Open(blDiffuse);
+    EXPECT_EQ(m_top->PropMark, 1);
+    outer.FixedVarCount = 3;
+    gPropList->Add(Prop(0, "R4(C1)", propNormalLemma));
+    StdBlockObj& inner = Open(blCase);
+    EXPECT_EQ(inner.FixedVarCount, 3);  // inherited
+    EXPECT_EQ(outer.PropMark, 2);
+    EXPECT_EQ(outer.InferredConstMark, 0);
+    EXPECT_EQ(outer.PrivFuncMark, 0);
+    FinishBlock();
+    EXPECT_EQ(outer.PropMark, -1);
+    EXPECT_EQ(outer.InferredConstMark, -1);
+    EXPECT_EQ(m_top->PropMark, 1);  // the outer block is still open
+}
+
+TEST_F(StdBlocks, SchemeBlocksEndWithTheirStatus) {
+    StdBlockObj& s = Open(blPublicScheme);
+    cb::gSymbolNr = 5;
+    s.ProcessSchemeNr();
+    ASSERT_NE(cr::GetSchRef(0, 5), nullptr);
+    EXPECT_EQ(cr::GetSchRef(0, 5)->state, cr::schStateBeingProved);
+    s.SchemeError = true;
+    FinishBlock();
+    EXPECT_EQ(cr::GetSchRef(0, 5)->state, cr::schStateErrorOccurred);
+
+    StdBlockObj& t = Open(blPublicScheme);
+    cb::gSymbolNr = 6;
+    t.ProcessSchemeNr();
+    FinishBlock();
+    EXPECT_EQ(cr::GetSchRef(0, 6)->state, cr::schStateQuotable);
+
+    // Scheme 0 keeps its item to itself: the sentinel (0, 0) stays as it was.
+    StdBlockObj& z = Open(blPublicScheme);
+    cb::gSymbolNr = 0;
+    z.ProcessSchemeNr();
+    cr::SchRefItem* own = z.SchemeItem();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, cr::GetSchRef(0, 0));
+    FinishBlock();
+    EXPECT_EQ(cr::gSchemes->count, 3);
+    EXPECT_EQ(cr::GetSchRef(0, 0)->state, cr::schStateErrorOccurred);
+}
+
+int32_t InsertConst(const char* term, std::initializer_list<int32_t> equal = {}) {
+    auto e = std::make_unique<cr::ConstDefObj>(Trm(term), nullptr);
+    for (int32_t n : equal)
+        e->EqualConsts.InsertElem(n);
+    return InsertInferredConst(std::move(e));
+}
+
+// Entries 1 to 5 are made inside a definition block whose own constant is c2: K1(c2) depends on
+// it, K6(D2) on that dropped entry (it must not end up pointing at the entry that takes number
+// 2), the others survive with new numbers, their references and equalities renumbered.
+TEST_F(StdBlocks, ADefinitionBlockKeepsTheIndependentInferredConstantsRenumbered) {
+    m_top->FixedVarCount = 1;
+    InsertConst("K2");
+    StdBlockObj& def = Open(blDefinition);
+    def.FixedVarCount = 2;
+    InsertConst("K1(C1)");          // 1 -> 1
+    InsertConst("K1(C2)");          // 2, dropped
+    InsertConst("K6(D1)");          // 3 -> 2
+    InsertConst("K6(D2)");          // 4, dropped: it refers to entry 2
+    InsertConst("K1(D3)", {3, 0});  // 5 -> 3, its equality 3 -> 2
+    FinishBlock();
+    ASSERT_EQ(InferredConstCount(), 4);
+    EXPECT_EQ(cr::CompareTrm(*InferredConstAt(1).Term, *Trm("K1(C1)")), 0);
+    EXPECT_EQ(cr::CompareTrm(*InferredConstAt(2).Term, *Trm("K6(D1)")), 0);
+    EXPECT_EQ(cr::CompareTrm(*InferredConstAt(3).Term, *Trm("K1(D2)")), 0);
+    EXPECT_TRUE(InferredConstAt(3).EqualConsts.HasElem(2));
+    EXPECT_TRUE(InferredConstAt(3).EqualConsts.HasElem(0));
+    EXPECT_FALSE(InferredConstAt(3).EqualConsts.HasElem(3));
+    // The sorted index finds every kept entry under its new number.
+    for (int32_t nr = 0; nr < 4; ++nr)
+        EXPECT_EQ(SearchInferredConst(*InferredConstAt(nr).Term), nr);
+}
+
+TEST_F(StdBlocks, OtherBlocksDropTheirInferredConstants) {
+    InsertConst("K2");
+    Open(blCase);
+    InsertConst("K1(C1)");
+    FinishBlock();
+    EXPECT_EQ(InferredConstCount(), 1);
+}
+
+struct BlockFatal {
+    const char* name;
+    int number;
+    void (*action)(StdBlocks& t);
+};
+
+void PrintTo(const BlockFatal& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StdBlocksFatal : public StdBlocks, public ::testing::WithParamInterface<BlockFatal> {
+public:
+    using StdBlocks::Open;
+};
+
+TEST_P(StdBlocksFatal, EndsTheRunWithTheInternalAssertion) {
+    const BlockFatal& c = GetParam();
+    tests::support::ChildOptions options;
+    options.inOwnDir = true;
+    tests::support::ChildRun run(
+        [this, &c] {
+            cb::InstallTestRunContext("abc");
+            cb::CurPos = {4, 2};
+            c.action(*this);
+        },
+        options);
+    EXPECT_EQ(run.ExitCode(), 98);
+    EXPECT_EQ(run.File("abc.err"), "7 3 " + std::to_string(c.number) + "\n");
+}
+
+const BlockFatal kBlockFatal[] = {
+    // Labels are numbered consecutively: a "now" labelled 3 after no label is out of sequence.
+    {"LabelOutOfSequence",
+     2532,
+     [](StdBlocks& t) { static_cast<StdBlocksFatal&>(t).Open(blDiffuse, 3); }},
+    {"SchemeNumberOutsideASchemeBlock",
+     7007,
+     [](StdBlocks& t) { static_cast<StdBlocksFatal&>(t).Open(blCase).ProcessSchemeNr(); }},
+    // Only a "now" may end without the kind of the proposition it proves.
+    {"ConclusionWithoutThesisKind",
+     7005,
+     [](StdBlocks& t) {
+         StdBlockObj& b = static_cast<StdBlocksFatal&>(t).Open(blCase);
+         b.Thesis = Frm("%");
+         b.AddBlockConclusion();
+     }},
+    // A proof's block thesis differs from the proposition it proves.
+    {"ProofThesisDiffersFromItsProposition",
+     7005,
+     [](StdBlocks& t) {
+         gPropList->Add(std::make_unique<PrepProposObj>(
+             0, Frm("R3(C1)"), cb::Position{2, 1}, propNormalLemma));
+         StdBlockObj& b = static_cast<StdBlocksFatal&>(t).Open(blProof);
+         gPrepParser->LastFormula = Frm("R4(C1)");
+         b.ProcessBlockThesis();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         StdBlocksFatal,
+                         ::testing::ValuesIn(kBlockFatal),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace

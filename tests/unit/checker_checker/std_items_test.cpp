@@ -1,0 +1,120 @@
+// The checker's block and item types over a whole replay in this process: the fixed variables
+// of the statements, the propositions and labels a block leaves behind, the private functors,
+// the final equation of an iterative equality and the parts of an own scheme.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "checker/base/article_names.h"
+#include "checker/base/library_environment.h"
+#include "checker/checker/checker_setup.h"
+#include "checker/checker/fixed_vars.h"
+#include "checker/checker/prep_objects.h"
+#include "checker/checker/prep_parser.h"
+#include "checker/checker/prop_list.h"
+#include "checker/checker/services.h"
+#include "checker/checker/std_blocks.h"
+#include "checker/repr/correl.h"
+#include "checker/repr/equality.h"
+#include "checker/repr/schemes.h"
+#include "checker/repr/vrf_writer.h"
+#include "tests/fixtures_gen/article_fixtures.h"
+#include "tests/fixtures_gen/expr_text.h"
+#include "tests/support/temp_dir.h"
+#include "tests/unit/checker_checker/checker_run.h"
+
+using namespace checker::checker;
+namespace cb = checker::base;
+namespace cr = checker::repr;
+using tests::fixtures::Frm;
+
+namespace {
+
+class StdItems : public ::testing::Test {
+protected:
+    /// Writes the article and replays it with a StdBlockObj as the top block; the tables stay
+    /// as the replay leaves them (the top block is never finished).
+    void Replay(const std::string& description) {
+        checker_test::WriteArticleForThisProcess(description, m_dir.Dir());
+        InstallCheckerTables();
+        InstallTopBlock(std::make_unique<StdBlockObj>(blMain));
+        PrepareCheckerPass();
+        RunPreparation();
+        m_top = static_cast<StdBlockObj*>(gPrepBlockPtr);
+    }
+
+    void TearDown() override {
+        DisposeCheckerPass();
+        UninstallCheckerTables();
+    }
+
+    StdBlockObj* m_top = nullptr;
+
+private:
+    tests::support::TempDir m_dir;
+};
+
+TEST_F(StdItems, StatementsEnterConstantsPropositionsAndPrivateFunctors) {
+    Replay(
+        "env chk\n"
+        "Set\n"
+        "Set (K 1 c1) (M 2)\n"
+        "Proposition @3,1 #1 (R 3 c1) skip\n"
+        "Now @4,1 #2 {\n"
+        "Let (M 1) (M 2)\n"
+        "Proposition @6,1 #3 (R 3 c3) skip\n"
+        "} @7,1\n"
+        "DefFunc ((M 1)) (K 1 (A 1)) (M 1)\n"
+        "Reconsider (M 1) c2 {\n"
+        "Proposition @10,1 (is c2 (M 1)) skip\n"
+        "}\n"
+        "IterEquality @13,1 #3 c1 = c2 by = (K 1 c1) by\n");
+    // Set gives the type only; Reconsider the type and the term as its definiens.
+    EXPECT_EQ(m_top->FixedVarCount, 3);
+    EXPECT_EQ(gFixedVars->At(1).Typ->nr, 1);
+    EXPECT_EQ(gFixedVars->At(2).Typ->nr, 2);
+    EXPECT_EQ(gFixedVars->At(2).Definiens, nullptr);
+    ASSERT_NE(gFixedVars->At(3).Definiens, nullptr);
+    EXPECT_EQ(gFixedVars->At(3).Definiens->kind,
+              'D');  // the ground term c2 as its inferred constant
+    // The Now's constants were numbered from 3 and went with the block before Reconsider's.
+    EXPECT_EQ(cr::LocFuncDefs->count, 1);
+
+    // Labels 1 to 3: the proposition, the Now's diffuse result, the iterative equality.
+    EXPECT_EQ(gPropList->LabelCount(), 3);
+    EXPECT_EQ(gPropList->LabelledProp(2).Kind, propDiffuseResult);
+    EXPECT_EQ(gPropList->LabelledProp(2).Pos.Line, 4);
+    EXPECT_EQ(gPropList->LabelledProp(3).Kind, propIterResult);
+    // The Reconsider's obligation is entered unlabelled before the equation.
+    ASSERT_EQ(gPropList->count, 4);
+    EXPECT_EQ(gPropList->PropAt(2)->Kind, propReconsideringJustification);
+}
+
+TEST_F(StdItems, AnOwnSchemeGetsItsTypesThesisAndPremises) {
+    Replay(
+        "env chk\n"
+        "SchemeBlock @2,1 schemenr=1 {\n"
+        "SchemeFuncDecl ((M 1)) (M 2)\n"
+        "SchemePredDecl ((M 1))\n"
+        "SchemePremises {\n"
+        "Proposition @6,1 #1 (P 1 (F 1))\n"
+        "Proposition @7,1 #2 (R 3 (F 1))\n"
+        "}\n"
+        "Proposition @9,1 (R 4 (F 1)) skip\n"
+        "} @10,1\n");
+    cr::SchRefItem* s = cr::GetSchRef(0, 1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->state, cr::schStateQuotable);
+    ASSERT_EQ(s->types.count, 1);  // only the functor's result type
+    EXPECT_EQ(static_cast<cr::TypObj*>(s->types.items[0])->nr, 2);
+    ASSERT_EQ(s->formulas.count, 3);
+    EXPECT_TRUE(cr::EqFrm(*static_cast<cr::FrmObj*>(s->formulas.items[0]), *Frm("R4(F1)")));
+    EXPECT_TRUE(cr::EqFrm(*static_cast<cr::FrmObj*>(s->formulas.items[1]), *Frm("P1(F1)")));
+    EXPECT_TRUE(cr::EqFrm(*static_cast<cr::FrmObj*>(s->formulas.items[2]), *Frm("R3(F1)")));
+    // The block's propositions and labels are gone with it.
+    EXPECT_EQ(gPropList->count, 0);
+    EXPECT_EQ(gPropList->LabelCount(), 0);
+}
+
+}  // namespace
