@@ -1,0 +1,31 @@
+// Equality of terms, term lists and adjectives modulo the equality classes of the disjunct being
+// decided: a term that carries a class number equals exactly the terms of the same class; other
+// terms compare by kind, number and arguments.
+#pragma once
+
+#include <cstdint>
+
+#include "checker/repr/corr_obj.h"
+
+namespace checker::checker {
+
+/// The class-number field of a term: the equality class it belongs to (a class term) or was
+/// entered under (a collected term); 0 when it has none. Kept in the term's link.
+inline int32_t ClassNrOf(const repr::TrmObj& t) {
+    return static_cast<int32_t>(reinterpret_cast<intptr_t>(t.link));
+}
+
+inline void SetClassNr(repr::TrmObj& t, int32_t nr) {
+    t.link = reinterpret_cast<void*>(static_cast<intptr_t>(nr));
+}
+
+/// Internal error 2022 for a kind outside the ground terms.
+bool EqualTermsByClass(const repr::TrmObj& a, const repr::TrmObj& b);
+/// Equal length and pairwise EqualTermsByClass.
+bool EqualTermListByClass(repr::TrmList a, repr::TrmList b);
+/// As EqualTermListByClass on the lists without their last elements.
+bool EqualTermListButLast(repr::TrmList a, repr::TrmList b);
+/// Same base attribute, same value, base arguments equal by class (an AttrTest).
+bool EqualAttrsByClass(const repr::AttrObj& b, const repr::AttrObj& a);
+
+}  // namespace checker::checker
