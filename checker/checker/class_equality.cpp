@@ -2,6 +2,9 @@
 
 #include "checker/base/errors.h"
 #include "checker/repr/constr_table.h"
+#include "checker/repr/equality.h"
+#include "checker/repr/orders.h"
+#include "checker/repr/trm_list.h"
 
 namespace checker::checker {
 
@@ -74,6 +77,131 @@ bool EqualAttrsByClass(const cr::AttrObj& b, const cr::AttrObj& a) {
     cr::AdjustAttr(a, na, la);
     cr::AdjustAttr(b, nb, lb);
     return na == nb && a.value == b.value && EqualTermListByClass(la, lb);
+}
+
+bool EqualTypesByClass(const cr::TypObj& a, const cr::TypObj& b) {
+    if (a.kind != b.kind)
+        return false;
+    switch (a.kind) {
+        case 'M': {
+            int32_t na = 0;
+            int32_t nb = 0;
+            cr::TrmList la = nullptr;
+            cr::TrmList lb = nullptr;
+            cr::AdjustTyp(a, na, la);
+            cr::AdjustTyp(b, nb, lb);
+            return na == nb && cr::EqAttrColls(a, b, EqualAttrsByClass) &&
+                   EqualTermListByClass(la, lb);
+        }
+        case 'G':
+            return a.nr == b.nr && cr::EqAttrColls(a, b, EqualAttrsByClass) &&
+                   EqualTermListByClass(a.args.get(), b.args.get());
+        default:
+            base::InternalError(2020);
+    }
+}
+
+namespace {
+
+// A symmetric predicate formula's arguments with its property arguments exchanged, compared
+// with the other formula's base arguments.
+bool EqualSwapped(const cr::PredFrmObj& sym, cr::TrmList otherBase) {
+    const cr::ConstrObj* c = cr::Constr(base::coPredicate, sym.nr);
+    if (!c->properties.Has(base::sySymmetry))
+        return false;
+    cr::OwnedTrmList swapped =
+        cr::SwapTrmListArgs(c->properties.arg1, c->properties.arg2, sym.args.get());
+    return EqualTermListByClass(cr::AdjustTrmOfKind('R', sym.nr, swapped.get()), otherBase);
+}
+
+}  // namespace
+
+bool EqualFormulasByClass(const cr::FrmObj& a, const cr::FrmObj& b) {
+    if (a.kind != b.kind)
+        return false;
+    switch (a.kind) {
+        case cr::kFrmConj: {
+            const auto& ca = static_cast<const cr::ConjFrmObj&>(a);
+            const auto& cb = static_cast<const cr::ConjFrmObj&>(b);
+            if (ca.Count() != cb.Count())
+                return false;
+            for (int32_t i = 0; i < ca.Count(); ++i) {
+                if (!EqualFormulasByClass(*ca.At(i), *cb.At(i)))
+                    return false;
+            }
+            return true;
+        }
+        case 'P':
+        case 'S': {
+            const auto& pa = static_cast<const cr::PredFrmObj&>(a);
+            const auto& pb = static_cast<const cr::PredFrmObj&>(b);
+            return pa.nr == pb.nr && EqualTermListByClass(pa.args.get(), pb.args.get());
+        }
+        case 'R': {
+            const auto& pa = static_cast<const cr::PredFrmObj&>(a);
+            const auto& pb = static_cast<const cr::PredFrmObj&>(b);
+            int32_t na = 0;
+            int32_t nb = 0;
+            cr::TrmList la = nullptr;
+            cr::TrmList lb = nullptr;
+            cr::AdjustPredFrm(pa, na, la);
+            cr::AdjustPredFrm(pb, nb, lb);
+            if (na != nb)
+                return false;
+            if (EqualTermListByClass(la, lb))
+                return true;
+            if (cr::Constr(base::coPredicate, pa.nr)->properties.Has(base::sySymmetry))
+                return EqualSwapped(pa, lb);
+            return EqualSwapped(pb, la);
+        }
+        case cr::kFrmThesis:
+        case cr::kFrmVerum:
+        case cr::kFrmInCor:
+            return true;
+        case 'V': {
+            int32_t na = 0;
+            int32_t nb = 0;
+            cr::TrmList la = nullptr;
+            cr::TrmList lb = nullptr;
+            cr::AdjustAttrFrm(static_cast<const cr::PredFrmObj&>(a), na, la);
+            cr::AdjustAttrFrm(static_cast<const cr::PredFrmObj&>(b), nb, lb);
+            return na == nb && EqualTermListByClass(la, lb);
+        }
+        case cr::kFrmQual: {
+            const auto& qa = static_cast<const cr::QualFrmObj&>(a);
+            const auto& qb = static_cast<const cr::QualFrmObj&>(b);
+            return EqualTermsByClass(*qa.term, *qb.term) && EqualTypesByClass(*qa.type, *qb.type);
+        }
+        case cr::kFrmUniv: {
+            const auto& ua = static_cast<const cr::UnivFrmObj&>(a);
+            const auto& ub = static_cast<const cr::UnivFrmObj&>(b);
+            return EqualTypesByClass(*ua.type, *ub.type) && EqualFormulasByClass(*ua.scope, *ub.scope);
+        }
+        case cr::kFrmNeg:
+            return EqualFormulasByClass(*static_cast<const cr::NegFrmObj&>(a).arg,
+                                        *static_cast<const cr::NegFrmObj&>(b).arg);
+        default:
+            base::InternalError(2021);
+    }
+}
+
+bool AttrCollsClash(const cr::MAttrCollection& a, const cr::MAttrCollection& b) {
+    int32_t i = 0;
+    int32_t j = 0;
+    while (i < a.count && j < b.count) {
+        const int order = cr::CompareAttr(*a.AttrAt(i), *b.AttrAt(j));
+        if (order < 0) {
+            ++i;
+        } else if (order > 0) {
+            ++j;
+        } else {
+            if (a.AttrAt(i)->value != b.AttrAt(j)->value)
+                return true;
+            ++i;
+            ++j;
+        }
+    }
+    return false;
 }
 
 }  // namespace checker::checker

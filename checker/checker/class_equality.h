@@ -28,4 +28,13 @@ bool EqualTermListButLast(repr::TrmList a, repr::TrmList b);
 /// Same base attribute, same value, base arguments equal by class (an AttrTest).
 bool EqualAttrsByClass(const repr::AttrObj& b, const repr::AttrObj& a);
 
+/// Same kind; modes by base number, structures by number; adjectives included both ways; the
+/// base arguments equal by class. Internal error 2020 for other kinds.
+bool EqualTypesByClass(const repr::TypObj& a, const repr::TypObj& b);
+/// Formulas equal modulo classes; a symmetric predicate also with its property arguments
+/// exchanged. Internal error 2021 for other kinds.
+bool EqualFormulasByClass(const repr::FrmObj& a, const repr::FrmObj& b);
+/// Whether the two collections hold one adjective with opposite values.
+bool AttrCollsClash(const repr::MAttrCollection& a, const repr::MAttrCollection& b);
+
 }  // namespace checker::checker
