@@ -5,6 +5,7 @@
 #include "checker/base/errors.h"
 #include "checker/base/requirements.h"
 #include "checker/checker/class_equality.h"
+#include "checker/checker/class_polynomials.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/factories.h"
@@ -301,6 +302,28 @@ void UnionClasses(int32_t a, int32_t b) {
     D.types.clear();
     for (auto& t : types)
         AddTypeToClass(std::move(t), s);
+    std::vector<std::unique_ptr<cb::PolynomialObj>> polys = std::move(D.polynomials);
+    D.polynomials.clear();
+    for (auto& p : polys)
+        InsertPolynomial(S, std::move(p));
+    if (S.polynomials.size() != 2)
+        return;
+    // Two equations of one class: when one of them is a bare variable, that variable is
+    // eliminated everywhere else in favour of the other equation.
+    const int32_t k = S.polynomials[0]->AsVariable();
+    const int32_t m = S.polynomials[1]->AsVariable();
+    NotedClasses noted;
+    if (k > 0 && m > 0 && k < m) {
+        S.polynomials.pop_back();
+        SubstituteClassVariable(m, *S.polynomials[0], noted);
+    } else if (k > 0) {
+        S.polynomials.erase(S.polynomials.begin());
+        SubstituteClassVariable(k, *S.polynomials[0], noted);
+    } else if (m > 0) {
+        S.polynomials.pop_back();
+        SubstituteClassVariable(m, *S.polynomials[0], noted);
+    }
+    PropagateSolvedClasses(noted);
 }
 
 void AddClassPair(cb::IntRel& rel, int32_t a, int32_t b) {

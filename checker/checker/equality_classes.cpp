@@ -183,6 +183,7 @@ void NewClass(cr::OwnedTrm& t, cr::OwnedTyp type, cr::OwnedTrm swapped) {
     r.alive = true;
     r.terms.clear();
     r.types.clear();
+    r.polynomials.clear();
     if (t->kind == 'K' && cb::ConstrReqTable[cr::ConstrNrOfTrm(*t)] == cb::rqEmptySet) {
         r.value.known = true;
         r.value.value = cb::CZero;
@@ -292,6 +293,7 @@ void ReleaseClasses() {
         r.terms.clear();
         r.types.clear();
         r.adjectives.reset();
+        r.polynomials.clear();
         r.alive = false;
         r.value = ValRec{};
     }

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "checker/base/polynomials.h"
 #include "checker/base/rcomplex.h"
 #include "checker/repr/corr_obj.h"
 
@@ -36,6 +37,9 @@ struct ClassRec {
     std::vector<repr::OwnedTyp> types;
     /// The adjectives of the members; inconsistent means a contradiction.
     repr::OwnedAttrColl adjectives;
+    /// Equations value = p in the variables x(k) (k a class number), in the order of
+    /// ComparePolynomialsBySize.
+    std::vector<std::unique_ptr<base::PolynomialObj>> polynomials;
 };
 
 /// The collected terms of one kind grouped by constructor number (functors by base number). The

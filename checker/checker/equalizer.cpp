@@ -4,7 +4,9 @@
 
 #include "checker/base/int_containers.h"
 #include "checker/base/requirements.h"
+#include "checker/checker/class_arithmetic.h"
 #include "checker/checker/class_equality.h"
+#include "checker/checker/class_polynomials.h"
 #include "checker/checker/congruence.h"
 #include "checker/checker/equality_classes.h"
 #include "checker/checker/order_rules.h"
@@ -212,17 +214,37 @@ int Search(const std::vector<DisjunctLiteral>& literals) {
         return kClassOverflowError;
     if (gContradiction)
         return 0;
-    // Without polynomials the pending equalities of both kinds are plain unions.
-    UnionAll(e1);
+    // The pending equalities: those between arithmetic classes are reasoned about with
+    // polynomials first, the others are united at once.
+    MarkArithmeticClassesComplex();
     if (!gContradiction)
-        EvaluateAndClose(false);
+        UnionPendingNonComplex(e1);
     if (!gContradiction)
-        UnionAll(e2);
+        BuildAllPolynomials();
+    if (!gContradiction)
+        UnionInferredEqualities(e2);
+    if (!gContradiction)
+        RenameMergedVariables();
+    if (!gContradiction)
+        SolvePendingByPolynomials(e1);
+    if (!gContradiction)
+        UnionEqualPolynomials();
+    if (!gContradiction)
+        RenameMergedVariables();
+    if (!gContradiction)
+        DeriveLinearEqualities(e1);
+    if (!gContradiction)
+        UnionAll(e1);
+    if (!gContradiction)
+        UnionEqualPolynomials();
     if (gContradiction)
         return 0;
     do {
-        gClassesChanged = false;
-        EvaluateAndClose(true);
+        RenameMergedVariables();
+        if (!gContradiction)
+            EvaluateAndClose(true);
+        if (!gContradiction)
+            UnionEqualPolynomials();
     } while (gClassesChanged && !gContradiction);
     if (gContradiction)
         return 0;

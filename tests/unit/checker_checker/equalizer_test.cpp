@@ -56,6 +56,8 @@ public:
         uni = Fun(2, cb::rqUnion, true);
         sub = Fun(2, cb::rqSubtraction);
         power = Fun(1, cb::rqPowerSet);
+        diff = Fun(2, cb::rqRealDiff);
+        complex = Attr(cb::rqNone);
         m2 = env.AddMode(Mode(1));
         element = env.AddMode(Mode(1), 1);
         cb::ReqValue[cb::rqElement] = element;
@@ -164,6 +166,7 @@ public:
     int32_t in = 0, p1 = 0, p2 = 0, sym = 0, irr = 0, anti = 0, plain = 0, le = 0, incl = 0;
     int32_t empty = 0, positive = 0, negative = 0, v4 = 0;
     int32_t f = 0, emptySet = 0, add = 0, mult = 0, succ = 0, uni = 0, sub = 0, power = 0;
+    int32_t diff = 0, complex = 0;
     int32_t m2 = 0, element = 0, m4 = 0;
 };
 
@@ -278,6 +281,41 @@ TEST_F(DisjunctCases, OrderAndSigns) {
          },
          kNotRefutedError},
     });
+}
+
+// Polynomial reasoning needs the adjective of complex numbers; without it x - x stays unknown.
+TEST_F(DisjunctCases, Polynomials) {
+    const std::vector<Case> cases = {
+        {"|- c1 - c1 = 0", [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.diff, t.C(1), t.C(1)), t.N(0))); }, 0},
+        {"|- c1 - c2 = 0 (wrong)",
+         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.diff, t.C(1), t.C(2)), t.N(0))); }, kNotRefutedError},
+        {"c1 + 1 = c2, c2 = 3 |- c1 = 2",
+         [](DisjunctTest& t) {
+             return t.Decide(t.Eq(K(t.add, t.C(1), t.N(1)), t.C(2)), t.Eq(t.C(2), t.N(3)), t.Eq(t.C(1), t.N(2)));
+         },
+         0},
+        {"c1 + 1 = c2, c2 = 3 |- c1 = 3 (wrong)",
+         [](DisjunctTest& t) {
+             return t.Decide(t.Eq(K(t.add, t.C(1), t.N(1)), t.C(2)), t.Eq(t.C(2), t.N(3)), t.Eq(t.C(1), t.N(3)));
+         },
+         kNotRefutedError},
+        {"c1 + 1 = c2, c2 = 3 |- not c1 = 2 (wrong)",
+         [](DisjunctTest& t) {
+             std::vector<cr::OwnedFrm> p;
+             p.push_back(t.Eq(K(t.add, t.C(1), t.N(1)), t.C(2)));
+             p.push_back(t.Eq(t.C(2), t.N(3)));
+             return t.DecideWith(std::move(p), t.Eq(t.C(1), t.N(2)), true);
+         },
+         kNotRefutedError},
+        {"c1 - c2 = 1, c1 = c2 |- not verum",
+         [](DisjunctTest& t) {
+             return t.Decide(t.Eq(K(t.diff, t.C(1), t.C(2)), t.N(1)), t.Eq(t.C(1), t.C(2)), cr::NewVerumFrm());
+         },
+         0},
+    };
+    EXPECT_EQ(Decide(Eq(K(diff, C(1), C(1)), N(0))), kNotRefutedError);
+    cb::ReqValue[cb::rqComplex] = complex;
+    Run(cases);
 }
 
 TEST_F(DisjunctTest, KnownValuesAreComparedWithoutSignAdjectives) {
