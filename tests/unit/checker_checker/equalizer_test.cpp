@@ -138,6 +138,23 @@ public:
         return EqualizeDisjunct(lits);
     }
 
+    // A literal of a disjunct that holds (Pos) or whose negation holds (Neg).
+    struct Lit {
+        cr::OwnedFrm formula;
+        bool positive;
+    };
+
+    static Lit Pos(cr::OwnedFrm f) { return {std::move(f), true}; }
+
+    static Lit Neg(cr::OwnedFrm f) { return {std::move(f), false}; }
+
+    template <class... L>
+    int DecideLits(L&&... literals) {
+        std::vector<DisjunctLiteral> lits;
+        (lits.push_back({literals.formula.get(), literals.positive}), ...);
+        return EqualizeDisjunct(lits);
+    }
+
     int Decide(cr::OwnedFrm thesis) { return DecideWith({}, std::move(thesis)); }
 
     int Decide(cr::OwnedFrm a1, cr::OwnedFrm thesis) {
@@ -347,6 +364,77 @@ TEST_F(DisjunctCases, MembershipAndInclusion) {
          [](DisjunctTest& t) {
              return t.Decide(R(t.incl, t.C(1), t.C(2)),
                              t.Is(t.C(2), Mode(t.element, repr_test::Args(K(t.power, t.C(1))))));
+         },
+         kNotRefutedError},
+    });
+}
+
+// The inequalities the rules derive show through the emptiness they propagate: two empty
+// classes cannot differ.
+TEST_F(DisjunctCases, MembershipChainsAndInequalities) {
+    Run({
+        {"c1 in c2, c2 is Element of bool c3 |- c1 is Element of c3",
+         [](DisjunctTest& t) {
+             return t.Decide(R(t.in, t.C(1), t.C(2)),
+                             t.Is(t.C(2), Mode(t.element, repr_test::Args(K(t.power, t.C(3))))),
+                             t.Is(t.C(1), Mode(t.element, repr_test::Args(t.C(3)))));
+         },
+         0},
+        {"c1 in c2, c2 is Element of bool c3 |- c2 is Element of c3 (wrong)",
+         [](DisjunctTest& t) {
+             return t.Decide(R(t.in, t.C(1), t.C(2)),
+                             t.Is(t.C(2), Mode(t.element, repr_test::Args(K(t.power, t.C(3))))),
+                             t.Is(t.C(2), Mode(t.element, repr_test::Args(t.C(3)))));
+         },
+         kNotRefutedError},
+        {"c1 is Element of c2, not c2 empty |- c1 in c2",
+         [](DisjunctTest& t) {
+             return t.DecideLits(t.Pos(t.Is(t.C(1), Mode(t.element, repr_test::Args(t.C(2))))),
+                                  t.Neg(t.Adj(t.empty, t.C(2))),
+                                  t.Neg(R(t.in, t.C(1), t.C(2))));
+         },
+         0},
+        {"c1 is Element of c2 |- c1 in c2 (wrong: c2 may be empty)",
+         [](DisjunctTest& t) {
+             return t.Decide(t.Is(t.C(1), Mode(t.element, repr_test::Args(t.C(2)))), R(t.in, t.C(1), t.C(2)));
+         },
+         kNotRefutedError},
+        {"P(c1, c2), not P(c1, c3), c2 empty |- not c3 empty",
+         [](DisjunctTest& t) {
+             return t.DecideLits(t.Pos(R(t.plain, t.C(1), t.C(2))),
+                                  t.Neg(R(t.plain, t.C(1), t.C(3))),
+                                  t.Pos(t.Adj(t.empty, t.C(2))),
+                                  t.Pos(t.Adj(t.empty, t.C(3))));
+         },
+         0},
+        {"P(c1, c2), c2 empty |- not c3 empty (wrong)",
+         [](DisjunctTest& t) {
+             return t.DecideLits(t.Pos(R(t.plain, t.C(1), t.C(2))),
+                                  t.Pos(t.Adj(t.empty, t.C(2))),
+                                  t.Pos(t.Adj(t.empty, t.C(3))));
+         },
+         kNotRefutedError},
+        {"not f(c1) = f(c2), c1 empty |- not c2 empty",
+         [](DisjunctTest& t) {
+             return t.DecideLits(t.Neg(t.Eq(K(t.f, t.C(1)), K(t.f, t.C(2)))),
+                                  t.Pos(t.Adj(t.empty, t.C(1))),
+                                  t.Pos(t.Adj(t.empty, t.C(2))));
+         },
+         0},
+        {"c1 v4, c2 not v4, c1 empty |- not c2 empty",
+         [](DisjunctTest& t) {
+             return t.DecideLits(t.Pos(t.Adj(t.v4, t.C(1))),
+                                  t.Neg(t.Adj(t.v4, t.C(2))),
+                                  t.Pos(t.Adj(t.empty, t.C(1))),
+                                  t.Pos(t.Adj(t.empty, t.C(2))));
+         },
+         0},
+        {"c1 v4, c2 v4, c1 empty |- not c2 empty (wrong)",
+         [](DisjunctTest& t) {
+             return t.DecideLits(t.Pos(t.Adj(t.v4, t.C(1))),
+                                  t.Pos(t.Adj(t.v4, t.C(2))),
+                                  t.Pos(t.Adj(t.empty, t.C(1))),
+                                  t.Pos(t.Adj(t.empty, t.C(2))));
          },
          kNotRefutedError},
     });
