@@ -15,6 +15,8 @@
 #include "checker/checker/equalizer.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/factories.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
 #include "tests/unit/checker_repr/repr_fixture.h"
 
 using namespace checker::checker;
@@ -514,6 +516,73 @@ TEST_F(DisjunctTest, ANegatedQualificationNeedsTheLowerAdjectives) {
     EXPECT_EQ(Decide(Is(C(1), repr_test::ModeWith(m2, repr_test::Attrs({v4}))),
                      Is(C(1), repr_test::ModeWith(m2, repr_test::Attrs({v4})))),
               0);
+}
+
+}  // namespace
+
+namespace {
+
+// The evaluations a disjunct relies on go to the explanations writer, one PolyEval record each.
+class ExplanationsTest : public DisjunctTest {
+public:
+    // The records written while deciding the literals: each the requirement name, the value
+    // flag and the values in order.
+    std::vector<std::string> Records(const std::function<void()>& decide) {
+        tests::support::TempDir dir;
+        const std::string path = dir.Path("t.bex");
+        {
+            cb::ReqEvalWriter writer;
+            writer.Init(path);
+            cb::gReqEvalWriter = &writer;
+            decide();
+            cb::gReqEvalWriter = nullptr;
+        }
+        return Summaries(tests::support::ReadFile(path));
+    }
+
+    static std::vector<std::string> Summaries(const std::string& text) {
+        std::vector<std::string> out;
+        size_t at = text.find("<PolyEval");
+        while (at != std::string::npos) {
+            const size_t next = text.find("<PolyEval", at + 1);
+            const std::string rec = text.substr(at, next == std::string::npos ? std::string::npos : next - at);
+            std::string s = Attr(rec, "reqname=\"");
+            if (rec.substr(0, rec.find('>')).find("value=\"false\"") != std::string::npos)
+                s += " false";
+            for (size_t v = rec.find("<RationalNr"); v != std::string::npos;
+                 v = rec.find("<RationalNr", v + 1)) {
+                const std::string nr = rec.substr(v, rec.find('>', v) - v);
+                s += " " + Attr(nr, "numerator=\"");
+            }
+            out.push_back(s);
+            at = next;
+        }
+        return out;
+    }
+
+    static std::string Attr(const std::string& rec, const std::string& key) {
+        const size_t k = rec.find(key);
+        if (k == std::string::npos)
+            return "?";
+        const size_t b = k + key.size();
+        return rec.substr(b, rec.find('"', b) - b);
+    }
+};
+
+using RecordList = std::vector<std::string>;
+
+TEST_F(ExplanationsTest, AnOrderOfKnownValuesIsWrittenOnlyWhenItRefutes) {
+    EXPECT_EQ(Records([this] { EXPECT_EQ(Decide(R(le, N(2), N(3))), 0); }),
+              (RecordList{"rqLessOrEqual 2 3"}));
+    EXPECT_EQ(Records([this] { EXPECT_EQ(DecideWith({}, R(le, N(3), N(2)), true), 0); }),
+              (RecordList{"rqLessOrEqual false 3 2"}));
+    EXPECT_EQ(Records([this] { EXPECT_EQ(Decide(R(le, N(3), N(2))), kNotRefutedError); }),
+              RecordList{});
+}
+
+TEST_F(ExplanationsTest, EverySuccessorEvaluationFollowsItsSum) {
+    EXPECT_EQ(Records([this] { EXPECT_EQ(Decide(Eq(K(succ, N(2)), N(3))), 0); }),
+              (RecordList{"rqRealAdd 2 1 3", "rqSucc 2 3", "rqRealAdd 2 1 3", "rqSucc 2 3"}));
 }
 
 }  // namespace
