@@ -10,6 +10,7 @@
 #include "checker/repr/copy.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/trm_list.h"
+#include "checker/repr/widening.h"
 
 namespace checker::checker {
 
@@ -470,6 +471,59 @@ void EvaluateAndClose(bool full) {
             if (gContradiction)
                 return;
         } while (gClassesChanged);
+    }
+}
+
+void ApplyAbstractness() {
+    cb::IntRel pairs;
+    for (int32_t c = 1; c <= gClassCount; ++c) {
+        if (!Rec(c).alive)
+            continue;
+        int32_t structNr = 0;
+        const cr::MAttrCollection& adj = *Rec(c).adjectives;
+        for (int32_t i = 0; i < adj.count; ++i) {
+            const cr::AttrObj& a = *adj.AttrAt(i);
+            if (a.value != 1 ||
+                !cr::Constr(cb::coAttribute, a.nr)->properties.Has(cb::syAbstractness))
+                continue;
+            const int32_t s = cr::ConstrTyp(cb::coAttribute, a.nr)->type->nr;
+            if (structNr != 0 && structNr != s) {
+                gContradiction = true;
+                return;
+            }
+            structNr = s;
+        }
+        if (structNr == 0)
+            continue;
+        // An abstract structure is the aggregate of its fields.
+        for (size_t i = 0; i < Rec(c).types.size(); ++i) {
+            const cr::TypObj& t = *Rec(c).types[i];
+            if (t.kind != 'G' || t.nr != structNr)
+                continue;
+            const cr::OwnedTyp copy = cr::CopyTyp(t);
+            cr::OwnedTrm aggr = cr::AggrTrmOfSelectors(structNr, *Rec(c).classTerm, *copy);
+            if (aggr == nullptr || aggr->kind == cr::kTrmInCor)
+                continue;
+            CollectTerm(aggr);
+            if (ClassNrOf(*aggr) != 0 && CurrentClass(ClassNrOf(*aggr)) != CurrentClass(c))
+                AddClassPair(pairs, CurrentClass(c), CurrentClass(ClassNrOf(*aggr)));
+        }
+    }
+    for (int32_t i = 0; i < pairs.count && !gContradiction; ++i)
+        UnionClasses(pairs.items[i].x, pairs.items[i].y);
+}
+
+void EqualEmptyClasses(cb::IntRel& rel) {
+    const int32_t emptySet = cb::ReqValue[cb::rqEmptySet];
+    if (cb::ReqValue[cb::rqEmpty] <= 0 || emptySet <= 0)
+        return;
+    for (int32_t c = 1; c <= gClassCount; ++c) {
+        if (!Rec(c).alive || !HasEmptyAdjective(c))
+            continue;
+        cr::OwnedTrm t = cr::NewFuncTrm(emptySet, nullptr);
+        CollectTerm(t);
+        if (ClassNrOf(*t) != 0)
+            AddClassPair(rel, CurrentClass(c), CurrentClass(ClassNrOf(*t)));
     }
 }
 

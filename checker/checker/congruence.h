@@ -35,6 +35,11 @@ void CloseCongruence(char kind, const std::vector<repr::TrmObj*>& group);
 /// Evaluation and congruence closure until nothing changes; with full false the arithmetic
 /// functors are not evaluated.
 void EvaluateAndClose(bool full);
+/// A class with an abstract-structure adjective equals the aggregate of its selectors; two
+/// abstract adjectives of different structures are a contradiction.
+void ApplyAbstractness();
+/// Every empty class is paired with the class of the empty set.
+void EqualEmptyClasses(base::IntRel& rel);
 /// When class a is empty, class b is not.
 void PropagateEmptiness(int32_t a, int32_t b);
 /// Appends t1 = t2 (class terms) to the negative atoms unless it is there in either order.

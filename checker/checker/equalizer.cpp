@@ -157,26 +157,6 @@ void InferredConstants(cb::IntRel& e1, cb::IntRel& e2) {
     }
 }
 
-// Every class that is empty equals the empty set.
-void EqualEmptyClasses(cb::IntRel& e1) {
-    const int32_t empty = cb::ReqValue[cb::rqEmpty];
-    const int32_t emptySet = cb::ReqValue[cb::rqEmptySet];
-    if (empty <= 0 || emptySet <= 0)
-        return;
-    for (int32_t c = 1; c <= gClassCount; ++c) {
-        const ClassRec& r = gClasses[static_cast<size_t>(c)];
-        if (!r.alive)
-            continue;
-        const cr::AttrObj* a = r.adjectives->FindAttr(empty, nullptr);
-        if (a == nullptr || a->value != 1)
-            continue;
-        cr::OwnedTrm t = cr::NewFuncTrm(emptySet, nullptr);
-        CollectTerm(t);
-        if (ClassNrOf(*t) != 0)
-            AddClassPair(e1, c, CurrentClass(ClassNrOf(*t)));
-    }
-}
-
 void UnionAll(cb::IntRel& rel) {
     for (int32_t i = 0; i < rel.count && !gContradiction; ++i)
         UnionClasses(rel.items[i].x, rel.items[i].y);
@@ -210,6 +190,8 @@ int Search(const std::vector<DisjunctLiteral>& literals) {
     if (gContradiction)
         return 0;
     EqualEmptyClasses(e1);
+    if (!gContradiction)
+        ApplyAbstractness();
     if (gClassOverflow)
         return kClassOverflowError;
     if (gContradiction)

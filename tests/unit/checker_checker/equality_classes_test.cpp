@@ -441,3 +441,45 @@ TEST_F(ClassesTest, OutOfClassesNoTermIsHalfEntered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClassesTest, AbstractAdjectivesOfTwoStructuresContradict) {
+    const int32_t s1 = env.AddStruct();
+    const int32_t s2 = env.AddStruct();
+    auto abstractAttr = [this](int32_t s) {
+        const int32_t a = env.AddAttr();
+        cr::ConstrTyp(cb::coAttribute, a)->type = Mode(s, nullptr, 'G');
+        cr::Constr(cb::coAttribute, a)->properties.Add(cb::syAbstractness);
+        return a;
+    };
+    const int32_t a1 = abstractAttr(s1);
+    const int32_t a1b = abstractAttr(s1);
+    const int32_t a2 = abstractAttr(s2);
+    const int32_t c = ClassOf(D(Const()));
+    gClasses[static_cast<size_t>(c)].adjectives->InsertAttr(a1, 1, nullptr);
+    gClasses[static_cast<size_t>(c)].adjectives->InsertAttr(a1b, 1, nullptr);
+    ApplyAbstractness();
+    EXPECT_FALSE(gContradiction);
+    gClasses[static_cast<size_t>(c)].adjectives->InsertAttr(a2, 1, nullptr);
+    ApplyAbstractness();
+    EXPECT_TRUE(gContradiction);
+}
+
+TEST_F(ClassesTest, AnEmptyClassIsPairedWithTheEmptySet) {
+    const int32_t empty = env.AddAttr();
+    cb::ReqValue[cb::rqEmpty] = empty;
+    const int32_t emptySet = Functor(0, cb::rqEmptySet);
+    const int32_t a = ClassOf(D(Const()));
+    const int32_t b = ClassOf(D(Const()));
+    gClasses[static_cast<size_t>(a)].adjectives->InsertAttr(empty, 1, nullptr);
+    gClasses[static_cast<size_t>(b)].adjectives->InsertAttr(empty, 0, nullptr);
+    cb::IntRel pairs;
+    EqualEmptyClasses(pairs);
+    const int32_t e = ClassOf(K(emptySet));
+    ASSERT_EQ(pairs.count, 1);
+    EXPECT_EQ(pairs.items[0].x, a);
+    EXPECT_EQ(pairs.items[0].y, e);
+}
+
+}  // namespace
