@@ -64,13 +64,6 @@ const std::vector<cr::TrmObj*>* ConCollection::Group(int32_t nr) const {
 
 namespace {
 
-// A class term may only be destroyed as another variable-like kind: the term disposers keep
-// 'E' terms alive, because every collected term shares them.
-void FreeClassTerm(cr::TrmObj* t) {
-    t->kind = 'Z';
-    delete t;
-}
-
 cr::FuncTrmObj& Func(cr::TrmObj& t) {
     return static_cast<cr::FuncTrmObj&>(t);
 }
@@ -273,6 +266,12 @@ void CollectFunctor(cr::OwnedTrm& t) {
 }
 
 }  // namespace
+
+void FreeClassTerm(cr::TrmObj* t) {
+    // Destroyed as another variable-like kind, which the term's destructor accepts.
+    t->kind = 'Z';
+    delete t;
+}
 
 void StartClasses() {
     ReleaseClasses();

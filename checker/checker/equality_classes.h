@@ -93,6 +93,10 @@ inline bool SearchStopped() {
     return gContradiction || gClassOverflow;
 }
 
+/// Frees a class term: the term disposers keep terms of kind 'E' alive, because every
+/// collected term shares them.
+void FreeClassTerm(repr::TrmObj* t);
+
 /// Empty state for a new disjunct.
 void StartClasses();
 /// Frees every class, member, type and adjective collection and empties the term table and the

@@ -6,6 +6,7 @@
 #include "checker/base/requirements.h"
 #include "checker/checker/class_arithmetic.h"
 #include "checker/checker/class_equality.h"
+#include "checker/checker/class_export.h"
 #include "checker/checker/class_polynomials.h"
 #include "checker/checker/congruence.h"
 #include "checker/checker/equality_classes.h"
@@ -237,7 +238,12 @@ int Search(const std::vector<DisjunctLiteral>& literals) {
         ApplyOrderRules();
     if (gClassOverflow)
         return kClassOverflowError;
-    return gContradiction ? 0 : kNotRefutedError;
+    if (gContradiction)
+        return 0;
+    // The instantiation of the universal literals reads the exported classes; until it is
+    // there, a disjunct that reaches it is not refuted.
+    ExportClasses();
+    return kNotRefutedError;
 }
 
 }  // namespace
@@ -246,6 +252,7 @@ int EqualizeDisjunct(const std::vector<DisjunctLiteral>& literals) {
     const int32_t depth = gBoundVarDepth;
     StartClasses();
     const int result = Search(literals);
+    ReleaseExportedClasses();
     ReleaseClasses();
     gBoundVarDepth = depth;
     return result;

@@ -11,6 +11,7 @@
 
 #include "checker/base/requirements.h"
 #include "checker/checker/class_equality.h"
+#include "checker/checker/class_export.h"
 #include "checker/checker/congruence.h"
 #include "checker/checker/equality_classes.h"
 #include "checker/repr/constr_table.h"
@@ -480,6 +481,37 @@ TEST_F(ClassesTest, AnEmptyClassIsPairedWithTheEmptySet) {
     ASSERT_EQ(pairs.count, 1);
     EXPECT_EQ(pairs.items[0].x, a);
     EXPECT_EQ(pairs.items[0].y, e);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClassesTest, TheExportedTablesHoldTheLiveClassesByCompactNumber) {
+    const int32_t f = Functor(1);
+    const int32_t a = ClassOf(D(Const()));
+    const int32_t b = ClassOf(D(Number(4)));
+    ClassOf(K(f, D(0)));
+    const int32_t fb = ClassOf(K(f, D(1)));
+    UnionClasses(a, fb);
+    RenumberClasses();
+    ExportClasses();
+    // a and f(b) are class 1, b is 2, f(a) is 3.
+    EXPECT_EQ(gClassTermCount, 3);
+    EXPECT_EQ(gConstClasses.at(0), 1);
+    EXPECT_EQ(gConstClasses.at(1), 2);
+    EXPECT_TRUE(gClassValues[2].known);
+    EXPECT_FALSE(gClassValues[1].known);
+    ASSERT_EQ(gFuncTable[1].size(), 1U);
+    ASSERT_EQ(gFuncTable[3].size(), 1U);
+    EXPECT_TRUE(gFuncTable[2].empty());
+    EXPECT_EQ(static_cast<cr::FuncTrmObj&>(*gFuncTable[1][0]).args->term->kind, 'E');
+    EXPECT_EQ(cr::VarNrOf(*static_cast<cr::FuncTrmObj&>(*gFuncTable[1][0]).args->term), 2);
+    EXPECT_EQ(cr::VarNrOf(*gClassTrms[3]), 3);
+    EXPECT_EQ(ClassNrOf(*gClassTrms[3]), 3);
+    EXPECT_EQ(gClassAttrs[2], gClasses[static_cast<size_t>(b)].adjectives.get());
+    EXPECT_FALSE(gClassTypes[3].empty());
+    ReleaseExportedClasses();
 }
 
 }  // namespace
