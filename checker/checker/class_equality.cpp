@@ -10,6 +10,22 @@ namespace checker::checker {
 
 namespace cr = ::checker::repr;
 
+namespace {
+
+// Equal base numbers and base argument lists after the adjustment of both sides.
+template <class T>
+bool EqualAdjusted(const T& a, const T& b, void (*adjust)(const T&, int32_t&, cr::TrmList&)) {
+    int32_t na = 0;
+    int32_t nb = 0;
+    cr::TrmList la = nullptr;
+    cr::TrmList lb = nullptr;
+    adjust(a, na, la);
+    adjust(b, nb, lb);
+    return na == nb && EqualTermListByClass(la, lb);
+}
+
+}  // namespace
+
 bool EqualTermsByClass(const cr::TrmObj& a, const cr::TrmObj& b) {
     if (ClassNrOf(a) != 0)
         return ClassNrOf(b) == ClassNrOf(a);
@@ -33,15 +49,9 @@ bool EqualTermsByClass(const cr::TrmObj& a, const cr::TrmObj& b) {
             const auto& fb = static_cast<const cr::FuncTrmObj&>(b);
             return fa.nr == fb.nr && EqualTermListByClass(fa.args.get(), fb.args.get());
         }
-        case 'K': {
-            int32_t na = 0;
-            int32_t nb = 0;
-            cr::TrmList la = nullptr;
-            cr::TrmList lb = nullptr;
-            cr::AdjustFuncTrm(static_cast<const cr::FuncTrmObj&>(a), na, la);
-            cr::AdjustFuncTrm(static_cast<const cr::FuncTrmObj&>(b), nb, lb);
-            return na == nb && EqualTermListByClass(la, lb);
-        }
+        case 'K':
+            return EqualAdjusted(static_cast<const cr::FuncTrmObj&>(a),
+                                 static_cast<const cr::FuncTrmObj&>(b), cr::AdjustFuncTrm);
         default:
             base::InternalError(2022);
     }
@@ -70,29 +80,15 @@ bool EqualTermListButLast(cr::TrmList a, cr::TrmList b) {
 }
 
 bool EqualAttrsByClass(const cr::AttrObj& b, const cr::AttrObj& a) {
-    int32_t na = 0;
-    int32_t nb = 0;
-    cr::TrmList la = nullptr;
-    cr::TrmList lb = nullptr;
-    cr::AdjustAttr(a, na, la);
-    cr::AdjustAttr(b, nb, lb);
-    return na == nb && a.value == b.value && EqualTermListByClass(la, lb);
+    return a.value == b.value && EqualAdjusted(a, b, cr::AdjustAttr);
 }
 
 bool EqualTypesByClass(const cr::TypObj& a, const cr::TypObj& b) {
     if (a.kind != b.kind)
         return false;
     switch (a.kind) {
-        case 'M': {
-            int32_t na = 0;
-            int32_t nb = 0;
-            cr::TrmList la = nullptr;
-            cr::TrmList lb = nullptr;
-            cr::AdjustTyp(a, na, la);
-            cr::AdjustTyp(b, nb, lb);
-            return na == nb && cr::EqAttrColls(a, b, EqualAttrsByClass) &&
-                   EqualTermListByClass(la, lb);
-        }
+        case 'M':
+            return cr::EqAttrColls(a, b, EqualAttrsByClass) && EqualAdjusted(a, b, cr::AdjustTyp);
         case 'G':
             return a.nr == b.nr && cr::EqAttrColls(a, b, EqualAttrsByClass) &&
                    EqualTermListByClass(a.args.get(), b.args.get());
@@ -158,15 +154,9 @@ bool EqualFormulasByClass(const cr::FrmObj& a, const cr::FrmObj& b) {
         case cr::kFrmVerum:
         case cr::kFrmInCor:
             return true;
-        case 'V': {
-            int32_t na = 0;
-            int32_t nb = 0;
-            cr::TrmList la = nullptr;
-            cr::TrmList lb = nullptr;
-            cr::AdjustAttrFrm(static_cast<const cr::PredFrmObj&>(a), na, la);
-            cr::AdjustAttrFrm(static_cast<const cr::PredFrmObj&>(b), nb, lb);
-            return na == nb && EqualTermListByClass(la, lb);
-        }
+        case 'V':
+            return EqualAdjusted(static_cast<const cr::PredFrmObj&>(a),
+                                 static_cast<const cr::PredFrmObj&>(b), cr::AdjustAttrFrm);
         case cr::kFrmQual: {
             const auto& qa = static_cast<const cr::QualFrmObj&>(a);
             const auto& qb = static_cast<const cr::QualFrmObj&>(b);

@@ -318,25 +318,13 @@ void NegativeAtomRules() {
     }
 }
 
-void IrreflexiveAtoms() {
-    for (size_t i = 0; i < gPositiveAtoms.size() && !gContradiction; ++i) {
-        const cr::FrmObj& f = *gPositiveAtoms[i];
-        if (!PredHas(f, cb::syIrreflexivity))
-            continue;
-        cr::TrmObj* x = nullptr;
-        cr::TrmObj* y = nullptr;
-        PropertyArgs(f, x, y);
-        if (ClassNrOf(*x) == ClassNrOf(*y))
-            gContradiction = true;
-        else
-            AddInequality(x, y);
-    }
-}
-
-void ReflexiveNegations() {
-    for (size_t i = 0; i < gNegativeAtoms.size() && !gContradiction; ++i) {
-        const cr::FrmObj& f = *gNegativeAtoms[i];
-        if (!PredHas(f, cb::syReflexivity))
+// The atoms of the predicates with the property make their two property arguments unequal:
+// P(a, a) for an irreflexive P, not P(a, a) for a reflexive one, is a contradiction.
+void SeparatePropertyArgs(const std::vector<cr::OwnedFrm>& atoms, cb::PropertyKind prop) {
+    // AddInequality may append to the atoms walked: walk by index.
+    for (size_t i = 0; i < atoms.size() && !gContradiction; ++i) {
+        const cr::FrmObj& f = *atoms[i];
+        if (!PredHas(f, prop))
             continue;
         cr::TrmObj* x = nullptr;
         cr::TrmObj* y = nullptr;
@@ -501,10 +489,10 @@ void ApplyOrderRules() {
     NegativeAtomRules();
     if (gContradiction)
         return;
-    IrreflexiveAtoms();
+    SeparatePropertyArgs(gPositiveAtoms, cb::syIrreflexivity);
     if (gContradiction)
         return;
-    ReflexiveNegations();
+    SeparatePropertyArgs(gNegativeAtoms, cb::syReflexivity);
     if (gContradiction)
         return;
     ClashingAdjectives();
