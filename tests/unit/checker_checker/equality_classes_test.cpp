@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checker/base/requirements.h"
+#include "checker/checker/class_arithmetic.h"
 #include "checker/checker/class_equality.h"
 #include "checker/checker/class_export.h"
 #include "checker/checker/congruence.h"
@@ -512,6 +513,106 @@ TEST_F(ClassesTest, TheExportedTablesHoldTheLiveClassesByCompactNumber) {
     EXPECT_EQ(gClassAttrs[2], gClasses[static_cast<size_t>(b)].adjectives.get());
     EXPECT_FALSE(gClassTypes[3].empty());
     ReleaseExportedClasses();
+}
+
+}  // namespace
+
+namespace {
+
+// Polynomial reasoning, in an environment that names the adjective of complex numbers.
+class PolynomialsTest : public ClassesTest {
+protected:
+    PolynomialsTest() {
+        add = Functor(2, cb::rqRealAdd);
+        mult = Functor(2, cb::rqRealMult);
+        diff = Functor(2, cb::rqRealDiff);
+        complex = env.AddAttr();
+        cb::ReqValue[cb::rqComplex] = complex;
+    }
+
+    static const cb::PolynomialObj* OnlyPolynomial(int32_t c) {
+        const auto& p = gClasses[static_cast<size_t>(CurrentClass(c))].polynomials;
+        return p.size() == 1 ? p.front().get() : nullptr;
+    }
+
+    int32_t add = 0, mult = 0, diff = 0, complex = 0;
+};
+
+TEST_F(PolynomialsTest, ASumOfKnownValuesBecomesItsValue) {
+    const int32_t sum = ClassOf(K(add, D(Number(2)), D(Number(3))));
+    const int32_t other = ClassOf(D(Const()));
+    MarkArithmeticClassesComplex();
+    BuildAllPolynomials();
+    EXPECT_FALSE(gContradiction);
+    const cb::PolynomialObj* p = OnlyPolynomial(sum);
+    ASSERT_NE(p, nullptr);
+    cb::RComplex five;
+    cb::IntToRComplex(5, five);
+    EXPECT_TRUE(p->IsConstValue(five));
+    EXPECT_TRUE(Known(sum, 5));
+    // A class outside the arithmetic gets no equation.
+    EXPECT_TRUE(gClasses[static_cast<size_t>(other)].polynomials.empty());
+}
+
+TEST_F(PolynomialsTest, WithoutTheComplexAdjectiveNothingIsBuilt) {
+    cb::ReqValue[cb::rqComplex] = 0;
+    const int32_t sum = ClassOf(K(add, D(Number(2)), D(Number(3))));
+    MarkArithmeticClassesComplex();
+    BuildAllPolynomials();
+    EXPECT_TRUE(gClasses[static_cast<size_t>(sum)].polynomials.empty());
+    EXPECT_EQ(gClasses[static_cast<size_t>(sum)].adjectives->count, 0);
+}
+
+TEST_F(PolynomialsTest, ClassesWithTheSameProductAreMerged) {
+    const int32_t a = ClassOf(D(Const()));
+    const int32_t b = ClassOf(D(Const()));
+    const int32_t ab = ClassOf(K(mult, D(0), D(1)));
+    const int32_t ba = ClassOf(K(mult, D(1), D(0)));
+    const int32_t aa = ClassOf(K(mult, D(0), D(0)));
+    MarkArithmeticClassesComplex();
+    BuildAllPolynomials();
+    UnionEqualPolynomials();
+    EXPECT_FALSE(gContradiction);
+    EXPECT_EQ(CurrentClass(ab), CurrentClass(ba));
+    EXPECT_NE(CurrentClass(aa), CurrentClass(ab));
+    EXPECT_NE(CurrentClass(a), CurrentClass(b));
+}
+
+TEST_F(PolynomialsTest, APendingEqualityWithAConstantDifferenceIsAContradiction) {
+    // x = y + 1 with x = y pending.
+    const int32_t y = ClassOf(D(Const()));
+    const int32_t x = ClassOf(K(add, D(0), D(Number(1))));
+    MarkArithmeticClassesComplex();
+    BuildAllPolynomials();
+    cb::IntRel pending;
+    AddClassPair(pending, x, y);
+    DeriveLinearEqualities(pending);
+    EXPECT_TRUE(gContradiction);
+}
+
+TEST_F(PolynomialsTest, LinearEqualitiesFollowFromThePendingOnes) {
+    // a - b pending equal to 0 makes a and b equal; c stays apart.
+    const int32_t a = ClassOf(D(Const()));
+    const int32_t b = ClassOf(D(Const()));
+    const int32_t c = ClassOf(D(Const()));
+    const int32_t d = ClassOf(K(diff, D(0), D(1)));
+    const int32_t zero = ClassOf(D(Number(0)));
+    ClassOf(K(add, D(2), D(2)));
+    MarkArithmeticClassesComplex();
+    BuildAllPolynomials();
+    cb::IntRel pending;
+    AddClassPair(pending, d, zero);
+    DeriveLinearEqualities(pending);
+    EXPECT_FALSE(gContradiction);
+    bool ab = false;
+    bool ac = false;
+    for (int32_t i = 0; i < pending.count; ++i) {
+        const cb::IntPair p = pending.items[i];
+        ab = ab || (p.x == a && p.y == b);
+        ac = ac || (p.x == a && p.y == c) || (p.x == b && p.y == c);
+    }
+    EXPECT_TRUE(ab);
+    EXPECT_FALSE(ac);
 }
 
 }  // namespace
