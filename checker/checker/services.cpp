@@ -1,6 +1,7 @@
 // The services of the Checker pass's tables for the representation.
 #include "checker/checker/services.h"
 
+#include "checker/checker/checker_setup.h"
 #include "checker/checker/fixed_vars.h"
 #include "checker/checker/inferred_consts.h"
 #include "checker/checker/prop_list.h"
@@ -10,6 +11,14 @@
 namespace checker::checker {
 
 namespace {
+
+/// The functor's entry list of the table, null without a table or an entry.
+const base::MList* ListOf(const repr::MLexemAndListList* table, int32_t functorNr) {
+    if (table == nullptr)
+        return nullptr;
+    repr::MLexemAndList* entry = table->ListOf('K', functorNr);
+    return entry != nullptr ? &entry->list : nullptr;
+}
 
 class CheckerTables : public repr::CheckerServices {
 public:
@@ -22,10 +31,12 @@ public:
     int32_t InsertInferredConst(std::unique_ptr<repr::ConstDefObj> entry) override {
         return checker::InsertInferredConst(std::move(entry));
     }
-    // The tables of equality expansions and functor identifications are not built yet: no
-    // ground term has any.
-    const base::MList* EqualsExpansions(int32_t) override { return nullptr; }
-    const base::MList* FuncIdentifications(int32_t) override { return nullptr; }
+    const base::MList* EqualsExpansions(int32_t functorNr) override {
+        return ListOf(gEqualsExpansions.get(), functorNr);
+    }
+    const base::MList* FuncIdentifications(int32_t functorNr) override {
+        return ListOf(gFuncIdentifications.get(), functorNr);
+    }
     repr::FixedVarRec& FixedVar(int32_t nr) override { return gFixedVars->At(nr); }
 
     repr::PropositionObj& LabelledProp(int32_t label) override {

@@ -51,8 +51,9 @@ OwnedTyp FirstNumeralTyp() {
         'M', NewEmptyAttrColl(), NewEmptyAttrColl(), base::ReqValue[base::rqAny], nullptr);
 }
 
-/// When the environment has omega: the last functor that redefines omega and whose result
-/// is an element of a power set gives numerals the type "Element of the subset domain".
+/// When the environment has omega: the last functor whose redefinitions go back to omega (omega
+/// itself or a redefinition of it) and whose result is an element ends the scan; when it is an
+/// element of a power set, numerals get the type of the subset domain's elements.
 void RefineNumeralTypsByOmega() {
     int32_t omega = base::ReqValue[base::rqOmega];
     if (omega == 0)
@@ -60,7 +61,7 @@ void RefineNumeralTypsByOmega() {
     const base::MCollection& functors = *ConstrTable[base::coFunctor];
     for (int32_t nr = functors.count - 1; nr >= 1; --nr) {
         const auto& f = *static_cast<const ConstrTypObj*>(functors.At(nr));
-        if (RedefOriginalNr(base::coFunctor, nr) != omega || !f.type || f.type->kind != 'M' ||
+        if (OriginalConstrNr(base::coFunctor, nr) != omega || !f.type || f.type->kind != 'M' ||
             f.type->nr != base::ReqValue[base::rqElement])
             continue;
         const TrmObj* first = f.type->args ? f.type->args->term.get() : nullptr;

@@ -95,6 +95,8 @@ public:
     virtual void ReadIntSequence(base::TXMLElemKind elem, base::IntSequence& into);
     /// An element of Pair children (EqArgs) into the relation.
     virtual void ReadPairs(base::TXMLElemKind elem, base::IntRel& into);
+    /// An element of Pair children (ThesisExpansions) into the function: x |-> y.
+    virtual void ReadNatFunc(base::TXMLElemKind elem, base::NatFunc& into);
     virtual void ReadEndPosition(base::Position& pos);
     virtual std::unique_ptr<DefiniensObj> ReadDefiniens();
     virtual std::unique_ptr<ConstrDefObj> ReadConstrDef();

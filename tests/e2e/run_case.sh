@@ -32,6 +32,34 @@ if [ -d "$case_dir/input" ]; then
     cp -a "$case_dir/input/." "$work/"
 fi
 
+# Each file environments/<name> is a vocabulary description; the fixture generator named by
+# QOV_WRITE_FIXTURES writes <name>.dct, <name>.prf and <name>.frm from it into the work
+# directory.
+if [ -d "$case_dir/environments" ]; then
+    for description in "$case_dir/environments"/*; do
+        [ -f "$description" ] || continue
+        if ! "${QOV_WRITE_FIXTURES:?QOV_WRITE_FIXTURES names no fixture generator}" \
+            "$description" "$work/$(basename "$description")"; then
+            echo "FAIL: the fixture generator refused $description"
+            exit 1
+        fi
+    done
+fi
+
+# Articles described in the fixture grammar (tests/fixtures_gen/README.md): each NAME.article
+# is written as NAME.* (and lib/qax.ini) into the directory by the article fixture writer.
+for description in "$case_dir"/*.article; do
+    [ -f "$description" ] || continue
+    if [ -z "${QOV_ARTICLE_WRITER:-}" ]; then
+        echo "FAIL: $description needs QOV_ARTICLE_WRITER (the qov_write_article binary)"
+        exit 1
+    fi
+    if ! "$QOV_ARTICLE_WRITER" "$description" "$work/$(basename "$description" .article)"; then
+        echo "FAIL: the article fixture writer refused $description"
+        exit 1
+    fi
+done
+
 args=()
 if [ -f "$case_dir/cmd" ]; then
     while IFS= read -r line || [ -n "$line" ]; do

@@ -337,7 +337,8 @@ EnvFixture Eid() {
 }
 
 /// The arithmetic requirements on K1 to K6 and the numeral types: Element (M2) of omega (K7),
-/// empty (V1), positive (V2).
+/// empty (V1), positive (V2); K9 redefines omega as an element of the power set (K8) of omega,
+/// so that numerals are of the subset domain's elements (M3) of omega and K9.
 EnvFixture Arith() {
     EnvBuilder b("arith");
     AddTiny(b);
@@ -350,8 +351,11 @@ EnvFixture Arith() {
         .Req(base::rqRealDiff, 3)
         .Req(base::rqRealDiv, 4)
         .Req(base::rqRealNeg, 5)
-        .Req(base::rqRealInv, 6);
+        .Req(base::rqRealInv, 6)
+        .Req(base::rqPowerSet, 8)
+        .Req(base::rqSubDomElem, 3);
     b.Mode({"M1"}, "M1");
+    b.Mode({"M1", "M1"}, "M1");
     b.Attribute({"M1"}, "M1");
     b.Attribute({"M1"}, "M1");
     for (int i = 0; i < 4; ++i)
@@ -359,6 +363,8 @@ EnvFixture Arith() {
     b.Functor({"M1"}, "M1");
     b.Functor({"M1"}, "M1");
     b.Functor({}, "M1");
+    b.Functor({"M1"}, "M1");
+    b.Functor({}, "M2(K8(K7))", {}, 0, 0, 7, 0);
     return b.Take();
 }
 
@@ -375,6 +381,8 @@ constexpr Named kNamed[] = {
     {"defs", Defs},
     {"eid", Eid},
     {"arith", Arith},
+    {"chk", ChkEnvFixture},
+    {"chk-poly", ChkPolyEnvFixture},
 };
 
 template <class Items, class WriteOne>

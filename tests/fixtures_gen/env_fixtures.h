@@ -126,7 +126,13 @@ private:
     std::array<int32_t, 7> m_counts{};
 };
 
-/// The named fixtures: "tiny", "modes", "clusters", "struct", "defs", "eid", "arith".
+/// The environments of the Checker pass's tests (chk_env_fixture.cpp): "chk", and "chk-poly",
+/// chk with 4 in place of its 31st requirement value (rqComplex).
+EnvFixture ChkEnvFixture();
+EnvFixture ChkPolyEnvFixture();
+
+/// The named fixtures: "tiny", "modes", "clusters", "struct", "defs", "eid", "arith", "chk",
+/// "chk-poly".
 EnvFixture NamedEnvFixture(std::string_view name);
 /// The names of all named fixtures.
 const std::vector<std::string>& EnvFixtureNames();

@@ -94,6 +94,51 @@ TEST(PropList, PrevFactIndexSkipsObligations) {
     EXPECT_EQ(obligations, 25);
 }
 
+// The look-back operations over facts: the m-th fact before the last, the fact before a label,
+// and the replacement of the last proposition.
+TEST(PropList, LookBackOverFacts) {
+    MPropList list(8);
+    list.Add(Prop(0, 1));                          // 0
+    list.AddLabelled(Prop(1, 2));                  // 1, label 1
+    list.Add(Prop(0, 3, propChoiceJustification));  // 2, an obligation
+    list.Add(Prop(0, 4));                          // 3
+    list.AddLabelled(Prop(2, 5));                  // 4, label 2
+    EXPECT_EQ(ConstOf(list.NthPrevFact(1)), 4);
+    EXPECT_EQ(ConstOf(list.NthPrevFact(2)), 2);  // the obligation is passed over
+    // Index 0 and the last proposition are never the result: the placeholder instead.
+    EXPECT_EQ(&list.NthPrevFact(3), &DefaultProposition());
+    EXPECT_EQ(&list.NthPrevFact(0), &DefaultProposition());
+    EXPECT_EQ(ConstOf(list.PrevFactOfLabel(2)), 4);
+    EXPECT_EQ(ConstOf(list.PrevFactOfLabel(1)), 1);
+    EXPECT_EQ(ConstOf(list.PreviousProp()), 4);
+
+    std::unique_ptr<PrepProposObj> old;
+    EXPECT_EQ(list.ReplaceLast(Prop(0, 6), old), 4);
+    EXPECT_EQ(ConstOf(*old), 5);
+    EXPECT_EQ(ConstOf(list.LastProp()), 6);
+    EXPECT_EQ(list.count, 5);
+}
+
+// A label reserved but not filled, and a label beyond the index, are the list error of an
+// index out of range.
+TEST(PropList, UnfilledOrUnknownLabelIsAnIndexError) {
+    for (int32_t label : {1, 2}) {
+        tests::support::ChildOptions options;
+        options.inOwnDir = true;
+        tests::support::ChildRun run(
+            [label] {
+                checker::base::InstallTestRunContext("abc");
+                checker::base::CurPos = {5, 6};
+                MPropList list(4);
+                list.ReserveLabel();
+                list.LabelledProp(label);
+            },
+            options);
+        EXPECT_EQ(run.ExitCode(), 213) << label;
+        EXPECT_EQ(run.File("abc.err"), "5 6 1213\n") << label;
+    }
+}
+
 class Tables : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "checker/base/article_names.h"
 #include "checker/base/exit_handler.h"
@@ -15,6 +16,7 @@
 #include "checker/repr/factories.h"
 #include "checker/repr/identify.h"
 #include "checker/repr/loci_table.h"
+#include "checker/repr/vrf_reader.h"
 #include "tests/fixtures_gen/env_fixtures.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
@@ -206,6 +208,46 @@ TEST_F(LociTypesTest, EachElementRecordsItsOwnLociTypesOnly) {
     EXPECT_EQ(LociTypes[1], second->lociTypes.At(0));
     EXPECT_EQ(LociTypes[2], second->lociTypes.At(1));
     EXPECT_EQ(LociTypes[3], nullptr);
+}
+
+}  // namespace
+}  // namespace repr_test
+
+namespace repr_test {
+namespace {
+
+using namespace checker::repr;
+namespace base = checker::base;
+
+TEST_F(EnvLoadingTest, EnvironmentTypesAreRoundedUpOnceTheClustersAreLoaded) {
+    // After the loading the environment reader completes each type with the conditional
+    // clusters (V2 gives non V1 in the clusters fixture); while the switch is off it keeps the
+    // written adjectives only, and the analysed-article reader never rounds.
+    LoadEnvFixture(m_dir.Dir(), "clusters");
+    const std::string typ =
+        "<Typ kind=\"M\" nr=\"1\">\n<Cluster>\n<Adjective nr=\"2\"/>\n</Cluster>\n</Typ>\n";
+    tests::support::TempDir files("qovround");
+    const std::string path = files.WriteFile("t.xml", "<?xml version=\"1.0\"?>\n" + typ);
+
+    struct Case {
+        bool roundUp;
+        std::vector<int32_t> upper;  ///< signed attribute numbers
+    };
+
+    for (const Case& c : {Case{true, {-1, 2}}, Case{false, {2}}}) {
+        SCOPED_TRACE(c.roundUp);
+        gEnvRoundUp = c.roundUp;
+        InEnvFileObj in(path);
+        OwnedTyp t = in.ReadTyp();
+        std::vector<int32_t> upper;
+        for (int32_t i = 0; i < t->upper->count; ++i) {
+            const AttrObj& a = *t->upper->AttrAt(i);
+            upper.push_back(a.value ? a.nr : -a.nr);
+        }
+        EXPECT_EQ(upper, c.upper);
+        EXPECT_EQ(t->lower->count, 1);
+    }
+    gEnvRoundUp = true;
 }
 
 }  // namespace
