@@ -52,9 +52,24 @@ bool EqualTermsByClass(const cr::TrmObj& a, const cr::TrmObj& b) {
         case 'K':
             return EqualAdjusted(static_cast<const cr::FuncTrmObj&>(a),
                                  static_cast<const cr::FuncTrmObj&>(b), cr::AdjustFuncTrm);
+        case cr::kTrmFraenkel:
+            return EqualFraenkelParts(a, b);
         default:
             base::InternalError(2022);
     }
+}
+
+bool EqualFraenkelParts(const cr::TrmObj& a, const cr::TrmObj& b) {
+    const auto& fa = static_cast<const cr::FraenkelTrmObj&>(a);
+    const auto& fb = static_cast<const cr::FraenkelTrmObj&>(b);
+    if (fa.types.count != fb.types.count)
+        return false;
+    for (int32_t i = 0; i < fa.types.count; ++i) {
+        if (!EqualTypesByClass(*fa.TypAt(i), *fb.TypAt(i)))
+            return false;
+    }
+    return EqualTermsByClass(*fa.sample, *fb.sample) &&
+           EqualFormulasByClass(*fa.formula, *fb.formula);
 }
 
 bool EqualTermListByClass(cr::TrmList a, cr::TrmList b) {

@@ -21,6 +21,9 @@ inline void SetClassNr(repr::TrmObj& t, int32_t nr) {
 
 /// Internal error 2022 for a kind outside the ground terms.
 bool EqualTermsByClass(const repr::TrmObj& a, const repr::TrmObj& b);
+/// Two Fraenkel terms with pairwise equal bound-variable types, sample terms and separation
+/// formulas, all by class.
+bool EqualFraenkelParts(const repr::TrmObj& a, const repr::TrmObj& b);
 /// Equal length and pairwise EqualTermsByClass.
 bool EqualTermListByClass(repr::TrmList a, repr::TrmList b);
 /// As EqualTermListByClass on the lists without their last elements.

@@ -430,6 +430,9 @@ void CloseCongruence(char kind, const std::vector<cr::TrmObj*>& group) {
                         cr::AdjustTrmOfKind('K', Func(a).nr, Func(a).args.get()),
                         cr::AdjustTrmOfKind('K', Func(b).nr, Func(b).args.get()));
                     break;
+                case cr::kTrmFraenkel:
+                    equal = EqualFraenkelParts(a, b);
+                    break;
                 case 'U': {
                     const cr::TrmObj* la = cr::LastTrm(Func(a).args.get());
                     const cr::TrmObj* lb = cr::LastTrm(Func(b).args.get());
@@ -468,6 +471,9 @@ void EvaluateAndClose(bool full) {
             if (gContradiction)
                 return;
             CloseAll('U', gSelectorTerms);
+            if (gContradiction)
+                return;
+            CloseCongruence(cr::kTrmFraenkel, gFraenkelTerms);
             if (gContradiction)
                 return;
         } while (gClassesChanged);

@@ -11,6 +11,7 @@
 #include "checker/repr/factories.h"
 #include "checker/repr/term_types.h"
 #include "checker/repr/trm_list.h"
+#include "checker/repr/walks.h"
 #include "checker/repr/widening.h"
 
 namespace checker::checker {
@@ -30,6 +31,7 @@ ConCollection gPrivFuncTerms;
 ConCollection gFuncTerms;
 ConCollection gSelectorTerms;
 ConCollection gAggrTerms;
+std::vector<cr::TrmObj*> gFraenkelTerms;
 std::vector<cr::OwnedFrm> gPositiveAtoms;
 std::vector<cr::OwnedFrm> gNegativeAtoms;
 int32_t gBoundVarDepth = 0;
@@ -265,6 +267,32 @@ void CollectFunctor(cr::OwnedTrm& t) {
     NewClass(t, std::move(type), std::move(swapped));
 }
 
+bool gBoundVarSeen = false;
+
+// A bound variable of a binder outside the term being collected.
+void NoteScopedBoundVar(cr::OwnedTrm& slot) {
+    if (slot->kind == 'B' && cr::VarNrOf(*slot) <= gBoundVarDepth)
+        gBoundVarSeen = true;
+}
+
+bool HoldsOuterBoundVar(cr::OwnedTrm& t) {
+    gBoundVarSeen = false;
+    cr::WithinTrm(t, NoteScopedBoundVar);
+    return gBoundVarSeen;
+}
+
+// The terms inside a Fraenkel term, each type under the binders before it.
+void CollectFraenkelParts(cr::FraenkelTrmObj& f) {
+    const int32_t depth = gBoundVarDepth;
+    for (int32_t i = 0; i < f.types.count; ++i) {
+        ++gBoundVarDepth;
+        CollectTypTerms(f.TypAt(i));
+    }
+    CollectTerm(f.sample);
+    CollectFrmTerms(*f.formula);
+    gBoundVarDepth = depth;
+}
+
 }  // namespace
 
 void FreeClassTerm(cr::TrmObj* t) {
@@ -303,6 +331,7 @@ void ReleaseClasses() {
     gFuncTerms.Clear();
     gSelectorTerms.Clear();
     gAggrTerms.Clear();
+    gFraenkelTerms.clear();
     gConstClassTerms.clear();
     // The class terms last: the members and atoms above refer to them.
     for (int32_t k = 1; k <= gClassCount; ++k) {
@@ -358,6 +387,9 @@ void CollectTerm(cr::OwnedTrm& t) {
         case cr::kTrmFraenkel:
             // A Fraenkel term that reaches the classes still holds a bound variable of an
             // enclosing formula (ground ones became inferred constants): it gets no class.
+            CollectFraenkelParts(static_cast<cr::FraenkelTrmObj&>(*t));
+            if (!HoldsOuterBoundVar(t))
+                cb::InternalError(2027);
             return;
         default:
             cb::InternalError(2024);
@@ -499,9 +531,23 @@ void AddTermToClass(cr::OwnedTrm t, int32_t& c) {
             }
             break;
         }
-        case cr::kTrmFraenkel:
-            // Fraenkel terms are not entered into the classes.
-            return;
+        case cr::kTrmFraenkel: {
+            CollectFraenkelParts(static_cast<cr::FraenkelTrmObj&>(*t));
+            if (HoldsOuterBoundVar(t))
+                return;
+            // Its bound variables numbered from the term itself.
+            const int32_t level = cr::BoundLevel;
+            cr::BoundLevel = gBoundVarDepth;
+            cr::WithinTrm(t, cr::ShiftBoundVarsDown);
+            cr::BoundLevel = level;
+            for (cr::TrmObj* u : gFraenkelTerms) {
+                if (EqualFraenkelParts(*t, *u)) {
+                    found = u;
+                    break;
+                }
+            }
+            break;
+        }
         default:
             cb::InternalError(2026);
     }
@@ -546,6 +592,11 @@ void AddTermToClass(cr::OwnedTrm t, int32_t& c) {
             r.terms.insert(r.terms.begin(), t.release());
             return;
         }
+        case cr::kTrmFraenkel:
+            SetClassNr(*t, c);
+            gFraenkelTerms.push_back(t.get());
+            r.terms.insert(r.terms.begin(), t.release());
+            return;
         default: {
             SetClassNr(*t, c);
             cr::TrmObj* member = t.release();

@@ -77,6 +77,8 @@ extern ConCollection gPrivFuncTerms;
 extern ConCollection gFuncTerms;
 extern ConCollection gSelectorTerms;
 extern ConCollection gAggrTerms;
+/// The Fraenkel terms entered into classes (referred to; the classes own them).
+extern std::vector<repr::TrmObj*> gFraenkelTerms;
 /// The literals that the classes do not absorb; a negative atom stands negated.
 extern std::vector<repr::OwnedFrm> gPositiveAtoms;
 extern std::vector<repr::OwnedFrm> gNegativeAtoms;

@@ -14,6 +14,7 @@
 #include "checker/checker/equality_classes.h"
 #include "checker/checker/equalizer.h"
 #include "checker/repr/constr_table.h"
+#include "checker/repr/copy.h"
 #include "checker/repr/factories.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
@@ -335,6 +336,21 @@ TEST_F(DisjunctCases, Polynomials) {
     EXPECT_EQ(Decide(Eq(K(diff, C(1), C(1)), N(0))), kNotRefutedError);
     cb::ReqValue[cb::rqComplex] = complex;
     Run(cases);
+}
+
+// Two inferred constants standing for Fraenkel terms over c1 and c2 become equal with c1 = c2.
+TEST_F(DisjunctTest, FraenkelTermsOfEqualArgumentsAreEqual) {
+    auto fraenkel = [this](int i) {
+        checker::base::MCollection types(1, 1);
+        cr::AppendOwned(types, Mode(1));
+        cr::OwnedTrm t = cr::NewFraenkelTrmFromTypes(V('B', 1), R(plain, V('B', 1), C(i)), std::move(types));
+        return V('D', env.AddInferredConst(std::move(t), Mode(1)));
+    };
+    cr::OwnedTrm f1 = fraenkel(1);
+    cr::OwnedTrm f2 = fraenkel(2);
+    cr::OwnedTrm f3 = fraenkel(3);
+    EXPECT_EQ(Decide(Eq(C(1), C(2)), Eq(cr::CopyTrm(*f1), cr::CopyTrm(*f2))), 0);
+    EXPECT_EQ(Decide(Eq(C(1), C(2)), Eq(cr::CopyTrm(*f1), cr::CopyTrm(*f3))), kNotRefutedError);
 }
 
 TEST_F(DisjunctTest, KnownValuesAreComparedWithoutSignAdjectives) {
