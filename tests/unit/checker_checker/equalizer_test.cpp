@@ -532,6 +532,15 @@ TEST_F(DisjunctTest, ANegatedQualificationNeedsTheLowerAdjectives) {
     EXPECT_EQ(Decide(Is(C(1), repr_test::ModeWith(m2, repr_test::Attrs({v4}))),
                      Is(C(1), repr_test::ModeWith(m2, repr_test::Attrs({v4})))),
               0);
+    // not c1 is v4 M2 makes c1 differ from a class of that type (both empty: a contradiction),
+    // not from a class of the bare M2.
+    auto separated = [this](cr::OwnedTyp c2Type) {
+        return DecideLits(Pos(Is(C(2), std::move(c2Type))),
+                          Neg(Is(C(1), repr_test::ModeWith(m2, repr_test::Attrs({v4})))),
+                          Pos(Adj(empty, C(1))), Pos(Adj(empty, C(2))));
+    };
+    EXPECT_EQ(separated(repr_test::ModeWith(m2, repr_test::Attrs({v4}))), 0);
+    EXPECT_EQ(separated(Mode(m2)), kNotRefutedError);
 }
 
 }  // namespace
