@@ -357,12 +357,13 @@ void SolvePendingByPolynomials(cb::IntRel& e1) {
                     united = true;
                 }
             } else if (KnownWithOne(cx)) {
-                if (y != ly) {
+                // Both sides of the pair are taken through their current classes.
+                if (cy != ly) {
                     if (Rec(cy).polynomials.front()->IsConstant())
                         gContradiction = true;
                 } else {
                     const cb::PolynomialObj p(*Rec(cx).polynomials.front());
-                    SubstituteClassVariable(y, p, noted);
+                    SubstituteClassVariable(cy, p, noted);
                     if (!gContradiction)
                         UnionClasses(x, y);
                     united = true;
