@@ -43,10 +43,12 @@ void BM_EqualizeNumerals(benchmark::State& state) {
     for (int32_t d : numerals)
         atoms.push_back(cr::NewPredFrm('R', pred, repr_test::Args(repr_test::V('D', d))));
     // 1 + 2 = 2 + 1 negated: refuted once the sums are evaluated.
-    atoms.push_back(cr::NewEqFrm(repr_test::K(add, repr_test::V('D', numerals[0]),
-                                              repr_test::V('D', numerals[1 % numerals.size()])),
-                                 repr_test::K(add, repr_test::V('D', numerals[1 % numerals.size()]),
-                                              repr_test::V('D', numerals[0]))));
+    atoms.push_back(cr::NewEqFrm(
+        repr_test::K(
+            add, repr_test::V('D', numerals[0]), repr_test::V('D', numerals[1 % numerals.size()])),
+        repr_test::K(add,
+                     repr_test::V('D', numerals[1 % numerals.size()]),
+                     repr_test::V('D', numerals[0]))));
     std::vector<DisjunctLiteral> lits;
     for (size_t i = 0; i < atoms.size(); ++i)
         lits.push_back({atoms[i].get(), i + 1 < atoms.size()});
@@ -55,7 +57,12 @@ void BM_EqualizeNumerals(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lits.size()));
 }
 
-BENCHMARK(BM_EqualizeNumerals)->Arg(500)->Arg(1000)->Arg(2000)->Arg(3998)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EqualizeNumerals)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(3998)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

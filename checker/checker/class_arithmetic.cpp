@@ -396,14 +396,16 @@ void DeriveLinearEqualities(cb::IntRel& e1) {
     }
     if (differences.empty())
         return;
-    std::stable_sort(differences.begin(), differences.end(),
-                     [](const Poly& a, const Poly& b) { return cb::ComparePolynomials(*a, *b) < 0; });
+    std::stable_sort(differences.begin(), differences.end(), [](const Poly& a, const Poly& b) {
+        return cb::ComparePolynomials(*a, *b) < 0;
+    });
     std::vector<cb::MonomialObj> products;
     std::vector<Poly> linear;
     for (const auto& d : differences)
         linear.push_back(Linearize(*d, products, true));
-    std::stable_sort(linear.begin(), linear.end(),
-                     [](const Poly& a, const Poly& b) { return cb::ComparePolynomials(*a, *b) < 0; });
+    std::stable_sort(linear.begin(), linear.end(), [](const Poly& a, const Poly& b) {
+        return cb::ComparePolynomials(*a, *b) < 0;
+    });
     cb::MCollection system(static_cast<int32_t>(linear.size()), 4);
     for (auto& l : linear)
         system.Insert(std::unique_ptr<cb::MObject>(l.release()));
@@ -419,8 +421,8 @@ void DeriveLinearEqualities(cb::IntRel& e1) {
             bool equal = false;
             for (size_t a = 0; a < Rec(i).polynomials.size() && !equal; ++a) {
                 for (size_t b = 0; b < Rec(j).polynomials.size() && !equal; ++b) {
-                    Poly d = cb::PolynomialDifference(*Rec(i).polynomials[a],
-                                                      *Rec(j).polynomials[b]);
+                    Poly d =
+                        cb::PolynomialDifference(*Rec(i).polynomials[a], *Rec(j).polynomials[b]);
                     Poly l = Linearize(*d, products, false);
                     if (l == nullptr)
                         continue;

@@ -51,7 +51,8 @@ bool EqualTermsByClass(const cr::TrmObj& a, const cr::TrmObj& b) {
         }
         case 'K':
             return EqualAdjusted(static_cast<const cr::FuncTrmObj&>(a),
-                                 static_cast<const cr::FuncTrmObj&>(b), cr::AdjustFuncTrm);
+                                 static_cast<const cr::FuncTrmObj&>(b),
+                                 cr::AdjustFuncTrm);
         case cr::kTrmFraenkel:
             return EqualFraenkelParts(a, b);
         default:
@@ -171,7 +172,8 @@ bool EqualFormulasByClass(const cr::FrmObj& a, const cr::FrmObj& b) {
             return true;
         case 'V':
             return EqualAdjusted(static_cast<const cr::PredFrmObj&>(a),
-                                 static_cast<const cr::PredFrmObj&>(b), cr::AdjustAttrFrm);
+                                 static_cast<const cr::PredFrmObj&>(b),
+                                 cr::AdjustAttrFrm);
         case cr::kFrmQual: {
             const auto& qa = static_cast<const cr::QualFrmObj&>(a);
             const auto& qb = static_cast<const cr::QualFrmObj&>(b);
@@ -180,7 +182,8 @@ bool EqualFormulasByClass(const cr::FrmObj& a, const cr::FrmObj& b) {
         case cr::kFrmUniv: {
             const auto& ua = static_cast<const cr::UnivFrmObj&>(a);
             const auto& ub = static_cast<const cr::UnivFrmObj&>(b);
-            return EqualTypesByClass(*ua.type, *ub.type) && EqualFormulasByClass(*ua.scope, *ub.scope);
+            return EqualTypesByClass(*ua.type, *ub.type) &&
+                   EqualFormulasByClass(*ua.scope, *ub.scope);
         }
         case cr::kFrmNeg:
             return EqualFormulasByClass(*static_cast<const cr::NegFrmObj&>(a).arg,

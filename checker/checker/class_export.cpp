@@ -51,8 +51,12 @@ void ExportClasses() {
     ReleaseExportedClasses();
     gBoundVarDepth = 0;
     const size_t n = static_cast<size_t>(gClassTermCount) + 1;
-    for (ClassTermTable* t : {&gFuncTable, &gSchemeFuncTable, &gPrivFuncTable, &gAggrTable,
-                              &gSelectorTable, &gFraenkelTable})
+    for (ClassTermTable* t : {&gFuncTable,
+                              &gSchemeFuncTable,
+                              &gPrivFuncTable,
+                              &gAggrTable,
+                              &gSelectorTable,
+                              &gFraenkelTable})
         t->resize(n);
     gClassValues.assign(n, ValRec{});
     gClassTypes.resize(n);
@@ -87,8 +91,12 @@ void ExportClasses() {
 }
 
 void ReleaseExportedClasses() {
-    for (ClassTermTable* t : {&gFuncTable, &gSchemeFuncTable, &gPrivFuncTable, &gAggrTable,
-                              &gSelectorTable, &gFraenkelTable})
+    for (ClassTermTable* t : {&gFuncTable,
+                              &gSchemeFuncTable,
+                              &gPrivFuncTable,
+                              &gAggrTable,
+                              &gSelectorTable,
+                              &gFraenkelTable})
         t->clear();
     gClassTypes.clear();
     gClassValues.clear();

@@ -38,12 +38,11 @@ int32_t gBoundVarDepth = 0;
 
 void ConCollection::InsertTerm(cr::TrmObj* t) {
     const char k = t->kind;
-    const bool indexed = (k >= 'A' && k <= 'H') || k == 'K' || k == 'N' || k == 'U' || k == 'X' ||
-                         k == 'Z';
+    const bool indexed =
+        (k >= 'A' && k <= 'H') || k == 'K' || k == 'N' || k == 'U' || k == 'X' || k == 'Z';
     if (!indexed)
         return;
-    const int32_t nr =
-        cr::IsFuncKind(k) ? static_cast<cr::FuncTrmObj*>(t)->nr : cr::VarNrOf(*t);
+    const int32_t nr = cr::IsFuncKind(k) ? static_cast<cr::FuncTrmObj*>(t)->nr : cr::VarNrOf(*t);
     m_groups[nr].push_back(t);
 }
 
@@ -105,8 +104,8 @@ cr::OwnedTrm SwappedFuncTrm(const cr::FuncTrmObj& t) {
     const cr::ConstrObj* c = cr::Constr(cb::coFunctor, t.nr);
     if (!c->properties.Has(cb::syCommutativity))
         return nullptr;
-    cr::OwnedTrm swapped = cr::NewFuncTrm(
-        t.nr, cr::SwapTwoTrms(t.args.get(), c->properties.arg1, c->properties.arg2));
+    cr::OwnedTrm swapped =
+        cr::NewFuncTrm(t.nr, cr::SwapTwoTrms(t.args.get(), c->properties.arg1, c->properties.arg2));
     return AdjustedFuncTrm(Func(*swapped));
 }
 
@@ -119,8 +118,7 @@ void InsertUpperAdjectives(const cr::TypObj& t, ClassRec& r) {
 
 cr::TypObj* FindEqualType(const ClassRec& r, const cr::TypObj& t) {
     for (const auto& u : r.types) {
-        if (u->kind == t.kind && u->nr == t.nr &&
-            EqualTermListByClass(u->args.get(), t.args.get()))
+        if (u->kind == t.kind && u->nr == t.nr && EqualTermListByClass(u->args.get(), t.args.get()))
             return u.get();
     }
     return nullptr;
@@ -193,9 +191,9 @@ void NewClass(cr::OwnedTrm& t, cr::OwnedTyp type, cr::OwnedTrm swapped) {
     }
     t.reset(r.classTerm);
     const int32_t any = cb::ReqValue[cb::rqAny];
-    r.types.push_back(any > 0 ? cr::NewTyp('M', cr::NewEmptyAttrColl(), cr::NewEmptyAttrColl(),
-                                           any, nullptr)
-                              : cr::NewInCorTyp());
+    r.types.push_back(
+        any > 0 ? cr::NewTyp('M', cr::NewEmptyAttrColl(), cr::NewEmptyAttrColl(), any, nullptr)
+                : cr::NewInCorTyp());
     r.adjectives = std::make_unique<cr::MAttrCollection>(0, 4);
     AddTypeToClass(std::move(type), c);
     EnterIntoTable(member, gClasses[static_cast<size_t>(c)]);

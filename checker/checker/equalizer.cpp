@@ -45,7 +45,8 @@ void EnterAdjective(const cr::FrmObj& f, uint8_t value) {
     CollectTerm(s);
     if (ClassNrOf(*s) == 0)
         return;
-    cr::MAttrCollection& adj = *gClasses[static_cast<size_t>(CurrentClass(ClassNrOf(*s)))].adjectives;
+    cr::MAttrCollection& adj =
+        *gClasses[static_cast<size_t>(CurrentClass(ClassNrOf(*s)))].adjectives;
     adj.InsertAttr(Pred(f).nr, value, std::move(args));
     if (!adj.consistent)
         gContradiction = true;
@@ -107,8 +108,7 @@ bool HoldsEqualAtom(const std::vector<cr::OwnedFrm>& atoms, const cr::FrmObj& f)
 
 cr::OwnedFrm SwappedPred(const cr::FrmObj& f) {
     const cr::PropertiesRec& p = cr::Constr(cb::coPredicate, Pred(f).nr)->properties;
-    return cr::NewPredFrm('R', Pred(f).nr,
-                          cr::SwapTrmListArgs(p.arg1, p.arg2, Pred(f).args.get()));
+    return cr::NewPredFrm('R', Pred(f).nr, cr::SwapTrmListArgs(p.arg1, p.arg2, Pred(f).args.get()));
 }
 
 bool PredHas(const cr::FrmObj& f, cb::PropertyKind p) {

@@ -79,8 +79,11 @@ void SetAttr(int32_t c, cb::Requirement req, uint8_t value, bool& added) {
 
 // The element mode over the term (a class term), without adjectives.
 cr::OwnedTyp ElementTyp(cr::TrmObj* z) {
-    return cr::NewTyp('M', cr::NewEmptyAttrColl(), cr::NewEmptyAttrColl(),
-                      cb::ReqValue[cb::rqElement], cr::NewTrmList(cr::OwnedTrm(z), nullptr));
+    return cr::NewTyp('M',
+                      cr::NewEmptyAttrColl(),
+                      cr::NewEmptyAttrColl(),
+                      cb::ReqValue[cb::rqElement],
+                      cr::NewTrmList(cr::OwnedTrm(z), nullptr));
 }
 
 // The class term of the power set of y, entered into the classes; null when it got no class.
@@ -380,12 +383,14 @@ void InequalitiesOfNegativeAtom(const cr::FrmObj& n) {
                         continue;
                     const auto& u = static_cast<const cr::FuncTrmObj&>(*us[i]);
                     for (size_t j = 0; j < ws.size(); ++j) {
-                        if (ws[j]->kind != u.kind || static_cast<cr::FuncTrmObj*>(ws[j])->nr != u.nr)
+                        if (ws[j]->kind != u.kind ||
+                            static_cast<cr::FuncTrmObj*>(ws[j])->nr != u.nr)
                             continue;
                         cr::TrmObj* a = nullptr;
                         cr::TrmObj* b = nullptr;
                         if (DifferInOneArgument(u.args.get(),
-                                                static_cast<cr::FuncTrmObj*>(ws[j])->args.get(), a,
+                                                static_cast<cr::FuncTrmObj*>(ws[j])->args.get(),
+                                                a,
                                                 b))
                             AddInequality(a, b);
                     }

@@ -2,6 +2,8 @@
 // classes, types with their widenings, renumbering, unions with their values and adjectives,
 // the built-in evaluation and the congruence closure. Each test states a correct conclusion
 // beside the same conclusion made wrong.
+#include "checker/checker/equality_classes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,7 +16,6 @@
 #include "checker/checker/class_equality.h"
 #include "checker/checker/class_export.h"
 #include "checker/checker/congruence.h"
-#include "checker/checker/equality_classes.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/factories.h"
 #include "tests/unit/checker_repr/repr_fixture.h"
@@ -245,6 +246,7 @@ TEST_F(ClassesTest, SuccessorAppliesToNaturalNumbersOnly) {
         bool applies;
         int32_t result;
     };
+
     cb::RComplex zero = cb::CZero;
     cb::RComplex seven;
     cb::IntToRComplex(7, seven);
@@ -252,9 +254,11 @@ TEST_F(ClassesTest, SuccessorAppliesToNaturalNumbersOnly) {
     cb::IntToRComplex(-2, minusTwo);
     cb::RComplex half;
     cb::RComplexInv(cb::RComplex{{"2", "1"}, {"0", "1"}}, half);
-    const std::vector<Case> cases = {
-        {zero, true, 1}, {seven, true, 8}, {minusTwo, false, 0}, {half, false, 0},
-        {cb::CImUnit, false, 0}};
+    const std::vector<Case> cases = {{zero, true, 1},
+                                     {seven, true, 8},
+                                     {minusTwo, false, 0},
+                                     {half, false, 0},
+                                     {cb::CImUnit, false, 0}};
     for (const Case& k : cases) {
         ValRec r;
         ValSucc(ValRec{true, k.value}, r);

@@ -1,6 +1,8 @@
 // Whole disjuncts decided by the equalizer: an inference A1, ..., An ⊢ T is refuted by the
 // disjunct of its premises and the negated thesis. Every correct step stands beside the same
 // step made wrong, which must be left unrefuted (error 4).
+#include "checker/checker/equalizer.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +14,6 @@
 
 #include "checker/base/requirements.h"
 #include "checker/checker/equality_classes.h"
-#include "checker/checker/equalizer.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/factories.h"
@@ -79,7 +80,8 @@ public:
         cr::Constr(kind, nr)->properties.arg2 = 2;
     }
 
-    int32_t Pred(int32_t nargs, cb::Requirement req = cb::rqNone,
+    int32_t Pred(int32_t nargs,
+                 cb::Requirement req = cb::rqNone,
                  cb::PropertyKind prop = cb::syErrProperties) {
         const int32_t p = env.AddPred(nargs);
         if (prop != cb::syErrProperties)
@@ -133,7 +135,9 @@ public:
     cr::OwnedFrm Eq(cr::OwnedTrm a, cr::OwnedTrm b) { return R(kEq, std::move(a), std::move(b)); }
 
     // The premises hold and the thesis is negated; the result of the equalizer.
-    int DecideWith(std::vector<cr::OwnedFrm> premises, cr::OwnedFrm thesis, bool thesisPositive = false) {
+    int DecideWith(std::vector<cr::OwnedFrm> premises,
+                   cr::OwnedFrm thesis,
+                   bool thesisPositive = false) {
         std::vector<DisjunctLiteral> lits;
         for (const auto& p : premises)
             lits.push_back({p.get(), true});
@@ -208,7 +212,9 @@ protected:
 
 TEST_F(DisjunctCases, Equality) {
     Run({
-        {"c1 = c2 |- c2 = c1", [](DisjunctTest& t) { return t.Decide(t.Eq(t.C(1), t.C(2)), t.Eq(t.C(2), t.C(1))); }, 0},
+        {"c1 = c2 |- c2 = c1",
+         [](DisjunctTest& t) { return t.Decide(t.Eq(t.C(1), t.C(2)), t.Eq(t.C(2), t.C(1))); },
+         0},
         {"c1 = c2, c2 = c3 |- c1 = c3",
          [](DisjunctTest& t) {
              return t.Decide(t.Eq(t.C(1), t.C(2)), t.Eq(t.C(2), t.C(3)), t.Eq(t.C(1), t.C(3)));
@@ -220,13 +226,17 @@ TEST_F(DisjunctCases, Equality) {
          },
          0},
         {"c1 = c2, P(c1) |- P(c2)",
-         [](DisjunctTest& t) { return t.Decide(t.Eq(t.C(1), t.C(2)), R(t.p1, t.C(1)), R(t.p1, t.C(2))); },
+         [](DisjunctTest& t) {
+             return t.Decide(t.Eq(t.C(1), t.C(2)), R(t.p1, t.C(1)), R(t.p1, t.C(2)));
+         },
          0},
         {"c1 = c2 |- c1 = c3 (wrong)",
          [](DisjunctTest& t) { return t.Decide(t.Eq(t.C(1), t.C(2)), t.Eq(t.C(1), t.C(3))); },
          kNotRefutedError},
         {"c1 = c2, P(c1) |- Q(c2) (wrong)",
-         [](DisjunctTest& t) { return t.Decide(t.Eq(t.C(1), t.C(2)), R(t.p1, t.C(1)), R(t.p2, t.C(2))); },
+         [](DisjunctTest& t) {
+             return t.Decide(t.Eq(t.C(1), t.C(2)), R(t.p1, t.C(1)), R(t.p2, t.C(2)));
+         },
          kNotRefutedError},
     });
 }
@@ -234,20 +244,27 @@ TEST_F(DisjunctCases, Equality) {
 TEST_F(DisjunctCases, TypesAndAdjectives) {
     Run({
         {"c1 is M4 |- c1 is M2",
-         [](DisjunctTest& t) { return t.Decide(t.Is(t.C(1), Mode(t.m4)), t.Is(t.C(1), Mode(t.m2))); }, 0},
+         [](DisjunctTest& t) {
+             return t.Decide(t.Is(t.C(1), Mode(t.m4)), t.Is(t.C(1), Mode(t.m2)));
+         },
+         0},
         {"c1 is M2 |- c1 is M4 (wrong)",
-         [](DisjunctTest& t) { return t.Decide(t.Is(t.C(1), Mode(t.m2)), t.Is(t.C(1), Mode(t.m4))); },
+         [](DisjunctTest& t) {
+             return t.Decide(t.Is(t.C(1), Mode(t.m2)), t.Is(t.C(1), Mode(t.m4)));
+         },
          kNotRefutedError},
         {"c1 is -empty v4 M1 |- c1 is v4 M1",
          [](DisjunctTest& t) {
-             return t.Decide(t.Is(t.C(1), repr_test::ModeWith(1, repr_test::Attrs({-t.empty, t.v4}))),
-                             t.Is(t.C(1), repr_test::ModeWith(1, repr_test::Attrs({t.v4}))));
+             return t.Decide(
+                 t.Is(t.C(1), repr_test::ModeWith(1, repr_test::Attrs({-t.empty, t.v4}))),
+                 t.Is(t.C(1), repr_test::ModeWith(1, repr_test::Attrs({t.v4}))));
          },
          0},
         {"c1 is v4 M1 |- c1 is -empty v4 M1 (wrong)",
          [](DisjunctTest& t) {
-             return t.Decide(t.Is(t.C(1), repr_test::ModeWith(1, repr_test::Attrs({t.v4}))),
-                             t.Is(t.C(1), repr_test::ModeWith(1, repr_test::Attrs({-t.empty, t.v4}))));
+             return t.Decide(
+                 t.Is(t.C(1), repr_test::ModeWith(1, repr_test::Attrs({t.v4}))),
+                 t.Is(t.C(1), repr_test::ModeWith(1, repr_test::Attrs({-t.empty, t.v4}))));
          },
          kNotRefutedError},
     });
@@ -255,49 +272,78 @@ TEST_F(DisjunctCases, TypesAndAdjectives) {
 
 TEST_F(DisjunctCases, Arithmetic) {
     Run({
-        {"|- 2 + 3 = 5", [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.add, t.N(2), t.N(3)), t.N(5))); }, 0},
+        {"|- 2 + 3 = 5",
+         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.add, t.N(2), t.N(3)), t.N(5))); },
+         0},
         {"|- 2 + 2 = 5 (wrong)",
-         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.add, t.N(2), t.N(2)), t.N(5))); }, kNotRefutedError},
-        {"|- 2 * 3 = 6", [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.mult, t.N(2), t.N(3)), t.N(6))); }, 0},
+         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.add, t.N(2), t.N(2)), t.N(5))); },
+         kNotRefutedError},
+        {"|- 2 * 3 = 6",
+         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.mult, t.N(2), t.N(3)), t.N(6))); },
+         0},
         {"|- not 2 = 3",
-         [](DisjunctTest& t) { return t.DecideWith({}, t.Eq(t.N(2), t.N(3)), true); }, 0},
-        {"|- 2 = 3 (wrong)", [](DisjunctTest& t) { return t.Decide(t.Eq(t.N(2), t.N(3))); }, kNotRefutedError},
-        {"|- succ 2 = 3", [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.succ, t.N(2)), t.N(3))); }, 0},
-        {"|- c1 + 0 = c1", [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.add, t.C(1), t.N(0)), t.C(1))); }, 0},
-        {"|- c1 * 1 = c1", [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.mult, t.C(1), t.N(1)), t.C(1))); }, 0},
-        {"|- c1 * 0 = 0", [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.mult, t.C(1), t.N(0)), t.N(0))); }, 0},
+         [](DisjunctTest& t) { return t.DecideWith({}, t.Eq(t.N(2), t.N(3)), true); },
+         0},
+        {"|- 2 = 3 (wrong)",
+         [](DisjunctTest& t) { return t.Decide(t.Eq(t.N(2), t.N(3))); },
+         kNotRefutedError},
+        {"|- succ 2 = 3",
+         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.succ, t.N(2)), t.N(3))); },
+         0},
+        {"|- c1 + 0 = c1",
+         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.add, t.C(1), t.N(0)), t.C(1))); },
+         0},
+        {"|- c1 * 1 = c1",
+         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.mult, t.C(1), t.N(1)), t.C(1))); },
+         0},
+        {"|- c1 * 0 = 0",
+         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.mult, t.C(1), t.N(0)), t.N(0))); },
+         0},
         {"|- c1 * 0 = c1 (wrong)",
-         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.mult, t.C(1), t.N(0)), t.C(1))); }, kNotRefutedError},
+         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.mult, t.C(1), t.N(0)), t.C(1))); },
+         kNotRefutedError},
         {"|- c1 + c2 = c2 + c1",
          [](DisjunctTest& t) {
              return t.Decide(t.Eq(K(t.add, t.C(1), t.C(2)), K(t.add, t.C(2), t.C(1))));
          },
          0},
-        {"|- {} u c1 = c1", [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.uni, K(t.emptySet), t.C(1)), t.C(1))); }, 0},
-        {"|- c1 \\ {} = c1", [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.sub, t.C(1), K(t.emptySet)), t.C(1))); }, 0},
+        {"|- {} u c1 = c1",
+         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.uni, K(t.emptySet), t.C(1)), t.C(1))); },
+         0},
+        {"|- c1 \\ {} = c1",
+         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.sub, t.C(1), K(t.emptySet)), t.C(1))); },
+         0},
         {"|- {} \\ c1 = c1 (wrong)",
-         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.sub, K(t.emptySet), t.C(1)), t.C(1))); }, kNotRefutedError},
+         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.sub, K(t.emptySet), t.C(1)), t.C(1))); },
+         kNotRefutedError},
     });
 }
 
 TEST_F(DisjunctCases, OrderAndSigns) {
     Run({
         {"|- 2 <= 3", [](DisjunctTest& t) { return t.Decide(R(t.le, t.N(2), t.N(3))); }, 0},
-        {"|- not 3 <= 2", [](DisjunctTest& t) { return t.DecideWith({}, R(t.le, t.N(3), t.N(2)), true); }, 0},
-        {"|- 3 <= 2 (wrong)", [](DisjunctTest& t) { return t.Decide(R(t.le, t.N(3), t.N(2))); }, kNotRefutedError},
+        {"|- not 3 <= 2",
+         [](DisjunctTest& t) { return t.DecideWith({}, R(t.le, t.N(3), t.N(2)), true); },
+         0},
+        {"|- 3 <= 2 (wrong)",
+         [](DisjunctTest& t) { return t.Decide(R(t.le, t.N(3), t.N(2))); },
+         kNotRefutedError},
         {"c1 positive, c1 <= c2 |- c2 positive",
          [](DisjunctTest& t) {
-             return t.Decide(t.Adj(t.positive, t.C(1)), R(t.le, t.C(1), t.C(2)), t.Adj(t.positive, t.C(2)));
+             return t.Decide(
+                 t.Adj(t.positive, t.C(1)), R(t.le, t.C(1), t.C(2)), t.Adj(t.positive, t.C(2)));
          },
          0},
         {"c1 positive, c2 <= c1 |- c2 positive (wrong)",
          [](DisjunctTest& t) {
-             return t.Decide(t.Adj(t.positive, t.C(1)), R(t.le, t.C(2), t.C(1)), t.Adj(t.positive, t.C(2)));
+             return t.Decide(
+                 t.Adj(t.positive, t.C(1)), R(t.le, t.C(2), t.C(1)), t.Adj(t.positive, t.C(2)));
          },
          kNotRefutedError},
         {"c1 <= c2, c2 <= c3 |- c1 <= c3 (no transitivity is built in)",
          [](DisjunctTest& t) {
-             return t.Decide(R(t.le, t.C(1), t.C(2)), R(t.le, t.C(2), t.C(3)), R(t.le, t.C(1), t.C(3)));
+             return t.Decide(
+                 R(t.le, t.C(1), t.C(2)), R(t.le, t.C(2), t.C(3)), R(t.le, t.C(1), t.C(3)));
          },
          kNotRefutedError},
     });
@@ -306,17 +352,24 @@ TEST_F(DisjunctCases, OrderAndSigns) {
 // Polynomial reasoning needs the adjective of complex numbers; without it x - x stays unknown.
 TEST_F(DisjunctCases, Polynomials) {
     const std::vector<Case> cases = {
-        {"|- c1 - c1 = 0", [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.diff, t.C(1), t.C(1)), t.N(0))); }, 0},
+        {"|- c1 - c1 = 0",
+         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.diff, t.C(1), t.C(1)), t.N(0))); },
+         0},
         {"|- c1 - c2 = 0 (wrong)",
-         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.diff, t.C(1), t.C(2)), t.N(0))); }, kNotRefutedError},
+         [](DisjunctTest& t) { return t.Decide(t.Eq(K(t.diff, t.C(1), t.C(2)), t.N(0))); },
+         kNotRefutedError},
         {"c1 + 1 = c2, c2 = 3 |- c1 = 2",
          [](DisjunctTest& t) {
-             return t.Decide(t.Eq(K(t.add, t.C(1), t.N(1)), t.C(2)), t.Eq(t.C(2), t.N(3)), t.Eq(t.C(1), t.N(2)));
+             return t.Decide(t.Eq(K(t.add, t.C(1), t.N(1)), t.C(2)),
+                             t.Eq(t.C(2), t.N(3)),
+                             t.Eq(t.C(1), t.N(2)));
          },
          0},
         {"c1 + 1 = c2, c2 = 3 |- c1 = 3 (wrong)",
          [](DisjunctTest& t) {
-             return t.Decide(t.Eq(K(t.add, t.C(1), t.N(1)), t.C(2)), t.Eq(t.C(2), t.N(3)), t.Eq(t.C(1), t.N(3)));
+             return t.Decide(t.Eq(K(t.add, t.C(1), t.N(1)), t.C(2)),
+                             t.Eq(t.C(2), t.N(3)),
+                             t.Eq(t.C(1), t.N(3)));
          },
          kNotRefutedError},
         {"c1 + 1 = c2, c2 = 3 |- not c1 = 2 (wrong)",
@@ -329,7 +382,8 @@ TEST_F(DisjunctCases, Polynomials) {
          kNotRefutedError},
         {"c1 - c2 = 1, c1 = c2 |- not verum",
          [](DisjunctTest& t) {
-             return t.Decide(t.Eq(K(t.diff, t.C(1), t.C(2)), t.N(1)), t.Eq(t.C(1), t.C(2)), cr::NewVerumFrm());
+             return t.Decide(
+                 t.Eq(K(t.diff, t.C(1), t.C(2)), t.N(1)), t.Eq(t.C(1), t.C(2)), cr::NewVerumFrm());
          },
          0},
     };
@@ -343,7 +397,8 @@ TEST_F(DisjunctTest, FraenkelTermsOfEqualArgumentsAreEqual) {
     auto fraenkel = [this](int i) {
         checker::base::MCollection types(1, 1);
         cr::AppendOwned(types, Mode(1));
-        cr::OwnedTrm t = cr::NewFraenkelTrmFromTypes(V('B', 1), R(plain, V('B', 1), C(i)), std::move(types));
+        cr::OwnedTrm t =
+            cr::NewFraenkelTrmFromTypes(V('B', 1), R(plain, V('B', 1), C(i)), std::move(types));
         return V('D', env.AddInferredConst(std::move(t), Mode(1)));
     };
     cr::OwnedTrm f1 = fraenkel(1);
@@ -363,13 +418,19 @@ TEST_F(DisjunctTest, KnownValuesAreComparedWithoutSignAdjectives) {
 TEST_F(DisjunctCases, MembershipAndInclusion) {
     Run({
         {"c1 in c2 |- not c2 empty",
-         [](DisjunctTest& t) { return t.DecideNot(R(t.in, t.C(1), t.C(2)), t.Adj(t.empty, t.C(2))); }, 0},
+         [](DisjunctTest& t) {
+             return t.DecideNot(R(t.in, t.C(1), t.C(2)), t.Adj(t.empty, t.C(2)));
+         },
+         0},
         {"c1 in c2 |- not c1 empty (wrong)",
-         [](DisjunctTest& t) { return t.DecideNot(R(t.in, t.C(1), t.C(2)), t.Adj(t.empty, t.C(1))); },
+         [](DisjunctTest& t) {
+             return t.DecideNot(R(t.in, t.C(1), t.C(2)), t.Adj(t.empty, t.C(1)));
+         },
          kNotRefutedError},
         {"c1 in c2 |- c1 is Element of c2",
          [](DisjunctTest& t) {
-             return t.Decide(R(t.in, t.C(1), t.C(2)), t.Is(t.C(1), Mode(t.element, repr_test::Args(t.C(2)))));
+             return t.Decide(R(t.in, t.C(1), t.C(2)),
+                             t.Is(t.C(1), Mode(t.element, repr_test::Args(t.C(2)))));
          },
          0},
         {"c1 c= c2 |- c1 is Element of bool c2",
@@ -408,51 +469,52 @@ TEST_F(DisjunctCases, MembershipChainsAndInequalities) {
         {"c1 is Element of c2, not c2 empty |- c1 in c2",
          [](DisjunctTest& t) {
              return t.DecideLits(t.Pos(t.Is(t.C(1), Mode(t.element, repr_test::Args(t.C(2))))),
-                                  t.Neg(t.Adj(t.empty, t.C(2))),
-                                  t.Neg(R(t.in, t.C(1), t.C(2))));
+                                 t.Neg(t.Adj(t.empty, t.C(2))),
+                                 t.Neg(R(t.in, t.C(1), t.C(2))));
          },
          0},
         {"c1 is Element of c2 |- c1 in c2 (wrong: c2 may be empty)",
          [](DisjunctTest& t) {
-             return t.Decide(t.Is(t.C(1), Mode(t.element, repr_test::Args(t.C(2)))), R(t.in, t.C(1), t.C(2)));
+             return t.Decide(t.Is(t.C(1), Mode(t.element, repr_test::Args(t.C(2)))),
+                             R(t.in, t.C(1), t.C(2)));
          },
          kNotRefutedError},
         {"P(c1, c2), not P(c1, c3), c2 empty |- not c3 empty",
          [](DisjunctTest& t) {
              return t.DecideLits(t.Pos(R(t.plain, t.C(1), t.C(2))),
-                                  t.Neg(R(t.plain, t.C(1), t.C(3))),
-                                  t.Pos(t.Adj(t.empty, t.C(2))),
-                                  t.Pos(t.Adj(t.empty, t.C(3))));
+                                 t.Neg(R(t.plain, t.C(1), t.C(3))),
+                                 t.Pos(t.Adj(t.empty, t.C(2))),
+                                 t.Pos(t.Adj(t.empty, t.C(3))));
          },
          0},
         {"P(c1, c2), c2 empty |- not c3 empty (wrong)",
          [](DisjunctTest& t) {
              return t.DecideLits(t.Pos(R(t.plain, t.C(1), t.C(2))),
-                                  t.Pos(t.Adj(t.empty, t.C(2))),
-                                  t.Pos(t.Adj(t.empty, t.C(3))));
+                                 t.Pos(t.Adj(t.empty, t.C(2))),
+                                 t.Pos(t.Adj(t.empty, t.C(3))));
          },
          kNotRefutedError},
         {"not f(c1) = f(c2), c1 empty |- not c2 empty",
          [](DisjunctTest& t) {
              return t.DecideLits(t.Neg(t.Eq(K(t.f, t.C(1)), K(t.f, t.C(2)))),
-                                  t.Pos(t.Adj(t.empty, t.C(1))),
-                                  t.Pos(t.Adj(t.empty, t.C(2))));
+                                 t.Pos(t.Adj(t.empty, t.C(1))),
+                                 t.Pos(t.Adj(t.empty, t.C(2))));
          },
          0},
         {"c1 v4, c2 not v4, c1 empty |- not c2 empty",
          [](DisjunctTest& t) {
              return t.DecideLits(t.Pos(t.Adj(t.v4, t.C(1))),
-                                  t.Neg(t.Adj(t.v4, t.C(2))),
-                                  t.Pos(t.Adj(t.empty, t.C(1))),
-                                  t.Pos(t.Adj(t.empty, t.C(2))));
+                                 t.Neg(t.Adj(t.v4, t.C(2))),
+                                 t.Pos(t.Adj(t.empty, t.C(1))),
+                                 t.Pos(t.Adj(t.empty, t.C(2))));
          },
          0},
         {"c1 v4, c2 v4, c1 empty |- not c2 empty (wrong)",
          [](DisjunctTest& t) {
              return t.DecideLits(t.Pos(t.Adj(t.v4, t.C(1))),
-                                  t.Pos(t.Adj(t.v4, t.C(2))),
-                                  t.Pos(t.Adj(t.empty, t.C(1))),
-                                  t.Pos(t.Adj(t.empty, t.C(2))));
+                                 t.Pos(t.Adj(t.v4, t.C(2))),
+                                 t.Pos(t.Adj(t.empty, t.C(1))),
+                                 t.Pos(t.Adj(t.empty, t.C(2))));
          },
          kNotRefutedError},
     });
@@ -461,17 +523,25 @@ TEST_F(DisjunctCases, MembershipChainsAndInequalities) {
 TEST_F(DisjunctCases, PredicateProperties) {
     Run({
         {"sym(c1, c2) |- sym(c2, c1)",
-         [](DisjunctTest& t) { return t.Decide(R(t.sym, t.C(1), t.C(2)), R(t.sym, t.C(2), t.C(1))); }, 0},
+         [](DisjunctTest& t) {
+             return t.Decide(R(t.sym, t.C(1), t.C(2)), R(t.sym, t.C(2), t.C(1)));
+         },
+         0},
         {"plain(c1, c2) |- plain(c2, c1) (wrong)",
-         [](DisjunctTest& t) { return t.Decide(R(t.plain, t.C(1), t.C(2)), R(t.plain, t.C(2), t.C(1))); },
+         [](DisjunctTest& t) {
+             return t.Decide(R(t.plain, t.C(1), t.C(2)), R(t.plain, t.C(2), t.C(1)));
+         },
          kNotRefutedError},
         {"|- not irr(c1, c1)",
-         [](DisjunctTest& t) { return t.DecideWith({}, R(t.irr, t.C(1), t.C(1)), true); }, 0},
+         [](DisjunctTest& t) { return t.DecideWith({}, R(t.irr, t.C(1), t.C(1)), true); },
+         0},
         {"|- not irr(c1, c2) (wrong)",
-         [](DisjunctTest& t) { return t.DecideWith({}, R(t.irr, t.C(1), t.C(2)), true); }, kNotRefutedError},
+         [](DisjunctTest& t) { return t.DecideWith({}, R(t.irr, t.C(1), t.C(2)), true); },
+         kNotRefutedError},
         {"anti(c1, c2), anti(c2, c1) |- not verum",
          [](DisjunctTest& t) {
-             return t.Decide(R(t.anti, t.C(1), t.C(2)), R(t.anti, t.C(2), t.C(1)), cr::NewVerumFrm());
+             return t.Decide(
+                 R(t.anti, t.C(1), t.C(2)), R(t.anti, t.C(2), t.C(1)), cr::NewVerumFrm());
          },
          0},
         {"irr(c1, c2), c1 = c2 |- not verum",
@@ -497,6 +567,7 @@ TEST_F(DisjunctTest, TheBoundVariableDepthSurvivesEveryPath) {
         std::function<int()> decide;
         int expected;
     };
+
     const std::vector<Path> paths = {
         {"refuted", [this] { return Decide(Eq(C(1), C(2)), Eq(C(2), C(1))); }, 0},
         {"not refuted", [this] { return Decide(Eq(C(1), C(3))); }, kNotRefutedError},
@@ -537,7 +608,8 @@ TEST_F(DisjunctTest, ANegatedQualificationNeedsTheLowerAdjectives) {
     auto separated = [this](cr::OwnedTyp c2Type) {
         return DecideLits(Pos(Is(C(2), std::move(c2Type))),
                           Neg(Is(C(1), repr_test::ModeWith(m2, repr_test::Attrs({v4})))),
-                          Pos(Adj(empty, C(1))), Pos(Adj(empty, C(2))));
+                          Pos(Adj(empty, C(1))),
+                          Pos(Adj(empty, C(2))));
     };
     EXPECT_EQ(separated(repr_test::ModeWith(m2, repr_test::Attrs({v4}))), 0);
     EXPECT_EQ(separated(Mode(m2)), kNotRefutedError);
@@ -570,7 +642,8 @@ public:
         size_t at = text.find("<PolyEval");
         while (at != std::string::npos) {
             const size_t next = text.find("<PolyEval", at + 1);
-            const std::string rec = text.substr(at, next == std::string::npos ? std::string::npos : next - at);
+            const std::string rec =
+                text.substr(at, next == std::string::npos ? std::string::npos : next - at);
             std::string s = Attr(rec, "reqname=\"");
             if (rec.substr(0, rec.find('>')).find("value=\"false\"") != std::string::npos)
                 s += " false";
