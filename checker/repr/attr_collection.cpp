@@ -22,9 +22,12 @@ namespace {
 
 using SharedKey = std::tuple<int32_t, uint8_t, int32_t>;
 
+// The table is never destroyed: a run that ends inside a pass (exit after an internal error)
+// still holds types whose collections point to shared adjectives, and the static objects that
+// own those types go after the table would. ReleaseEnvironment empties it.
 std::map<SharedKey, std::unique_ptr<AttrObj>>& SharedTable() {
-    static std::map<SharedKey, std::unique_ptr<AttrObj>> table;
-    return table;
+    static auto* table = new std::map<SharedKey, std::unique_ptr<AttrObj>>;
+    return *table;
 }
 
 // With sharing on, the table's adjective in place of an argument-less one (which is freed

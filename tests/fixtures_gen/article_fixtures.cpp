@@ -779,7 +779,6 @@ void WriteLibraryFile(const std::string& fileName,
     w.Done();
 }
 
-
 void ArticleWriter::WriteLibraryFiles(const std::string& base) {
     bool renumbering = cr::gQaxRenumbering;
     cr::gQaxRenumbering = false;
@@ -826,9 +825,20 @@ void ArticleWriter::Write(const std::string& base) {
     EnvFixture env = NamedEnvFixture(m_env);
     // Adjectives are ordered through the constructor tables: without an environment loaded,
     // the named one is installed while the article is written.
-    bool ownTables = cr::ConstrTable[0] == nullptr;
-    if (ownTables)
-        InstallEnvFixture(NamedEnvFixture(m_env));
+    struct InstalledEnv {
+        bool own = cr::ConstrTable[0] == nullptr;
+        explicit InstalledEnv(const std::string& name) {
+            if (own)
+                InstallEnvFixture(NamedEnvFixture(name));
+        }
+        ~InstalledEnv() {
+            if (own)
+                cr::ReleaseEnvironment();
+        }
+        InstalledEnv(const InstalledEnv&) = delete;
+        InstalledEnv& operator=(const InstalledEnv&) = delete;
+    };
+    auto installed = std::make_unique<InstalledEnv>(m_env);
 
     m_out.Init(base + ".xml");
     m_out.WriteElemStart(cb::elArticle);
@@ -858,8 +868,7 @@ void ArticleWriter::Write(const std::string& base) {
     }
     m_out.WriteElemEnd(cb::elArticle);
     m_out.Done();
-    if (ownTables)
-        cr::ReleaseEnvironment();
+    installed.reset();
 
     WriteEnvFixture(env, base);
     WriteLibraryFiles(base);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <ostream>
 #include <string>
 
 #include "checker/base/xml_parser.h"
@@ -179,6 +180,10 @@ struct RefCase {
     const char* description;
     const char* ref;
 };
+
+void PrintTo(const RefCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ArticleFixtureRefs : public ::testing::TestWithParam<RefCase> {};
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
 
 #include "tests/support/file_text.h"
@@ -79,6 +80,10 @@ struct MalformedCase {
     int exitCode;
     const char* err;
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReplayMalformed : public ::testing::TestWithParam<MalformedCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,10 @@ struct StackFatal {
     int number;
     std::function<void()> action;
 };
+
+void PrintTo(const StackFatal& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BlockStackFatal : public ::testing::TestWithParam<StackFatal> {};
 
