@@ -13,6 +13,7 @@
 #include "checker/repr/factories.h"
 #include "checker/repr/ground_terms.h"
 #include "checker/repr/term_types.h"
+#include "checker/repr/widening.h"
 
 namespace checker::checker {
 
@@ -42,8 +43,7 @@ void AddAdjectiveAlternative(InstCollection& alternatives,
                              const cr::TrmObj& t,
                              const cr::TypObj& radix,
                              const cr::AttrObj& a) {
-    const auto& constr =
-        static_cast<const cr::ConstrTypObj&>(*cr::ConstrTable[cb::coAttribute]->items[a.nr]);
+    const cr::ConstrTypObj& constr = *cr::ConstrTyp(cb::coAttribute, a.nr);
     cr::OwnedAttrColl attrs = constr.type && constr.type->upper
                                   ? cr::InstAttrColl(*constr.type->upper, a.args.get())
                                   : cr::NewEmptyAttrColl();
@@ -53,6 +53,32 @@ void AddAdjectiveAlternative(InstCollection& alternatives,
                                   cr::CopyTrmList(radix.args.get()));
     const int32_t index = LiteralIndex(cr::NewQualFrm(cr::CopyTrm(t), std::move(typ)));
     AddDisjunct(alternatives, SingleDisjunct(index, 1));
+}
+
+/// A selector term of the field on a copy of t, with the parameters of the structure type.
+cr::OwnedTrm SelectorOn(int32_t selector, const cr::TypObj& structure, const cr::TrmObj& t) {
+    return cr::NewFuncTrmOfKind(
+        'U', selector, cr::AppendTrm(cr::CopyTrmList(structure.args.get()), cr::CopyTrm(t)));
+}
+
+/// For a structure type T that t's own type widens to: the alternatives under which t is not
+/// of T although its type widens to T's structure, one per field whose selector on t is not of
+/// the field's type in T. Empty when t's type does not widen to T.
+InstCollection FieldAlternatives(const cr::TrmObj& t, const cr::TypObj& structure) {
+    InstCollection fields;
+    fields.SetLimit(4, 4);
+    const cr::AggrConstrObj& aggregate = *cr::AggrConstr(cr::StructConstr(structure.nr)->aggrNr);
+    for (int32_t k = 0; k < aggregate.fields.count; ++k) {
+        cr::OwnedTyp widened = cr::WidenTypTo(structure, cr::RawTrmTyp(t));
+        if (!widened)
+            continue;
+        const int32_t selector = static_cast<const cb::TIntItem*>(aggregate.fields.items[k])->value;
+        cr::OwnedTrm s1 = SelectorOn(selector, *widened, t);
+        cr::OwnedTrm s2 = SelectorOn(selector, structure, t);
+        const int32_t index = LiteralIndex(cr::NewQualFrm(std::move(s1), cr::RawTrmTyp(*s2)));
+        AddDisjunct(fields, SingleDisjunct(index, 0));
+    }
+    return fields;
 }
 
 }  // namespace
@@ -92,6 +118,8 @@ void ExpandQualifyingLiterals(InstCollection& form) {
                     AddAdjectiveAlternative(alternatives, *q.term, *radix, *type.lower->AttrAt(a));
             }
             InstCollection notRadix = InstCollection::InitSingleCopy(SingleDisjunct(radixIndex, 0));
+            if (type.kind == 'G' && cr::WidenTypTo(type, cr::RawTrmTyp(*q.term)))
+                notRadix.ProductWith(FieldAlternatives(*q.term, type));
             alternatives.UnionWith(std::move(notRadix));
             replacement.ProductWith(std::move(alternatives));
         }

@@ -40,9 +40,11 @@ namespace {
 
 class Inference : public ::testing::Test {
 protected:
+    virtual const char* EnvName() const { return "chk"; }
+
     void SetUp() override {
         cb::InitReqInfo();
-        tests::fixtures::InstallEnvFixture(tests::fixtures::ChkEnvFixture());
+        tests::fixtures::InstallEnvFixture(tests::fixtures::NamedEnvFixture(EnvName()));
         CreateInferredConsts();
         CreateFixedVars();
         InstallCheckerTables();
@@ -394,6 +396,41 @@ TEST_F(Inference, PremisesNormalisingToOneLiteralShareItsIndex) {
     // {R3 -> 1, R4 -> 0} with two literals only, so the premise and the negated thesis meet.
     EXPECT_EQ(Check({"R3(C1)", "&(~~R3(C1),%)"}, "R3(C1)"), Errors{});
     EXPECT_EQ(Check({"R3(C1)", "&(~~R3(C1),%)"}, "R4(C1)"), Errors{4});
+}
+
+class StructInference : public Inference {
+protected:
+    const char* EnvName() const override { return "struct"; }
+};
+
+TEST_F(StructInference, DeniedStructureTypeAlsoDeniesTheFieldTypes) {
+    // C1 is of the structure G1 (field U1 of type M1), C2 of M1, which does not widen to G1.
+    gFixedVars->Enter(1, Typ("G1"));
+    gFixedVars->Enter(2, Typ("M1"));
+    using P = std::vector<std::pair<int32_t, int32_t>>;
+    for (int32_t c : {1, 2}) {
+        LiteralList list;
+        gCurLiteralList = &list;
+        const std::string text = "is(C" + std::to_string(c) + ";G1)";
+        list.push_back(Frm(text));
+        InstCollection form;
+        form.SetLimit(1, 4);
+        cb::NatFunc d(2, 4);
+        d.Assign(0, 0);
+        form.Append(std::make_shared<cb::NatFunc>(d));
+        ExpandQualifyingLiterals(form);
+        ASSERT_EQ(form.Count(), 1) << c;
+        // The radix literal is the same formula, so it keeps index 0.
+        if (c == 1) {
+            const int32_t field = FindLiteral(*Frm("is(U1(C1);M1)"), list);
+            ASSERT_GE(field, 1);
+            EXPECT_EQ(Disjuncts(form)[0], (P{{0, 0}, {field, 0}}));
+        } else {
+            EXPECT_EQ(Disjuncts(form)[0], (P{{0, 0}}));
+            EXPECT_EQ(list.size(), 1u);
+        }
+    }
+    gFixedVars->DisposeRange(1, 2);
 }
 
 }  // namespace
