@@ -268,12 +268,8 @@ void DisposeFuncTrmShallow(cr::OwnedTrm t) {
         return;
     if (!cr::IsFuncKind(t->kind))
         cb::InternalError(2136);
-    auto& f = static_cast<cr::FuncTrmObj&>(*t);
     // The argument terms belong to whoever indexed them: only the cells go.
-    if (!cr::IsInCorrList(f.args.get())) {
-        for (cr::TrmElem* cell = f.args.get(); cell != nullptr; cell = cell->next.get())
-            static_cast<void>(cell->term.release());
-    }
+    cr::DisposeListCells(std::move(static_cast<cr::FuncTrmObj&>(*t).args));
 }
 
 }  // namespace checker::checker
