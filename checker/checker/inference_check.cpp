@@ -13,6 +13,7 @@
 #include "checker/repr/factories.h"
 #include "checker/repr/ground_terms.h"
 #include "checker/repr/term_types.h"
+#include "checker/repr/walks.h"
 #include "checker/repr/widening.h"
 
 namespace checker::checker {
@@ -130,6 +131,63 @@ void ExpandQualifyingLiterals(InstCollection& form) {
                 form.Append(replacement.ItemAt(r));
         }
     }
+}
+
+std::unique_ptr<cb::NatSet> gUsedInferredConstants;
+
+namespace {
+
+/// The numbers entered into gUsedInferredConstants, in the order they were entered, so that
+/// each one's dependencies are walked once even when a smaller number joins the set later.
+std::vector<int32_t> gUsedQueue;
+
+void EnterUsedConst(int32_t nr) {
+    gUsedInferredConstants->InsertElem(nr);
+    gUsedQueue.push_back(nr);
+}
+
+void WalkTypeOfInferredConst(int32_t nr) {
+    cr::ConstDefObj& c = InferredConstAt(nr);
+    if (c.Typ)
+        cr::WithinTyp(*c.Typ, NoteInferredConst);
+}
+
+}  // namespace
+
+void NoteInferredConst(cr::OwnedTrm& slot) {
+    if (!slot || slot->kind != 'D')
+        return;
+    const int32_t nr = cr::VarNrOf(*slot);
+    if (gUsedInferredConstants->HasElem(nr))
+        return;
+    WalkTypeOfInferredConst(nr);
+    if (!gUsedInferredConstants->HasElem(nr))
+        EnterUsedConst(nr);
+}
+
+void CollectInferredConstants() {
+    constexpr int32_t kMaxUsedConstants = 4000;
+    gUsedInferredConstants = std::make_unique<cb::NatSet>(0, 16);
+    gUsedQueue.clear();
+    for (const cr::OwnedFrm& literal : gLiteralList)
+        cr::WithinFrm(*literal, NoteInferredConst);
+    for (size_t i = 0; i < gUsedQueue.size(); ++i) {
+        const int32_t c = gUsedQueue[i];
+        cr::ConstDefObj& def = InferredConstAt(c);
+        for (int32_t e = 0; e < def.EqualConsts.count; ++e) {
+            const int32_t k = def.EqualConsts.items[e].x;
+            if (gUsedInferredConstants->HasElem(k))
+                continue;
+            WalkTypeOfInferredConst(k);
+            if (!gUsedInferredConstants->HasElem(k))
+                EnterUsedConst(k);
+        }
+        if (def.Term)
+            cr::WithinTrm(def.Term, NoteInferredConst);
+    }
+    gUsedQueue.clear();
+    if (gUsedInferredConstants->count >= kMaxUsedConstants)
+        gUsedInferredConstants.reset();
 }
 
 void CheckInference(const cr::FrmObj* const* premises, int32_t count, int32_t constBase) {

@@ -40,6 +40,16 @@ void CheckInference(const repr::FrmObj* const* premises, int32_t count, int32_t 
 /// the walk visits.
 void ExpandQualifyingLiterals(InstCollection& form);
 
+/// The inferred constants that the literals of gLiteralList use, with those their types,
+/// equal constants and terms use in turn; null when more than 3999 would be held.
+extern std::unique_ptr<base::NatSet> gUsedInferredConstants;
+
+/// Fills gUsedInferredConstants (the equalizer does not call it).
+void CollectInferredConstants();
+/// A walk handler: enters an inferred constant not yet in gUsedInferredConstants, after the
+/// constants of its type.
+void NoteInferredConst(repr::OwnedTrm& slot);
+
 /// Decides one disjunct over gLiteralList, reporting its errors. For now no disjunct is refuted:
 /// every one is error 4.
 void EqualizeDisjunct(const base::NatFunc& disjunct);

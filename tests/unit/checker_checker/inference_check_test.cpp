@@ -25,6 +25,7 @@
 #include "checker/repr/environment.h"
 #include "checker/repr/equality.h"
 #include "checker/repr/factories.h"
+#include "checker/repr/ground_terms.h"
 #include "checker/repr/premise_list.h"
 #include "tests/fixtures_gen/env_fixtures.h"
 #include "tests/fixtures_gen/expr_text.h"
@@ -396,6 +397,28 @@ TEST_F(Inference, PremisesNormalisingToOneLiteralShareItsIndex) {
     // {R3 -> 1, R4 -> 0} with two literals only, so the premise and the negated thesis meet.
     EXPECT_EQ(Check({"R3(C1)", "&(~~R3(C1),%)"}, "R3(C1)"), Errors{});
     EXPECT_EQ(Check({"R3(C1)", "&(~~R3(C1),%)"}, "R4(C1)"), Errors{4});
+}
+
+TEST_F(Inference, UsedInferredConstantsFollowTheirTerms) {
+    Constants(1);
+    cr::OwnedFrm f = Frm("R3(K1(K2))");
+    const int32_t first = InferredConstCount();
+    cr::InferConstInFormula(*f);
+    gLiteralList.clear();
+    gLiteralList.push_back(std::move(f));
+    CollectInferredConstants();
+    ASSERT_TRUE(gUsedInferredConstants);
+    // K2 and K1(K2) are two inferred constants; only the outer one is in the literal.
+    std::vector<int32_t> used;
+    for (int32_t i = 0; i < gUsedInferredConstants->count; ++i)
+        used.push_back(gUsedInferredConstants->items[i].x);
+    EXPECT_EQ(used, (std::vector<int32_t>{first, first + 1}));
+    gLiteralList.clear();
+    gLiteralList.push_back(Frm("R4(C1)"));
+    CollectInferredConstants();
+    EXPECT_EQ(gUsedInferredConstants->count, 0);
+    gLiteralList.clear();
+    gUsedInferredConstants.reset();
 }
 
 class StructInference : public Inference {
