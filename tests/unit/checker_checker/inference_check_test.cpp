@@ -16,6 +16,8 @@
 
 #include "checker/base/exit_report.h"
 #include "checker/base/requirements.h"
+#include "checker/checker/definitional_expansion.h"
+#include "checker/repr/checker_services.h"
 #include "checker/checker/fixed_vars.h"
 #include "checker/checker/inference_check.h"
 #include "checker/checker/inferred_consts.h"
@@ -42,10 +44,13 @@ namespace {
 class Inference : public ::testing::Test {
 protected:
     virtual const char* EnvName() const { return "chk"; }
+    virtual tests::fixtures::EnvFixture MakeEnv() const {
+        return tests::fixtures::NamedEnvFixture(EnvName());
+    }
 
     void SetUp() override {
         cb::InitReqInfo();
-        tests::fixtures::InstallEnvFixture(tests::fixtures::NamedEnvFixture(EnvName()));
+        tests::fixtures::InstallEnvFixture(MakeEnv());
         CreateInferredConsts();
         CreateFixedVars();
         InstallCheckerTables();
@@ -419,6 +424,66 @@ TEST_F(Inference, UsedInferredConstantsFollowTheirTerms) {
     EXPECT_EQ(gUsedInferredConstants->count, 0);
     gLiteralList.clear();
     gUsedInferredConstants.reset();
+}
+
+// R2 means R1(x, x); K1 means R1(it, x); R1 has no definiens.
+class DefinitionInference : public Inference {
+protected:
+    tests::fixtures::EnvFixture MakeEnv() const override {
+        tests::fixtures::EnvBuilder b("expansion");
+        b.Mode({}, "M1");
+        b.Predicate({"M1", "M1"});
+        b.Predicate({"M1"});
+        b.Functor({"M1"}, "M1");
+        b.Definiens('R', 2, {"M1"}, {1}, "", 'm', {}, "R1(A1,A1)");
+        b.Definiens('K', 1, {"M1", "M1"}, {1, 2}, "", 'm', {}, "R1(A2,A1)");
+        return b.Take();
+    }
+};
+
+TEST_F(DefinitionInference, LiteralsExpandToTheirDefinientia) {
+    Constants(1);
+    cb::MCollection out(0, 4);
+    CollectLiteralExpansions(*Frm("R2(C1)"), out);
+    ASSERT_EQ(out.count, 1);
+    EXPECT_TRUE(cr::EqFrm(*static_cast<cr::FrmObj*>(out.items[0]), *Frm("R1(C1,C1)")));
+    CollectLiteralExpansions(*Frm("R1(C1,C1)"), out);
+    EXPECT_EQ(out.count, 0);
+
+    // The functor's "it" is the inferred constant itself.
+    cr::OwnedTrm d = Trm("K1(C1)");
+    cr::InferConstInTerm(d);
+    ASSERT_EQ(d->kind, 'D');
+    ExpandInferredConstFunctor(*d, out);
+    ASSERT_EQ(out.count, 1);
+    // The functor's argument as the constant's term holds it (C1 may be a constant of its own).
+    const auto& value = static_cast<const cr::FuncTrmObj&>(cr::InferredConstTerm(*d));
+    cr::OwnedFrm expected = cr::NewPredFrm(
+        'R', 1, cr::NewTrmList(cr::CopyTrm(*d), cr::NewTrmList(cr::CopyTrm(*value.args->term), nullptr)));
+    EXPECT_TRUE(cr::EqFrm(*static_cast<cr::FrmObj*>(out.items[0]), *expected));
+    out.FreeAll();
+
+    // A disjunct denying R2(C1) is conjoined with the denied definiens; at level 3 it stays.
+    using P = std::vector<std::pair<int32_t, int32_t>>;
+    for (int32_t level : {0, 3}) {
+        LiteralList list;
+        gCurLiteralList = &list;
+        list.push_back(Frm("R2(C1)"));
+        InstCollection form;
+        form.SetLimit(1, 4);
+        cb::NatFunc f(2, 4);
+        f.Assign(0, 0);
+        form.Append(std::make_shared<cb::NatFunc>(f));
+        ExpandDisjunctsByDefinitions(level, 0, form);
+        ASSERT_EQ(form.Count(), 1) << level;
+        if (level == 0) {
+            EXPECT_EQ(FindLiteral(*Frm("R1(C1,C1)"), list), 1);
+            EXPECT_EQ(Disjuncts(form)[0], (P{{0, 0}, {1, 0}}));
+        } else {
+            EXPECT_EQ(Disjuncts(form)[0], (P{{0, 0}}));
+        }
+    }
+    cr::BoundLevel = 0;
 }
 
 class StructInference : public Inference {
