@@ -50,8 +50,8 @@ void CollectInferredConstants();
 /// constants of its type.
 void NoteInferredConst(repr::OwnedTrm& slot);
 
-/// Decides one disjunct over gLiteralList, reporting its errors. For now no disjunct is refuted:
-/// every one is error 4.
+/// Decides one disjunct over gLiteralList with the equalizer, reporting its errors: 4 when it is
+/// not refuted (unless gInstOverflow is set), 14 when it needed too many equality classes.
 void EqualizeDisjunct(const base::NatFunc& disjunct);
 
 }  // namespace checker::checker
