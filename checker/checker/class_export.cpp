@@ -26,6 +26,10 @@ std::map<int32_t, int32_t> gConstClasses;
 
 namespace {
 
+// The six tables of collected terms.
+ClassTermTable* const kTables[] = {
+    &gFuncTable, &gSchemeFuncTable, &gPrivFuncTable, &gAggrTable, &gSelectorTable, &gFraenkelTable};
+
 ClassTermTable* TableOf(char kind) {
     switch (kind) {
         case 'F':
@@ -51,12 +55,7 @@ void ExportClasses() {
     ReleaseExportedClasses();
     gBoundVarDepth = 0;
     const size_t n = static_cast<size_t>(gClassTermCount) + 1;
-    for (ClassTermTable* t : {&gFuncTable,
-                              &gSchemeFuncTable,
-                              &gPrivFuncTable,
-                              &gAggrTable,
-                              &gSelectorTable,
-                              &gFraenkelTable})
+    for (ClassTermTable* t : kTables)
         t->resize(n);
     gClassValues.assign(n, ValRec{});
     gClassTypes.resize(n);
@@ -91,12 +90,7 @@ void ExportClasses() {
 }
 
 void ReleaseExportedClasses() {
-    for (ClassTermTable* t : {&gFuncTable,
-                              &gSchemeFuncTable,
-                              &gPrivFuncTable,
-                              &gAggrTable,
-                              &gSelectorTable,
-                              &gFraenkelTable})
+    for (ClassTermTable* t : kTables)
         t->clear();
     gClassTypes.clear();
     gClassValues.clear();
