@@ -162,3 +162,26 @@ INSTANTIATE_TEST_SUITE_P(Environments,
                          });
 
 }  // namespace
+
+namespace {
+
+// One class per numeral: 4000 classes are allowed, a 4001st abandons the disjunct. One
+// environment suffices.
+class ClassLimit : public EqualizerInference {};
+
+TEST_P(ClassLimit, TheClassLimitIsError14) {
+    auto numerals = [](int32_t n) {
+        std::string conj = "&(";
+        for (int32_t i = 1; i <= n; ++i)
+            conj += (i > 1 ? ",R3(N" : "R3(N") + std::to_string(i) + ")";
+        return conj + ")";
+    };
+    Run({
+        {{numerals(4001)}, "R4(N1)", {14}},
+        {{numerals(4000)}, "R4(N1)", kRefused},
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, ClassLimit, ::testing::Values("chk"));
+
+}  // namespace
