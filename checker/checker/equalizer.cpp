@@ -11,6 +11,7 @@
 #include "checker/checker/congruence.h"
 #include "checker/checker/equality_classes.h"
 #include "checker/checker/order_rules.h"
+#include "checker/checker/prechecker.h"
 #include "checker/repr/checker_services.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
@@ -98,14 +99,6 @@ void EnterNegative(const cr::FrmObj& f) {
     gNegativeAtoms.push_back(std::move(copy));
 }
 
-bool HoldsEqualAtom(const std::vector<cr::OwnedFrm>& atoms, const cr::FrmObj& f) {
-    for (const auto& a : atoms) {
-        if (EqualFormulasByClass(*a, f))
-            return true;
-    }
-    return false;
-}
-
 cr::OwnedFrm SwappedPred(const cr::FrmObj& f) {
     const cr::PropertiesRec& p = cr::Constr(cb::coPredicate, Pred(f).nr)->properties;
     return cr::NewPredFrm('R', Pred(f).nr, cr::SwapTrmListArgs(p.arg1, p.arg2, Pred(f).args.get()));
@@ -121,13 +114,13 @@ void PredicateProperties() {
     const size_t positives = gPositiveAtoms.size();
     for (size_t i = 0; i < positives; ++i) {
         const cr::FrmObj& f = *gPositiveAtoms[i];
-        if (PredHas(f, cb::syAntisymmetry) && !HoldsEqualAtom(gNegativeAtoms, f))
+        if (PredHas(f, cb::syAntisymmetry) && FindLiteral(f, gNegativeAtoms) < 0)
             gNegativeAtoms.push_back(SwappedPred(f));
     }
     const size_t negatives = gNegativeAtoms.size();
     for (size_t i = 0; i < negatives; ++i) {
         const cr::FrmObj& f = *gNegativeAtoms[i];
-        if (PredHas(f, cb::syConnectedness) && !HoldsEqualAtom(gPositiveAtoms, f))
+        if (PredHas(f, cb::syConnectedness) && FindLiteral(f, gPositiveAtoms) < 0)
             gPositiveAtoms.push_back(SwappedPred(f));
     }
 }
