@@ -15,7 +15,6 @@
 namespace checker::checker {
 
 base::CheckInferenceProc gCheckInferenceProc = nullptr;
-std::unique_ptr<base::NatSet> gInferenceErrors;
 
 std::unique_ptr<PrepItemObj> QovPBlockObj::NewItem(ItemKind kind) {
     return std::make_unique<QovPItemObj>(kind, this);

@@ -8,6 +8,7 @@
 
 #include "checker/base/int_containers.h"
 #include "checker/base/pass_driver.h"
+#include "checker/checker/inference_check.h"
 #include "checker/checker/std_blocks.h"
 #include "checker/checker/std_items.h"
 #include "checker/repr/inference_obj.h"
@@ -38,10 +39,6 @@ public:
 /// The callback that every simple justification calls with the current block; the pass
 /// driver stores it before the pass (null: simple justifications are not checked).
 extern base::CheckInferenceProc gCheckInferenceProc;
-
-/// The error numbers of the simple justification being checked; it exists only while the
-/// per-inference callback runs.
-extern std::unique_ptr<base::NatSet> gInferenceErrors;
 
 /// CurPos := the inference's position; a From is checked against its scheme, a By collects
 /// its premises and, when they are all valid, calls gCheckInferenceProc with the block (when
