@@ -86,34 +86,59 @@ long TermCellStoreCountNodes(TermCellStore* store) {
     return count;
 }
 
+namespace {
+
+// Links the cells of `cells`, which are in top order, into a balanced tree and returns its root.
+// The depth is the binary logarithm of the count, so the recursion stays shallow.
+TermCell* linkBalanced(TermCell* const* cells, long count) {
+    if (count == 0) {
+        return nullptr;
+    }
+    long middle = count / 2;
+    TermCell* root = cells[middle];
+    root->left = linkBalanced(cells, middle);
+    root->right = linkBalanced(cells + middle + 1, count - middle - 1);
+    return root;
+}
+
+}  // namespace
+
 long TermCellStoreGCSweep(TermCellStore* store, TermProperties gc_state, TermProperties mask) {
+    // Each bucket is walked once in order: dead cells are freed on the way, the survivors come
+    // out sorted and are linked into a balanced tree. Deleting the dead cells one by one would
+    // splay the bucket twice per cell, a cache miss per step once the bank is large.
     long count = 0;
-    std::vector<TermCell*> dead;
+    std::vector<TermCell*> alive;
     std::vector<TermCell*> stack;
-    for (TermTree& tree : store->trees) {
+    for (long bucket = 0; bucket < TermCellStoreBuckets; ++bucket) {
+        TermTree& tree = store->trees[bucket];
         if (tree == nullptr) {
             continue;
         }
-        dead.clear();
-        stack.assign(1, tree);
-        while (!stack.empty()) {
-            TermCell* cell = stack.back();
+        alive.clear();
+        TermCell* t = tree;
+        while (t != nullptr || !stack.empty()) {
+            while (t != nullptr) {
+                stack.push_back(t);
+                t = t->left;
+            }
+            t = stack.back();
             stack.pop_back();
-            if (cell->left != nullptr) {
-                stack.push_back(cell->left);
+            TermCell* next = t->right;  // read before `t` may be freed
+            if ((t->properties & TermGCMark) == gc_state) {
+                store->cell_count--;
+                store->arg_count -= t->arity;
+                TermTopFree(t);
+                count++;
+            } else {
+                alive.push_back(t);
             }
-            if (cell->right != nullptr) {
-                stack.push_back(cell->right);
-            }
-            if ((cell->properties & TermGCMark) == gc_state) {
-                dead.push_back(cell);
-            }
+            t = next;
         }
-        for (TermCell* cell : dead) {
-            // A dead cell is its own key: its top is unique in the store.
-            count += TermCellStoreDelete(store, cell, mask);
-        }
+        tree = linkBalanced(alive.data(), static_cast<long>(alive.size()));
+        QOV_DCHECK(TermCellStoreCheckBucket(store, bucket, mask));
     }
+    static_cast<void>(mask);
     return count;
 }
 
