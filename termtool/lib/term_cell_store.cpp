@@ -88,6 +88,29 @@ long TermCellStoreCountNodes(TermCellStore* store) {
 
 namespace {
 
+// Walks a bucket's tree in order with an explicit stack and calls `visit` on each cell; stops
+// and returns false as soon as `visit` does. A cell's right link is read before the cell is
+// visited, so `visit` may free it.
+template <typename Visit>
+bool inOrder(TermCell* root, Visit visit) {
+    std::vector<TermCell*> stack;
+    TermCell* t = root;
+    while (t != nullptr || !stack.empty()) {
+        while (t != nullptr) {
+            stack.push_back(t);
+            t = t->left;
+        }
+        t = stack.back();
+        stack.pop_back();
+        TermCell* right = t->right;
+        if (!visit(t)) {
+            return false;
+        }
+        t = right;
+    }
+    return true;
+}
+
 // Links the cells of `cells`, which are in top order, into a balanced tree and returns its root.
 // The depth is the binary logarithm of the count, so the recursion stays shallow.
 TermCell* linkBalanced(TermCell* const* cells, long count) {
@@ -109,22 +132,13 @@ long TermCellStoreGCSweep(TermCellStore* store, TermProperties gc_state, TermPro
     // splay the bucket twice per cell, a cache miss per step once the bank is large.
     long count = 0;
     std::vector<TermCell*> alive;
-    std::vector<TermCell*> stack;
     for (long bucket = 0; bucket < TermCellStoreBuckets; ++bucket) {
         TermTree& tree = store->trees[bucket];
         if (tree == nullptr) {
             continue;
         }
         alive.clear();
-        TermCell* t = tree;
-        while (t != nullptr || !stack.empty()) {
-            while (t != nullptr) {
-                stack.push_back(t);
-                t = t->left;
-            }
-            t = stack.back();
-            stack.pop_back();
-            TermCell* next = t->right;  // read before `t` may be freed
+        inOrder(tree, [&](TermCell* t) {
             if ((t->properties & TermGCMark) == gc_state) {
                 store->cell_count--;
                 store->arg_count -= t->arity;
@@ -133,8 +147,8 @@ long TermCellStoreGCSweep(TermCellStore* store, TermProperties gc_state, TermPro
             } else {
                 alive.push_back(t);
             }
-            t = next;
-        }
+            return true;
+        });
         tree = linkBalanced(alive.data(), static_cast<long>(alive.size()));
         QOV_DCHECK(TermCellStoreCheckBucket(store, bucket, mask));
     }
@@ -148,30 +162,6 @@ void TermCellStorePrintDistrib(std::FILE* out, TermCellStore* store) {
     }
 }
 
-namespace {
-
-// Walks a bucket's tree in order with an explicit stack and calls `visit` on each cell; stops
-// and returns false as soon as `visit` does.
-template <typename Visit>
-bool inOrder(TermCell* root, Visit visit) {
-    std::vector<TermCell*> stack;
-    TermCell* t = root;
-    while (t != nullptr || !stack.empty()) {
-        while (t != nullptr) {
-            stack.push_back(t);
-            t = t->left;
-        }
-        t = stack.back();
-        stack.pop_back();
-        if (!visit(t)) {
-            return false;
-        }
-        t = t->right;
-    }
-    return true;
-}
-
-}  // namespace
 
 bool TermCellStoreCheckBucket(const TermCellStore* store, long bucket, TermProperties mask) {
     const TermCell* previous = nullptr;
