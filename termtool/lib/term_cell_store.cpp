@@ -86,47 +86,11 @@ long TermCellStoreCountNodes(TermCellStore* store) {
     return count;
 }
 
-long TermCellStoreGCSweep(TermCellStore* store, TermProperties gc_state, TermProperties mask) {
-    long count = 0;
-    std::vector<TermCell*> dead;
-    std::vector<TermCell*> stack;
-    for (TermTree& tree : store->trees) {
-        if (tree == nullptr) {
-            continue;
-        }
-        dead.clear();
-        stack.assign(1, tree);
-        while (!stack.empty()) {
-            TermCell* cell = stack.back();
-            stack.pop_back();
-            if (cell->left != nullptr) {
-                stack.push_back(cell->left);
-            }
-            if (cell->right != nullptr) {
-                stack.push_back(cell->right);
-            }
-            if ((cell->properties & TermGCMark) == gc_state) {
-                dead.push_back(cell);
-            }
-        }
-        for (TermCell* cell : dead) {
-            // A dead cell is its own key: its top is unique in the store.
-            count += TermCellStoreDelete(store, cell, mask);
-        }
-    }
-    return count;
-}
-
-void TermCellStorePrintDistrib(std::FILE* out, TermCellStore* store) {
-    for (long i = 0; i < TermCellStoreBuckets; ++i) {
-        std::fprintf(out, "# Hash %4ld: %6ld\n", i, TermTreeNodes(store->trees[i]));
-    }
-}
-
 namespace {
 
 // Walks a bucket's tree in order with an explicit stack and calls `visit` on each cell; stops
-// and returns false as soon as `visit` does.
+// and returns false as soon as `visit` does. A cell's right link is read before the cell is
+// visited, so `visit` may free it.
 template <typename Visit>
 bool inOrder(TermCell* root, Visit visit) {
     std::vector<TermCell*> stack;
@@ -138,15 +102,66 @@ bool inOrder(TermCell* root, Visit visit) {
         }
         t = stack.back();
         stack.pop_back();
+        TermCell* right = t->right;
         if (!visit(t)) {
             return false;
         }
-        t = t->right;
+        t = right;
     }
     return true;
 }
 
+// Links the cells of `cells`, which are in top order, into a balanced tree and returns its root.
+// The depth is the binary logarithm of the count, so the recursion stays shallow.
+TermCell* linkBalanced(TermCell* const* cells, long count) {
+    if (count == 0) {
+        return nullptr;
+    }
+    long middle = count / 2;
+    TermCell* root = cells[middle];
+    root->left = linkBalanced(cells, middle);
+    root->right = linkBalanced(cells + middle + 1, count - middle - 1);
+    return root;
+}
+
 }  // namespace
+
+long TermCellStoreGCSweep(TermCellStore* store, TermProperties gc_state, TermProperties mask) {
+    // Each bucket is walked once in order: dead cells are freed on the way, the survivors come
+    // out sorted and are linked into a balanced tree. Deleting the dead cells one by one would
+    // splay the bucket twice per cell, a cache miss per step once the bank is large.
+    long count = 0;
+    std::vector<TermCell*> alive;
+    for (long bucket = 0; bucket < TermCellStoreBuckets; ++bucket) {
+        TermTree& tree = store->trees[bucket];
+        if (tree == nullptr) {
+            continue;
+        }
+        alive.clear();
+        inOrder(tree, [&](TermCell* t) {
+            if ((t->properties & TermGCMark) == gc_state) {
+                store->cell_count--;
+                store->arg_count -= t->arity;
+                TermTopFree(t);
+                count++;
+            } else {
+                alive.push_back(t);
+            }
+            return true;
+        });
+        tree = linkBalanced(alive.data(), static_cast<long>(alive.size()));
+        QOV_DCHECK(TermCellStoreCheckBucket(store, bucket, mask));
+    }
+    static_cast<void>(mask);
+    return count;
+}
+
+void TermCellStorePrintDistrib(std::FILE* out, TermCellStore* store) {
+    for (long i = 0; i < TermCellStoreBuckets; ++i) {
+        std::fprintf(out, "# Hash %4ld: %6ld\n", i, TermTreeNodes(store->trees[i]));
+    }
+}
+
 
 bool TermCellStoreCheckBucket(const TermCellStore* store, long bucket, TermProperties mask) {
     const TermCell* previous = nullptr;

@@ -9,6 +9,15 @@ namespace termtool::lib {
 
 namespace {
 
+// Starts loading both children of `cell`: the next step of a splay goes to one of them, and
+// in a large bank each cell on the path is a cache miss. Issued as soon as `cell` is known, the
+// loads overlap the comparison with `cell`, which itself waits for the cell and its argument
+// array. A prefetch of a null child is harmless.
+inline void prefetchChildren(const TermCell* cell) {
+    __builtin_prefetch(cell->left);
+    __builtin_prefetch(cell->right);
+}
+
 // Splays `tree` for `key`: the result's root is the cell equal to `key` if there is one, else
 // the last cell met on the search path. `cmp_out` receives the top order of `key` against the
 // new root, so callers need not compare once more. `tree` must not be empty.
@@ -35,6 +44,7 @@ TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask
             if (y == nullptr) {
                 break;
             }
+            prefetchChildren(y);
             if (TermTopCompare(key, y, mask) < 0) {
                 tree->left = y->right;  // zig-zig: rotate right
                 y->right = tree;
@@ -51,6 +61,7 @@ TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask
             if (y == nullptr) {
                 break;
             }
+            prefetchChildren(y);
             if (TermTopCompare(key, y, mask) > 0) {
                 tree->right = y->left;  // zag-zag: rotate left
                 y->left = tree;

@@ -193,6 +193,58 @@ TEST_F(StoreTest, SweepDeletesExactlyTheCellsWithTheStateBit) {
     EXPECT_EQ(TermCellStoreCountNodes(m_store), 0);
 }
 
+// A sweep in a crowded bucket: constants whose codes differ by multiples of the bucket count
+// share one tree. Whatever cells die, the survivors must stay findable in order, the counters
+// must match, and the tree must take new cells afterwards.
+TEST_F(StoreTest, SweepOfACrowdedBucketKeepsTheSurvivorsInOrder) {
+    struct Case {
+        const char* name;
+        bool (*dies)(long k);
+    };
+    const Case cases[] = {
+        {"every third", [](long k) { return k % 3 == 0; }},
+        {"all but one", [](long k) { return k != 77; }},
+        {"none", [](long) { return false; }},
+        {"all", [](long) { return true; }},
+        {"first half", [](long k) { return k < 100; }},
+    };
+    constexpr long kCells = 200;
+    auto code = [](long k) { return 5 + TermCellStoreBuckets * ((k * 37) % kCells + 1); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (long k = 0; k < kCells; ++k) {
+            TermCell* t = Const(code(k));
+            if (c.dies(k)) {
+                TermCellSetProp(t, TermGCMark);
+            }
+        }
+        long dead = 0;
+        for (long k = 0; k < kCells; ++k) {
+            dead += c.dies(k) ? 1 : 0;
+        }
+        long before = m_store->cell_count;
+        EXPECT_EQ(TermCellStoreGCSweep(m_store, TermGCMark, 0), dead);
+        EXPECT_EQ(m_store->cell_count, before - dead);
+        EXPECT_TRUE(TermCellStoreCheckInvariants(m_store, 0));
+        for (long k = 0; k < kCells; ++k) {
+            TermCell* probe = TermConstCellAlloc(code(k));
+            TermCell* found = TermCellStoreFind(m_store, probe, 0);
+            EXPECT_EQ(found == nullptr, c.dies(k)) << "k = " << k;
+            if (found == nullptr) {
+                EXPECT_EQ(TermCellStoreInsert(m_store, probe, 0), nullptr);
+            } else {
+                TermTopFree(probe);
+            }
+        }
+        EXPECT_EQ(m_store->cell_count, before);
+        EXPECT_TRUE(TermCellStoreCheckInvariants(m_store, 0));
+        TermCellStoreDelProp(m_store, TermGCMark);
+        EXPECT_EQ(TermCellStoreGCSweep(m_store, 0, 0), before);  // empties the store
+        m_a = Const(10);
+        m_b = Const(11);
+    }
+}
+
 TEST_F(StoreTest, BucketsDependOnCodeAndFirstTwoArgumentsOnly) {
     EXPECT_EQ(TermCellStoreHash(m_a), 10);
     TermCell* f3 = TermTopAlloc(30, 3);
