@@ -867,26 +867,29 @@ bool variablesCovered(const Clause* clause, bool of_positive) {
     return covered;
 }
 
+/// Every variable of the literals of one sign (the positive ones when `anti`) occurs in a
+/// literal of the other sign: true without literals of the covered sign, false without
+/// literals of the covering one.
+bool coveredBySign(const Clause* clause, bool anti) {
+    long covering = anti ? clause->neg_lit_no : clause->pos_lit_no;
+    long covered = anti ? clause->pos_lit_no : clause->neg_lit_no;
+    if (covered == 0) {
+        return true;
+    }
+    if (covering == 0) {
+        return false;
+    }
+    return variablesCovered(clause, anti);
+}
+
 }  // namespace
 
 bool ClauseIsRangeRestricted(const Clause* clause) {
-    if (clause->neg_lit_no == 0) {
-        return true;
-    }
-    if (clause->pos_lit_no == 0) {
-        return false;
-    }
-    return variablesCovered(clause, false);
+    return coveredBySign(clause, false);
 }
 
 bool ClauseIsAntiRangeRestricted(const Clause* clause) {
-    if (clause->pos_lit_no == 0) {
-        return true;
-    }
-    if (clause->neg_lit_no == 0) {
-        return false;
-    }
-    return variablesCovered(clause, true);
+    return coveredBySign(clause, true);
 }
 
 bool ClauseIsTPTPRangeRestricted(const Clause* clause) {

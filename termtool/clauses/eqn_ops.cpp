@@ -27,6 +27,21 @@ int sign(long value) {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
+/// The first non-zero of `first`, then `term_compare` of the left sides, then of the right sides.
+long thenBothSides(long first,
+                   const Eqn* a,
+                   const Eqn* b,
+                   long (*term_compare)(TermCell*, TermCell*)) {
+    if (first != 0) {
+        return first;
+    }
+    long d = term_compare(a->lterm, b->lterm);
+    if (d != 0) {
+        return d;
+    }
+    return term_compare(a->rterm, b->rterm);
+}
+
 /// A new literal over the given sides with exactly the properties `props`.
 Eqn* eqnWithProps(TermCell* lterm, TermCell* rterm, TermBank* bank, uint32_t props) {
     Eqn* copy = EqnAlloc(lterm, rterm, bank, (props & EqnPositive) != 0);
@@ -209,26 +224,11 @@ long EqnStructWeightCompare(const Eqn* a, const Eqn* b) {
     }
     long d = (standardWeight(a->lterm) + standardWeight(a->rterm)) -
              (standardWeight(b->lterm) + standardWeight(b->rterm));
-    if (d != 0) {
-        return d;
-    }
-    d = TermStructWeightCompare(a->lterm, b->lterm);
-    if (d != 0) {
-        return d;
-    }
-    return TermStructWeightCompare(a->rterm, b->rterm);
+    return thenBothSides(d, a, b, TermStructWeightCompare);
 }
 
 long EqnStructWeightLexCompare(const Eqn* a, const Eqn* b) {
-    long d = EqnStructWeightCompare(a, b);
-    if (d != 0) {
-        return d;
-    }
-    d = TermLexCompare(a->lterm, b->lterm);
-    if (d != 0) {
-        return d;
-    }
-    return TermLexCompare(a->rterm, b->rterm);
+    return thenBothSides(EqnStructWeightCompare(a, b), a, b, TermLexCompare);
 }
 
 int EqnCanonCompare(const void* ra, const void* rb) {

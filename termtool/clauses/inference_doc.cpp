@@ -31,6 +31,19 @@ bool knownFormat() {
     return DocOutputFormat == kDocFormatPCL || DocOutputFormat == kDocFormatTSTP;
 }
 
+/// Whether a step of detail `target` is printed at `level`; a step that would be printed in a
+/// format without step output prints the not-implemented line in its place.
+bool printsStep(std::FILE* out, long level, long target) {
+    if (level < target) {
+        return false;
+    }
+    if (!knownFormat()) {
+        std::fputs(kFormatNotImplemented, out);
+        return false;
+    }
+    return true;
+}
+
 /// Gives the object its new step identity; returns the previous one.
 long takeIdent(int64_t& ident) {
     long old = static_cast<long>(ident);
@@ -370,11 +383,7 @@ void DocClauseCreation(std::FILE* out,
 
 void DocClauseFromForm(std::FILE* out, long level, Clause* clause, const WFormula* formula) {
     clause->properties &= ~ClauseInput;
-    if (level < 2) {
-        return;
-    }
-    if (!knownFormat()) {
-        std::fputs(kFormatNotImplemented, out);
+    if (!printsStep(out, level, 2)) {
         return;
     }
     takeIdent(clause->ident);
@@ -429,11 +438,7 @@ void DocClauseQuote(std::FILE* out,
                     const char* comment,
                     const Clause* partner) {
     clause->properties &= ~ClauseInput;
-    if (level < target) {
-        return;
-    }
-    if (!knownFormat()) {
-        std::fputs(kFormatNotImplemented, out);
+    if (!printsStep(out, level, target)) {
         return;
     }
     long old = takeIdent(clause->ident);
@@ -493,11 +498,7 @@ void DocClauseEqUnfold(
 }
 
 void DocIntroSplitDefRest(std::FILE* out, long level, Clause* clause, const Clause* defined) {
-    if (level < 2) {
-        return;
-    }
-    if (!knownFormat()) {
-        std::fputs(kFormatNotImplemented, out);
+    if (!printsStep(out, level, 2)) {
         return;
     }
     takeIdent(clause->ident);
@@ -512,11 +513,7 @@ void DocIntroSplitDefRest(std::FILE* out, long level, Clause* clause, const Clau
 
 void DocClauseApplyDefs(
     std::FILE* out, long level, Clause* clause, long old, const long* defs, long count) {
-    if (level < 2) {
-        return;
-    }
-    if (!knownFormat()) {
-        std::fputs(kFormatNotImplemented, out);
+    if (!printsStep(out, level, 2)) {
         return;
     }
     takeIdent(clause->ident);

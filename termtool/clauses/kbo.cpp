@@ -3,6 +3,7 @@
 // decides its parent pair through the parent's rule or moves the parent to its next argument.
 #include "termtool/clauses/kbo.h"
 
+#include "termtool/lib/term_walk.h"
 #include "termtool/lib/terms.h"
 #include "termtool/lib/var_hash.h"
 #include "termtool/lib/work_stack.h"
@@ -198,26 +199,10 @@ int exhausted(const Frame& fr) {
 }  // namespace
 
 long gettermweight(OCB* ocb, TermCell* t, long d) {
-    struct Item {
-        TermCell* cell;
-        long follow;
-    };
-
     long weight = 0;
-    WorkStack<Item> stack;
-    stack.push({t, d});
-    while (!stack.empty()) {
-        Item item = stack.pop();
-        TermCell* c = TermDeref(item.cell, item.follow);
-        if (TermIsVar(c)) {
-            weight += ocb->var_weight;
-            continue;
-        }
-        weight += OCBFunWeight(ocb, c->f_code);
-        for (long i = 0; i < c->arity; ++i) {
-            stack.push({c->args[i], item.follow});
-        }
-    }
+    TermWalkFollowed(t, d, [&](TermCell* c) {
+        weight += TermIsVar(c) ? ocb->var_weight : OCBFunWeight(ocb, c->f_code);
+    });
     return weight;
 }
 

@@ -3,7 +3,7 @@
 
 #include "termtool/lib/memory.h"
 #include "termtool/lib/pdarray.h"
-#include "termtool/lib/work_stack.h"
+#include "termtool/lib/term_walk.h"
 
 namespace termtool::lib {
 
@@ -12,24 +12,11 @@ namespace {
 /// Calls `visit` on every variable occurrence of `term`, bindings followed per `follow`.
 template <class Visit>
 void forEachVarOccurrence(TermCell* term, long follow, Visit visit) {
-    struct Item {
-        TermCell* cell;
-        long follow;
-    };
-
-    WorkStack<Item> stack;
-    stack.push({term, follow});
-    while (!stack.empty()) {
-        Item item = stack.pop();
-        TermCell* t = TermDeref(item.cell, item.follow);
+    TermWalkFollowed(term, follow, [&](TermCell* t) {
         if (TermIsVar(t)) {
             visit(t);
-            continue;
         }
-        for (long i = 0; i < t->arity; ++i) {
-            stack.push({t->args[i], item.follow});
-        }
-    }
+    });
 }
 
 }  // namespace
