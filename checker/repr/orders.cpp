@@ -138,6 +138,18 @@ int CompareTypeThenScope(const UnivFrmObj& x, const UnivFrmObj& y) {
     return FrmOrder(*x.scope, *y.scope);
 }
 
+// The types of a Fraenkel term's bound variables: their number, then the types in turn.
+template <int (*TypOrder)(const TypObj&, const TypObj&)>
+int CompareBoundTypes(const FraenkelTrmObj& x, const FraenkelTrmObj& y) {
+    if (int c = Cmp(x.types.count, y.types.count))
+        return c;
+    for (int32_t i = 0; i < x.types.count; ++i) {
+        if (int c = TypOrder(*x.TypAt(i), *y.TypAt(i)))
+            return c;
+    }
+    return 0;
+}
+
 // Switches the expanded mode on for the duration of one comparison.
 struct ExpandedMode {
     bool saved = ExpandedCompare;
@@ -188,13 +200,7 @@ int CompareTrm(const TrmObj& a, const TrmObj& b) {
                 return c;
             if (int c = CompareFrm(*fx.formula, *fy.formula))
                 return c;
-            if (int c = Cmp(fx.types.count, fy.types.count))
-                return c;
-            for (int32_t i = 0; i < fx.types.count; ++i) {
-                if (int c = CompareTypRaw(*fx.TypAt(i), *fy.TypAt(i)))
-                    return c;
-            }
-            return 0;
+            return CompareBoundTypes<CompareTypRaw>(fx, fy);
         }
         case kTrmIt:
             return 0;
@@ -276,12 +282,8 @@ int CompareAttrFull(const TrmObj& a, const TrmObj& b) {
         case kTrmFraenkel: {
             const auto& fx = static_cast<const FraenkelTrmObj&>(x);
             const auto& fy = static_cast<const FraenkelTrmObj&>(y);
-            if (int c = Cmp(fx.types.count, fy.types.count))
+            if (int c = CompareBoundTypes<CompareTypFull>(fx, fy))
                 return c;
-            for (int32_t i = 0; i < fx.types.count; ++i) {
-                if (int c = CompareTypFull(*fx.TypAt(i), *fy.TypAt(i)))
-                    return c;
-            }
             if (int c = CompareAttrFull(*fx.sample, *fy.sample))
                 return c;
             return CompareFrmFull(*fx.formula, *fy.formula);
@@ -319,15 +321,13 @@ int CompareFrmFull(const FrmObj& a, const FrmObj& b) {
             return CompareConjuncts<CompareFrmFull>(static_cast<const ConjFrmObj&>(a),
                                                     static_cast<const ConjFrmObj&>(b));
         case 'R':
-            if (ExpandedCompare)
-                return CompareAdjusted<AdjustPredFrm>(static_cast<const PredFrmObj&>(a),
-                                                      static_cast<const PredFrmObj&>(b));
-            return CompareNrThenArgs<CompareListFull>(static_cast<const PredFrmObj&>(a),
-                                                      static_cast<const PredFrmObj&>(b));
         case 'V':
-            if (ExpandedCompare)
-                return CompareAdjusted<AdjustAttrFrm>(static_cast<const PredFrmObj&>(a),
-                                                      static_cast<const PredFrmObj&>(b));
+            if (ExpandedCompare) {
+                const auto& pa = static_cast<const PredFrmObj&>(a);
+                const auto& pb = static_cast<const PredFrmObj&>(b);
+                return a.kind == 'R' ? CompareAdjusted<AdjustPredFrm>(pa, pb)
+                                     : CompareAdjusted<AdjustAttrFrm>(pa, pb);
+            }
             [[fallthrough]];
         case 'P':
         case 'S':
