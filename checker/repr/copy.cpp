@@ -80,6 +80,23 @@ OwnedTrm CopyFraenkel(const FraenkelTrmObj& f, bool expanding) {
     return result;
 }
 
+// A copy of the list made term by term with `CopyOne`, leaving out the last term when `dropLast`
+// is set; the incorrect list stands for itself.
+template <OwnedTrm (*CopyOne)(const TrmObj&)>
+OwnedTrmList CopyListBy(TrmList list, bool dropLast) {
+    if (IsInCorrList(list))
+        return OwnedTrmList(list);
+    OwnedTrmList head;
+    OwnedTrmList* tail = &head;
+    for (; list != nullptr; list = list->next.get()) {
+        if (dropLast && list->next == nullptr)
+            break;
+        tail->reset(new TrmElem{nullptr, CopyOne(*list->term)});
+        tail = &(*tail)->next;
+    }
+    return head;
+}
+
 }  // namespace
 
 OwnedTrm CopyTrm(const TrmObj& t) {
@@ -129,27 +146,11 @@ OwnedTrm CopyTrm(const TrmObj& t) {
 }
 
 OwnedTrmList CopyTrmList(TrmList list) {
-    if (IsInCorrList(list))
-        return OwnedTrmList(list);
-    OwnedTrmList head;
-    OwnedTrmList* tail = &head;
-    for (; list != nullptr; list = list->next.get()) {
-        tail->reset(new TrmElem{nullptr, CopyTrm(*list->term)});
-        tail = &(*tail)->next;
-    }
-    return head;
+    return CopyListBy<CopyTrm>(list, false);
 }
 
 OwnedTrmList CopyTrmListButLast(TrmList list) {
-    if (IsInCorrList(list))
-        return OwnedTrmList(list);
-    OwnedTrmList head;
-    OwnedTrmList* tail = &head;
-    for (; list != nullptr && list->next != nullptr; list = list->next.get()) {
-        tail->reset(new TrmElem{nullptr, CopyTrm(*list->term)});
-        tail = &(*tail)->next;
-    }
-    return head;
+    return CopyListBy<CopyTrm>(list, true);
 }
 
 OwnedTyp CopyTyp(const TypObj& t) {
@@ -290,15 +291,7 @@ OwnedTrm CopyExpTrm(const TrmObj& t) {
 }
 
 OwnedTrmList CopyExpTrmList(TrmList list) {
-    if (IsInCorrList(list))
-        return OwnedTrmList(list);
-    OwnedTrmList head;
-    OwnedTrmList* tail = &head;
-    for (; list != nullptr; list = list->next.get()) {
-        tail->reset(new TrmElem{nullptr, CopyExpTrm(*list->term)});
-        tail = &(*tail)->next;
-    }
-    return head;
+    return CopyListBy<CopyExpTrm>(list, false);
 }
 
 OwnedTyp CopyExpTyp(const TypObj& t) {

@@ -14,12 +14,29 @@ namespace checker::repr {
 
 namespace {
 
-bool StrictEqTrmList(TrmList a, TrmList b) {
+// Term by term with the given equality; lists of different lengths are never equal.
+template <bool (*TrmEq)(const TrmObj&, const TrmObj&)>
+bool EqListBy(TrmList a, TrmList b) {
     for (; a != nullptr && b != nullptr; a = a->next.get(), b = b->next.get()) {
-        if (!StrictEqTrm(*a->term, *b->term))
+        if (!TrmEq(*a->term, *b->term))
             return false;
     }
     return a == nullptr && b == nullptr;
+}
+
+bool StrictEqTrmList(TrmList a, TrmList b) {
+    return EqListBy<StrictEqTrm>(a, b);
+}
+
+// Two nodes through their constructor's adjustment: the same base number and equal adjusted
+// arguments.
+template <auto Adjust, class Node>
+bool EqAdjusted(const Node& x, const Node& y) {
+    int32_t nx = 0, ny = 0;
+    TrmList ax = nullptr, ay = nullptr;
+    Adjust(x, nx, ax);
+    Adjust(y, ny, ay);
+    return nx == ny && EqTrmList(ax, ay);
 }
 
 bool EqFraenkel(const FraenkelTrmObj& x, const FraenkelTrmObj& y, bool strictSample) {
@@ -84,13 +101,9 @@ bool EqTrm(const TrmObj& a, const TrmObj& b) {
             const auto& fy = static_cast<const FuncTrmObj&>(y);
             return fx.nr == fy.nr && EqTrmList(fx.args.get(), fy.args.get());
         }
-        case 'K': {
-            int32_t nx = 0, ny = 0;
-            TrmList ax = nullptr, ay = nullptr;
-            AdjustFuncTrm(static_cast<const FuncTrmObj&>(x), nx, ax);
-            AdjustFuncTrm(static_cast<const FuncTrmObj&>(y), ny, ay);
-            return nx == ny && EqTrmList(ax, ay);
-        }
+        case 'K':
+            return EqAdjusted<AdjustFuncTrm>(static_cast<const FuncTrmObj&>(x),
+                                             static_cast<const FuncTrmObj&>(y));
         case kTrmFraenkel:
             return EqFraenkel(static_cast<const FraenkelTrmObj&>(x),
                               static_cast<const FraenkelTrmObj&>(y),
@@ -101,11 +114,7 @@ bool EqTrm(const TrmObj& a, const TrmObj& b) {
 }
 
 bool EqTrmList(TrmList a, TrmList b) {
-    for (; a != nullptr && b != nullptr; a = a->next.get(), b = b->next.get()) {
-        if (!EqTrm(*a->term, *b->term))
-            return false;
-    }
-    return a == nullptr && b == nullptr;
+    return EqListBy<EqTrm>(a, b);
 }
 
 bool StrictEqTrm(const TrmObj& a, const TrmObj& b) {
@@ -172,15 +181,8 @@ bool EqTyp(const TypObj& a, const TypObj& b) {
         case 'G':
             return EqAttrColls(a, b, EqAttr) && a.nr == b.nr &&
                    EqTrmList(a.args.get(), b.args.get());
-        case 'M': {
-            if (!EqAttrColls(a, b, EqAttr))
-                return false;
-            int32_t na = 0, nb = 0;
-            TrmList aa = nullptr, ab = nullptr;
-            AdjustTyp(a, na, aa);
-            AdjustTyp(b, nb, ab);
-            return na == nb && EqTrmList(aa, ab);
-        }
+        case 'M':
+            return EqAttrColls(a, b, EqAttr) && EqAdjusted<AdjustTyp>(a, b);
         default:
             base::InternalError(2048);
     }
@@ -208,11 +210,7 @@ bool EqRadixTyp(const TypObj& a, const TypObj& b) {
         return false;
     if (a.kind == 'G')
         return a.nr == b.nr && EqTrmList(a.args.get(), b.args.get());
-    int32_t na = 0, nb = 0;
-    TrmList aa = nullptr, ab = nullptr;
-    AdjustTyp(a, na, aa);
-    AdjustTyp(b, nb, ab);
-    return na == nb && EqTrmList(aa, ab);
+    return EqAdjusted<AdjustTyp>(a, b);
 }
 
 bool AttrsIncluded(const TypObj& a, const TypObj& b, AttrTest test) {
@@ -255,13 +253,9 @@ bool EqFrm(const FrmObj& a, const FrmObj& b) {
             const auto& py = static_cast<const PredFrmObj&>(y);
             return px.nr == py.nr && EqTrmList(px.args.get(), py.args.get());
         }
-        case 'V': {
-            int32_t nx = 0, ny = 0;
-            TrmList ax = nullptr, ay = nullptr;
-            AdjustAttrFrm(static_cast<const PredFrmObj&>(x), nx, ax);
-            AdjustAttrFrm(static_cast<const PredFrmObj&>(y), ny, ay);
-            return nx == ny && EqTrmList(ax, ay);
-        }
+        case 'V':
+            return EqAdjusted<AdjustAttrFrm>(static_cast<const PredFrmObj&>(x),
+                                             static_cast<const PredFrmObj&>(y));
         case 'R': {
             int32_t nx = 0, ny = 0;
             TrmList ax = nullptr, ay = nullptr;

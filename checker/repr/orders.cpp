@@ -73,12 +73,81 @@ int CompareTypRaw(const TypObj& a, const TypObj& b) {
     return CompareTrmList(a.args.get(), b.args.get());
 }
 
-int CompareListFull(TrmList a, TrmList b) {
+// Term by term with the given term order; a list that is a prefix of the other comes first.
+template <int (*TrmOrder)(const TrmObj&, const TrmObj&)>
+int CompareListBy(TrmList a, TrmList b) {
     for (; a != nullptr && b != nullptr; a = a->next.get(), b = b->next.get()) {
-        if (int c = CompareAttrFull(*a->term, *b->term))
+        if (int c = TrmOrder(*a->term, *b->term))
             return c;
     }
     return Cmp(a != nullptr, b != nullptr);
+}
+
+int CompareListFull(TrmList a, TrmList b) {
+    return CompareListBy<CompareAttrFull>(a, b);
+}
+
+// A functor term or a predicate formula as it stands: its number, then its arguments.
+template <int (*ListOrder)(TrmList, TrmList), class Node>
+int CompareNrThenArgs(const Node& x, const Node& y) {
+    if (int c = Cmp(x.nr, y.nr))
+        return c;
+    return ListOrder(x.args.get(), y.args.get());
+}
+
+// A node through its constructor's adjustment: the base number, then the adjusted arguments.
+template <auto Adjust, class Node>
+int CompareAdjusted(const Node& x, const Node& y) {
+    int32_t nx = 0, ny = 0;
+    TrmList ax = nullptr, ay = nullptr;
+    Adjust(x, nx, ax);
+    Adjust(y, ny, ay);
+    if (int c = Cmp(nx, ny))
+        return c;
+    return CompareListFull(ax, ay);
+}
+
+// A qualified term or a qualifying formula: the term, then the type.
+template <int (*TrmOrder)(const TrmObj&, const TrmObj&),
+          int (*TypOrder)(const TypObj&, const TypObj&),
+          class Qual>
+int CompareTermThenType(const Qual& x, const Qual& y) {
+    if (int c = TrmOrder(*x.term, *y.term))
+        return c;
+    return TypOrder(*x.type, *y.type);
+}
+
+// A conjunction: the number of conjuncts, then the conjuncts in turn.
+template <int (*FrmOrder)(const FrmObj&, const FrmObj&)>
+int CompareConjuncts(const ConjFrmObj& x, const ConjFrmObj& y) {
+    if (int c = Cmp(x.Count(), y.Count()))
+        return c;
+    for (int32_t i = 0; i < x.Count(); ++i) {
+        if (int c = FrmOrder(*x.At(i), *y.At(i)))
+            return c;
+    }
+    return 0;
+}
+
+// A universal formula: the type of the bound variable, then the scope.
+template <int (*TypOrder)(const TypObj&, const TypObj&),
+          int (*FrmOrder)(const FrmObj&, const FrmObj&)>
+int CompareTypeThenScope(const UnivFrmObj& x, const UnivFrmObj& y) {
+    if (int c = TypOrder(*x.type, *y.type))
+        return c;
+    return FrmOrder(*x.scope, *y.scope);
+}
+
+// The types of a Fraenkel term's bound variables: their number, then the types in turn.
+template <int (*TypOrder)(const TypObj&, const TypObj&)>
+int CompareBoundTypes(const FraenkelTrmObj& x, const FraenkelTrmObj& y) {
+    if (int c = Cmp(x.types.count, y.types.count))
+        return c;
+    for (int32_t i = 0; i < x.types.count; ++i) {
+        if (int c = TypOrder(*x.TypAt(i), *y.TypAt(i)))
+            return c;
+    }
+    return 0;
 }
 
 // Switches the expanded mode on for the duration of one comparison.
@@ -118,20 +187,12 @@ int CompareTrm(const TrmObj& a, const TrmObj& b) {
         case 'G':
         case 'H':
         case 'K':
-        case 'U': {
-            const auto& fx = static_cast<const FuncTrmObj&>(x);
-            const auto& fy = static_cast<const FuncTrmObj&>(y);
-            if (int c = Cmp(fx.nr, fy.nr))
-                return c;
-            return CompareTrmList(fx.args.get(), fy.args.get());
-        }
-        case kTrmQua: {
-            const auto& qx = static_cast<const QuaTrmObj&>(x);
-            const auto& qy = static_cast<const QuaTrmObj&>(y);
-            if (int c = CompareTrm(*qx.term, *qy.term))
-                return c;
-            return CompareTypRaw(*qx.type, *qy.type);
-        }
+        case 'U':
+            return CompareNrThenArgs<CompareTrmList>(static_cast<const FuncTrmObj&>(x),
+                                                     static_cast<const FuncTrmObj&>(y));
+        case kTrmQua:
+            return CompareTermThenType<CompareTrm, CompareTypRaw>(static_cast<const QuaTrmObj&>(x),
+                                                                  static_cast<const QuaTrmObj&>(y));
         case kTrmFraenkel: {
             const auto& fx = static_cast<const FraenkelTrmObj&>(x);
             const auto& fy = static_cast<const FraenkelTrmObj&>(y);
@@ -139,13 +200,7 @@ int CompareTrm(const TrmObj& a, const TrmObj& b) {
                 return c;
             if (int c = CompareFrm(*fx.formula, *fy.formula))
                 return c;
-            if (int c = Cmp(fx.types.count, fy.types.count))
-                return c;
-            for (int32_t i = 0; i < fx.types.count; ++i) {
-                if (int c = CompareTypRaw(*fx.TypAt(i), *fy.TypAt(i)))
-                    return c;
-            }
-            return 0;
+            return CompareBoundTypes<CompareTypRaw>(fx, fy);
         }
         case kTrmIt:
             return 0;
@@ -155,11 +210,7 @@ int CompareTrm(const TrmObj& a, const TrmObj& b) {
 }
 
 int CompareTrmList(TrmList a, TrmList b) {
-    for (; a != nullptr && b != nullptr; a = a->next.get(), b = b->next.get()) {
-        if (int c = CompareTrm(*a->term, *b->term))
-            return c;
-    }
-    return Cmp(a != nullptr, b != nullptr);
+    return CompareListBy<CompareTrm>(a, b);
 }
 
 int CompareFrm(const FrmObj& a, const FrmObj& b) {
@@ -168,17 +219,9 @@ int CompareFrm(const FrmObj& a, const FrmObj& b) {
     if (int c = Cmp(KindCode(x.kind), KindCode(y.kind)))
         return c;
     switch (x.kind) {
-        case kFrmConj: {
-            const auto& cx = static_cast<const ConjFrmObj&>(x);
-            const auto& cy = static_cast<const ConjFrmObj&>(y);
-            if (int c = Cmp(cx.Count(), cy.Count()))
-                return c;
-            for (int32_t i = 0; i < cx.Count(); ++i) {
-                if (int c = CompareFrm(*cx.At(i), *cy.At(i)))
-                    return c;
-            }
-            return 0;
-        }
+        case kFrmConj:
+            return CompareConjuncts<CompareFrm>(static_cast<const ConjFrmObj&>(x),
+                                                static_cast<const ConjFrmObj&>(y));
         case kFrmThesis:
         case kFrmVerum:
         case kFrmInCor:
@@ -186,27 +229,15 @@ int CompareFrm(const FrmObj& a, const FrmObj& b) {
         case 'P':
         case 'R':
         case 'S':
-        case 'V': {
-            const auto& px = static_cast<const PredFrmObj&>(x);
-            const auto& py = static_cast<const PredFrmObj&>(y);
-            if (int c = Cmp(px.nr, py.nr))
-                return c;
-            return CompareTrmList(px.args.get(), py.args.get());
-        }
-        case kFrmQual: {
-            const auto& qx = static_cast<const QualFrmObj&>(x);
-            const auto& qy = static_cast<const QualFrmObj&>(y);
-            if (int c = CompareTrm(*qx.term, *qy.term))
-                return c;
-            return CompareTypRaw(*qx.type, *qy.type);
-        }
-        case kFrmUniv: {
-            const auto& ux = static_cast<const UnivFrmObj&>(x);
-            const auto& uy = static_cast<const UnivFrmObj&>(y);
-            if (int c = CompareTypRaw(*ux.type, *uy.type))
-                return c;
-            return CompareFrm(*ux.scope, *uy.scope);
-        }
+        case 'V':
+            return CompareNrThenArgs<CompareTrmList>(static_cast<const PredFrmObj&>(x),
+                                                     static_cast<const PredFrmObj&>(y));
+        case kFrmQual:
+            return CompareTermThenType<CompareTrm, CompareTypRaw>(
+                static_cast<const QualFrmObj&>(x), static_cast<const QualFrmObj&>(y));
+        case kFrmUniv:
+            return CompareTypeThenScope<CompareTypRaw, CompareFrm>(
+                static_cast<const UnivFrmObj&>(x), static_cast<const UnivFrmObj&>(y));
         case kFrmNeg:
             return CompareFrm(*static_cast<const NegFrmObj&>(x).arg,
                               *static_cast<const NegFrmObj&>(y).arg);
@@ -216,13 +247,7 @@ int CompareFrm(const FrmObj& a, const FrmObj& b) {
 }
 
 int CompareAttr(const AttrObj& a, const AttrObj& b) {
-    int32_t na = 0, nb = 0;
-    TrmList aa = nullptr, ab = nullptr;
-    AdjustAttr(a, na, aa);
-    AdjustAttr(b, nb, ab);
-    if (int c = Cmp(na, nb))
-        return c;
-    return CompareListFull(aa, ab);
+    return CompareAdjusted<AdjustAttr>(a, b);
 }
 
 int CompareAttrFull(const TrmObj& a, const TrmObj& b) {
@@ -241,42 +266,24 @@ int CompareAttrFull(const TrmObj& a, const TrmObj& b) {
         case 'Z':
             return Cmp(static_cast<const VarTrmObj&>(x).nr, static_cast<const VarTrmObj&>(y).nr);
         case 'K':
-            if (ExpandedCompare) {
-                int32_t nx = 0, ny = 0;
-                TrmList ax = nullptr, ay = nullptr;
-                AdjustFuncTrm(static_cast<const FuncTrmObj&>(x), nx, ax);
-                AdjustFuncTrm(static_cast<const FuncTrmObj&>(y), ny, ay);
-                if (int c = Cmp(nx, ny))
-                    return c;
-                return CompareListFull(ax, ay);
-            }
+            if (ExpandedCompare)
+                return CompareAdjusted<AdjustFuncTrm>(static_cast<const FuncTrmObj&>(x),
+                                                      static_cast<const FuncTrmObj&>(y));
             [[fallthrough]];
         case 'F':
         case 'G':
         case 'H':
-        case 'U': {
-            const auto& fx = static_cast<const FuncTrmObj&>(x);
-            const auto& fy = static_cast<const FuncTrmObj&>(y);
-            if (int c = Cmp(fx.nr, fy.nr))
-                return c;
-            return CompareListFull(fx.args.get(), fy.args.get());
-        }
-        case kTrmQua: {
-            const auto& qx = static_cast<const QuaTrmObj&>(x);
-            const auto& qy = static_cast<const QuaTrmObj&>(y);
-            if (int c = CompareAttrFull(*qx.term, *qy.term))
-                return c;
-            return CompareTypFull(*qx.type, *qy.type);
-        }
+        case 'U':
+            return CompareNrThenArgs<CompareListFull>(static_cast<const FuncTrmObj&>(x),
+                                                      static_cast<const FuncTrmObj&>(y));
+        case kTrmQua:
+            return CompareTermThenType<CompareAttrFull, CompareTypFull>(
+                static_cast<const QuaTrmObj&>(x), static_cast<const QuaTrmObj&>(y));
         case kTrmFraenkel: {
             const auto& fx = static_cast<const FraenkelTrmObj&>(x);
             const auto& fy = static_cast<const FraenkelTrmObj&>(y);
-            if (int c = Cmp(fx.types.count, fy.types.count))
+            if (int c = CompareBoundTypes<CompareTypFull>(fx, fy))
                 return c;
-            for (int32_t i = 0; i < fx.types.count; ++i) {
-                if (int c = CompareTypFull(*fx.TypAt(i), *fy.TypAt(i)))
-                    return c;
-            }
             if (int c = CompareAttrFull(*fx.sample, *fy.sample))
                 return c;
             return CompareFrmFull(*fx.formula, *fy.formula);
@@ -310,58 +317,28 @@ int CompareFrmFull(const FrmObj& a, const FrmObj& b) {
     if (int c = Cmp(KindCode(a.kind), KindCode(b.kind)))
         return c;
     switch (a.kind) {
-        case kFrmConj: {
-            const auto& ca = static_cast<const ConjFrmObj&>(a);
-            const auto& cb = static_cast<const ConjFrmObj&>(b);
-            if (int c = Cmp(ca.Count(), cb.Count()))
-                return c;
-            for (int32_t i = 0; i < ca.Count(); ++i) {
-                if (int c = CompareFrmFull(*ca.At(i), *cb.At(i)))
-                    return c;
-            }
-            return 0;
-        }
-        case 'P':
-        case 'S': {
-            const auto& pa = static_cast<const PredFrmObj&>(a);
-            const auto& pb = static_cast<const PredFrmObj&>(b);
-            if (int c = Cmp(pa.nr, pb.nr))
-                return c;
-            return CompareListFull(pa.args.get(), pb.args.get());
-        }
+        case kFrmConj:
+            return CompareConjuncts<CompareFrmFull>(static_cast<const ConjFrmObj&>(a),
+                                                    static_cast<const ConjFrmObj&>(b));
         case 'R':
-        case 'V': {
-            const auto& pa = static_cast<const PredFrmObj&>(a);
-            const auto& pb = static_cast<const PredFrmObj&>(b);
-            int32_t na = pa.nr, nb = pb.nr;
-            TrmList aa = pa.args.get(), ab = pb.args.get();
+        case 'V':
             if (ExpandedCompare) {
-                if (a.kind == 'R') {
-                    AdjustPredFrm(pa, na, aa);
-                    AdjustPredFrm(pb, nb, ab);
-                } else {
-                    AdjustAttrFrm(pa, na, aa);
-                    AdjustAttrFrm(pb, nb, ab);
-                }
+                const auto& pa = static_cast<const PredFrmObj&>(a);
+                const auto& pb = static_cast<const PredFrmObj&>(b);
+                return a.kind == 'R' ? CompareAdjusted<AdjustPredFrm>(pa, pb)
+                                     : CompareAdjusted<AdjustAttrFrm>(pa, pb);
             }
-            if (int c = Cmp(na, nb))
-                return c;
-            return CompareListFull(aa, ab);
-        }
-        case kFrmQual: {
-            const auto& qa = static_cast<const QualFrmObj&>(a);
-            const auto& qb = static_cast<const QualFrmObj&>(b);
-            if (int c = CompareAttrFull(*qa.term, *qb.term))
-                return c;
-            return CompareTypFull(*qa.type, *qb.type);
-        }
-        case kFrmUniv: {
-            const auto& ua = static_cast<const UnivFrmObj&>(a);
-            const auto& ub = static_cast<const UnivFrmObj&>(b);
-            if (int c = CompareTypFull(*ua.type, *ub.type))
-                return c;
-            return CompareFrmFull(*ua.scope, *ub.scope);
-        }
+            [[fallthrough]];
+        case 'P':
+        case 'S':
+            return CompareNrThenArgs<CompareListFull>(static_cast<const PredFrmObj&>(a),
+                                                      static_cast<const PredFrmObj&>(b));
+        case kFrmQual:
+            return CompareTermThenType<CompareAttrFull, CompareTypFull>(
+                static_cast<const QualFrmObj&>(a), static_cast<const QualFrmObj&>(b));
+        case kFrmUniv:
+            return CompareTypeThenScope<CompareTypFull, CompareFrmFull>(
+                static_cast<const UnivFrmObj&>(a), static_cast<const UnivFrmObj&>(b));
         case kFrmNeg:
             return CompareFrmFull(*static_cast<const NegFrmObj&>(a).arg,
                                   *static_cast<const NegFrmObj&>(b).arg);
