@@ -8,6 +8,7 @@
 
 #include "checker/base/int_containers.h"
 #include "checker/base/mobjects.h"
+#include "checker/checker/prep_objects.h"
 #include "checker/checker/prop_list.h"
 #include "checker/repr/cluster_obj.h"
 #include "checker/repr/constr_obj.h"
@@ -75,6 +76,14 @@ private:
     void ReadItemLabel();
     void ReadBlockStart();
     void ReadBlockEnd();
+    /// Creates the block of the kind, reads its start (position, label) and steps inside.
+    void OpenBlock(BlockKind kind);
+    /// Finishes the current block and steps past its element.
+    void CloseBlock();
+    /// The ArgTypes element of a private or scheme functor or predicate, into LastTypList.
+    void TakeArgTypes();
+    /// The justification of the current item, then finishes the item and steps past it.
+    void FinishJustifiedItem();
 
     void ReadStatement();
     void ReadPrivateStatement();
@@ -100,6 +109,8 @@ private:
     void ReadConstructorElem();
     void ReadCorrConds();
     void ReadCorrectness();
+    /// The correctness conditions of a definition or registration and its optional Correctness.
+    void ReadCorrectnessConditions();
     void ReadProperty();
     void ReadRegistration();
     void ReadIdentifyRegistration();
