@@ -353,12 +353,24 @@ void SetClassValue(int32_t c, const ValRec& v) {
     }
 }
 
-void ValAdd(const ValRec& a, const ValRec& b, ValRec& r) {
+namespace {
+
+/// r = op(a, b) when both values are known; unknown otherwise.
+void ValBinary(const ValRec& a,
+               const ValRec& b,
+               ValRec& r,
+               void (*op)(const cb::RComplex&, const cb::RComplex&, cb::RComplex&)) {
     r.known = false;
     if (!a.known || !b.known)
         return;
-    cb::RComplexAdd(a.value, b.value, r.value);
+    op(a.value, b.value, r.value);
     r.known = true;
+}
+
+}  // namespace
+
+void ValAdd(const ValRec& a, const ValRec& b, ValRec& r) {
+    ValBinary(a, b, r, cb::RComplexAdd);
 }
 
 void ValSucc(const ValRec& a, ValRec& r) {
@@ -380,11 +392,7 @@ void ValNeg(const ValRec& a, ValRec& r) {
 }
 
 void ValMul(const ValRec& a, const ValRec& b, ValRec& r) {
-    r.known = false;
-    if (!a.known || !b.known)
-        return;
-    cb::RComplexMul(a.value, b.value, r.value);
-    r.known = true;
+    ValBinary(a, b, r, cb::RComplexMul);
 }
 
 void ValInv(const ValRec& a, ValRec& r) {
