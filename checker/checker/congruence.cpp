@@ -56,11 +56,7 @@ bool EqualButAt(cr::TrmList a, cr::TrmList b, int32_t pos) {
 }
 
 bool HasEmptyAdjective(int32_t k) {
-    const int32_t empty = cb::ReqValue[cb::rqEmpty];
-    if (empty <= 0)
-        return false;
-    const cr::AttrObj* a = Rec(CurrentClass(k)).adjectives->FindAttr(empty, nullptr);
-    return a != nullptr && a->value == 1;
+    return HasRequiredAdjective(k, cb::rqEmpty);
 }
 
 void WriteEval(cb::Requirement req, const cb::RComplex& a, const cb::RComplex& r) {
@@ -401,6 +397,14 @@ void ValInv(const ValRec& a, ValRec& r) {
         return;
     cb::RComplexInv(a.value, r.value);
     r.known = true;
+}
+
+bool HasRequiredAdjective(int32_t c, cb::Requirement req) {
+    const int32_t attr = cb::ReqValue[req];
+    if (attr <= 0)
+        return false;
+    const cr::AttrObj* a = Rec(CurrentClass(c)).adjectives->FindAttr(attr, nullptr);
+    return a != nullptr && a->value == 1;
 }
 
 bool HasEmptySetTerm(const ClassRec& r) {
