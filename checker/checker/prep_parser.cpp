@@ -251,10 +251,7 @@ void MPrepParser::Parse() {
     while (Reader.AtStart()) {
         switch (Reader.ElemKind()) {
             case base::elCanceled:
-                Block().CreateItem(itCanceled);
-                FinishCurrentItem();
-                Close();
-                Advance();
+                ReadCanceled(itCanceled);
                 break;
             case base::elDefTheorem: {
                 base::gSymbolKind = '?';
@@ -602,7 +599,7 @@ void MPrepParser::ReadDefinitionBlock() {
                 ReadSkeletonStep();
                 break;
             case base::elCanceled:
-                ReadCanceledDef();
+                ReadCanceled(itCanceledDef);
                 break;
             case base::elDefinition:
                 ReadDefinition();
@@ -623,7 +620,7 @@ void MPrepParser::ReadRegistrationBlock() {
     while (Reader.ElemKind() != base::elEndPosition) {
         switch (Reader.ElemKind()) {
             case base::elCanceled:
-                ReadCanceledDef();
+                ReadCanceled(itCanceledDef);
                 break;
             case base::elIdentifyRegistration:
                 ReadIdentifyRegistration();
@@ -713,8 +710,8 @@ void MPrepParser::ReadSchemeBlock() {
     CloseBlock();
 }
 
-void MPrepParser::ReadCanceledDef() {
-    Block().CreateItem(itCanceledDef);
+void MPrepParser::ReadCanceled(ItemKind kind) {
+    Block().CreateItem(kind);
     FinishCurrentItem();
     Close();
     Advance();

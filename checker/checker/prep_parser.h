@@ -104,7 +104,9 @@ private:
     void ReadRegistrationBlock();
     void ReadNotationBlock();
     void ReadSchemeBlock();
-    void ReadCanceledDef();
+    /// An empty Canceled element: the item of the kind (a canceled theorem at the article's
+    /// level, a canceled definition inside a block), finished at once.
+    void ReadCanceled(ItemKind kind);
     void ReadDefinition();
     void ReadConstructorElem();
     void ReadCorrConds();
