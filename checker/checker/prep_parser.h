@@ -104,8 +104,8 @@ private:
     void ReadRegistrationBlock();
     void ReadNotationBlock();
     void ReadSchemeBlock();
-    /// An empty Canceled element: the item of the kind (a canceled theorem at the article's
-    /// level, a canceled definition inside a block), finished at once.
+    /// An empty Canceled element: an item of the kind (itCanceled at the article's level,
+    /// itCanceledDef inside a definition or registration block), finished at once.
     void ReadCanceled(ItemKind kind);
     void ReadDefinition();
     void ReadConstructorElem();
