@@ -183,11 +183,7 @@ Poly Linearize(const cb::PolynomialObj& p, std::vector<cb::MonomialObj>& product
 }  // namespace
 
 bool IsComplexClass(int32_t c) {
-    const int32_t complex = cb::ReqValue[cb::rqComplex];
-    if (complex <= 0)
-        return false;
-    const cr::AttrObj* a = Rec(CurrentClass(c)).adjectives->FindAttr(complex, nullptr);
-    return a != nullptr && a->value == 1;
+    return HasRequiredAdjective(c, cb::rqComplex);
 }
 
 void MarkComplex(int32_t c) {

@@ -56,11 +56,7 @@ bool EqualButAt(cr::TrmList a, cr::TrmList b, int32_t pos) {
 }
 
 bool HasEmptyAdjective(int32_t k) {
-    const int32_t empty = cb::ReqValue[cb::rqEmpty];
-    if (empty <= 0)
-        return false;
-    const cr::AttrObj* a = Rec(CurrentClass(k)).adjectives->FindAttr(empty, nullptr);
-    return a != nullptr && a->value == 1;
+    return HasRequiredAdjective(k, cb::rqEmpty);
 }
 
 void WriteEval(cb::Requirement req, const cb::RComplex& a, const cb::RComplex& r) {
@@ -353,12 +349,24 @@ void SetClassValue(int32_t c, const ValRec& v) {
     }
 }
 
-void ValAdd(const ValRec& a, const ValRec& b, ValRec& r) {
+namespace {
+
+/// r = op(a, b) when both values are known; unknown otherwise.
+void ValBinary(const ValRec& a,
+               const ValRec& b,
+               ValRec& r,
+               void (*op)(const cb::RComplex&, const cb::RComplex&, cb::RComplex&)) {
     r.known = false;
     if (!a.known || !b.known)
         return;
-    cb::RComplexAdd(a.value, b.value, r.value);
+    op(a.value, b.value, r.value);
     r.known = true;
+}
+
+}  // namespace
+
+void ValAdd(const ValRec& a, const ValRec& b, ValRec& r) {
+    ValBinary(a, b, r, cb::RComplexAdd);
 }
 
 void ValSucc(const ValRec& a, ValRec& r) {
@@ -380,11 +388,7 @@ void ValNeg(const ValRec& a, ValRec& r) {
 }
 
 void ValMul(const ValRec& a, const ValRec& b, ValRec& r) {
-    r.known = false;
-    if (!a.known || !b.known)
-        return;
-    cb::RComplexMul(a.value, b.value, r.value);
-    r.known = true;
+    ValBinary(a, b, r, cb::RComplexMul);
 }
 
 void ValInv(const ValRec& a, ValRec& r) {
@@ -393,6 +397,14 @@ void ValInv(const ValRec& a, ValRec& r) {
         return;
     cb::RComplexInv(a.value, r.value);
     r.known = true;
+}
+
+bool HasRequiredAdjective(int32_t c, cb::Requirement req) {
+    const int32_t attr = cb::ReqValue[req];
+    if (attr <= 0)
+        return false;
+    const cr::AttrObj* a = Rec(CurrentClass(c)).adjectives->FindAttr(attr, nullptr);
+    return a != nullptr && a->value == 1;
 }
 
 bool HasEmptySetTerm(const ClassRec& r) {

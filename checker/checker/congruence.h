@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "checker/base/int_containers.h"
+#include "checker/base/requirements.h"
 #include "checker/checker/equality_classes.h"
 
 namespace checker::checker {
@@ -28,6 +29,9 @@ void ValMul(const ValRec& a, const ValRec& b, ValRec& r);
 /// Applies to known non-zero values.
 void ValInv(const ValRec& a, ValRec& r);
 
+/// Whether the current class of c carries the argument-less adjective the requirement names,
+/// positively; false while the requirement is not named.
+bool HasRequiredAdjective(int32_t c, base::Requirement req);
 /// Whether a member of the class is the empty-set functor's term.
 bool HasEmptySetTerm(const ClassRec& r);
 /// Merges the classes of equal terms of one group of the term table.

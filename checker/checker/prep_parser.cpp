@@ -220,6 +220,29 @@ void MPrepParser::ReadBlockEnd() {
     Block().ProcessEndPosition();
 }
 
+void MPrepParser::OpenBlock(BlockKind kind) {
+    Block().CreateBlock(kind);
+    ReadBlockStart();
+    Advance();
+}
+
+void MPrepParser::CloseBlock() {
+    FinishBlock();
+    Advance();
+}
+
+void MPrepParser::TakeArgTypes() {
+    Assert(base::elArgTypes);
+    Advance();
+    TakeTypList();
+}
+
+void MPrepParser::FinishJustifiedItem() {
+    ReadJustification();
+    FinishCurrentItem();
+    Advance();
+}
+
 // The article and its statements.
 
 void MPrepParser::Parse() {
@@ -228,10 +251,7 @@ void MPrepParser::Parse() {
     while (Reader.AtStart()) {
         switch (Reader.ElemKind()) {
             case base::elCanceled:
-                Block().CreateItem(itCanceled);
-                FinishCurrentItem();
-                Close();
-                Advance();
+                ReadCanceled(itCanceled);
                 break;
             case base::elDefTheorem: {
                 base::gSymbolKind = '?';
@@ -261,9 +281,7 @@ void MPrepParser::Parse() {
                 Advance();
                 ReadRegularProposition(propTheorem);
                 Item().ProcessTheoremProposition();
-                ReadJustification();
-                FinishCurrentItem();
-                Advance();
+                FinishJustifiedItem();
                 break;
             case base::elNotationBlock:
                 ReadNotationBlock();
@@ -305,9 +323,7 @@ void MPrepParser::ReadStatement() {
         case base::elDefFunc:
             Block().CreateItem(itPrivFuncDefinition);
             Advance();
-            Assert(base::elArgTypes);
-            Advance();
-            TakeTypList();
+            TakeArgTypes();
             Advance();
             TakeTerm();
             TakeTyp();
@@ -317,9 +333,7 @@ void MPrepParser::ReadStatement() {
         case base::elDefPred:
             Block().CreateItem(itPrivPredDefinition);
             Advance();
-            Assert(base::elArgTypes);
-            Advance();
-            TakeTypList();
+            TakeArgTypes();
             Advance();
             TakeFormula();
             FinishCurrentItem();
@@ -341,9 +355,7 @@ void MPrepParser::ReadStatement() {
             }
             Item().FinishReconsidering();
             ReadObligation(propReconsideringJustification);
-            ReadJustification();
-            FinishCurrentItem();
-            Advance();
+            FinishJustifiedItem();
             return;
         case base::elSet:
             Block().CreateItem(itConstantDefinition);
@@ -506,24 +518,18 @@ void MPrepParser::ReadReasoning(bool diffuse) {
 
 void MPrepParser::ReadProof() {
     Assert(base::elProof);
-    Block().CreateBlock(blProof);
-    ReadBlockStart();
-    Advance();
+    OpenBlock(blProof);
     ReadBlockThesis();
     ReadReasoning(false);
-    FinishBlock();
-    Advance();
+    CloseBlock();
 }
 
 void MPrepParser::ReadNow() {
     Assert(base::elNow);
-    Block().CreateBlock(blDiffuse);
-    ReadBlockStart();
-    Advance();
+    OpenBlock(blDiffuse);
     ReadReasoning(true);
     ReadBlockThesis();
-    FinishBlock();
-    Advance();
+    CloseBlock();
 }
 
 void MPrepParser::ReadBlockThesis() {
@@ -543,9 +549,7 @@ void MPrepParser::ReadBlockThesis() {
 
 void MPrepParser::ReadPerCasesReasoning(bool diffuse) {
     Assert(base::elPerCasesReasoning);
-    Block().CreateBlock(blCaseList);
-    ReadBlockStart();
-    Advance();
+    OpenBlock(blCaseList);
     if (!diffuse)
         ReadBlockThesis();
     while (AtStartOf(base::elCaseBlock) || AtStartOf(base::elSupposeBlock))
@@ -554,24 +558,19 @@ void MPrepParser::ReadPerCasesReasoning(bool diffuse) {
     Block().CreateItem(itPerCases);
     Advance();
     ReadObligation(propPerCasesJustification);
-    ReadJustification();
-    FinishCurrentItem();
-    Advance();
+    FinishJustifiedItem();
     if (!diffuse)
         ReadThesisStep();
     ReadBlockEnd();
     if (diffuse)
         ReadBlockThesis();
-    FinishBlock();
-    Advance();
+    CloseBlock();
 }
 
 void MPrepParser::ReadCaseBlock(bool diffuse) {
     base::XMLAssert(AtStartOf(base::elCaseBlock) || AtStartOf(base::elSupposeBlock));
     bool isCase = Reader.ElemKind() == base::elCaseBlock;
-    Block().CreateBlock(isCase ? blCase : blSuppose);
-    ReadBlockStart();
-    Advance();
+    OpenBlock(isCase ? blCase : blSuppose);
     if (!diffuse)
         ReadBlockThesis();
     Block().CreateItem(isCase ? itCase : itSuppose);
@@ -584,17 +583,14 @@ void MPrepParser::ReadCaseBlock(bool diffuse) {
     ReadReasoning(diffuse);
     if (diffuse)
         ReadBlockThesis();
-    FinishBlock();
-    Advance();
+    CloseBlock();
 }
 
 // Definitions, registrations, notations, schemes.
 
 void MPrepParser::ReadDefinitionBlock() {
     Assert(base::elDefinitionBlock);
-    Block().CreateBlock(blDefinition);
-    ReadBlockStart();
-    Advance();
+    OpenBlock(blDefinition);
     while (Reader.AtStart() && Reader.ElemKind() != base::elEndPosition) {
         switch (Reader.ElemKind()) {
             case base::elAssume:
@@ -603,7 +599,7 @@ void MPrepParser::ReadDefinitionBlock() {
                 ReadSkeletonStep();
                 break;
             case base::elCanceled:
-                ReadCanceledDef();
+                ReadCanceled(itCanceledDef);
                 break;
             case base::elDefinition:
                 ReadDefinition();
@@ -614,20 +610,17 @@ void MPrepParser::ReadDefinitionBlock() {
         }
     }
     ReadBlockEnd();
-    FinishBlock();
-    Advance();
+    CloseBlock();
 }
 
 void MPrepParser::ReadRegistrationBlock() {
     Assert(base::elRegistrationBlock);
-    Block().CreateBlock(blRegistration);
-    ReadBlockStart();
-    Advance();
+    OpenBlock(blRegistration);
     // No end-tag test here: the block's EndPosition ends the loop.
     while (Reader.ElemKind() != base::elEndPosition) {
         switch (Reader.ElemKind()) {
             case base::elCanceled:
-                ReadCanceledDef();
+                ReadCanceled(itCanceledDef);
                 break;
             case base::elIdentifyRegistration:
                 ReadIdentifyRegistration();
@@ -644,15 +637,12 @@ void MPrepParser::ReadRegistrationBlock() {
         }
     }
     ReadBlockEnd();
-    FinishBlock();
-    Advance();
+    CloseBlock();
 }
 
 void MPrepParser::ReadNotationBlock() {
     Assert(base::elNotationBlock);
-    Block().CreateBlock(blNotation);
-    ReadBlockStart();
-    Advance();
+    OpenBlock(blNotation);
     while (Reader.AtStart() && Reader.ElemKind() != base::elEndPosition) {
         switch (Reader.ElemKind()) {
             case base::elLet:
@@ -667,8 +657,7 @@ void MPrepParser::ReadNotationBlock() {
         }
     }
     ReadBlockEnd();
-    FinishBlock();
-    Advance();
+    CloseBlock();
 }
 
 void MPrepParser::ReadPatternAndDrop() {
@@ -687,9 +676,7 @@ void MPrepParser::ReadSchemeBlock() {
     while (AtStartOf(base::elSchemeFuncDecl) || AtStartOf(base::elSchemePredDecl)) {
         bool func = Reader.ElemKind() == base::elSchemeFuncDecl;
         Advance();
-        Assert(base::elArgTypes);
-        Advance();
-        TakeTypList();
+        TakeArgTypes();
         if (func) {
             Advance();
             TakeTyp();
@@ -720,12 +707,11 @@ void MPrepParser::ReadSchemeBlock() {
     FinishCurrentItem();
 
     ReadBlockEnd();
-    FinishBlock();
-    Advance();
+    CloseBlock();
 }
 
-void MPrepParser::ReadCanceledDef() {
-    Block().CreateItem(itCanceledDef);
+void MPrepParser::ReadCanceled(ItemKind kind) {
+    Block().CreateItem(kind);
     FinishCurrentItem();
     Close();
     Advance();
@@ -776,15 +762,11 @@ void MPrepParser::ReadDefinition() {
         while (AtStartOf(base::elConstructor))
             ReadConstructorElem();
         ReadRegistration();
-        ReadCorrConds();
-        if (AtStartOf(base::elCorrectness))
-            ReadCorrectness();
+        ReadCorrectnessConditions();
         while (AtStartOf(base::elPattern))
             ReadPatternAndDrop();
     } else {
-        ReadCorrConds();
-        if (AtStartOf(base::elCorrectness))
-            ReadCorrectness();
+        ReadCorrectnessConditions();
         while (AtStartOf(base::elJustifiedProperty))
             ReadProperty();
         if (AtStartOf(base::elConstructor))
@@ -812,10 +794,14 @@ void MPrepParser::ReadCorrConds() {
         Advance();
         ReadObligation(kind);
         Item().ProcessCorrCondProposition();
-        ReadJustification();
-        FinishCurrentItem();
-        Advance();
+        FinishJustifiedItem();
     }
+}
+
+void MPrepParser::ReadCorrectnessConditions() {
+    ReadCorrConds();
+    if (AtStartOf(base::elCorrectness))
+        ReadCorrectness();
 }
 
 void MPrepParser::ReadCorrectness() {
@@ -833,9 +819,7 @@ void MPrepParser::ReadCorrectness() {
     }
     ReadObligation(propCorrectnessConjunction);
     Item().ProcessCorrectnessProposition();
-    ReadJustification();
-    FinishCurrentItem();
-    Advance();
+    FinishJustifiedItem();
 }
 
 void MPrepParser::ReadProperty() {
@@ -852,9 +836,7 @@ void MPrepParser::ReadProperty() {
                                : propUnexpectedProperty;
     ReadObligation(kind);
     Item().ProcessPropertyProposition();
-    ReadJustification();
-    FinishCurrentItem();
-    Advance();
+    FinishJustifiedItem();
 }
 
 void MPrepParser::ReadRegistration() {
@@ -877,9 +859,7 @@ void MPrepParser::ReadRegistration() {
     }
     Block().CreateItem(kind);
     TakeCluster();
-    ReadCorrConds();
-    if (AtStartOf(base::elCorrectness))
-        ReadCorrectness();
+    ReadCorrectnessConditions();
     FinishCurrentItem();
     Advance();
 }
@@ -891,9 +871,7 @@ void MPrepParser::ReadIdentifyRegistration() {
     LastIdentify.reset();
     LastIdentify = Reader.ReadIdentifyWithExp();
     Block().ProcessIdentify();
-    ReadCorrConds();
-    if (AtStartOf(base::elCorrectness))
-        ReadCorrectness();
+    ReadCorrectnessConditions();
     FinishCurrentItem();
     Advance();
 }

@@ -8,6 +8,7 @@
 
 #include "checker/base/int_containers.h"
 #include "checker/base/mobjects.h"
+#include "checker/checker/prep_objects.h"
 #include "checker/checker/prop_list.h"
 #include "checker/repr/cluster_obj.h"
 #include "checker/repr/constr_obj.h"
@@ -75,6 +76,14 @@ private:
     void ReadItemLabel();
     void ReadBlockStart();
     void ReadBlockEnd();
+    /// Creates the block of the kind, reads its start (position, label) and steps inside.
+    void OpenBlock(BlockKind kind);
+    /// Finishes the current block and steps past its element.
+    void CloseBlock();
+    /// The ArgTypes element of a private or scheme functor or predicate, into LastTypList.
+    void TakeArgTypes();
+    /// The justification of the current item, then finishes the item and steps past it.
+    void FinishJustifiedItem();
 
     void ReadStatement();
     void ReadPrivateStatement();
@@ -95,11 +104,15 @@ private:
     void ReadRegistrationBlock();
     void ReadNotationBlock();
     void ReadSchemeBlock();
-    void ReadCanceledDef();
+    /// An empty Canceled element: an item of the kind (itCanceled at the article's level,
+    /// itCanceledDef inside a definition or registration block), finished at once.
+    void ReadCanceled(ItemKind kind);
     void ReadDefinition();
     void ReadConstructorElem();
     void ReadCorrConds();
     void ReadCorrectness();
+    /// The correctness conditions of a definition or registration and its optional Correctness.
+    void ReadCorrectnessConditions();
     void ReadProperty();
     void ReadRegistration();
     void ReadIdentifyRegistration();

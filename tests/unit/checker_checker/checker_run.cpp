@@ -8,6 +8,7 @@
 
 #include "checker/base/article_names.h"
 #include "checker/base/exit_handler.h"
+#include "checker/base/exit_report.h"
 #include "checker/base/library_environment.h"
 #include "checker/base/modules.h"
 #include "checker/base/pass_driver.h"
@@ -16,6 +17,17 @@
 #include "tests/fixtures_gen/article_fixtures.h"
 
 namespace checker_test {
+
+std::unique_ptr<tests::support::ChildRun> RunFatal(const std::function<void()>& body) {
+    tests::support::ChildOptions options;
+    options.inOwnDir = true;
+    return std::make_unique<tests::support::ChildRun>(
+        [&body] {
+            checker::base::InstallTestRunContext("abc");
+            body();
+        },
+        options);
+}
 
 std::unique_ptr<tests::support::ChildRun> RunChecker(const std::string& description,
                                                      const CheckerRunOptions& options) {

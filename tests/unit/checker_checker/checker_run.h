@@ -24,6 +24,10 @@ struct CheckerRunOptions {
 std::unique_ptr<tests::support::ChildRun> RunChecker(const std::string& description,
                                                      const CheckerRunOptions& options = {});
 
+/// Runs the body in a child process in its own directory, with the run context of an article
+/// "abc" installed first, so that a fatal end leaves its exit code and its abc.err line.
+std::unique_ptr<tests::support::ChildRun> RunFatal(const std::function<void()>& body);
+
 /// Writes the description as dir/art.* (and dir/lib/qax.ini) and points the run's names at it
 /// (ArticleName, EnvName, ArticleID "ART", LibDir), for passes run in this process.
 void WriteArticleForThisProcess(const std::string& description, const std::string& dir);

@@ -31,6 +31,7 @@
 #include "checker/repr/premise_list.h"
 #include "tests/fixtures_gen/env_fixtures.h"
 #include "tests/fixtures_gen/expr_text.h"
+#include "tests/unit/checker_checker/inference_env.h"
 
 using namespace checker::checker;
 namespace cb = checker::base;
@@ -49,24 +50,11 @@ protected:
     }
 
     void SetUp() override {
-        cb::InitReqInfo();
-        tests::fixtures::InstallEnvFixture(MakeEnv());
-        CreateInferredConsts();
-        CreateFixedVars();
-        InstallCheckerTables();
+        checker_test::InstallInferenceEnv(MakeEnv());
         gInferenceErrors = std::make_unique<cb::NatSet>(0, 4);
-        cr::BoundLevel = 0;
     }
 
-    void TearDown() override {
-        gInferenceErrors.reset();
-        gCurLiteralList = nullptr;
-        UninstallCheckerTables();
-        DisposeFixedVars();
-        DisposeInferredConsts();
-        cr::ReleaseEnvironment();
-        cb::InitReqInfo();
-    }
+    void TearDown() override { checker_test::ReleaseInferenceEnv(); }
 
     /// Constants 1 to n of type M1, as the fixed variables of a block.
     static void Constants(int32_t n) {

@@ -20,6 +20,7 @@
 #include "checker/repr/premise_list.h"
 #include "tests/fixtures_gen/env_fixtures.h"
 #include "tests/fixtures_gen/expr_text.h"
+#include "tests/unit/checker_checker/inference_env.h"
 
 using namespace checker::checker;
 namespace cb = checker::base;
@@ -39,23 +40,10 @@ struct Row {
 class EqualizerInference : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        cb::InitReqInfo();
-        tests::fixtures::InstallEnvFixture(tests::fixtures::NamedEnvFixture(GetParam()));
-        CreateInferredConsts();
-        CreateFixedVars();
-        InstallCheckerTables();
-        cr::BoundLevel = 0;
+        checker_test::InstallInferenceEnv(tests::fixtures::NamedEnvFixture(GetParam()));
     }
 
-    void TearDown() override {
-        gInferenceErrors.reset();
-        gCurLiteralList = nullptr;
-        UninstallCheckerTables();
-        DisposeFixedVars();
-        DisposeInferredConsts();
-        cr::ReleaseEnvironment();
-        cb::InitReqInfo();
-    }
+    void TearDown() override { checker_test::ReleaseInferenceEnv(); }
 
     // The errors of "premises ⊢ thesis" with the constants C1 (of the row's type), C2, C3.
     static std::vector<int32_t> Check(const Row& row) {

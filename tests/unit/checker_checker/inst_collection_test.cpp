@@ -16,6 +16,7 @@
 #include "checker/repr/correl.h"
 #include "checker/repr/factories.h"
 #include "tests/support/child_process.h"
+#include "tests/unit/checker_checker/checker_run.h"
 
 using namespace checker::checker;
 namespace cb = checker::base;
@@ -197,16 +198,11 @@ TEST(InstCollection, JoinedAndSingleCopy) {
 }
 
 TEST(InstCollection, FullSetThatMayNotGrowEndsTheRun) {
-    tests::support::ChildOptions options;
-    options.inOwnDir = true;
-    tests::support::ChildRun run(
-        [] {
-            cb::InstallTestRunContext("abc");
-            InstCollection c = Singletons(2, 0);
-            c.InsertAbsorbing(F({{5, 1}}));
-        },
-        options);
-    EXPECT_EQ(run.ExitCode(), 214);
+    auto run = checker_test::RunFatal([] {
+        InstCollection c = Singletons(2, 0);
+        c.InsertAbsorbing(F({{5, 1}}));
+    });
+    EXPECT_EQ(run->ExitCode(), 214);
 }
 
 TEST(ULCollection, LargestFirstEqualSizesInInsertionOrder) {
@@ -236,16 +232,9 @@ TEST(DisposeFuncTrmShallow, LeavesTheArgumentsAlive) {
     arg.reset();
     cr::DoneCorrel();
 
-    tests::support::ChildOptions options;
-    options.inOwnDir = true;
-    tests::support::ChildRun run(
-        [] {
-            cb::InstallTestRunContext("abc");
-            DisposeFuncTrmShallow(cr::NewVarTrm('C', 1));
-        },
-        options);
-    EXPECT_EQ(run.ExitCode(), 99);
-    EXPECT_EQ(run.File("abc.err"), "1 1 2136\n");
+    auto run = checker_test::RunFatal([] { DisposeFuncTrmShallow(cr::NewVarTrm('C', 1)); });
+    EXPECT_EQ(run->ExitCode(), 99);
+    EXPECT_EQ(run->File("abc.err"), "1 1 2136\n");
 }
 
 }  // namespace

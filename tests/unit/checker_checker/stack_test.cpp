@@ -14,6 +14,7 @@
 #include "checker/base/exit_report.h"
 #include "checker/checker/prep_objects.h"
 #include "tests/support/child_process.h"
+#include "tests/unit/checker_checker/checker_run.h"
 
 using namespace checker::checker;
 
@@ -163,18 +164,13 @@ class BlockStackFatal : public ::testing::TestWithParam<StackFatal> {};
 
 TEST_P(BlockStackFatal, EndsTheRunWithTheInternalAssertion) {
     const StackFatal& c = GetParam();
-    tests::support::ChildOptions options;
-    options.inOwnDir = true;
-    tests::support::ChildRun run(
-        [&c] {
-            checker::base::InstallTestRunContext("abc");
-            InstallTopBlock(std::make_unique<PrepBlockObj>(blMain));
-            checker::base::CurPos = {2, 5};
-            c.action();
-        },
-        options);
-    EXPECT_EQ(run.ExitCode(), 98);
-    EXPECT_EQ(run.File("abc.err"), "2 5 " + std::to_string(c.number) + "\n");
+    auto run = checker_test::RunFatal([&c] {
+        InstallTopBlock(std::make_unique<PrepBlockObj>(blMain));
+        checker::base::CurPos = {2, 5};
+        c.action();
+    });
+    EXPECT_EQ(run->ExitCode(), 98);
+    EXPECT_EQ(run->File("abc.err"), "2 5 " + std::to_string(c.number) + "\n");
 }
 
 const StackFatal kFatal[] = {

@@ -28,6 +28,7 @@
 #include "tests/fixtures_gen/expr_text.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/unit/checker_checker/checker_run.h"
 
 using namespace checker::checker;
 namespace cb = checker::base;
@@ -239,17 +240,12 @@ public:
 
 TEST_P(StdBlocksFatal, EndsTheRunWithTheInternalAssertion) {
     const BlockFatal& c = GetParam();
-    tests::support::ChildOptions options;
-    options.inOwnDir = true;
-    tests::support::ChildRun run(
-        [this, &c] {
-            cb::InstallTestRunContext("abc");
-            cb::CurPos = {4, 2};
-            c.action(*this);
-        },
-        options);
-    EXPECT_EQ(run.ExitCode(), 98);
-    EXPECT_EQ(run.File("abc.err"), "7 3 " + std::to_string(c.number) + "\n");
+    auto run = checker_test::RunFatal([this, &c] {
+        cb::CurPos = {4, 2};
+        c.action(*this);
+    });
+    EXPECT_EQ(run->ExitCode(), 98);
+    EXPECT_EQ(run->File("abc.err"), "7 3 " + std::to_string(c.number) + "\n");
 }
 
 const BlockFatal kBlockFatal[] = {

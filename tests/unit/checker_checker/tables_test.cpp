@@ -24,6 +24,7 @@
 #include "checker/repr/premise_list.h"
 #include "checker/repr/reference_obj.h"
 #include "tests/support/child_process.h"
+#include "tests/unit/checker_checker/checker_run.h"
 
 using namespace checker::checker;
 namespace cr = checker::repr;
@@ -122,19 +123,14 @@ TEST(PropList, LookBackOverFacts) {
 // index out of range.
 TEST(PropList, UnfilledOrUnknownLabelIsAnIndexError) {
     for (int32_t label : {1, 2}) {
-        tests::support::ChildOptions options;
-        options.inOwnDir = true;
-        tests::support::ChildRun run(
-            [label] {
-                checker::base::InstallTestRunContext("abc");
-                checker::base::CurPos = {5, 6};
-                MPropList list(4);
-                list.ReserveLabel();
-                list.LabelledProp(label);
-            },
-            options);
-        EXPECT_EQ(run.ExitCode(), 213) << label;
-        EXPECT_EQ(run.File("abc.err"), "5 6 1213\n") << label;
+        auto run = checker_test::RunFatal([label] {
+            checker::base::CurPos = {5, 6};
+            MPropList list(4);
+            list.ReserveLabel();
+            list.LabelledProp(label);
+        });
+        EXPECT_EQ(run->ExitCode(), 213) << label;
+        EXPECT_EQ(run->File("abc.err"), "5 6 1213\n") << label;
     }
 }
 
@@ -223,17 +219,12 @@ TEST_F(Tables, FixedVariablesUpTo650) {
     gFixedVars->DisposeRange(600, 650);
     EXPECT_EQ(gFixedVars->At(650).Typ, nullptr);
 
-    tests::support::ChildOptions options;
-    options.inOwnDir = true;
-    tests::support::ChildRun run(
-        [] {
-            checker::base::InstallTestRunContext("abc");
-            checker::base::CurPos = {2, 3};
-            gFixedVars->Enter(651, cr::NewInCorTyp());
-        },
-        options);
-    EXPECT_EQ(run.ExitCode(), 98);
-    EXPECT_EQ(run.File("abc.err"), "2 3 2535\n");
+    auto run = checker_test::RunFatal([] {
+        checker::base::CurPos = {2, 3};
+        gFixedVars->Enter(651, cr::NewInCorTyp());
+    });
+    EXPECT_EQ(run->ExitCode(), 98);
+    EXPECT_EQ(run->File("abc.err"), "2 3 2535\n");
 }
 
 }  // namespace
