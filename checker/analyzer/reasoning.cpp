@@ -894,6 +894,17 @@ void CloseCaseBlockEnd() {
     gOut.WriteEndPosition(end);
 }
 
+/// Opens the element with the label's numbers, when the label is a real one, and the position.
+void OpenLabelledElem(base::TXMLElemKind elem, const Label& label, const base::Position& pos) {
+    gOut.WriteElemStart(elem);
+    if (label.nr > 0) {
+        gOut.WriteIntAttr(base::atNr, label.nr);
+        gOut.WriteIntAttr(base::atVid, label.id);
+    }
+    gOut.WritePosition(pos);
+    gOut.WriteAttrsEnd();
+}
+
 /// The PerCases element closing a per cases reasoning: the disjunction of the cases and the
 /// inference of the split.
 void WritePerCasesSplit(OwnedFrm disjunction, const InferenceObj& split) {
@@ -974,13 +985,7 @@ void AnalyzeProof(const Label& label, OwnedFrm sentence) {
     gOut.WriteProposition(PropositionObj(label.nr, label.id, label.pos, CopyFrm(*sentence)));
     base::Position pos;
     InFile.ReadPos(pos);
-    gOut.WriteElemStart(base::elProof);
-    if (label.nr > 0) {
-        gOut.WriteIntAttr(base::atNr, label.nr);
-        gOut.WriteIntAttr(base::atVid, label.id);
-    }
-    gOut.WritePosition(pos);
-    gOut.WriteAttrsEnd();
+    OpenLabelledElem(base::elProof, label, pos);
     WriteFormulaElem(base::elBlockThesis, *sentence);
     AnalyzerState saved = SaveState();
     SetThesis(std::move(sentence));
@@ -1136,13 +1141,7 @@ OwnedFrm AnalyzeNow(const Label& label) {
     parser::NestingGuard guard;
     base::Position pos;
     InFile.ReadPos(pos);
-    gOut.WriteElemStart(base::elNow);
-    if (label.nr > 0) {
-        gOut.WriteIntAttr(base::atNr, label.nr);
-        gOut.WriteIntAttr(base::atVid, label.id);
-    }
-    gOut.WritePosition(pos);
-    gOut.WriteAttrsEnd();
+    OpenLabelledElem(base::elNow, label, pos);
 
     AnalyzerState saved = SaveState();
     gContextError = false;
@@ -1205,13 +1204,7 @@ void AnalyzeIterEquality(const Label& label,
         gOut.WriteEmptyElem(base::elErrorInf);
         return;
     }
-    gOut.WriteElemStart(base::elIterEquality);
-    if (label.nr > 0) {
-        gOut.WriteIntAttr(base::atNr, label.nr);
-        gOut.WriteIntAttr(base::atVid, label.id);
-    }
-    gOut.WritePosition(label.pos);
-    gOut.WriteAttrsEnd();
+    OpenLabelledElem(base::elIterEquality, label, label.pos);
     gOut.WriteTerm(*static_cast<const PredFrmObj&>(*sentence).args->term);
     for (const auto& step : steps)
         gOut.WriteIterStep(*step);
