@@ -852,36 +852,83 @@ bool IsContradiction(const FrmObj& f) {
     return f.kind == kFrmNeg && static_cast<const NegFrmObj&>(f).arg->kind == kFrmVerum;
 }
 
-/// Per cases in a proof (227 current): the case or supposition blocks, each against its part
-/// of the thesis; the thesis is used up by them.
-void AnalyzePerCases() {
-    parser::NestingGuard guard;
+/// Reads the position of the per cases reasoning whose start record is current and opens its
+/// element with that position.
+void OpenPerCasesReasoning() {
     base::Position pos;
     InFile.ReadPos(pos);
     gOut.WriteElemStart(base::elPerCasesReasoning);
     gOut.WritePosition(pos);
     gOut.WriteAttrsEnd();
-    WriteFormulaElem(base::elBlockThesis, *gThesis);
+}
+
+/// Moves past the per cases start and reads the inference that justifies the split; a split
+/// without one gets an empty inference.
+std::unique_ptr<InferenceObj> ReadSplitInference() {
     InFile.ReadSymbol();
-    std::unique_ptr<InferenceObj> split;
     if (InFile.Kind == '"')
-        split = ReadInference();
-    else
-        split = std::make_unique<InferenceObj>();
+        return ReadInference();
+    return std::make_unique<InferenceObj>();
+}
+
+/// The case or suppose block that is current: reads its position into blockPos and opens its
+/// element. Returns true for a case block; any other kind of block is internal error errorNr.
+bool OpenCaseBlock(int errorNr, base::Position& blockPos) {
+    const bool isCase = Cur() == kCase;
+    if (!isCase && Cur() != kSuppose)
+        base::InternalError(errorNr);
+    InFile.ReadPos(blockPos);
+    gOut.WriteElemStart(isCase ? base::elCaseBlock : base::elSupposeBlock);
+    gOut.WritePosition(blockPos);
+    gOut.WriteAttrsEnd();
+    return isCase;
+}
+
+/// The end record of a case or suppose block: reads its position, moves past it and writes
+/// the end position.
+void CloseCaseBlockEnd() {
+    base::InternalAssert(2310, InFile.Kind == '>');
+    base::Position end;
+    InFile.ReadPos(end);
+    InFile.ReadSymbol();
+    gOut.WriteEndPosition(end);
+}
+
+/// Opens the element with the label's numbers, when the label is a real one, and the position.
+void OpenLabelledElem(base::TXMLElemKind elem, const Label& label, const base::Position& pos) {
+    gOut.WriteElemStart(elem);
+    if (label.nr > 0) {
+        gOut.WriteIntAttr(base::atNr, label.nr);
+        gOut.WriteIntAttr(base::atVid, label.id);
+    }
+    gOut.WritePosition(pos);
+    gOut.WriteAttrsEnd();
+}
+
+/// The PerCases element closing a per cases reasoning: the disjunction of the cases and the
+/// inference of the split.
+void WritePerCasesSplit(OwnedFrm disjunction, const InferenceObj& split) {
+    gOut.WriteElemOpen(base::elPerCases);
+    gOut.WriteProposition(PropositionObj(0, 0, base::CurPos, std::move(disjunction)));
+    gOut.WriteInference(split);
+    gOut.WriteElemEnd(base::elPerCases);
+}
+
+/// Per cases in a proof (227 current): the case or supposition blocks, each against its part
+/// of the thesis; the thesis is used up by them.
+void AnalyzePerCases() {
+    parser::NestingGuard guard;
+    OpenPerCasesReasoning();
+    WriteFormulaElem(base::elBlockThesis, *gThesis);
+    std::unique_ptr<InferenceObj> split = ReadSplitInference();
     OwnedFrm d = NewNegFrm(NewVerumFrm());
     OwnedFrm original = CopyFrm(*gThesis);
     OwnedFrm th = CopyFrm(*gThesis);
     bool lastWasCase = false;
     while (InFile.Kind != '>') {
-        const bool isCase = Cur() == kCase;
-        if (!isCase && Cur() != kSuppose)
-            base::InternalError(2641);
-        lastWasCase = isCase;
         base::Position blockPos;
-        InFile.ReadPos(blockPos);
-        gOut.WriteElemStart(isCase ? base::elCaseBlock : base::elSupposeBlock);
-        gOut.WritePosition(blockPos);
-        gOut.WriteAttrsEnd();
+        const bool isCase = OpenCaseBlock(2641, blockPos);
+        lastWasCase = isCase;
         AnalyzerState saved = SaveState();
         auto hyps = ReadPropositions();
         OwnedFrm c = ConjoinPropositions(hyps);
@@ -921,18 +968,11 @@ void AnalyzePerCases() {
             AnalyzePerCases();
         else if (!ThesisIncorrect() && gThesis->kind != kFrmVerum)
             base::ReportError(blockPos, kBlockThesisLeft);
-        base::InternalAssert(2310, InFile.Kind == '>');
-        base::Position end;
-        InFile.ReadPos(end);
-        InFile.ReadSymbol();
-        gOut.WriteEndPosition(end);
+        CloseCaseBlockEnd();
         gOut.WriteElemEnd(isCase ? base::elCaseBlock : base::elSupposeBlock);
         RestoreState(std::move(saved));
     }
-    gOut.WriteElemOpen(base::elPerCases);
-    gOut.WriteProposition(PropositionObj(0, 0, base::CurPos, std::move(d)));
-    gOut.WriteInference(*split);
-    gOut.WriteElemEnd(base::elPerCases);
+    WritePerCasesSplit(std::move(d), *split);
     WriteThesis(*th);
     gOut.WriteEndPosition(base::CurPos);
     gOut.WriteElemEnd(base::elPerCasesReasoning);
@@ -945,13 +985,7 @@ void AnalyzeProof(const Label& label, OwnedFrm sentence) {
     gOut.WriteProposition(PropositionObj(label.nr, label.id, label.pos, CopyFrm(*sentence)));
     base::Position pos;
     InFile.ReadPos(pos);
-    gOut.WriteElemStart(base::elProof);
-    if (label.nr > 0) {
-        gOut.WriteIntAttr(base::atNr, label.nr);
-        gOut.WriteIntAttr(base::atVid, label.id);
-    }
-    gOut.WritePosition(pos);
-    gOut.WriteAttrsEnd();
+    OpenLabelledElem(base::elProof, label, pos);
     WriteFormulaElem(base::elBlockThesis, *sentence);
     AnalyzerState saved = SaveState();
     SetThesis(std::move(sentence));
@@ -1040,28 +1074,16 @@ void AnalyzeDiffuseReasoningItems() {
 /// one differs). Returns that thesis, incorrect when no block gave a correct one.
 OwnedFrm AnalyzeDiffusePerCases() {
     parser::NestingGuard guard;
-    base::Position pos;
-    InFile.ReadPos(pos);
-    gOut.WriteElemStart(base::elPerCasesReasoning);
-    gOut.WritePosition(pos);
-    gOut.WriteAttrsEnd();
-    InFile.ReadSymbol();
-    std::unique_ptr<InferenceObj> split =
-        InFile.Kind == '"' ? ReadInference() : std::make_unique<InferenceObj>();
+    OpenPerCasesReasoning();
+    std::unique_ptr<InferenceObj> split = ReadSplitInference();
     OwnedFrm d = NewNegFrm(NewVerumFrm());
     OwnedFrm r = NewNegFrm(NewVerumFrm());
     OwnedFrm common;
     bool cases = true;
     while (InFile.Kind != '>') {
-        const bool isCase = Cur() == kCase;
-        if (!isCase && Cur() != kSuppose)
-            base::InternalError(2493);
-        cases = isCase;
         base::Position blockPos;
-        InFile.ReadPos(blockPos);
-        gOut.WriteElemStart(isCase ? base::elCaseBlock : base::elSupposeBlock);
-        gOut.WritePosition(blockPos);
-        gOut.WriteAttrsEnd();
+        const bool isCase = OpenCaseBlock(2493, blockPos);
+        cases = isCase;
         AnalyzerState saved = SaveState();
         auto hyps = ReadPropositions();
         OwnedFrm c = ConjoinPropositions(hyps);
@@ -1085,11 +1107,7 @@ OwnedFrm AnalyzeDiffusePerCases() {
             else
                 t = ConjoinFrm(std::move(t), std::move(nested));
         }
-        base::InternalAssert(2310, InFile.Kind == '>');
-        base::Position end;
-        InFile.ReadPos(end);
-        InFile.ReadSymbol();
-        gOut.WriteEndPosition(end);
+        CloseCaseBlockEnd();
         gOut.WriteElemOpen(base::elBlockThesis);
         if (!isCase)
             WriteThesis(*t);
@@ -1110,10 +1128,7 @@ OwnedFrm AnalyzeDiffusePerCases() {
         RestoreState(std::move(saved));
     }
     OwnedFrm result = cases ? std::move(r) : (common ? std::move(common) : NewInCorFrm());
-    gOut.WriteElemOpen(base::elPerCases);
-    gOut.WriteProposition(PropositionObj(0, 0, base::CurPos, std::move(d)));
-    gOut.WriteInference(*split);
-    gOut.WriteElemEnd(base::elPerCases);
+    WritePerCasesSplit(std::move(d), *split);
     gOut.WriteEndPosition(base::CurPos);
     WriteFormulaElem(base::elBlockThesis, *result);
     gOut.WriteElemEnd(base::elPerCasesReasoning);
@@ -1126,13 +1141,7 @@ OwnedFrm AnalyzeNow(const Label& label) {
     parser::NestingGuard guard;
     base::Position pos;
     InFile.ReadPos(pos);
-    gOut.WriteElemStart(base::elNow);
-    if (label.nr > 0) {
-        gOut.WriteIntAttr(base::atNr, label.nr);
-        gOut.WriteIntAttr(base::atVid, label.id);
-    }
-    gOut.WritePosition(pos);
-    gOut.WriteAttrsEnd();
+    OpenLabelledElem(base::elNow, label, pos);
 
     AnalyzerState saved = SaveState();
     gContextError = false;
@@ -1195,13 +1204,7 @@ void AnalyzeIterEquality(const Label& label,
         gOut.WriteEmptyElem(base::elErrorInf);
         return;
     }
-    gOut.WriteElemStart(base::elIterEquality);
-    if (label.nr > 0) {
-        gOut.WriteIntAttr(base::atNr, label.nr);
-        gOut.WriteIntAttr(base::atVid, label.id);
-    }
-    gOut.WritePosition(label.pos);
-    gOut.WriteAttrsEnd();
+    OpenLabelledElem(base::elIterEquality, label, label.pos);
     gOut.WriteTerm(*static_cast<const PredFrmObj&>(*sentence).args->term);
     for (const auto& step : steps)
         gOut.WriteIterStep(*step);

@@ -66,8 +66,7 @@ void ImpListObj::WriteFile(const std::string& fileName, const ImpMultConstrObj* 
 ImpClustersObj::ImpClustersObj() : ImpListObj(impClusters, base::elRegistrations, 8, 20) {}
 
 void ImpClustersObj::CountConstructors(repr::ConstrCounterObj& counter) const {
-    for (int32_t i = 0; i < Items.count; ++i)
-        counter.CountCluster(*static_cast<const repr::ClusterObj*>(Items.items[i]));
+    CountEach(counter, &repr::ConstrCounterObj::CountCluster);
 }
 
 void ImpClustersObj::ReadItem(repr::InQAXFileObj& in) {
@@ -83,8 +82,7 @@ void ImpClustersObj::WriteItem(repr::OutQAXFileObj& out, const base::MObject& it
 ImpIdentifyObj::ImpIdentifyObj() : ImpListObj(impIdentify, base::elIdentifyRegistrations, 8, 20) {}
 
 void ImpIdentifyObj::CountConstructors(repr::ConstrCounterObj& counter) const {
-    for (int32_t i = 0; i < Items.count; ++i)
-        counter.CountIdentify(*static_cast<const repr::ExpConstrDefObj*>(Items.items[i]));
+    CountEach(counter, &repr::ConstrCounterObj::CountIdentify);
 }
 
 void ImpIdentifyObj::ReadItem(repr::InQAXFileObj& in) {
@@ -100,8 +98,7 @@ void ImpIdentifyObj::WriteItem(repr::OutQAXFileObj& out, const base::MObject& it
 ImpDefinientiaObj::ImpDefinientiaObj() : ImpListObj(impDefinientia, base::elDefinientia, 8, 20) {}
 
 void ImpDefinientiaObj::CountConstructors(repr::ConstrCounterObj& counter) const {
-    for (int32_t i = 0; i < Items.count; ++i)
-        counter.CountDefiniens(*static_cast<const repr::DefiniensObj*>(Items.items[i]));
+    CountEach(counter, &repr::ConstrCounterObj::CountDefiniens);
 }
 
 void ImpDefinientiaObj::ReadItem(repr::InQAXFileObj& in) {

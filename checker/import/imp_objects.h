@@ -92,6 +92,14 @@ protected:
     /// Called once after the signature, before the first item.
     virtual void StartItems() {}
 
+    /// Hands every item, in list order and taken as an Item, to the counter's operation count.
+    template <class Item>
+    void CountEach(repr::ConstrCounterObj& counter,
+                   void (repr::ConstrCounterObj::*count)(const Item&)) const {
+        for (int32_t i = 0; i < Items.count; ++i)
+            (counter.*count)(*static_cast<const Item*>(Items.items[i]));
+    }
+
     base::TXMLElemKind m_root;
     int32_t m_fileCapacity;
 

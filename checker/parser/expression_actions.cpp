@@ -123,6 +123,23 @@ void ResetExpressionState() {
 // ---------------------------------------------------------------------------------------------
 // The expression.
 
+namespace {
+
+/// The end of a whole type or term: with variables free in its scope it is reported and
+/// replaced by an incorrect expression of the same sort; otherwise its bound variables get
+/// their final numbers.
+template <class Incorrect>
+void CloseScopeOf(ExprPtr& tree) {
+    if (ReportScopeVariables()) {
+        tree = std::make_unique<Incorrect>(base::CurPos);
+    } else if (tree) {
+        BoundRenumbering r;
+        tree->RenumberBoundVars(r);
+    }
+}
+
+}  // namespace
+
 ComExpressionObj::ComExpressionObj(ExpKind aKind)
     : ExpressionObj(aKind), m_savedVarKind(gIdents.VarKind), m_savedBoundBase(gIdents.BoundVarBase) {
     gReservedVars.Clear();
@@ -154,20 +171,10 @@ ComExpressionObj::~ComExpressionObj() {
     }
     switch (kind) {
         case exType:
-            if (ReportScopeVariables()) {
-                gExprState.CurType = std::make_unique<InCorrType>(base::CurPos);
-            } else if (gExprState.CurType) {
-                BoundRenumbering r;
-                gExprState.CurType->RenumberBoundVars(r);
-            }
+            CloseScopeOf<InCorrType>(gExprState.CurType);
             break;
         case exTerm:
-            if (ReportScopeVariables()) {
-                gExprState.CurTerm = std::make_unique<InCorrTerm>(base::CurPos);
-            } else if (gExprState.CurTerm) {
-                BoundRenumbering r;
-                gExprState.CurTerm->RenumberBoundVars(r);
-            }
+            CloseScopeOf<InCorrTerm>(gExprState.CurTerm);
             break;
         case exFormula:
             if (gExprState.Item.EqualsDefiniens) {

@@ -45,6 +45,18 @@ base::Position ReadPosition() {
     return pos;
 }
 
+/// A list of expressions up to its closing ";": each item is a "." record followed by the
+/// expression that readOne reads.
+ExprList ReadExprList(ExprPtr (*readOne)()) {
+    ExprList items;
+    InFile.ReadSymbol();
+    while (InFile.Kind == '.') {
+        items.push_back(readOne());
+        InFile.ReadSymbol();
+    }
+    return items;
+}
+
 }  // namespace
 
 void WriteTermList(const ExprList& terms) {
@@ -175,23 +187,11 @@ void ReadAttributes(std::vector<AttrNode>& attrs) {
 }
 
 ExprList ReadTermList() {
-    ExprList terms;
-    InFile.ReadSymbol();
-    while (InFile.Kind == '.') {
-        terms.push_back(ReadTerm());
-        InFile.ReadSymbol();
-    }
-    return terms;
+    return ReadExprList(ReadTerm);
 }
 
 ExprList ReadTypeList() {
-    ExprList types;
-    InFile.ReadSymbol();
-    while (InFile.Kind == '.') {
-        types.push_back(ReadType());
-        InFile.ReadSymbol();
-    }
-    return types;
+    return ReadExprList(ReadType);
 }
 
 ExprPtr ReadTerm() {

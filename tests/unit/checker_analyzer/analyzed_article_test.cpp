@@ -79,6 +79,12 @@ struct ItemErrorCase {
     int code;
 };
 
+/// The errors file holds one line, and that line is of the case's error code.
+void ExpectTheOneErrorOf(const std::string& err, const ItemErrorCase& c) {
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(" " + std::to_string(c.code) + "\n"), std::string::npos) << err;
+}
+
 TEST(AnalyzedArticleTest, SkeletonErrorsAreReportedOnceAtTheirItem) {
     const ItemErrorCase cases[] = {
         {"theorem for x holds x = x proof let x be set; thus contradiction; end;", 5, 51},
@@ -181,9 +187,8 @@ TEST(AnalyzedArticleTest, PerCasesErrors) {
         SCOPED_TRACE(c.item);
         auto run = RunArticle(Article(c.item));
         const std::string err = run->File("an1.err");
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_EQ(err.rfind(std::to_string(c.line) + " ", 0), 0U) << err;
-        EXPECT_NE(err.find(" " + std::to_string(c.code) + "\n"), std::string::npos) << err;
+        ExpectTheOneErrorOf(err, c);
     }
 }
 
@@ -229,8 +234,7 @@ TEST(AnalyzedArticleTest, ExistentialStepsAgainstTheThesis) {
             EXPECT_EQ(err, "");
             continue;
         }
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_NE(err.find(" " + std::to_string(c.code) + "\n"), std::string::npos) << err;
+        ExpectTheOneErrorOf(err, c);
     }
 }
 
@@ -309,8 +313,7 @@ TEST(AnalyzedArticleTest, AdjectivesNeedARegisteredClusterAndAreRoundedUp) {
         SCOPED_TRACE(c.item);
         auto run = RunArticle(Article(c.item), ClustersWithAttributePatterns);
         const std::string err = run->File("an1.err");
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_NE(err.find(" " + std::to_string(c.code) + "\n"), std::string::npos) << err;
+        ExpectTheOneErrorOf(err, c);
     }
 }
 

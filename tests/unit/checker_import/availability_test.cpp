@@ -24,17 +24,11 @@ namespace {
 namespace base = checker::base;
 namespace repr = checker::repr;
 using namespace checker::import;
+using import_test::ItemKeys;
 using tests::fixtures::EnvBuilder;
 using tests::fixtures::Frm;
 using tests::fixtures::Trm;
 using tests::fixtures::Typ;
-
-std::vector<int32_t> Elems(const base::NatSet& s) {
-    std::vector<int32_t> v;
-    for (int32_t i = 0; i < s.count; ++i)
-        v.push_back(s.items[i].x);
-    return v;
-}
 
 // Appends the builder's constructors to ConstrTable.
 void Install(EnvBuilder& b) {
@@ -60,15 +54,15 @@ TEST_F(Availability, ARedefinitionOfARejectedModeIsRejected) {
     Install(b);
     Use(base::coMode, {1, 3});
     CheckMode(3);
-    EXPECT_EQ(Elems(repr::AvailConstr[base::coMode]), (std::vector<int32_t>{1}));
-    EXPECT_EQ(Elems(RejectedConstr[base::coMode]), (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(ItemKeys(repr::AvailConstr[base::coMode]), (std::vector<int32_t>{1}));
+    EXPECT_EQ(ItemKeys(RejectedConstr[base::coMode]), (std::vector<int32_t>{2, 3}));
 }
 
 TEST_F(Availability, AnUncountedConstructorIsRejectedUnseen) {
     // Mode 5 has no entry in ConstrTable: looking at its definition would end the run.
     CheckMode(5);
-    EXPECT_EQ(Elems(RejectedConstr[base::coMode]), (std::vector<int32_t>{5}));
-    EXPECT_TRUE(Elems(repr::AvailConstr[base::coMode]).empty());
+    EXPECT_EQ(ItemKeys(RejectedConstr[base::coMode]), (std::vector<int32_t>{5}));
+    EXPECT_TRUE(ItemKeys(repr::AvailConstr[base::coMode]).empty());
 }
 
 TEST_F(Availability, ADecisionIsFinal) {
@@ -78,7 +72,7 @@ TEST_F(Availability, ADecisionIsFinal) {
     Install(b);
     Use(base::coMode, {1, 2});
     CheckMode(2);
-    EXPECT_EQ(Elems(repr::AvailConstr[base::coMode]), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(ItemKeys(repr::AvailConstr[base::coMode]), (std::vector<int32_t>{1, 2}));
     // Were mode 2's definition walked again, mode 1's rejection would now reject it.
     repr::AvailConstr[base::coMode].DeleteElem(1);
     RejectedConstr[base::coMode].InsertElem(1);
@@ -105,8 +99,8 @@ TEST_F(Availability, ClosureFollowsArgumentsResultTypesAndAdjectives) {
     // Attribute 1 is not used: functor 1 is rejected through its argument's adjective.
     EXPECT_FALSE(TrmClosed(*Trm("K1(A1)")));
     EXPECT_TRUE(TrmClosed(*Trm("K2(A1)")));
-    EXPECT_EQ(Elems(RejectedConstr[base::coAttribute]), (std::vector<int32_t>{1}));
-    EXPECT_EQ(Elems(repr::AvailConstr[base::coFunctor]), (std::vector<int32_t>{2}));
+    EXPECT_EQ(ItemKeys(RejectedConstr[base::coAttribute]), (std::vector<int32_t>{1}));
+    EXPECT_EQ(ItemKeys(repr::AvailConstr[base::coFunctor]), (std::vector<int32_t>{2}));
     EXPECT_TRUE(TrmAvailable(*Trm("K2(A1)")));
     EXPECT_FALSE(TrmAvailable(*Trm("K1(A1)")));
     EXPECT_TRUE(FrmClosed(*Frm("all(M1;~is(K2(B1);M1))")));
@@ -119,10 +113,10 @@ TEST_F(Availability, APredicateInAFormulaIsNeededWithoutItsDefinition) {
     Install(b);
     InitNeededConstr();
     FrmNeeds(*Frm("R1(A1)"));
-    EXPECT_EQ(Elems(NeededConstr[base::coPredicate]), (std::vector<int32_t>{1}));
-    EXPECT_TRUE(Elems(NeededConstr[base::coMode]).empty());
+    EXPECT_EQ(ItemKeys(NeededConstr[base::coPredicate]), (std::vector<int32_t>{1}));
+    EXPECT_TRUE(ItemKeys(NeededConstr[base::coMode]).empty());
     CollectNeeded('R', 1);  // follows its argument types
-    EXPECT_EQ(Elems(NeededConstr[base::coMode]), (std::vector<int32_t>{1}));
+    EXPECT_EQ(ItemKeys(NeededConstr[base::coMode]), (std::vector<int32_t>{1}));
     DisposeNeededConstr();
 }
 
@@ -135,11 +129,11 @@ TEST_F(Availability, NeedsAreFollowedOnlyUpToTheCutOffPoint) {
     InitNeededConstr();
     // Functor 2 is ARTB's, whose definition is not in ConstrTable: recorded, not followed.
     TrmNeeds(*Trm("K2(A1)"));
-    EXPECT_EQ(Elems(NeededConstr[base::coFunctor]), (std::vector<int32_t>{2}));
+    EXPECT_EQ(ItemKeys(NeededConstr[base::coFunctor]), (std::vector<int32_t>{2}));
     // Functor 1 is followed: its argument type mode 1 and its result type mode 2.
     TrmNeeds(*Trm("K1(A1)"));
-    EXPECT_EQ(Elems(NeededConstr[base::coFunctor]), (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(Elems(NeededConstr[base::coMode]), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(ItemKeys(NeededConstr[base::coFunctor]), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(ItemKeys(NeededConstr[base::coMode]), (std::vector<int32_t>{1, 2}));
     DisposeNeededConstr();
     CutOffEnd();
 }
@@ -157,9 +151,9 @@ TEST_F(Availability, AnAggregateIsRejectedWithARejectedSelector) {
     Use(base::coAggregate, {1});
     Use(base::coSelector, {1});  // selector 2 is not used
     EXPECT_FALSE(TrmClosed(*Trm("G1(A1)")));
-    EXPECT_EQ(Elems(repr::AvailConstr[base::coSelector]), (std::vector<int32_t>{1}));
-    EXPECT_EQ(Elems(RejectedConstr[base::coSelector]), (std::vector<int32_t>{2}));
-    EXPECT_EQ(Elems(RejectedConstr[base::coAggregate]), (std::vector<int32_t>{1}));
+    EXPECT_EQ(ItemKeys(repr::AvailConstr[base::coSelector]), (std::vector<int32_t>{1}));
+    EXPECT_EQ(ItemKeys(RejectedConstr[base::coSelector]), (std::vector<int32_t>{2}));
+    EXPECT_EQ(ItemKeys(RejectedConstr[base::coAggregate]), (std::vector<int32_t>{1}));
     // The structure itself does not depend on its fields.
     EXPECT_TRUE(TypClosed(*Typ("G1")));
     EXPECT_TRUE(TypAvailable(*Typ("G1")));
@@ -203,11 +197,11 @@ TEST_F(Availability, AStructureTypeBringsItsAggregateFieldsAndPrefixes) {
         ImpTable[static_cast<size_t>(CutOffStart) + 1]->counts[k] = 1;
     InitNeededConstr();
     TypNeeds(*Typ("G1"));
-    EXPECT_EQ(Elems(NeededConstr[base::coStructMode]), (std::vector<int32_t>{1}));
-    EXPECT_EQ(Elems(NeededConstr[base::coAggregate]), (std::vector<int32_t>{1}));
-    EXPECT_EQ(Elems(NeededConstr[base::coSelector]), (std::vector<int32_t>{1}));
-    EXPECT_EQ(Elems(NeededConstr[base::coAttribute]), (std::vector<int32_t>{1}));
-    EXPECT_EQ(Elems(NeededConstr[base::coMode]), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(ItemKeys(NeededConstr[base::coStructMode]), (std::vector<int32_t>{1}));
+    EXPECT_EQ(ItemKeys(NeededConstr[base::coAggregate]), (std::vector<int32_t>{1}));
+    EXPECT_EQ(ItemKeys(NeededConstr[base::coSelector]), (std::vector<int32_t>{1}));
+    EXPECT_EQ(ItemKeys(NeededConstr[base::coAttribute]), (std::vector<int32_t>{1}));
+    EXPECT_EQ(ItemKeys(NeededConstr[base::coMode]), (std::vector<int32_t>{1, 2}));
     DisposeNeededConstr();
     CutOffEnd();
 }

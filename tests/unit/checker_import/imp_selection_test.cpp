@@ -22,16 +22,10 @@ namespace {
 namespace base = checker::base;
 namespace repr = checker::repr;
 using namespace checker::import;
+using import_test::ItemKeys;
 using tests::fixtures::LibFiles;
 using tests::fixtures::LibPattern;
 using tests::support::ReadFile;
-
-std::vector<int32_t> Keys(const base::NatFunc& f) {
-    std::vector<int32_t> v;
-    for (int32_t i = 0; i < f.count; ++i)
-        v.push_back(f.items[i].x);
-    return v;
-}
 
 int Occurrences(const std::string& text, const std::string& what) {
     int n = 0;
@@ -83,7 +77,7 @@ TEST_F(Marking, APatternMarksTheVocabularyOfItsSymbol) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Keys(Read(c.patterns).Marks), c.marked);
+        EXPECT_EQ(ItemKeys(Read(c.patterns).Marks), c.marked);
     }
 }
 
@@ -166,7 +160,7 @@ TEST_F(Selection, SelectNeededDropsTheUnusedArticleAndClosesTheGap) {
     m_obj.ResetSelection();
     m_obj.Counter.Count(base::coMode, 6);
     m_obj.SelectNeeded();
-    EXPECT_EQ(Keys(m_obj.Selection), (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(ItemKeys(m_obj.Selection), (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(Map(base::coMode, {1, 2, 6}), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(Map(base::coMode, {3, 4, 5}), (std::vector<int32_t>{0, 0, 0}));
     EXPECT_EQ(Map(base::coFunctor, {1500}), (std::vector<int32_t>{1500}));
@@ -190,11 +184,11 @@ TEST_F(Selection, ArticleZeroStaysSelectedOnlyInSelectNeeded) {
     m_obj.ResetSelection();
     m_obj.Counter.Count(base::coMode, 3);
     m_obj.DeselectUnused();
-    EXPECT_EQ(Keys(m_obj.Selection), (std::vector<int32_t>{1}));
+    EXPECT_EQ(ItemKeys(m_obj.Selection), (std::vector<int32_t>{1}));
     m_obj.ResetSelection();
     m_obj.Counter.Count(base::coMode, 3);
     m_obj.SelectNeeded();
-    EXPECT_EQ(Keys(m_obj.Selection), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(ItemKeys(m_obj.Selection), (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(Map(base::coMode, {1, 3, 5, 6}), (std::vector<int32_t>{1, 3, 5, 0}));
 }
 

@@ -5,12 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
 namespace import_test {
+
+/// The keys (the x of each item) of a numbered set or function, in order.
+template <class Items>
+std::vector<int32_t> ItemKeys(const Items& s) {
+    std::vector<int32_t> v;
+    for (int32_t i = 0; i < s.count; ++i)
+        v.push_back(s.items[i].x);
+    return v;
+}
 
 /// What a child run left: its exit code, its ".err" lines and its import log.
 struct ChildResult {

@@ -194,22 +194,15 @@ TEST_F(IdentifierTablesTest, PrivateSymbolsOfASchemeCountFromTheirOwnBase) {
 TEST_F(IdentifierTablesTest, The651stVariableEndsTheRunWithOverflow918) {
     tests::support::TempDir dir("qovvars");
     const std::string errBase = dir.Path("fatal");
-    EXPECT_EXIT(
-        {
-            checker::base::InstallTestRunContext(errBase);
-            for (int32_t i = 1; i <= 650; ++i)
-                RegisterVariable(i, P(1, 1));
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(
-        {
-            checker::base::InstallTestRunContext(errBase);
-            for (int32_t i = 1; i <= 651; ++i)
-                RegisterVariable(i, P(1, 1));
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(97), "");
+    // Registers variables 1 to count and exits with 0 when they all fit.
+    auto registerVariables = [&errBase](int32_t count) {
+        checker::base::InstallTestRunContext(errBase);
+        for (int32_t i = 1; i <= count; ++i)
+            RegisterVariable(i, P(1, 1));
+        std::exit(0);
+    };
+    EXPECT_EXIT(registerVariables(650), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(registerVariables(651), ::testing::ExitedWithCode(97), "");
     EXPECT_EQ(tests::support::ReadFile(errBase + ".err"), "1 1 918\n");
 }
 

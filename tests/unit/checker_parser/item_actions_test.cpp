@@ -2,6 +2,7 @@
 // file, the references file, and the errors of labels, references and links.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,23 @@ protected:
             EXPECT_EQ(written, par);
         }
         EXPECT_EQ(rec.Errors(), errors);
+    }
+
+    /// An article of a table of cases: its parse file (not compared when empty) and its errors.
+    struct ArticleCase {
+        const char* name;
+        std::string text;
+        std::string par;
+        std::vector<std::string> errors;
+    };
+
+    /// Runs each article of the table, traced by its name.
+    template <std::size_t N>
+    void ExpectArticles(const ArticleCase (&cases)[N]) {
+        for (const ArticleCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            ExpectArticle(c.text, c.par, c.errors);
+        }
     }
 
     std::string Ref() const { return tests::support::ReadFile(m_dir.Path("TEST.ref")); }
@@ -193,13 +211,7 @@ TEST_F(ItemActionsTest, ErrorsOfLabelsReferencesAndLinks) {
 // A predicate owes no condition; the functor by "equals" owes coherence (Y1), the mode
 // existence (Y4); the property reflexivity is X2.
 TEST_F(ItemActionsTest, DefinitionRecords) {
-    struct Case {
-        const char* name;
-        const char* text;
-        std::string par;
-        std::vector<std::string> errors;
-    };
-    const Case cases[] = {
+    const ArticleCase cases[] = {
         {"predicate", "definition\n let x, y be set;\n pred x c= y means\n  x in y;\n reflexivity;\nend;",
          "+3 10 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf2" "5 5 R4 5 10 A1 A2 ;mE0 0 5 18 m;o6 6 R3 .C1 "
          ".C2 ;X2 7 12 \"'0 0 -;7 13 >8 3 !",
@@ -217,10 +229,7 @@ TEST_F(ItemActionsTest, DefinitionRecords) {
          "R3 .C1 .C1 ;>7 3 !",
          {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectArticle(c.text, c.par, c.errors);
-    }
+    ExpectArticles(cases);
 }
 
 TEST_F(ItemActionsTest, DefinitionErrors) {
@@ -262,18 +271,12 @@ TEST_F(ItemActionsTest, DefinitionErrors) {
 }
 
 TEST_F(ItemActionsTest, SchemeAndClusterRecords) {
-    struct Case {
-        const char* name;
-        std::string text;
-        std::string par;
-        std::vector<std::string> errors;
-    };
     // A definition block that collects the attribute's format (V4).
     const std::string empty = "definition\n let x be set;\n attr x is empty means x in x;\nend;\n";
     const std::string emptyPar =
         "+3 10 \xc8" "4 13 Q1 I1 4 13 M1 ;;\x92" "5 5 V4 5 16 ;\xac" "5 5 U4 5 16 A1 ;mE0 0 5 22 m;"
         "o5 27 R3 .C1 .C1 ;>6 3 ";
-    const Case cases[] = {
+    const ArticleCase cases[] = {
         // 228, the scheme's number, its identifier and position; each parameter with its
         // argument types; the conclusion; ";" after the premises; the proof. The reference by
         // the scheme's name is a justification of kind 34 with scheme 1 of the article.
@@ -289,10 +292,7 @@ TEST_F(ItemActionsTest, SchemeAndClusterRecords) {
          empty + "registration\n cluster empty -> non empty set;\nend;",
          emptyPar + "*7 12 \xad" "8 8 .8 14 +V4 ;.8 27 -V4 ;8 31 M1 ;>9 3 !", {"8 8 73"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectArticle(c.text, c.par, c.errors);
-    }
+    ExpectArticles(cases);
     Run(cases[0].text);
     EXPECT_EQ(Ref(), ".0 0 0 \n.0 1 1 \n;;;");
 }
@@ -325,13 +325,7 @@ TEST_F(ItemActionsTest, NotationRecords) {
 }
 
 TEST_F(ItemActionsTest, StructureAndIdentificationRecords) {
-    struct Case {
-        const char* name;
-        const char* text;
-        std::string par;
-        std::vector<std::string> errors;
-    };
-    const Case cases[] = {
+    const ArticleCase cases[] = {
         // 237, the pattern "L", a "Q" record per field segment (its selectors as "I" 0), then
         // the aggregate "G", the forgetful functor "J" and per selector "U" with the subject.
         {"structure", "definition\n struct Str (# carrier -> set #);\nend;",
@@ -343,10 +337,7 @@ TEST_F(ItemActionsTest, StructureAndIdentificationRecords) {
          "Y2 6 14 \"'0 0 -;6 15 >7 3 !",
          {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectArticle(c.text, c.par, c.errors);
-    }
+    ExpectArticles(cases);
 }
 
 // The theorem's formula of a whole article read back from the parse file.

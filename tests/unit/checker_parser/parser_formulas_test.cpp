@@ -97,10 +97,7 @@ TEST_F(ParserTest, ErrorsOfTermsTypesAndFormulasAreReportedOncePerItem) {
         {"numeral-too-big", "set y = 32768;", {"202@3.13"}},
         {"unknown-character", "x = x ~;", {"203@3.7"}},
     };
-    for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Parse(std::string(c.text) + "\n").errors, c.errors);
-    }
+    ExpectErrors(cases);
 }
 
 TEST_F(ParserTest, LineCutAt80ColumnsDoesNotHideTheParsersOwnError) {
@@ -123,10 +120,7 @@ TEST_F(ParserTest, ArgumentCountsOfThePrfTablesBoundTheArgumentLists) {
         {"mode-argument-left-over", "reserve x for Element of x, x x for set;", {"382@3.30"}},
         {"structure-over", "reserve x for Struct over x;", {}},
     };
-    for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Parse(std::string(c.text) + "\n").errors, c.errors);
-    }
+    ExpectErrors(cases);
 }
 
 TEST_F(ParserTest, PatternsRaiseArgumentCountsNotYetKnown) {

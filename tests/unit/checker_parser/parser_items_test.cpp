@@ -54,10 +54,7 @@ TEST_F(ParserTest, ErrorsOfStatementsAndProofs) {
         {"iterative-equality", "x = x by T\n .= x\n .= x by T;", {}},
         {"consider-such-that", "consider x, y being set, z such that A: x = y and z = z;", {}},
     };
-    for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Parse(std::string(c.text) + "\n").errors, c.errors);
-    }
+    ExpectErrors(cases);
 }
 
 TEST_F(ParserTest, TextWithoutBeginGives213AtItsEnd) {
@@ -103,10 +100,7 @@ TEST_F(ParserTest, ErrorsOfCaseReasoning) {
         {"suppose-at-top", "suppose x = x;", {"391@3.7"}},
         {"per-at-top", "per cases by T;", {"391@3.3"}},
     };
-    for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Parse(std::string(c.text) + "\n").errors, c.errors);
-    }
+    ExpectErrors(cases);
 }
 
 TEST_F(ParserTest, ErrorsOfDefinitionsNotationsRegistrationsAndSchemes) {
@@ -156,10 +150,7 @@ TEST_F(ParserTest, ErrorsOfDefinitionsNotationsRegistrationsAndSchemes) {
         {"scheme-parameter", "scheme S { A } : x = x proof end;", {"364@3.14"}},
         {"scheme-proof-missing", "scheme S { P[set] } : P[x]\nend;", {"389@4.3"}},
     };
-    for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Parse(std::string(c.text) + "\n").errors, c.errors);
-    }
+    ExpectErrors(cases);
 }
 
 TEST_F(ParserTest, ItemsAndBlocksOpenAndCloseInPairs) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -223,6 +224,15 @@ protected:
         EXPECT_EQ(NestingGuard::Depth(), 0);
         DisposeScanner();
         return Rec();
+    }
+
+    /// Parses each text of the error table, with a line end after it, and expects its errors.
+    template <std::size_t N>
+    void ExpectErrors(const ErrorCase (&cases)[N]) {
+        for (const ErrorCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(Parse(std::string(c.text) + "\n").errors, c.errors);
+        }
     }
 
     /// The propositions of the last parse, in order ("prop " stripped).

@@ -10,12 +10,13 @@ using namespace checker::parser;
 
 namespace {
 
-TEST(TokenCodes, NamesOfNamedAndUnnamedCodes) {
-    struct Row {
-        int code;
-        const char* name;
-    };
+/// A code and the name it is printed with.
+struct Row {
+    int code;
+    const char* name;
+};
 
+TEST(TokenCodes, NamesOfNamedAndUnnamedCodes) {
     const Row rows[] = {
         {33, "EOT"},
         {34, "syFrom"},
@@ -64,11 +65,6 @@ TEST(TokenCodes, EveryNamedTokenCodeHasOneDistinctName) {
 }
 
 TEST(RecordCodes, NamesIncludingTheCodesWithTwoRoles) {
-    struct Row {
-        int code;
-        const char* name;
-    };
-
     const Row rows[] = {
         {34, "ikInfFrom"},
         {62, "ikMscEndBlock"},
