@@ -42,11 +42,9 @@ void RunAnalyzerPass() {
     checker::repr::InstallBexWriter();
     checker::parser::InitScanner();
     checker::checker::InstallCheckerPass();
-    // The entry Passes.RunAnalyzer and the per-inference callback CheckInferenceCallback are
-    // set here as those parts land; until then they are empty.
     Passes.RunParser = RunParserPass;
     Passes.RunAnalyzer = RunAnalyzerPass;
-    RunArticlePasses("Verifier", nullptr);
+    RunArticlePasses("Verifier", checker::checker::CheckInferenceCallback);
     Halt(0);
 }
 

@@ -10,4 +10,9 @@ namespace checker::checker {
 /// representation.
 void InstallCheckerPass();
 
+/// The per-inference callback of the program: checks the collected premises with the block's
+/// fixed variables as the constant base, then reports the inference's errors in ascending
+/// order, each once, at the current position.
+void CheckInferenceCallback(base::MObject* block);
+
 }  // namespace checker::checker
