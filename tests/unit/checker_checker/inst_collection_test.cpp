@@ -1,7 +1,8 @@
 // Instance sets: absorption on insertion (an included function stays, a smaller one takes the
 // place of the first that includes it), the lattice of top element, empty set, union and
-// product, the product's limit of 6000 joins and the overflow handler, the sharing of a Generator set's functions, the
-// order of ULCollection, and the shallow disposal of a duplicate functor term.
+// product, the product's limit of 6000 joins and the overflow handler, the sharing of a
+// Generator set's functions, the order of ULCollection, and the shallow disposal of a duplicate
+// functor term.
 #include <gtest/gtest.h>
 
 #include <cstdint>
