@@ -335,6 +335,23 @@ TEST(InferenceLimits, ClassTableOf4000) {
     }
 }
 
+// The errors of one inference come ascending, each once, at its justification: a disjunct that
+// runs out of classes (14) beside one refused as usual (4). Checking the same inference again
+// gives the same errors, so nothing of the first check is left for the second.
+TEST(InferenceLimits, ErrorsOfOneInferenceAscendAndRepeat) {
+    std::string conj = "(and";
+    for (int i = 1; i <= 4001; ++i)
+        conj += " (R 3 (N " + std::to_string(i) + "))";
+    conj += ")";
+    const std::string article = "env chk\nSet\nProposition @2,1 #1 (or " + conj +
+                                " (R 5 c1)) skip\n"
+                                "Proposition @3,1 (R 4 (N 1)) by A1\n"
+                                "Proposition @4,1 #2 verum skip\n"
+                                "Proposition @5,1 (not verum) by A2\n"
+                                "Proposition @6,1 (R 4 (N 1)) by A1\n";
+    EXPECT_EQ(CheckArticle(article).err, "3 30 4\n3 30 14\n5 30 1\n6 30 4\n6 30 14\n");
+}
+
 // The evaluations an accepted inference relies on are explained, in order, at its
 // justification; a refused inference explains nothing.
 TEST(InferenceExplanations, BuiltInEvaluationsAreRecorded) {
