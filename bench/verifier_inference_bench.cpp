@@ -118,8 +118,8 @@ void RunVerifier(benchmark::State& state, const std::string& description, const 
     for (auto _ : state) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
+        posix_spawn_file_actions_addopen(
+            &actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
         char* const argv[] = {const_cast<char*>(QOV_VERIFIER),
                               const_cast<char*>("-c"),
@@ -149,6 +149,7 @@ void BM_VerifierInferences(benchmark::State& state) {
     RunVerifier(state, Article(count), std::to_string(count));
     state.SetItemsProcessed(state.iterations() * count);
 }
+
 BENCHMARK(BM_VerifierInferences)
     ->Arg(5000)
     ->Arg(10000)
@@ -159,6 +160,7 @@ BENCHMARK(BM_VerifierInferences)
 void BM_Verifier4001Numerals(benchmark::State& state) {
     RunVerifier(state, Numerals(4001), "numerals");
 }
+
 BENCHMARK(BM_Verifier4001Numerals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

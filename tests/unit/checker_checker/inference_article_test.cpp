@@ -160,7 +160,13 @@ const Row kPropositional[] = {
     // A private predicate stands for its value, in a premise and in the thesis.
     {"PrivatePredicatePremise", "chk", 1, nullptr, {"(S 1 c1 (R 3 c1))"}, "(R 3 c1)", kOk},
     {"PrivatePredicateThesis", "chk", 1, nullptr, {"(R 3 c1)"}, "(S 1 c1 (R 3 c1))", kOk},
-    {"PrivateFunctorPremise", "chk", 1, nullptr, {"(R 3 (H 1 (K 1 c1) c1))"}, "(R 3 (K 1 c1))", kOk},
+    {"PrivateFunctorPremise",
+     "chk",
+     1,
+     nullptr,
+     {"(R 3 (H 1 (K 1 c1) c1))"},
+     "(R 3 (K 1 c1))",
+     kOk},
     {"PrivateFunctorThesis", "chk", 1, nullptr, {"(R 3 (K 1 c1))"}, "(R 3 (H 1 (K 1 c1) c1))", kOk},
     // The conjunct without the bound variable leaves the quantifier when the premise is split.
     {"ConjunctLeavesTheQuantifier",
@@ -239,7 +245,13 @@ const Row kEqualities[] = {
     {"MultiplyByOne", "chk", 1, nullptr, {}, "(R 1 (K 4 c1 (N 1)) c1)", kOk},
     {"MultiplyByZero", "chk", 1, nullptr, {}, "(R 1 (K 4 c1 (N 0)) (N 0))", kOk},
     {"AdditionCommutes", "chk", 2, nullptr, {}, "(R 1 (K 3 c1 c2) (K 3 c2 c1))", kOk},
-    {"DifferenceWithItselfByPolynomials", "chk-poly", 1, nullptr, {}, "(R 1 (K 5 c1 c1) (N 0))", kOk},
+    {"DifferenceWithItselfByPolynomials",
+     "chk-poly",
+     1,
+     nullptr,
+     {},
+     "(R 1 (K 5 c1 c1) (N 0))",
+     kOk},
     // Without rqComplex the classes get no polynomials.
     {"DifferenceWithItselfNeedsPolynomials",
      "chk",
@@ -300,7 +312,13 @@ const Row kRules[] = {
      {"(is c1 (M 3 c2))", "(not (V 1 c2))"},
      "(R 2 c1 c2)",
      kOk},
-    {"ElementOfPossiblyEmptyIsNoMember", "chk", 2, nullptr, {"(is c1 (M 3 c2))"}, "(R 2 c1 c2)", kRefused},
+    {"ElementOfPossiblyEmptyIsNoMember",
+     "chk",
+     2,
+     nullptr,
+     {"(is c1 (M 3 c2))"},
+     "(R 2 c1 c2)",
+     kRefused},
     // A member of an element of the power set of W: W is not empty and the member is an element
     // of W, so a member of it.
     {"PowerSetChainMakesNonEmpty",
@@ -442,8 +460,8 @@ TEST(InferenceLimits, ClassTableOf4000) {
         for (int i = 1; i <= n; ++i)
             conj += " (R 3 (N " + std::to_string(i) + "))";
         conj += ")";
-        const std::string article = "env chk\nProposition @2,1 #1 " + conj +
-                                    " skip\nProposition @3,1 (R 4 (N 1)) by A1\n";
+        const std::string article =
+            "env chk\nProposition @2,1 #1 " + conj + " skip\nProposition @3,1 (R 4 (N 1)) by A1\n";
         EXPECT_EQ(CheckArticle(article).err, n == 4000 ? kRefused : "3 30 14\n");
     }
 }
@@ -483,11 +501,13 @@ TEST(InferenceExplanations, BuiltInEvaluationsAreRecorded) {
         "<RationalNr numerator=\"2\" denominator=\"1\"/>\n"
         "<RationalNr numerator=\"3\" denominator=\"1\"/>\n"
         "</PolyEval>\n";
+
     struct Case {
         const char* thesis;
         std::string err;
         std::string bex;
     };
+
     const Case cases[] = {
         {"(R 10 (N 2) (N 3))",
          "",
@@ -507,7 +527,8 @@ TEST(InferenceExplanations, BuiltInEvaluationsAreRecorded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.thesis);
-        const Outcome o = CheckArticle(std::string("env chk\nProposition @3,1 ") + c.thesis + " by\n");
+        const Outcome o =
+            CheckArticle(std::string("env chk\nProposition @3,1 ") + c.thesis + " by\n");
         EXPECT_EQ(o.err, c.err);
         EXPECT_EQ(o.bex, c.bex);
     }
