@@ -684,4 +684,134 @@ TEST(InferenceDifferential, PropositionalTautologiesByTruthTable) {
     EXPECT_EQ(CheckArticle(article).err, expected);
 }
 
+// Random ground literals over c1 to c4 and K1 (no properties) nested twice: equalities, their
+// negations and R3 atoms of either sign. An inference is accepted exactly when its premises and
+// its negated thesis cannot hold together, which congruence closure decides: close the
+// equalities under K1, then look for a denied equality or a denied R3 atom that meets its
+// positive form in one class.
+struct GroundLiteral {
+    enum class Kind { Equal, NotEqual, Holds, NotHolds } kind;
+    int left;   ///< term index: 4 * depth + constant
+    int right;  ///< the second term of an equality
+};
+
+std::string GroundTerm(int t) {
+    std::string s = "c" + std::to_string(t % 4 + 1);
+    for (int depth = t / 4; depth > 0; --depth)
+        s = "(K 1 " + s + ")";
+    return s;
+}
+
+std::string GroundText(const GroundLiteral& l) {
+    switch (l.kind) {
+        case GroundLiteral::Kind::Equal:
+            return "(R 1 " + GroundTerm(l.left) + " " + GroundTerm(l.right) + ")";
+        case GroundLiteral::Kind::NotEqual:
+            return "(not (R 1 " + GroundTerm(l.left) + " " + GroundTerm(l.right) + "))";
+        case GroundLiteral::Kind::Holds:
+            return "(R 3 " + GroundTerm(l.left) + ")";
+        default:
+            return "(not (R 3 " + GroundTerm(l.left) + "))";
+    }
+}
+
+/// Whether the literals hold together; terms 0 to 11 (depth up to 2), K1 of t is t + 4.
+bool Satisfiable(const std::vector<GroundLiteral>& literals) {
+    int cls[12];
+    for (int t = 0; t < 12; ++t)
+        cls[t] = t;
+    const auto find = [&cls](int t) {
+        while (cls[t] != t)
+            t = cls[t];
+        return t;
+    };
+    for (const GroundLiteral& l : literals) {
+        if (l.kind == GroundLiteral::Kind::Equal)
+            cls[find(l.left)] = find(l.right);
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int a = 0; a < 8; ++a) {
+            for (int b = 0; b < 8; ++b) {
+                if (find(a) == find(b) && find(a + 4) != find(b + 4)) {
+                    cls[find(a + 4)] = find(b + 4);
+                    changed = true;
+                }
+            }
+        }
+    }
+    for (const GroundLiteral& n : literals) {
+        if (n.kind == GroundLiteral::Kind::NotEqual && find(n.left) == find(n.right))
+            return false;
+        if (n.kind != GroundLiteral::Kind::NotHolds)
+            continue;
+        for (const GroundLiteral& p : literals) {
+            if (p.kind == GroundLiteral::Kind::Holds && find(p.left) == find(n.left))
+                return false;
+        }
+    }
+    return true;
+}
+
+GroundLiteral RandomGroundLiteral(std::mt19937& rng) {
+    // Equalities most often, so that the closure has something to do.
+    static const GroundLiteral::Kind kKinds[] = {GroundLiteral::Kind::Equal,
+                                                 GroundLiteral::Kind::Equal,
+                                                 GroundLiteral::Kind::Equal,
+                                                 GroundLiteral::Kind::NotEqual,
+                                                 GroundLiteral::Kind::Holds,
+                                                 GroundLiteral::Kind::NotHolds};
+    return {kKinds[rng() % 6], static_cast<int>(rng() % 12), static_cast<int>(rng() % 12)};
+}
+
+GroundLiteral Negation(GroundLiteral l) {
+    switch (l.kind) {
+        case GroundLiteral::Kind::Equal:
+            l.kind = GroundLiteral::Kind::NotEqual;
+            break;
+        case GroundLiteral::Kind::NotEqual:
+            l.kind = GroundLiteral::Kind::Equal;
+            break;
+        case GroundLiteral::Kind::Holds:
+            l.kind = GroundLiteral::Kind::NotHolds;
+            break;
+        default:
+            l.kind = GroundLiteral::Kind::Holds;
+    }
+    return l;
+}
+
+TEST(InferenceDifferential, GroundEqualitiesByCongruenceClosure) {
+    std::mt19937 rng(2727);
+    std::string article = "env chk\nSet\nSet\nSet\nSet\n";
+    std::string expected;
+    int accepted = 0;
+    for (int r = 1; r <= 1500; ++r) {
+        const int line = 10 * r;
+        article += "Proposition @" + std::to_string(line) + ",1 verum proof {\n";
+        std::vector<GroundLiteral> literals;
+        std::string refs;
+        const int premises = 1 + static_cast<int>(rng() % 4);
+        for (int j = 1; j <= premises; ++j) {
+            literals.push_back(RandomGroundLiteral(rng));
+            article += "Proposition @" + std::to_string(line + 2) + "," + std::to_string(j) + " #" +
+                       std::to_string(j) + " " + GroundText(literals.back()) + " skip\n";
+            refs += " A" + std::to_string(j);
+        }
+        const GroundLiteral thesis = RandomGroundLiteral(rng);
+        article += "Proposition @" + std::to_string(line + 3) + ",1 " + GroundText(thesis) + " by" +
+                   refs + "\n";
+        article += "} @" + std::to_string(line + 9) + ",1\n";
+        literals.push_back(Negation(thesis));
+        if (Satisfiable(literals))
+            expected += std::to_string(line + 3) + " 30 4\n";
+        else
+            ++accepted;
+    }
+    // The generator gives both kinds.
+    EXPECT_GT(accepted, 100);
+    EXPECT_LT(accepted, 1400);
+    EXPECT_EQ(CheckArticle(article).err, expected);
+}
+
 }  // namespace
