@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -811,6 +812,77 @@ TEST(InferenceDifferential, GroundEqualitiesByCongruenceClosure) {
     // The generator gives both kinds.
     EXPECT_GT(accepted, 100);
     EXPECT_LT(accepted, 1400);
+    EXPECT_EQ(CheckArticle(article).err, expected);
+}
+
+// Random theses over numerals 0 to 12 with +, *, -, succ, = and <=, either sign: each is accepted
+// exactly when it is true of the numbers. succ is evaluated on natural numbers only, so a term
+// over the successor of a negative difference has no value, and a thesis about it is refused
+// unless it equates the term with itself.
+struct NumeralTerm {
+    std::string text;
+    std::optional<int64_t> value;
+};
+
+NumeralTerm RandomNumeralTerm(std::mt19937& rng, int depth) {
+    const int pick = depth == 0 ? 0 : static_cast<int>(rng() % 5);
+    if (pick == 0) {
+        const int64_t n = rng() % 13;
+        return {"(N " + std::to_string(n) + ")", n};
+    }
+    const NumeralTerm a = RandomNumeralTerm(rng, depth - 1);
+    if (pick == 4) {
+        std::optional<int64_t> succ;
+        if (a.value && *a.value >= 0)
+            succ = *a.value + 1;
+        return {"(K 6 " + a.text + ")", succ};
+    }
+    const NumeralTerm b = RandomNumeralTerm(rng, depth - 1);
+    static const char* const kFunctors[] = {"(K 3 ", "(K 4 ", "(K 5 "};
+    std::optional<int64_t> value;
+    if (a.value && b.value) {
+        value = pick == 1   ? *a.value + *b.value
+                : pick == 2 ? *a.value * *b.value
+                            : *a.value - *b.value;
+    }
+    return {kFunctors[pick - 1] + a.text + " " + b.text + ")", value};
+}
+
+TEST(InferenceDifferential, NumeralArithmeticByEvaluation) {
+    std::mt19937 rng(27);
+    std::string article = "env chk\n";
+    std::string expected;
+    int accepted = 0;
+    int unknown = 0;
+    for (int r = 1; r <= 1000; ++r) {
+        const NumeralTerm a = RandomNumeralTerm(rng, 1 + r % 2);
+        // The right side is often the left side's value, so that true equalities occur.
+        const int64_t near = a.value.value_or(0) + static_cast<int64_t>(rng() % 3) - 1;
+        const NumeralTerm b = rng() % 2 == 0 && near >= 0
+                                  ? NumeralTerm{"(N " + std::to_string(near) + ")", near}
+                                  : RandomNumeralTerm(rng, 1);
+        const bool order = rng() % 2 == 0;
+        const bool negated = rng() % 3 == 0;
+        std::string thesis = std::string(order ? "(R 10 " : "(R 1 ") + a.text + " " + b.text + ")";
+        bool holds = false;
+        if (a.value && b.value) {
+            holds = order ? *a.value <= *b.value : *a.value == *b.value;
+            holds = negated ? !holds : holds;
+        } else {
+            ++unknown;
+            holds = !order && !negated && a.text == b.text;
+        }
+        if (negated)
+            thesis = "(not " + thesis + ")";
+        article += "Proposition @" + std::to_string(r + 1) + ",1 " + thesis + " by\n";
+        if (holds)
+            ++accepted;
+        else
+            expected += std::to_string(r + 1) + " 30 4\n";
+    }
+    EXPECT_GT(accepted, 200);
+    EXPECT_LT(accepted, 800);
+    EXPECT_GT(unknown, 0);
     EXPECT_EQ(CheckArticle(article).err, expected);
 }
 
