@@ -202,7 +202,8 @@ TEST_F(Dispatch, SchemeJustificationsCheckTheirSchemeAndItsCounts) {
         "Scheme 1 1 ((M 1)) (P 1 (F 1)) (for (M 1) (P 1 (B 1)))\n"
         "Scheme 1 3 ((M 1))\n"
         "}\n");
-    EXPECT_EQ(m_err, "11 30 191\n12 30 196\n13 30 195\n14 30 194\n");
+    // The last use passes the counts and is matched: A1 is no universal formula (at A1).
+    EXPECT_EQ(m_err, "11 30 191\n12 30 196\n13 30 195\n14 30 194\n15 41 20\n");
     EXPECT_EQ(gLog, "");  // scheme justifications never reach the callback
     // Two uses of S1:1 counted in .ref; only the one that passed the counts is counted down.
     ASSERT_TRUE(gSchemeRefCounts->HasKey(1, 1));
