@@ -122,3 +122,135 @@ TEST(SchemeJustification, TheOwnSchemeCannotBeCitedInsideItsProof) {
 }
 
 }  // namespace
+
+// One scheme S1:1 and one thesis over c1 (of M1) and c2 (of M4, two steps below M1).
+struct MatchCase {
+    const char* name;
+    const char* scheme;  // after "Scheme 1 1": the functor types, the thesis, the premises
+    const char* thesis;
+    const char* err;
+    const char* record;  // the body of the one record; null when there is none
+};
+
+const MatchCase kMatchCases[] = {
+    // A match that binds nothing still leaves its record, empty.
+    {"nothing bound", "() verum", "verum", "", ""},
+    // c2's type widens through M2 to the functor's M1.
+    {"instance type widened",
+     "((M 1)) (R 3 (F 1))",
+     "(R 3 c2)",
+     "",
+     "<FuncInstance instnr=\"1\">\n<Const nr=\"2\" vid=\"0\"/>\n</FuncInstance>\n"},
+    {"instance type narrower than the functor's",
+     "((M 4)) (R 3 (F 1))",
+     "(R 3 c1)",
+     "5 30 26\n",
+     nullptr},
+    // A functor with arguments binds the functor; its argument-less argument binds the term.
+    {"functor bound",
+     "((M 1) (M 1)) (R 3 (F 1 (F 2)))",
+     "(R 3 (K 1 c1))",
+     "",
+     "<FuncInstance instnr=\"2\">\n<Const nr=\"1\" vid=\"0\"/>\n</FuncInstance>\n"
+     "<FuncInstance instnr=\"1\" kind=\"K\" nr=\"1\"/>\n"},
+    {"functor against a constant",
+     "((M 1) (M 1)) (R 3 (F 1 (F 2)))",
+     "(R 3 c1)",
+     "5 30 21\n",
+     nullptr},
+    {"functor's type does not fit",
+     "((M 2) (M 1)) (R 3 (F 1 (F 2)))",
+     "(R 3 (K 1 c1))",
+     "5 30 30\n",
+     nullptr},
+    {"functor bound to another functor",
+     "((M 1) (M 1)) (and (R 3 (F 1 (F 2))) (R 4 (F 1 (F 2))))",
+     "(and (R 3 (K 1 c1)) (R 4 (K 6 c1)))",
+     "5 30 29\n",
+     nullptr},
+    {"functor's arguments differ",
+     "((M 1) (M 1)) (and (R 3 (F 1 (F 2))) (R 4 (F 1 (F 2))))",
+     "(and (R 3 (K 1 c1)) (R 4 (K 1 c2)))",
+     "5 30 28\n",
+     nullptr},
+    {"functor bound under another kind",
+     "((M 1) (M 1)) (and (R 3 (F 1 (F 2))) (R 4 (F 1 (F 2))))",
+     "(and (R 3 (K 1 c1)) (R 4 (H 1 c1 c1)))",
+     "5 30 32\n",
+     nullptr},
+    {"scheme predicate against a qualifying formula",
+     "((M 1)) (P 1 (F 1))",
+     "(is c1 (M 1))",
+     "5 30 22\n",
+     nullptr},
+    {"scheme predicate bound under another kind",
+     "((M 1)) (and (P 1 (F 1)) (P 1 (F 1)))",
+     "(and (R 3 c1) (S 1 c1 (R 3 c1)))",
+     "5 30 31\n",
+     nullptr},
+    // The instance's private predicate stands for its value.
+    {"private predicate followed",
+     "((M 1)) (R 3 (F 1))",
+     "(S 1 c1 (R 3 c1))",
+     "",
+     "<FuncInstance instnr=\"1\">\n<Const nr=\"1\" vid=\"0\"/>\n</FuncInstance>\n"},
+    // A negation is taken apart only where it stands for a scheme predicate.
+    {"lone negation of the scheme", "((M 1)) (not (R 3 (F 1)))", "(R 3 c1)", "5 30 20\n", nullptr},
+    {"lone negation of the instance",
+     "((M 1)) (R 3 (F 1))",
+     "(not (R 3 c1))",
+     "5 30 20\n",
+     nullptr},
+    {"negation on both sides",
+     "((M 1)) (not (R 3 (F 1)))",
+     "(not (R 3 c1))",
+     "",
+     "<FuncInstance instnr=\"1\">\n<Const nr=\"1\" vid=\"0\"/>\n</FuncInstance>\n"},
+    // The variable types of quantifiers must be the same, adjectives included.
+    {"quantifier types differ",
+     "() (for (M 1) (R 3 (B 1)))",
+     "(for (M 2) (R 3 (B 1)))",
+     "5 30 20\n",
+     nullptr},
+    {"quantifier adjectives missing",
+     "() (for (M 1 [V1]) (R 3 (B 1)))",
+     "(for (M 1) (R 3 (B 1)))",
+     "5 30 20\n",
+     nullptr},
+    {"quantifier adjectives extra",
+     "() (for (M 1 [V1]) (R 3 (B 1)))",
+     "(for (M 1 [V1 V2]) (R 3 (B 1)))",
+     "5 30 20\n",
+     nullptr},
+    {"quantifier adjectives equal",
+     "() (for (M 1 [V1]) (R 3 (B 1)))",
+     "(for (M 1 [V1]) (R 3 (B 1)))",
+     "",
+     ""},
+    // Inside a Fraenkel term the term for a scheme functor must not use its variable.
+    {"Fraenkel variable captured",
+     "((M 1)) (R 3 (fraenkel ((M 1)) (B 1) (R 4 (F 1))))",
+     "(R 3 (fraenkel ((M 1)) (B 1) (R 4 (B 1))))",
+     "5 30 27\n",
+     nullptr},
+    {"Fraenkel matched",
+     "((M 1)) (R 3 (fraenkel ((M 1)) (B 1) (R 4 (F 1))))",
+     "(R 3 (fraenkel ((M 1)) (B 1) (R 4 c1)))",
+     "",
+     "<FuncInstance instnr=\"1\">\n<Const nr=\"1\" vid=\"0\"/>\n</FuncInstance>\n"},
+};
+
+TEST(SchemeJustification, TheMatchBindsConsistentlyAndNamesTheFailingTest) {
+    for (const MatchCase& c : kMatchCases) {
+        SCOPED_TRACE(c.name);
+        auto run = checker_test::RunChecker(std::string("env chk\n"
+                                                        "Set\n"
+                                                        "Set (N 1) (M 4)\n"
+                                                        "DefFunc ((M 1)) (A 1) (M 1)\n"
+                                                        "Proposition @5,1 ") +
+                                            c.thesis + " from 1 1\nesh {\nScheme 1 1 " + c.scheme +
+                                            "\n}\n");
+        EXPECT_EQ(run->File("art.err"), c.err);
+        EXPECT_EQ(Records(run->File("art.fex")), c.record ? Record(5, c.record) : "");
+    }
+}
