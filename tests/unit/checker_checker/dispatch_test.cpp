@@ -109,7 +109,10 @@ protected:
         m_err = ReadErrors(base + ".err");
     }
 
-    void TearDown() override {
+    void TearDown() override { EndReplay(); }
+
+    /// Frees what a replay set up, so that the next one starts afresh.
+    void EndReplay() {
         gCheckInferenceProc = nullptr;
         DisposeCheckerPass();
         UninstallCheckerTables();
@@ -218,6 +221,38 @@ TEST_F(Dispatch, ErroneousJustificationsAndIncorrectThesesAreNotChecked) {
         "Proposition @3,1 (R 3 c1) by T7:1\n");
     EXPECT_EQ(gLog, "");
     EXPECT_EQ(m_err, "3 41 190\n");
+}
+
+// A library reference that cannot be resolved reports its error at the reference and leaves the
+// inference unchecked; article number 0 is no library article: no error and no check.
+TEST_F(Dispatch, UnresolvedLibraryReferencesStopTheInference) {
+    struct Case {
+        const char* name;
+        const char* ref;
+        const char* err;
+    };
+
+    const Case cases[] = {
+        {"no such article", "T7:1", "4 41 190\n"},
+        {"no such theorem of a cited article", "T1:5", "4 41 192\n"},
+        {"article 0", "T0:1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Replay(std::string("env chk\n"
+                           "Set\n"
+                           "Proposition @3,1 #1 (R 3 c1) by T1:1\n"
+                           "Proposition @4,1 (R 3 c1) by ") +
+               c.ref +
+               "\n"
+               "eth {\n"
+               "Theorem 1 1 T (for (M 1) (R 3 (B 1)))\n"
+               "}\n");
+        // Only the first inference, which cites the theorem that is there, is checked.
+        EXPECT_EQ(gLog, "base 1, (not (R 3 (C 1))), (for (M 1) (R 3 (B 1)))\n");
+        EXPECT_EQ(m_err, c.err);
+        EndReplay();
+    }
 }
 
 }  // namespace
