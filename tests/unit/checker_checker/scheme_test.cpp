@@ -123,6 +123,34 @@ TEST(SchemeJustification, TheOwnSchemeCannotBeCitedInsideItsProof) {
 
 }  // namespace
 
+// After its block the article's own scheme is cited like a library one, with its functor's
+// declared type.
+TEST(SchemeJustification, TheOwnSchemeIsMatchedAfterItsBlock) {
+    auto run = checker_test::RunChecker(
+        "env chk\n"
+        "SchemeBlock @2,1 schemenr=1 {\n"
+        "SchemeFuncDecl () (M 2)\n"
+        "SchemePredDecl ((M 1))\n"
+        "SchemePremises {\n"
+        "Proposition @5,1 #1 (for (M 1) (P 1 (B 1)))\n"
+        "}\n"
+        "Proposition @7,1 (P 1 (F 1)) skip\n"
+        "} @8,1\n"
+        "Set\n"
+        "Set (N 1) (M 2)\n"
+        "Proposition @11,1 #1 (for (M 1) (R 3 (B 1))) skip\n"
+        "Proposition @12,1 (R 3 c2) from 0 1 A1\n"
+        "Proposition @13,1 (R 4 c2) from 0 1 A1\n"
+        "Proposition @14,1 (R 3 c1) from 0 1 A1\n");
+    // c1 is of M1, which does not widen to the functor's M2 (26); the scheme predicate's
+    // arguments then fail, and that reason is the last (23).
+    EXPECT_EQ(run->File("art.err"), "13 41 24\n14 30 23\n");
+    EXPECT_EQ(Records(run->File("art.fex")),
+              Record(12,
+                     "<FuncInstance instnr=\"1\">\n<Const nr=\"2\" vid=\"0\"/>\n</FuncInstance>\n" +
+                         kR3));
+}
+
 // One scheme S1:1 and one thesis over c1 (of M1) and c2 (of M4, two steps below M1).
 struct MatchCase {
     const char* name;
