@@ -122,14 +122,21 @@ bool EqualTermLists(TrmList p, TrmList q) {
     return p == nullptr && q == nullptr;
 }
 
+// The same base number (a redefinition taken back to what it redefines) and the base arguments
+// matched, the scheme's object first.
+template <class T>
+bool SameBaseMatched(void (*adjust)(const T&, int32_t&, TrmList&), const T& p, const T& q) {
+    int32_t pn = 0;
+    int32_t qn = 0;
+    TrmList pargs = nullptr;
+    TrmList qargs = nullptr;
+    adjust(p, pn, pargs);
+    adjust(q, qn, qargs);
+    return pn == qn && EqualTermLists(pargs, qargs);
+}
+
 bool MatchSchemeAttr(const repr::AttrObj& a, const repr::AttrObj& b) {
-    int32_t an = 0;
-    int32_t bn = 0;
-    TrmList aargs = nullptr;
-    TrmList bargs = nullptr;
-    repr::AdjustAttr(a, an, aargs);
-    repr::AdjustAttr(b, bn, bargs);
-    return an == bn && a.value == b.value && EqualTermLists(aargs, bargs);
+    return a.value == b.value && SameBaseMatched(repr::AdjustAttr, a, b);
 }
 
 int32_t BaseAttrNr(const repr::AttrObj& a) {
@@ -190,15 +197,8 @@ bool EqualRadixTypes(const TypObj& s, const TypObj& i, int internalError = 2451)
             return true;
         case 'G':
             return s.nr == i.nr && EqualTermLists(s.args.get(), i.args.get());
-        case 'M': {
-            int32_t sn = 0;
-            int32_t in = 0;
-            TrmList sargs = nullptr;
-            TrmList iargs = nullptr;
-            repr::AdjustTyp(s, sn, sargs);
-            repr::AdjustTyp(i, in, iargs);
-            return sn == in && EqualTermLists(sargs, iargs);
-        }
+        case 'M':
+            return SameBaseMatched(repr::AdjustTyp, s, i);
         default:
             base::InternalError(internalError);
     }
@@ -380,15 +380,10 @@ bool MatchSchemeTerm(const TrmObj& p, const TrmObj& q) {
             const auto& b = static_cast<const repr::FuncTrmObj&>(q);
             return a.nr == b.nr && EqualTermLists(a.args.get(), b.args.get());
         }
-        case 'K': {
-            int32_t an = 0;
-            int32_t bn = 0;
-            TrmList aargs = nullptr;
-            TrmList bargs = nullptr;
-            repr::AdjustFuncTrm(static_cast<const repr::FuncTrmObj&>(p), an, aargs);
-            repr::AdjustFuncTrm(static_cast<const repr::FuncTrmObj&>(q), bn, bargs);
-            return an == bn && EqualTermLists(aargs, bargs);
-        }
+        case 'K':
+            return SameBaseMatched(repr::AdjustFuncTrm,
+                                   static_cast<const repr::FuncTrmObj&>(p),
+                                   static_cast<const repr::FuncTrmObj&>(q));
         case repr::kTrmFraenkel:
             return MatchFraenkel(static_cast<const repr::FraenkelTrmObj&>(p),
                                  static_cast<const repr::FraenkelTrmObj&>(q));
@@ -453,18 +448,7 @@ bool MatchSchemeFormula(const FrmObj& p, const FrmObj& q) {
         case 'V': {
             const auto& a = static_cast<const repr::PredFrmObj&>(p);
             const auto& b = static_cast<const repr::PredFrmObj&>(q);
-            int32_t an = 0;
-            int32_t bn = 0;
-            TrmList aargs = nullptr;
-            TrmList bargs = nullptr;
-            if (p.kind == 'R') {
-                repr::AdjustPredFrm(a, an, aargs);
-                repr::AdjustPredFrm(b, bn, bargs);
-            } else {
-                repr::AdjustAttrFrm(a, an, aargs);
-                repr::AdjustAttrFrm(b, bn, bargs);
-            }
-            return an == bn && EqualTermLists(aargs, bargs);
+            return SameBaseMatched(p.kind == 'R' ? repr::AdjustPredFrm : repr::AdjustAttrFrm, a, b);
         }
         case 'S': {
             // The same private predicate: its arguments decide.
