@@ -204,14 +204,17 @@ TEST_F(Dispatch, SchemeJustificationsCheckTheirSchemeAndItsCounts) {
         "Proposition @13,1 (R 3 c1) from 1 3\n"
         "Proposition @14,1 (R 3 c1) from 1 1\n"
         "Proposition @15,1 (R 3 c1) from 1 1 A1\n"
+        "Proposition @2,2 #2 (for (M 1) (R 3 (B 1))) skip\n"
+        "Proposition @16,1 (R 3 c1) from 1 1 A2\n"
         "esh {\n"
         "Scheme 1 1 ((M 1)) (P 1 (F 1)) (for (M 1) (P 1 (B 1)))\n"
         "Scheme 1 3 ((M 1))\n"
         "}\n");
-    // The last use passes the counts and is matched: A1 is no universal formula (at A1).
+    // The last two uses pass the counts and are matched: A1 is no universal formula (at A1),
+    // A2 is the right premise.
     EXPECT_EQ(m_err, "11 30 191\n12 30 196\n13 30 195\n14 30 194\n15 41 20\n");
     EXPECT_EQ(gLog, "");  // scheme justifications never reach the callback
-    // Two uses of S1:1 counted in .ref; only the one that passed the counts is counted down.
+    // Three uses of S1:1 counted in .ref; only those that passed the counts are counted down.
     ASSERT_TRUE(gSchemeRefCounts->HasKey(1, 1));
     EXPECT_EQ(gSchemeRefCounts->Value(1, 1), 1);
 }
