@@ -121,8 +121,6 @@ TEST(SchemeJustification, TheOwnSchemeCannotBeCitedInsideItsProof) {
     EXPECT_EQ(Records(run->File("art.fex")), "");
 }
 
-}  // namespace
-
 // After its block the article's own scheme is cited like a library one, with its functor's
 // declared type.
 TEST(SchemeJustification, TheOwnSchemeIsMatchedAfterItsBlock) {
@@ -282,3 +280,26 @@ TEST(SchemeJustification, TheMatchBindsConsistentlyAndNamesTheFailingTest) {
         EXPECT_EQ(Records(run->File("art.fex")), c.record ? Record(5, c.record) : "");
     }
 }
+
+// Structure types: c1 of L2 widens along its prefix to L1 and, as every structure, to the root
+// mode; c2 of L1 does not narrow to L2.
+TEST(SchemeJustification, AStructureWidensAlongItsPrefixes) {
+    auto run = checker_test::RunChecker(
+        "env struct\n"
+        "Set (N 1) (G 2)\n"
+        "Set (N 1) (G 1)\n"
+        "Proposition @5,1 (R 2 c1 c1) from 1 1\n"
+        "Proposition @6,1 (R 2 c1 c1) from 1 3\n"
+        "Proposition @7,1 (R 2 c2 c2) from 1 2\n"
+        "esh {\n"
+        "Scheme 1 1 ((G 1)) (R 2 (F 1) (F 1))\n"
+        "Scheme 1 2 ((G 2)) (R 2 (F 1) (F 1))\n"
+        "Scheme 1 3 ((M 1)) (R 2 (F 1) (F 1))\n"
+        "}\n");
+    EXPECT_EQ(run->File("art.err"), "7 30 26\n");
+    const std::string c1 =
+        "<FuncInstance instnr=\"1\">\n<Const nr=\"1\" vid=\"0\"/>\n</FuncInstance>\n";
+    EXPECT_EQ(Records(run->File("art.fex")), Record(5, c1) + Record(6, c1));
+}
+
+}  // namespace

@@ -117,10 +117,6 @@ TEST_F(StdItems, AnOwnSchemeGetsItsTypesThesisAndPremises) {
     EXPECT_EQ(gPropList->LabelCount(), 0);
 }
 
-}  // namespace
-
-namespace {
-
 // A cluster registered in the article rounds up the types of the inferred constants met so
 // far: c1's numeral (an inferred constant of M1, non V1 as numerals are) and, with the second
 // Set, K1(c1).
