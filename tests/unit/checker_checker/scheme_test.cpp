@@ -172,6 +172,11 @@ const MatchCase kMatchCases[] = {
      "(R 3 c1)",
      "5 30 26\n",
      nullptr},
+    {"argument-less functor bound to another term",
+     "((M 1)) (R 9 (F 1) (F 1))",
+     "(R 9 c1 c2)",
+     "5 30 25\n",
+     nullptr},
     // A functor with arguments binds the functor; its argument-less argument binds the term.
     {"functor bound",
      "((M 1) (M 1)) (R 3 (F 1 (F 2)))",
