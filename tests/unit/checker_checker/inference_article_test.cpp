@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -22,6 +24,7 @@
 #include "checker/repr/corr_obj.h"
 #include "checker/repr/equality.h"
 #include "checker/repr/premise_list.h"
+#include "tests/support/file_text.h"
 #include "tests/unit/checker_checker/checker_run.h"
 
 using namespace checker::checker;
@@ -884,6 +887,39 @@ TEST(InferenceDifferential, NumeralArithmeticByEvaluation) {
     EXPECT_LT(accepted, 800);
     EXPECT_GT(unknown, 0);
     EXPECT_EQ(CheckArticle(article).err, expected);
+}
+
+// Every end-to-end case of the Checker pass alone ("-c art" over a written article, its library
+// beside it) runs again under the audit: its errors file and exit code are the program's, and
+// none of its inferences leaves state behind.
+TEST(InferenceAudit, EveryCheckerCaseOfTheProgram) {
+    const char* source = std::getenv("QOV_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::filesystem::path cases = std::filesystem::path(source) / "tests/e2e/verifier";
+    int audited = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(cases)) {
+        const std::filesystem::path dir = entry.path();
+        if (tests::support::ReadFileIfPresent((dir / "cmd").string()) != "-c\nart\n" ||
+            tests::support::ReadFileIfPresent((dir / "env").string()) != "QOVFILES=lib/\n" ||
+            std::filesystem::exists(dir / "input") || !std::filesystem::exists(dir / "art.article"))
+            continue;
+        SCOPED_TRACE(dir.filename().string());
+        ++audited;
+        checker_test::CheckerRunOptions options;
+        options.inferenceCallback = AuditedInference;
+        auto run = checker_test::RunChecker(
+            tests::support::ReadFile((dir / "art.article").string()), options);
+        EXPECT_EQ(run->Err(), "");
+        const std::optional<std::string> exit =
+            tests::support::ReadFileIfPresent((dir / "exit").string());
+        EXPECT_EQ(run->ExitCode(), exit ? std::stoi(*exit) : 0);
+        const std::optional<std::string> err =
+            tests::support::ReadFileIfPresent((dir / "files/art.err").string());
+        if (err) {
+            EXPECT_EQ(run->File("art.err"), *err);
+        }
+    }
+    EXPECT_GE(audited, 3);
 }
 
 }  // namespace
