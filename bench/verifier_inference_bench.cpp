@@ -1,9 +1,9 @@
 // The inference check of whole articles through the program: `verifier -c` on generated articles
 // of 5,000 and 10,000 inferences (equational, arithmetic, type and order steps, accepted and
-// refused, each in a proof of its own), and on one inference over 4,001 numerals (the class
-// table overflows). The articles come from the tests' fixture writer. Estimated goals (release
-// build): 5,000 inferences under 3 s, twice as many at most twice as long (give or take a fifth),
-// the 4,001 numerals under 5 s.
+// refused, each in a proof of its own; and random propositional ones), and on one inference over
+// 4,001 numerals (the class table overflows). The articles come from the tests' fixture writer.
+// Estimated goals (release build): 5,000 inferences under 3 s, twice as many at most twice as long
+// (give or take a fifth), the 4,001 numerals under 5 s.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -92,6 +93,33 @@ std::string Article(int count) {
     return d.str();
 }
 
+/// A random formula of the given depth over R3 to R5 of c1 and c2 with not, and, or, implies.
+std::string Propositional(std::mt19937& rng, int depth) {
+    if (depth == 0 || rng() % 5 == 0)
+        return "(R " + std::to_string(3 + rng() % 3) + " c" + std::to_string(1 + rng() % 2) + ")";
+    static const char* const kHeads[] = {"(and ", "(or ", "(implies "};
+    const unsigned pick = rng() % 4;
+    if (pick == 3)
+        return "(not " + Propositional(rng, depth - 1) + ")";
+    const std::string l = Propositional(rng, depth - 1);
+    return kHeads[pick] + l + " " + Propositional(rng, depth - 1) + ")";
+}
+
+/// `count` propositional inferences "premise ⊢ atom", each in the proof of a verum at line 10r.
+std::string PropositionalArticle(int count) {
+    std::mt19937 rng(26);
+    std::ostringstream d;
+    d << "env chk\nSet\nSet\n";
+    for (int r = 1; r <= count; ++r) {
+        const int line = 10 * r;
+        d << "Proposition @" << line << ",1 verum proof {\n";
+        d << "Proposition @" << line + 2 << ",1 #1 " << Propositional(rng, 1 + r % 4) << " skip\n";
+        d << "Proposition @" << line + 3 << ",1 " << Propositional(rng, 0) << " by A1\n";
+        d << "} @" << line + 9 << ",1\n";
+    }
+    return d.str();
+}
+
 /// One inference whose premise holds the numerals 1 to n.
 std::string Numerals(int n) {
     std::ostringstream d;
@@ -151,6 +179,19 @@ void BM_VerifierInferences(benchmark::State& state) {
 }
 
 BENCHMARK(BM_VerifierInferences)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+void BM_VerifierPropositionalInferences(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    RunVerifier(state, PropositionalArticle(count), "propositional-" + std::to_string(count));
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+BENCHMARK(BM_VerifierPropositionalInferences)
     ->Arg(5000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
