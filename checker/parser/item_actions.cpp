@@ -107,6 +107,7 @@ void GeneralizeClosure() {
         e.ResNr = v.ResNr;
         e.ResArgs = std::move(v.Args);
         e.NotYetUsable = false;
+        e.Chosen = true;
         constants.push_back(e.Nr);
     }
     gIdents.VarKind = savedKind;
@@ -182,7 +183,6 @@ QovBlockObj::QovBlockObj(BlockKind aKind)
         case blDefinition:
             PutCodePos('+', m_pos);
             gItemActions.DefiniensLabels.clear();
-            gItemActions.DefinitionFixed.clear();
             gItemActions.DefBlockLabelBase = gItemActions.LabelCount;
             gItemActions.Redefinition = false;
             break;
@@ -464,9 +464,9 @@ void QovItemObj::ProcessFixedVariable() {
         base::InternalError(2090);
     gIdents.VarKind = 'C';
     RegisterVariable(CurWord.Nr, base::CurPos);
-    // A variable chosen in a definition block is not one the definitions may take as a locus.
-    if (kind == itChoice && gBlockPtr && gBlockPtr->kind == blDefinition)
-        gItemActions.DefinitionFixed.push_back(gIdents.Variables.back().Nr);
+    // A chosen variable is not one a definition may take as a locus.
+    if (kind == itChoice)
+        gIdents.Variables.back().Chosen = true;
 }
 
 void QovItemObj::FinishFixedSegment() {

@@ -81,7 +81,6 @@ struct ItemActionsState {
     uint32_t OwedConditions = 0;  ///< bit 2^n: correctness condition n is owed
     bool CorrectnessRead = false;
     std::vector<int32_t> DefiniensLabels;  ///< label identifiers of the definition block
-    std::vector<int32_t> DefinitionFixed;  ///< variables that may not be loci (choices, proofs)
     int32_t DefBlockLabelBase = 0;  ///< label count when the definition block began
     /// A cluster's owed conditions wait for the next item or the block's end to be checked.
     bool OwedCheckPending = false;

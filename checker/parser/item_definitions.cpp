@@ -117,11 +117,10 @@ void QovItemObj::ProcessLocus() {
         base::ErrorAtCurPos(kLocusUnknownError);
         return;
     }
-    for (int32_t fixed : gItemActions.DefinitionFixed)
-        if (fixed == found->Nr) {
-            base::ErrorAtCurPos(kLocusNotFixedError);
-            return;
-        }
+    if (found->Chosen) {
+        base::ErrorAtCurPos(kLocusNotFixedError);
+        return;
+    }
     for (const PatternLocus& l : gItemActions.Loci)
         if (l.VarNr == found->Nr) {
             base::ErrorAtCurPos(kLocusTwiceError);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ protected:
         base::ArticleName = m_dir.Path("TEST");
         base::EnvName = base::ArticleName;
         tests::fixtures::VocabularyFixture(vocabulary).WriteFiles(base::EnvName);
-        m_dir.WriteFile("TEST.qov", "environ\nbegin\n" + text + "\n");
+        m_dir.WriteFile("TEST.qov", "environ\n" + m_environ + "begin\n" + text + "\n");
         parser::InitScanner();
         parser::StartScanning(base::ArticleName + ".qov", base::EnvName);
         parser::InitParsing();
@@ -109,6 +110,7 @@ protected:
     std::string Ref() const { return tests::support::ReadFile(m_dir.Path("TEST.ref")); }
 
     tests::support::TempDir m_dir{"qovitems"};
+    std::string m_environ;  ///< the directives of the articles' environment part
     std::string m_savedArticle;
     std::string m_savedEnv;
 };
@@ -258,6 +260,15 @@ TEST_F(ItemActionsTest, DefinitionErrors) {
         {"a chosen variable as a locus: 179",
          "definition\n consider a being set;\n pred a c= a means a in a;\nend;",
          {"5 7 179", "5 12 179"}},
+        // A chosen variable of the top level is one too.
+        {"a variable chosen before the definition block: 179",
+         "consider a being set;\ndefinition\n attr a is empty means a in a;\nend;", {"5 7 179"}},
+        // The generalization that opens the proof of a sentence is gone after the proof; the
+        // "let" variable that takes its number later is a locus like any other.
+        {"a generalization of a closed proof marks no later variable",
+         "reserve z for set;\ndefinition\n z = z\n proof\n  thus z = z;\n end;\n let x be set;\n"
+         " attr x is empty means x in x;\nend;",
+         {}},
         {"a link nothing consumes: 178", "consider a being set;\nthen set b = a;", {"4 4 178"}},
         {"eleven argument types: 180",
          "deffunc F(set, set, set, set, set, set, set, set, set, set, set) = $1;", {"3 64 180"}},
@@ -311,6 +322,10 @@ TEST_F(ItemActionsTest, NotationRecords) {
         {"predicate antonym of an attribute",
          "notation\n let x, y be set;\n antonym x c= y for x is empty;\nend;",
          "-3 8 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf2" "5 10 R4 5 13 A1 A2 ;\xc5" "5 19 V5 5 30 A1 ;>6 3 !"},
+        {"predicate antonym", "notation\n let x, y be set;\n antonym x c= y for x in y;\nend;",
+         "-3 8 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf2" "5 10 R4 5 13 A1 A2 ;\xc5" "5 19 R3 5 24 A1 A2 ;>6 3 !"},
+        {"attribute synonym", "notation\n let x be set;\n synonym x is void for x is empty;\nend;",
+         "-3 8 \xc8" "4 13 Q1 I1 4 13 M1 ;;\x92" "5 10 V4 5 18 A1 ;\xc4" "5 22 V5 5 33 A1 ;>6 3 !"},
         {"attribute antonym", "notation\n let x be set;\n antonym x is void for x is empty;\nend;",
          "-3 8 \xc8" "4 13 Q1 I1 4 13 M1 ;;\x92" "5 10 V4 5 18 A1 ;\xc5" "5 22 V5 5 33 A1 ;>6 3 !"},
         {"functor synonym", "notation\n let x, y be set;\n synonym x * y for x + y;\nend;",
@@ -340,42 +355,74 @@ TEST_F(ItemActionsTest, StructureAndIdentificationRecords) {
     ExpectArticles(cases);
 }
 
-// The theorem's formula of a whole article read back from the parse file.
+/// The formula of the theorem of a parse file that holds one reservation with no free
+/// variables and then the theorem.
+std::string TheoremAfterReservation(const std::string& path) {
+    base::InFile.Init(path);
+    // 215, the empty list of the reserved types of the type's free variables, the type; 236,
+    // the label record, 229, the formula.
+    base::InFile.ReadSymbol();
+    EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 215);
+    EXPECT_TRUE(ReadTypeList().empty());
+    ReadType();
+    base::InFile.ReadSymbol();
+    EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 236);
+    base::InFile.ReadSymbol();  // "E" 0
+    int32_t ident = -1;
+    base::InFile.ReadNumber(ident);
+    base::Position pos;
+    base::InFile.ReadPos(pos);
+    base::InFile.ReadSymbol();
+    EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 229);
+    ExprPtr f = ReadFormula();
+    base::InFile.Done();
+    return Show(*f);
+}
+
+/// "theorem x + y * z = x" over "reserve x, y, z for set" ("=" is R2, "+" K3, "*" K4).
+struct InfixCase {
+    const char* name;
+    const char* vocabulary;
+    const char* e2eCase;  ///< the end-to-end case of the verifier that runs the same article
+    std::string expected;
+};
+
+const InfixCase kInfixCases[] = {
+    {"* above +",
+     "mode set 0\npred =eq 1 1\nfunc + 1 1 32\nfunc * 1 1 64\n",
+     "parser-infix-higher-priority-binds-tighter",
+     "157[I2:D1I2()](157[I3:D1I3()](157[I4:D1I4()](R2(K3(B1, K4(B2, B3)), B1))))"},
+    {"equal priorities",
+     "mode set 0\npred =eq 1 1\nfunc + 1 1 64\nfunc * 1 1 64\n",
+     "parser-infix-equal-priorities-group-left",
+     "157[I2:D1I2()](157[I3:D1I3()](157[I4:D1I4()](R2(K4(K3(B1, B2), B3), B1))))"},
+};
+
+// The theorem's formula of a whole article read back from the parse file: the universal
+// closure over x, y, z, the infix chain grouped by the functors' priorities.
 TEST_F(ItemActionsTest, InfixPrioritiesEndToEnd) {
-    struct Case {
-        const char* name;
-        const char* vocabulary;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"* above +", "mode set 0\npred =eq 1 1\nfunc + 1 1 32\nfunc * 1 1 64\n",
-         "157[I1:D1I1()](157[I2:D1I2()](157[I3:D1I3()](R2(K3(B1, K4(B2, B3)), B1))))"},
-        {"equal priorities", "mode set 0\npred =eq 1 1\nfunc + 1 1 64\nfunc * 1 1 64\n",
-         "157[I1:D1I1()](157[I2:D1I2()](157[I3:D1I3()](R2(K4(K3(B1, B2), B3), B1))))"},
-    };
-    for (const Case& c : cases) {
+    for (const InfixCase& c : kInfixCases) {
         SCOPED_TRACE(c.name);
         ErrorRecorder rec;
+        // The environment part names the vocabulary, whose name becomes identifier 1, as in the
+        // end-to-end cases.
+        m_environ = " vocabularies TEST;\n";
         Run("reserve x, y, z for set;\ntheorem x + y * z = x;", c.vocabulary);
         EXPECT_TRUE(rec.Errors().empty());
-        // 215 ";" and the reserved type; 236, the label record, 229, the formula.
-        base::InFile.Init(m_dir.Path("TEST.par"));
-        base::InFile.ReadSymbol();
-        EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 215);
-        EXPECT_TRUE(ReadTypeList().empty());
-        ReadType();
-        base::InFile.ReadSymbol();
-        EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 236);
-        base::InFile.ReadSymbol();  // "E" 0
-        int32_t ident = -1;
-        base::InFile.ReadNumber(ident);
-        base::Position pos;
-        base::InFile.ReadPos(pos);
-        base::InFile.ReadSymbol();
-        EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 229);
-        ExprPtr f = ReadFormula();
-        base::InFile.Done();
-        EXPECT_EQ(Show(*f), c.expected);
+        EXPECT_EQ(TheoremAfterReservation(m_dir.Path("TEST.par")), c.expected);
+    }
+}
+
+// The parse files that the verifier binary must write for the same article (the expected
+// files of its end-to-end cases, which compare them byte for byte) read back as the same trees.
+TEST_F(ItemActionsTest, InfixParseFilesOfTheVerifierReadBackAsTheirTrees) {
+    const char* source = std::getenv("QOV_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "QOV_SOURCE_DIR names the source tree";
+    for (const InfixCase& c : kInfixCases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            std::string(source) + "/tests/e2e/verifier/" + c.e2eCase + "/files/TEST.par";
+        EXPECT_EQ(TheoremAfterReservation(path), c.expected);
     }
 }
 
@@ -447,6 +494,23 @@ TEST_F(ItemActionsTest, EveryItemKindReadsBack) {
                       " per cases;\n suppose contradiction;\n end;\n suppose a in a;\n end;\nend;\n"
                       "scheme Sch{G(set) -> set, Q[set]}: contradiction provided contradiction\n"
                       "proof\nend;\ncanceled;",
+         {}},
+        // "given" opens a proof of an existential antecedent; "thus" may have a proof of its
+        // own.
+        {"given and a conclusion with a proof",
+         "theorem (ex a being set st a in a) implies contradiction\nproof\n"
+         " given b being set such that\nA1: b in b;\n thus contradiction\n proof\n"
+         "  thus contradiction by A1;\n end;\nend;\n"
+         "theorem for a being set holds a = a\nproof\n let a be set;\n"
+         " thus a = a proof thus a = a; end;\nend;",
+         {}},
+        {"redefinitions and every cluster",
+         "definition\n let x, y be set;\n attr x is empty means x in x;\n redefine pred x = y;\n"
+         " compatibility;\n func x + y -> set equals x;\n coherence;\n redefine func x + y;\n"
+         " compatibility;\n redefine mode Element of x means it in x;\n compatibility;\nend;\n"
+         "registration\n let x, y be set;\n cluster empty -> non empty set;\n coherence;\n"
+         " cluster non empty set;\n existence;\n cluster x + y -> empty set;\n coherence;\n"
+         "end;",
          {}},
     };
     // The environment of the parser's cases: c= takes an argument on each side; the functor
