@@ -159,6 +159,14 @@ TEST_F(ItemActionsTest, RecordsOfTheProofText) {
         {"reconsider", "consider a being set;\nreconsider b = a, a as set;",
          "\xceQ1 I1 3 20 M1 ;;;\"'0 0 -;3 21 \xe6I2 .C1 I1 .C1 ;\xd4"
          "4 26 M1 ;\"'0 0 -;4 27 !"},
+        // 227 and the justification of the split; a case block: 231, the propositions of its
+        // head (a label of the head is one of the block), ";", its items, ">".
+        {"per cases", "theorem contradiction\nproof\n per cases;\n"
+                      " case that A1: contradiction and contradiction;\n  thus contradiction by A1;\n"
+                      " end;\nend;",
+         "\xec" "E0 0 3 21 \xe5" "4 5 \xaa" "4 5 %/4 5 \xe3" "5 4 \"'0 0 -;5 11 \xe7" "6 5 E1 1 6 13 "
+         "\xe5" "6 32 \xaa" "6 32 %E0 0 6 46 \xe5" "6 47 \xaa" "6 47 %;\xcb" "7 20 E0 0 7 20 \xe5" "7 23 "
+         "\xaa" "7 23 %\"'0 0 -l1 1 7 26 ;7 23 >8 4 >9 3 !"},
         // The sentence is closed over x; its proof begins with the generalization over x, which
         // is a constant inside.
         {"proof of a sentence with free variables",
