@@ -363,6 +363,9 @@ QovItemObj::~QovItemObj() {
         case itIdentify:
             FinishIdentify();
             break;
+        case itFuncNotation:
+            CompleteFunctorPatterns(2);
+            break;
         case itCanceled:
             // Each cancelled theorem stands as a theorem of verum.
             for (int32_t i = 0; i < m_canceled; ++i) {

@@ -221,7 +221,10 @@ public:
     void ProcessFieldSelector() override;
     void FinishFieldSegment() override;
     void FinishFields() override;
+    void StartSpecification() override;
     void StartIdentifyPatterns() override;
+    void FinishFirstIdentifyPattern() override;
+    void FinishIdentifyPatterns() override;
     void StartLociEquality() override;
     void ProcessLociEqualityRight() override;
     void StartLetAssumption() override;
@@ -236,6 +239,10 @@ private:
     /// Writes a pattern record: the symbol with the format and its position, "A" per locus,
     /// ";".
     void WritePattern(char symbol, int32_t format, base::Position pos, bool withLoci) const;
+    /// Writes a functor pattern of format 0 without loci for each functor pattern up to the
+    /// `count`-th that the item has not written: a functor pattern that is not read writes no
+    /// record of its own, and the reader of the parse file takes every record of the item.
+    void CompleteFunctorPatterns(int count);
     /// The value of a definiens case: the current formula (means) or term (equals).
     ExprPtr TakeDefiniensValue();
     /// The definiens record, when the item has one.
@@ -269,6 +276,7 @@ private:
     bool m_bracket = false;
     int32_t m_leftLoci = 0;
     int32_t m_format = 0;
+    int m_functorPatterns = 0;      ///< functor pattern records written by the item
     base::Position m_symbolPos;
     std::vector<PatternLocus> m_patternLoci;  ///< a mode's pattern, written at the item's end
     ExprPtr m_type;                 ///< the type after "->" or "is"

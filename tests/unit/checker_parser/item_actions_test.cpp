@@ -541,5 +541,38 @@ TEST_F(ItemActionsTest, EveryItemKindReadsBack) {
     }
 }
 
+// An item cut short by a syntax error still writes every record its reader takes: a functor
+// pattern that is not read is a pattern of format 0 without loci, and an equation of an
+// identification that lost its right side is dropped.
+TEST_F(ItemActionsTest, ItemsCutShortStillReadBack) {
+    const ArticleCase cases[] = {
+        {"a functor notation without its original",
+         "notation\n let x, y be set;\n synonym x * y for ;\nend;",
+         "-3 8 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf1" "5 10 K4 5 12 A1 A2 ;\xc4" "5 18 K0 5 20 ;>6 3 !",
+         {"5 20 399"}},
+        {"a functor definition without its pattern",
+         "definition\n let x, y be set;\n func -> set equals x;\nend;",
+         "+3 10 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf1" "5 5 K0 5 22 ;>6 3 !", {"5 8 399"}},
+        {"an identification without its second side",
+         "registration\n let x, y be set;\n identify x + y with ;\n compatibility;\nend;",
+         "", {"5 22 399"}},
+        {"an identification without its first side",
+         "registration\n let x, y be set;\n identify with x + y;\nend;", "", {"5 14 399", "5 9 73"}},
+        {"an equation without its right side",
+         "registration\n let x, y be set;\n identify x + y with x * y when x = ;\n"
+         " compatibility;\nend;",
+         "*3 12 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;k5 11 K4 5 13 A1 A2 ;K5 5 24 A1 A2 ;;Y2 6 14 "
+         "\"'0 0 -;6 15 >7 3 !",
+         {"5 36 300"}},
+    };
+    for (const ArticleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectArticle(c.text, c.par, c.errors);
+        const std::vector<std::string> kinds = DumpParseFile(m_dir.Path("TEST.par"));
+        ASSERT_FALSE(kinds.empty());
+        EXPECT_EQ(kinds.back(), "!");
+    }
+}
+
 }  // namespace
 }  // namespace parser_test
