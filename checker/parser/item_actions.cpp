@@ -393,7 +393,15 @@ QovItemObj::~QovItemObj() {
         case itTheorem:
         case itExemplification:
         case itConstantDefinition:
+        // Assumptions are sentences too: "assume A; then B" uses A.
+        case itAssumption:
+        case itExistentialAssumption:
+        case itCaseHead:
+        case itSupposeHead:
             gItemActions.MayLink = true;
+            break;
+        case itGeneralization:
+            gItemActions.MayLink = m_letAssumes;
             break;
         default:
             gItemActions.MayLink = false;

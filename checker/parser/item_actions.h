@@ -267,6 +267,7 @@ private:
     ExprList m_argTypes;              ///< argument types of a private definition
     std::vector<int32_t> m_reconsidered;  ///< identifiers of a reconsider
     int32_t m_canceled = 0;           ///< theorems a "canceled" item stands for
+    bool m_letAssumes = false;        ///< a "let" with its "such that" assumption
 
     // Definitions.
     bool m_attribute = false;       ///< an attribute definition (created as itDefPred)

@@ -700,6 +700,7 @@ void QovItemObj::FinishIdentify() {
 }
 
 void QovItemObj::StartLetAssumption() {
+    m_letAssumes = true;
     PutCodePos(202, base::CurPos);
 }
 

@@ -209,6 +209,17 @@ TEST_F(ItemActionsTest, ErrorsOfLabelsReferencesAndLinks) {
         // "then" after an item that is no sentence.
         {"a link after a reservation: 164", "reserve x for set;\nthen contradiction;",
          {"4 4 164"}},
+        {"a link after a let without assumption: 164",
+         "now\n let a be set;\n then contradiction;\nend;", {"5 5 164"}},
+        // An assumption is a sentence: the next item may be linked to it.
+        {"links after assumptions",
+         "now\n let a be set such that a in a;\n then contradiction;\n assume contradiction;\n"
+         " then contradiction;\n given b being set such that b in a;\n then contradiction;\nend;",
+         {}},
+        {"a link after a case head",
+         "theorem contradiction\nproof\n per cases;\n suppose contradiction;\n"
+         "  hence contradiction;\n end;\nend;",
+         {}},
         {"a scheme not declared: 191", "contradiction from S;", {"3 20 191"}},
     };
     for (const Case& c : cases) {
