@@ -253,10 +253,18 @@ TEST_F(ItemActionsTest, DefinitionRecords) {
     ExpectArticles(cases);
 }
 
+/// A definition block of 21 predicates, each with a definiens label.
+const std::string kLabelledDefinitions = [] {
+    std::string text = "definition\n let x, y be set;\n";
+    for (int i = 1; i <= 21; ++i)
+        text += " pred x c= y means :D" + std::to_string(i) + ": x in y;\n";
+    return text + "end;";
+}();
+
 TEST_F(ItemActionsTest, DefinitionErrors) {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         std::vector<std::string> errors;
     };
     const Case cases[] = {
@@ -271,6 +279,16 @@ TEST_F(ItemActionsTest, DefinitionErrors) {
         {"a functor property after a predicate: 82",
          "definition\n let x, y be set;\n pred x c= y means x in y;\n commutativity;\nend;",
          {"6 14 82"}},
+        {"a predicate property after a functor: 81",
+         "definition\n let x, y be set;\n func x + y -> set equals x;\n coherence;\n symmetry;\nend;",
+         {"7 9 81"}},
+        {"a unary functor property after a predicate: 83",
+         "definition\n let x, y be set;\n pred x c= y means x in y;\n involutiveness;\nend;",
+         {"6 15 83"}},
+        {"an expandable mode in a redefinition: 271",
+         "definition\n let x be set;\n redefine mode Elem of x is set;\n compatibility;\nend;",
+         {"5 27 271"}},
+        {"the 21st definiens label of a block: 455", kLabelledDefinitions, {"25 20 455"}},
         {"a locus named twice: 141", "definition\n let x be set;\n pred x c= x means x in x;\nend;",
          {"5 12 141"}},
         {"a locus that is no variable: 142",
