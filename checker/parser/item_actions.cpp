@@ -157,6 +157,9 @@ QovBlockObj::QovBlockObj(BlockKind aKind)
     : BlockObj(aKind),
       m_pos(base::CurPos),
       m_savedLabelCount(gItemActions.LabelCount),
+      m_savedLinkPending(gItemActions.LinkPending),
+      m_savedLinkPos(gItemActions.LinkPos),
+      m_savedLinkAllowed(gItemActions.LinkAllowed),
       m_savedAccessible(gItemActions.Accessible),
       m_savedVarCount(gIdents.VarCount()),
       m_savedSymbols(MarkPrivateSymbols()) {
@@ -202,6 +205,7 @@ QovBlockObj::QovBlockObj(BlockKind aKind)
             break;
     }
     gItemActions.MayLink = false;
+    gItemActions.LinkPending = false;
 }
 
 QovBlockObj::~QovBlockObj() {
@@ -251,6 +255,10 @@ QovBlockObj::~QovBlockObj() {
     }
     // A block is a sentence the next item may be linked to.
     gItemActions.MayLink = kind == blDiffuse || kind == blHereby;
+    // A link the item of the block was given is still its item's to consume.
+    gItemActions.LinkPending = m_savedLinkPending;
+    gItemActions.LinkPos = m_savedLinkPos;
+    gItemActions.LinkAllowed = m_savedLinkAllowed;
 }
 
 void QovBlockObj::ProcessLinkage() {
@@ -258,6 +266,7 @@ void QovBlockObj::ProcessLinkage() {
         return;
     if (!gItemActions.MayLink)
         base::ErrorAtCurPos(kLinkNotAllowedError);
+    gItemActions.LinkAllowed = gItemActions.MayLink;
     gItemActions.LinkPending = true;
     gItemActions.LinkPos = base::CurPos;
 }
@@ -748,7 +757,7 @@ void QovItemObj::FinishSimpleJustification() {
     const TokenKind next = CurWord.Kind;
     if (!Synchronised ||
         (next != TokenKind::sySemiColon && next != TokenKind::syIterativeEquality) ||
-        (inf.Kind == 34 && inf.SchemeNr == 0))
+        (inf.Kind == 34 && inf.SchemeNr == 0) || (inf.Linked && !gItemActions.LinkAllowed))
         inf.Kind = 63;
     PutCode(34);
     PutCode(inf.Kind);

@@ -93,8 +93,11 @@ struct ItemActionsState {
     std::unique_ptr<base::BinIntFunc> TheoremRefs;
     std::unique_ptr<base::BinIntFunc> DefTheoremRefs;
     ParsedInference Inference;
-    bool LinkPending = false;  ///< "then" or "hence" waits for the justification
+    /// "then" or "hence" of the current block waits for the justification; a block that opens
+    /// before it is consumed (a proof) has a pending link of its own.
+    bool LinkPending = false;
     base::Position LinkPos;
+    bool LinkAllowed = false;  ///< the pending link follows a sentence it may be linked to
     bool MayLink = false;  ///< the last item was a sentence that the next may be linked to
 };
 
@@ -121,6 +124,9 @@ public:
 private:
     base::Position m_pos;
     int32_t m_savedLabelCount;
+    bool m_savedLinkPending;  ///< the enclosing block's pending link
+    base::Position m_savedLinkPos;
+    bool m_savedLinkAllowed;
     std::vector<bool> m_savedAccessible;
     int32_t m_savedVarCount;
     PrivateSymbolsMark m_savedSymbols;

@@ -228,6 +228,23 @@ TEST_F(ItemActionsTest, ErrorsOfLabelsReferencesAndLinks) {
     }
 }
 
+// A pending link belongs to the block it was read in: a proof that opens before it is consumed
+// starts without one, and the link is reported unused at its item's end. A justification linked
+// to what may not be linked is unusable (63).
+TEST_F(ItemActionsTest, LinksBelongToTheirBlock) {
+    const ArticleCase cases[] = {
+        {"a link before a proof",
+         "now\n A: contradiction;\n then contradiction\n proof\n  thus contradiction;\n end;\nend;",
+         // The step inside the proof is not linked ('-').
+         "E0 0 3 3 <3 3 E1 1 4 2 \xe5" "4 18 \xaa" "4 18 %\"'0 0 -;4 18 E0 0 5 19 \xe5" "6 6 \xaa"
+         "6 6 %/6 6 \xcb" "7 20 E0 0 7 20 \xe5" "7 21 \xaa" "7 21 %\"'0 0 -;7 21 >8 4 >9 3 !",
+         {"5 5 178"}},
+        {"a link after a reservation", "reserve x for set;\nthen contradiction;",
+         "\xd7;3 17 M1 ;E0 0 4 18 \xe5" "4 19 \xaa" "4 19 %\"?0 0 +;4 19 !", {"4 4 164"}},
+    };
+    ExpectArticles(cases);
+}
+
 // The formats of the patterns are collected: c=, + and Element get number 4, the first new one.
 // A predicate owes no condition; the functor by "equals" owes coherence (Y1), the mode
 // existence (Y4); the property reflexivity is X2.
