@@ -266,6 +266,12 @@ TEST_F(ItemActionsTest, DefinitionRecords) {
          "+3 10 \xc8" "4 13 Q1 I1 4 13 M1 ;;\x92" "5 5 V4 5 16 ;\xac" "5 5 U4 5 16 A1 ;mE0 0 5 22 m;o6 6 "
          "R3 .C1 .C1 ;>7 3 !",
          {}},
+        // 148 and 168 in a redefinition, which owes compatibility (Y2).
+        {"attribute redefinition",
+         "definition\n let x be set;\n redefine attr x is empty means\n  x in x;\n compatibility;\nend;",
+         "+3 10 \xc8" "4 13 Q1 I1 4 13 M1 ;;\x94" "5 14 V4 5 25 ;\xa8" "5 14 U4 5 25 A1 ;mE0 0 5 31 m;o6 6 "
+         "R3 .C1 .C1 ;Y2 7 14 \"'0 0 -;7 15 >8 3 !",
+         {}},
     };
     ExpectArticles(cases);
 }
