@@ -528,6 +528,22 @@ void ParseCase(TokenKind first) {
     FinishItem();
 }
 
+/// Items among the cases that belong to no case: a block of the first case's kind with an
+/// empty head holds them, so that only case and suppose blocks follow a "per cases".
+void ParseItemsOutsideCases(TokenKind first) {
+    const bool isCase = first == syCase;
+    gBlockPtr->CreateItem(itCaseBlock);
+    gBlockPtr->CreateBlock(isCase ? blCase : blSuppose);
+    gBlockPtr->CreateItem(isCase ? itCaseHead : itSupposeHead);
+    CurrentItemObj().FinishAssumption();
+    KillItem();
+    ParseReasoning();
+    if (CurTok() == syPer)
+        ParseCaseReasoning();
+    KillBlock();
+    KillItem();
+}
+
 }  // namespace
 
 /// "per cases" with its justification, then the case or suppose blocks, all of the kind of
@@ -557,9 +573,7 @@ void ParseCaseReasoning() {
         } else {
             // Other items among the cases: reported, then read as a further reasoning.
             ErrorAfterPrevious(232);
-            ParseReasoning();
-            if (CurTok() == syPer)
-                ParseCaseReasoning();
+            ParseItemsOutsideCases(first);
         }
     }
 }
