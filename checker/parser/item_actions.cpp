@@ -491,6 +491,8 @@ void QovItemObj::ProcessFixedVariable() {
 
 void QovItemObj::FinishFixedSegment() {
     const bool generalization = kind == itGeneralization;
+    if (gExprState.CurType || m_segmentStart < gIdents.VarCount())
+        ++m_segmentsWritten;
     if (gExprState.CurType) {
         ExprPtr type = std::move(gExprState.CurType);
         if (generalization)
@@ -514,6 +516,10 @@ void QovItemObj::FinishFixedSegment() {
 }
 
 void QovItemObj::FinishFixedVariables() {
+    // Each segment of a "let" begins with 200, which tells the reader what the item is: a
+    // "let" whose segments were all lost to a syntax error writes nothing.
+    if (kind == itGeneralization && m_segmentsWritten == 0)
+        return;
     OutFile.PutChar(';');
 }
 

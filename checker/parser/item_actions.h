@@ -274,6 +274,7 @@ private:
     std::vector<int32_t> m_reconsidered;  ///< identifiers of a reconsider
     int32_t m_canceled = 0;           ///< theorems a "canceled" item stands for
     bool m_letAssumes = false;        ///< a "let" with its "such that" assumption
+    int m_segmentsWritten = 0;        ///< variable segments of let, consider or given written
 
     // Definitions.
     bool m_attribute = false;       ///< an attribute definition (created as itDefPred)

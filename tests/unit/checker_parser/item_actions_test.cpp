@@ -593,9 +593,10 @@ TEST_F(ItemActionsTest, EveryItemKindReadsBack) {
     }
 }
 
-// An item cut short by a syntax error still writes every record its reader takes: a functor
-// pattern that is not read is a pattern of format 0 without loci, and an equation of an
-// identification that lost its right side is dropped.
+// An item cut short by a syntax error still writes every record its reader takes, and nothing
+// the reader would take for another item: a functor pattern that is not read is a pattern of
+// format 0 without loci, and an equation of an identification that lost its right side is
+// dropped.
 TEST_F(ItemActionsTest, ItemsCutShortStillReadBack) {
     const ArticleCase cases[] = {
         {"a functor notation without its original",
@@ -610,6 +611,9 @@ TEST_F(ItemActionsTest, ItemsCutShortStillReadBack) {
          "", {"5 22 399"}},
         {"an identification without its first side",
          "registration\n let x, y be set;\n identify with x + y;\nend;", "", {"5 14 399", "5 9 73"}},
+        // Each segment of a let begins with 200: a let that lost every segment writes nothing,
+        // not a lone ";".
+        {"a let without variables", "now\n let be set;\nend;", "E0 0 3 3 <3 3 >5 3 !", {"4 5 300"}},
         {"an equation without its right side",
          "registration\n let x, y be set;\n identify x + y with x * y when x = ;\n"
          " compatibility;\nend;",
