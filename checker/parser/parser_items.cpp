@@ -578,10 +578,23 @@ void ParseCaseReasoning() {
     }
 }
 
-void ParseProof() {
+namespace {
+
+/// A proof, or with `anyOpener` also a diffuse ("now") or hereby block, up to its "end". A
+/// skipped proof is not read here.
+void ParseProofOpenedBy(bool anyOpener) {
     NestingGuard guard;
     base::Position start = base::CurPos;
-    switch (CurTok()) {
+    // Without `anyOpener`, "now" and "hereby" are reported and read as if they were "proof",
+    // so that the block ends at their "end".
+    const TokenKind opener =
+        anyOpener || (CurTok() != syNow && CurTok() != syHereby) ? CurTok() : syAtProof;
+    switch (opener) {
+        case syAtProof:
+            gBlockPtr->CreateBlock(blProof);
+            SyntaxError(389);
+            NextToken();
+            break;
         case syProof:
             gBlockPtr->CreateBlock(blProof);
             NextToken();
@@ -603,6 +616,12 @@ void ParseProof() {
     ParseCaseReasoning();
     KillBlock();
     ExpectEnd(start);
+}
+
+}  // namespace
+
+void ParseProof() {
+    ParseProofOpenedBy(true);
 }
 
 void ParseCanceled() {
@@ -685,10 +704,12 @@ void ParseScheme() {
     CurrentItemObj().FinishSchemePremises();
     KillItem();
     CurrentItemObj().StartSchemeJustification();
-    if (CurTok() == syAtProof)
+    if (CurTok() == syAtProof) {
         ParseSkippedProof();
-    else
-        ParseProof();
+    } else {
+        // "now" or "hereby" opens no proof of a scheme.
+        ParseProofOpenedBy(false);
+    }
     CurrentItemObj().FinishSchemeJustification();
     KillBlock();
 }

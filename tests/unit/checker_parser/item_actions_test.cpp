@@ -355,6 +355,12 @@ TEST_F(ItemActionsTest, SchemeAndClusterRecords) {
          "\xe4" "3 10 S1 1 3 10 P1 .3 16 M1 ;;\xe5" "3 23 \x9dN1 I3 3 35 M1 ;3 43 P1 .B1 ;;/4 5 >5 3 "
          "E0 0 6 13 \xe5" "6 18 \xaa" "6 18 %\"\"0 1 -;6 18 !",
          {}},
+        // "now" opens no proof of a scheme: reported, and read as the scheme's proof block, which
+        // ends at its "end".
+        {"a scheme justified by now", "scheme Sch{P[set]}: contradiction\nnow\nend;\ncontradiction;",
+         "\xe4" "3 10 S1 1 3 10 P1 .3 16 M1 ;;\xe5" "4 3 \xaa" "4 3 %;/4 3 >5 3 E0 0 6 13 \xe5" "6 14 \xaa"
+         "6 14 %\"'0 0 -;6 14 !",
+         {"4 3 389"}},
         // 171, the adjectives, the type; the condition it owes (existence, Y4).
         {"existential cluster", empty + "registration\n cluster empty set;\n existence;\nend;",
          emptyPar + "*7 12 \xab" "8 8 .8 14 +V4 ;8 18 M1 ;Y4 9 10 \"'0 0 -;9 11 >10 3 !", {}},
