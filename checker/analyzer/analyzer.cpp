@@ -224,6 +224,7 @@ void DisposeAnalyzer() {
     gCounters = BlockCounters{};
     ClearPatternLists();
     repr::ReleaseEnvironment();
+    UninstallAnalyzerServices();
 }
 
 }  // namespace checker::analyzer
