@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checker/base/errors.h"
+#include "checker/base/int_containers.h"
 #include "checker/repr/checker_services.h"
 #include "checker/repr/corr_obj.h"
 #include "checker/repr/vrf_writer.h"
@@ -62,5 +63,7 @@ repr::OwnedTrm ReadAnalyzedTerm();
 /// ThesisExpansions after the formula.
 void WriteFormulaElem(base::TXMLElemKind elem, const repr::FrmObj& f);
 void WriteThesis(const repr::FrmObj& f);
+/// A Thesis element whose ThesisExpansions lists the definientia used (number and count).
+void WriteThesis(const repr::FrmObj& f, const base::NatFunc& expansions);
 
 }  // namespace checker::analyzer

@@ -143,4 +143,14 @@ bool MatchEqualsDef(char kind, int32_t nr, TrmList args, const EqualsDefObj& def
     return CheckLociTypes(def.lociTypes);
 }
 
+bool MatchDefiniens(char kind, int32_t nr, TrmList args, const DefiniensObj& def) {
+    DisposeLociTable();
+    if (kind != def.kind || nr != def.nr)
+        return false;
+    if (def.essentials.count == 0)
+        return true;
+    ApplyEqualsDefLoci(def.essentials, args);
+    return CheckLociTypes(def.lociTypes);
+}
+
 }  // namespace checker::repr
