@@ -250,7 +250,9 @@ OwnedTrm AnalyzeFunctorTerm(const parser::StandardExpression& e) {
     const ConstrTypObj* c = UsableConstrTyp(base::coFunctor, *p);
     if (c == nullptr)
         return NewInCorTrm();
-    OwnedTrm t = NewFuncTrm(p->constrNr, DropSuperfluous(std::move(args), c));
+    OwnedTrmList own = DropSuperfluous(std::move(args), c);
+    ExpandQuaTrms(own.get());
+    OwnedTrm t = NewFuncTrm(p->constrNr, std::move(own));
     t->pid = index + 1;
     CacheTrmTyp(*t);
     return t;
@@ -426,10 +428,14 @@ OwnedFrm AnalyzePredicate(const parser::StandardExpression& e) {
         e.Error(kPredNotFound);
         return NewInCorFrm();
     }
-    if (p->constrNr == 0 || p->attrPred)
+    if (p->constrNr == 0)
         return NewInCorFrm();
-    const ConstrObj* c = Constr(base::coPredicate, p->constrNr);
-    OwnedFrm f = NewPredFrm('R', p->constrNr, DropSuperfluous(std::move(args), c));
+    // A predicate pattern may stand for an attribute: its loci are the attribute's arguments,
+    // the subject last.
+    const char kind = p->attrPred ? 'V' : 'R';
+    const ConstrObj* c =
+        Constr(p->attrPred ? base::coAttribute : base::coPredicate, p->constrNr);
+    OwnedFrm f = NewPredFrm(kind, p->constrNr, DropSuperfluous(std::move(args), c));
     f->pid = index + 1;
     if (p->antonymic)
         return NewNegFrmKeep(*f);
