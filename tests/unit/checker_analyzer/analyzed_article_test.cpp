@@ -81,8 +81,7 @@ struct ItemErrorCase {
 
 /// The errors file holds one line, and that line is of the case's error code.
 void ExpectTheOneErrorOf(const std::string& err, const ItemErrorCase& c) {
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find(" " + std::to_string(c.code) + "\n"), std::string::npos) << err;
+    ExpectOneErrorOf(err, c.code);
 }
 
 TEST(AnalyzedArticleTest, SkeletonErrorsAreReportedOnceAtTheirItem) {

@@ -38,6 +38,9 @@ XmlNode ParseXml(const std::string& text);
 void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>& edit = {},
                         const std::string& moreWords = {});
 
+/// Checks that the errors file holds exactly one line and that it ends in the code.
+void ExpectOneErrorOf(const std::string& err, int code);
+
 /// The lines 1-4 of the article an1 (environ, vocabularies, begin, the reservation of x, y).
 extern const char* const kAnHeader;
 

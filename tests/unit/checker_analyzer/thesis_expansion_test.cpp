@@ -3,7 +3,6 @@
 // refused, and the number of expansions is bounded.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "analyzer_run.h"
@@ -103,11 +102,7 @@ TEST(ThesisExpansionTest, StepsAgainstTheExpandedThesis) {
             EXPECT_EQ(run->ExitCode(), 0);
             continue;
         }
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        const std::string suffix = " " + std::to_string(c.code) + "\n";
-        EXPECT_TRUE(err.size() >= suffix.size() &&
-                    err.compare(err.size() - suffix.size(), suffix.size(), suffix) == 0)
-            << err;
+        ExpectOneErrorOf(err, c.code);
         EXPECT_EQ(run->ExitCode(), 1);
     }
 }
