@@ -107,6 +107,23 @@ TEST(ThesisExpansionTest, StepsAgainstTheExpandedThesis) {
     }
 }
 
+TEST(ThesisExpansionTest, CaseBlocksSplitTheDefiniensOfTheThesis) {
+    // x c= y means x in y or x = y here: the definiens is listed after the case blocks.
+    auto run = RunWith(
+        "theorem for x, y holds x c= y proof let x, y be set; per cases;\n"
+        "case x in y; end; case x = y; end; end;",
+        "~&(~R2(A1,A2),~R1(A1,A2))");
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& pc = article.Kid("JustifiedTheorem").Kid("Proof").Kid("PerCasesReasoning");
+    EXPECT_EQ(pc.KidNames(), "BlockThesis CaseBlock CaseBlock PerCases Thesis EndPosition");
+    const XmlNode& used = pc.Kid("Thesis").Kid("ThesisExpansions");
+    ASSERT_EQ(used.KidNames(), "Pair");
+    EXPECT_EQ(used.Kid("Pair").Attr("x"), "1");
+    // The second case is the disjunct the expansion left.
+    EXPECT_EQ(pc.Kid("CaseBlock", 1).Kid("Thesis").KidNames(), "Verum ThesisExpansions");
+}
+
 TEST(ThesisExpansionTest, ACaseMatchesTheDisjunctsOfAnExpandedThesis) {
     // Q[x] stands for x in x or x = x: each case takes one disjunct of its value.
     const std::string items =
