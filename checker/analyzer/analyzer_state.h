@@ -18,6 +18,10 @@ namespace checker::analyzer {
 inline constexpr int32_t kMaxReservations = 50;
 /// Constants allowed in an article; one more fails assertion 2520 (or 2521, 2522).
 inline constexpr int32_t kMaxFixedVars = 650;
+/// The arguments of a private definition or a scheme parameter: at most this many (the loci
+/// limit outside registration blocks); one more ends the run with overflow 937.
+inline constexpr int32_t kMaxArgTypes = 10;
+inline constexpr int kArgTypesOverflow = 937;
 
 /// A constant of the article: what the representation reads of it, and whether it owns a
 /// defining term that analysis puts in its place (a "set" constant).

@@ -589,8 +589,11 @@ void AnalyzeReconsider() {
 base::MCollection ReadPrivateArgTypes() {
     base::MCollection types(0, 4);
     parser::ExprList trees = parser::ReadTypeList();
-    for (const parser::ExprPtr& t : trees)
+    for (const parser::ExprPtr& t : trees) {
+        if (types.count == kMaxArgTypes)
+            base::OverflowError(kArgTypesOverflow);
         types.Insert(AnalyzeType(*t));
+    }
     return types;
 }
 

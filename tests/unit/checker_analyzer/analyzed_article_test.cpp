@@ -380,6 +380,23 @@ TEST(AnalyzedArticleTest, The51stReservationFailsItsAssertion) {
     EXPECT_EQ(err.substr(lastLine == std::string::npos ? 0 : lastLine + 1), "4 1 2524\n");
 }
 
+TEST(AnalyzedArticleTest, ThePrivatePredicatesArgumentsStayWithinTheLociLimit) {
+    // defpred Q[set, ..., set] means $1 in $1, with 10 and with 11 argument types.
+    auto defpred = [](int types) {
+        std::string par = "\xF9" "S1 ";
+        for (int i = 0; i < types; ++i)
+            par += ".4 13 M1 ;";
+        return par + ";4 26 R3 .A1 .A1 ;!";
+    };
+    auto ten = RunParseFile(defpred(10));
+    EXPECT_EQ(ten->ExitCode(), 0);
+    EXPECT_EQ(ten->File("an1.err"), "");
+    auto eleven = RunParseFile(defpred(11));
+    EXPECT_EQ(eleven->ExitCode(), 97);
+    const std::string err = eleven->File("an1.err");
+    EXPECT_EQ(err.substr(err.size() < 5 ? 0 : err.size() - 5), " 937\n") << err;
+}
+
 TEST(AnalyzedArticleTest, ASentenceNestedTooDeepEndsTheRunWithAnOverflow) {
     std::string par = "\xEC" "E0 0 1 1 \xE5";
     for (int i = 0; i < 100000; ++i)
