@@ -1,0 +1,159 @@
+// Whole inferences over the "chk" environments that need an instance of a universal premise or
+// a witness of an existential thesis: each accepted step beside the same step made wrong
+// (error 4), and the instance product that outgrows its capacity (error 9).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "checker/checker/fixed_vars.h"
+#include "checker/checker/inference_check.h"
+#include "checker/checker/unifier.h"
+#include "checker/repr/factories.h"
+#include "checker/repr/premise_list.h"
+#include "tests/fixtures_gen/env_fixtures.h"
+#include "tests/fixtures_gen/expr_text.h"
+#include "tests/unit/checker_checker/inference_env.h"
+
+using namespace checker::checker;
+namespace cb = checker::base;
+namespace cr = checker::repr;
+using tests::fixtures::Frm;
+using tests::fixtures::Typ;
+
+namespace {
+
+using Errors = std::vector<int32_t>;
+const Errors kAccepted = {};
+const Errors kRefused = {4};
+
+struct Row {
+    const char* name;
+    std::vector<std::string> premises;
+    std::string thesis;
+    Errors errors;
+    const char* c1Type = "M1";
+};
+
+class UnifierInference : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        checker_test::InstallInferenceEnv(tests::fixtures::NamedEnvFixture(GetParam()));
+    }
+
+    void TearDown() override { checker_test::ReleaseInferenceEnv(); }
+
+    // The errors of "premises ⊢ thesis" with the constants C1 (of type c1Type) to Cn (M1).
+    static Errors Check(const Row& row, int32_t constants = 3) {
+        gFixedVars->Enter(1, Typ(row.c1Type));
+        for (int32_t k = 2; k <= constants; ++k)
+            gFixedVars->Enter(k, Typ("M1"));
+        gInferenceErrors = std::make_unique<cb::NatSet>(0, 4);
+        std::vector<cr::OwnedFrm> owned;
+        owned.push_back(cr::NewNegFrm(Frm(row.thesis)));
+        for (const std::string& p : row.premises)
+            owned.push_back(Frm(p));
+        const cr::FrmObj* array[cr::kMaxPremises + 1] = {};
+        for (size_t i = 0; i < owned.size(); ++i)
+            array[i + 1] = owned[i].get();
+        CheckInference(array, static_cast<int32_t>(owned.size()), constants);
+        Errors errors;
+        for (int32_t i = 0; i < gInferenceErrors->count; ++i)
+            errors.push_back(gInferenceErrors->items[i].x);
+        for (int32_t k = 1; k <= constants; ++k)
+            gFixedVars->At(k).Typ.reset();
+        EXPECT_TRUE(gInstanceCache.empty());
+        EXPECT_TRUE(gRetiredInstances.empty());
+        EXPECT_TRUE(gFreeVarTypes.empty());
+        EXPECT_EQ(gCurLiteralList == nullptr || gCurLiteralList == &gLiteralList, true);
+        return errors;
+    }
+
+    static void Run(const std::vector<Row>& rows) {
+        for (const Row& r : rows)
+            EXPECT_EQ(Check(r), r.errors) << r.name;
+    }
+};
+
+// ex x st R3(x): ~all(M1;~R3(B1)).
+const char* const kExR3 = "~all(M1;~R3(B1))";
+const char* const kAllR3 = "all(M1;R3(B1))";
+// for x holds R3(x) implies R4(x).
+const char* const kR3ImpliesR4 = "all(M1;~&(R3(B1),~R4(B1)))";
+const char* const kR4ImpliesR5 = "all(M1;~&(R4(B1),~R5(B1)))";
+
+TEST_P(UnifierInference, UniversalPremisesAreInstantiatedByTheInferencesTerms) {
+    Run({
+        {"an existential premise proves itself", {kExR3}, kExR3, kAccepted},
+        {"a constant witnesses the existential thesis", {"R3(C1)"}, kExR3, kAccepted},
+        {"the universal premise is instantiated", {kAllR3}, "R3(C1)", kAccepted},
+        {"each disjunct takes its own instance", {kAllR3}, "&(R3(C1),R3(C2))", kAccepted},
+        {"the class has the mother type", {"all(M2;R3(B1))"}, "R3(C1)", kAccepted, "M4"},
+        {"the class has the adjective", {"all(V4 M1;R3(B1))"}, "R3(C1)", kAccepted, "V4 M1"},
+        {"modus ponens through an instance", {kR3ImpliesR4, "R3(C1)"}, "R4(C1)", kAccepted},
+        {"a body that reduces to falsity", {"all(M1;~%)"}, "R3(C1)", kAccepted},
+        {"universals are not chained",
+         {kR3ImpliesR4, kR4ImpliesR5, "R3(C1)"},
+         "R5(C1)",
+         kRefused},
+        {"the class lacks the mode", {"all(M2;R3(B1))"}, "R3(C1)", kRefused},
+        {"the class lacks the adjective", {"all(V4 M1;R3(B1))"}, "R3(C1)", kRefused},
+        {"no term to witness", {}, "~all(M1;~R1(B1,B1))", kRefused},
+        {"the instance says something else", {kAllR3}, "R4(C1)", kRefused},
+        {"the instance is of another constant", {kR3ImpliesR4, "R3(C1)"}, "R4(C2)", kRefused},
+    });
+}
+
+TEST_P(UnifierInference, MembershipInFraenkelTerms) {
+    Run({
+        {"the element satisfies the separation",
+         {"R3(C1)"},
+         "R2(C1,Fr(M1|B1|R3(B1)))",
+         kAccepted},
+        {"the element is a sample's value",
+         {"R1(C1,K1(C2))", "R3(C2)"},
+         "R2(C1,Fr(M1|K1(B1)|R3(B1)))",
+         kAccepted},
+        {"the element fails the separation", {"R4(C1)"}, "R2(C1,Fr(M1|B1|R3(B1)))", kRefused},
+        {"the sample's argument fails it",
+         {"R1(C1,K1(C2))", "R4(C2)"},
+         "R2(C1,Fr(M1|K1(B1)|R3(B1)))",
+         kRefused},
+    });
+}
+
+TEST_P(UnifierInference, OrderInstancesComeFromKnownValues) {
+    Run({
+        {"not 2 <= 1 refutes for x, y holds x <= y",
+         {"all(M1;all(M1;R10(B1,B2)))", "R3(N1)"},
+         "R3(N2)",
+         kAccepted},
+        {"one known value gives no pair",
+         {"all(M1;all(M1;R10(B1,B2)))", "R3(N1)"},
+         "R4(N1)",
+         kRefused},
+    });
+}
+
+// c1 to cn all R3, and the premise that no two objects are both R3: n * n substitutions.
+TEST_P(UnifierInference, AProductBeyond6000SubstitutionsIsError9) {
+    auto rows = [](int32_t n) {
+        std::string conj = "&(";
+        for (int32_t i = 1; i <= n; ++i)
+            conj += (i > 1 ? ",R3(C" : "R3(C") + std::to_string(i) + ")";
+        return Row{"", {conj + ")", "all(M1;all(M1;~&(R3(B1),R3(B2))))"}, "R4(C1)", {}};
+    };
+    EXPECT_EQ(Check(rows(78), 78), Errors{9}) << "6084 substitutions";
+    EXPECT_EQ(Check(rows(77), 77), kAccepted) << "5929 substitutions";
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments,
+                         UnifierInference,
+                         ::testing::Values("chk", "chk-poly"),
+                         [](const auto& param) {
+                             return std::string(param.param) == "chk" ? "chk" : "chkPoly";
+                         });
+
+}  // namespace
