@@ -204,6 +204,9 @@ int32_t TermClassNr(const cr::TrmObj& t) {
             return cr::VarNrOf(t);
         case 'A':
         case 'B':
+        // A free variable of a pattern (in an adjective's arguments matched against a class)
+        // stands for no class.
+        case 'X':
             return 0;
         case 'N':
             for (int32_t k = 1; k <= ClassCount(); ++k) {

@@ -44,6 +44,8 @@ protected:
         gNegativeAtoms.clear();
         ReleaseExportedClasses();
         gClassTermCount = 0;
+        // Argument-less adjectives are shared with the environment's table: go first.
+        m_attrs.clear();
         checker_test::ReleaseInferenceEnv();
     }
 
