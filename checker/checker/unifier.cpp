@@ -67,6 +67,20 @@ bool ClassHasAttr(int32_t k, cb::Requirement req, uint8_t value) {
     return false;
 }
 
+/// The negative atom (x is T) with T the mode of rqElement, and T's adjusted arguments; null
+/// for any other atom.
+const cr::QualFrmObj* ElementAtom(const cr::FrmObj& atom, cr::TrmList& typeArgs) {
+    const int32_t element = cb::ReqValue[cb::rqElement];
+    if (atom.kind != cr::kFrmQual || element <= 0)
+        return nullptr;
+    const auto& q = static_cast<const cr::QualFrmObj&>(atom);
+    if (q.type->kind != 'M')
+        return nullptr;
+    int32_t nr = 0;
+    cr::AdjustTyp(*q.type, nr, typeArgs);
+    return nr == element && typeArgs != nullptr ? &q : nullptr;
+}
+
 bool PredHas(const cr::FrmObj& f, cb::PropertyKind p) {
     return cr::Constr(cb::coPredicate, Pred(f).nr)->properties.Has(p);
 }
@@ -195,24 +209,17 @@ void NegativePredicate(InstCollection& r, const cr::FrmObj& l) {
     const cr::TrmObj* b = nullptr;
     TwoArgs(l, a, b);
     const bool binary = a != nullptr && b != nullptr;
-    const int32_t element = cb::ReqValue[cb::rqElement];
     if (binary && n == cb::ReqValue[cb::rqBelongsTo]) {
         for (int32_t k = 1; k <= gClassTermCount; ++k) {
             if (ClassHasAttr(k, cb::rqEmpty, 1))
                 r.UnionWith(UnifyTerms(*b, E(k)));
         }
         for (const cr::OwnedFrm& atom : gNegativeAtoms) {
-            if (atom->kind != cr::kFrmQual)
-                continue;
-            const auto& q = static_cast<const cr::QualFrmObj&>(*atom);
-            if (q.type->kind != 'M')
-                continue;
-            int32_t tn = 0;
             cr::TrmList targs = nullptr;
-            cr::AdjustTyp(*q.type, tn, targs);
-            if (element <= 0 || tn != element || targs == nullptr)
+            const cr::QualFrmObj* q = ElementAtom(*atom, targs);
+            if (q == nullptr)
                 continue;
-            InstCollection rx = UnifyTerms(*a, *q.term);
+            InstCollection rx = UnifyTerms(*a, *q->term);
             if (rx.IsEmpty())
                 continue;
             rx.ProductWith(UnifyTerms(*b, *targs->term));
@@ -220,17 +227,11 @@ void NegativePredicate(InstCollection& r, const cr::FrmObj& l) {
         }
     } else if (binary && n == cb::ReqValue[cb::rqInclusion] && cb::ReqValue[cb::rqPowerSet] > 0) {
         for (const cr::OwnedFrm& atom : gNegativeAtoms) {
-            if (atom->kind != cr::kFrmQual)
-                continue;
-            const auto& q = static_cast<const cr::QualFrmObj&>(*atom);
-            if (q.type->kind != 'M')
-                continue;
-            int32_t tn = 0;
             cr::TrmList targs = nullptr;
-            cr::AdjustTyp(*q.type, tn, targs);
-            if (element <= 0 || tn != element || targs == nullptr)
+            const cr::QualFrmObj* q = ElementAtom(*atom, targs);
+            if (q == nullptr)
                 continue;
-            InstCollection rx = UnifyTerms(*a, *q.term);
+            InstCollection rx = UnifyTerms(*a, *q->term);
             if (rx.IsEmpty())
                 continue;
             if (b->kind == 'E') {

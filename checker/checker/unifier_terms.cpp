@@ -44,29 +44,10 @@ int32_t ClassCount() {
     return gClassTermCount;
 }
 
-const ClassTermTable* TableOf(char kind) {
-    switch (kind) {
-        case 'F':
-            return &gSchemeFuncTable;
-        case 'G':
-            return &gAggrTable;
-        case 'H':
-            return &gPrivFuncTable;
-        case 'K':
-            return &gFuncTable;
-        case 'U':
-            return &gSelectorTable;
-        case cr::kTrmFraenkel:
-            return &gFraenkelTable;
-        default:
-            return nullptr;
-    }
-}
-
 /// The collected terms of a kind in class k; empty outside the tables.
 const std::vector<cr::OwnedTrm>& ClassTerms(char kind, int32_t k) {
     static const std::vector<cr::OwnedTrm> kNone;
-    const ClassTermTable* table = TableOf(kind);
+    const ClassTermTable* table = ClassTableOf(kind);
     if (table == nullptr || k <= 0 || static_cast<size_t>(k) >= table->size())
         return kNone;
     return (*table)[static_cast<size_t>(k)];
@@ -135,6 +116,20 @@ bool MatchFrmToClass(const cr::FrmObj& f, const cr::FrmObj& g) {
         default:
             return false;
     }
+}
+
+/// UnifyTermLists of the adjusted argument lists when the adjusted numbers agree, else empty.
+template <class Obj, class Adjust>
+InstCollection UnifyAdjusted(const Obj& a, const Obj& b, Adjust adjust) {
+    int32_t na = 0;
+    int32_t nb = 0;
+    cr::TrmList la = nullptr;
+    cr::TrmList lb = nullptr;
+    adjust(a, na, la);
+    adjust(b, nb, lb);
+    if (na != nb)
+        return InstCollection::InitEmpty();
+    return UnifyTermLists(la, lb);
 }
 
 }  // namespace
@@ -272,15 +267,7 @@ InstCollection UnifyFunctor(const cr::TrmObj& s, const cr::TrmObj& q) {
         return InstCollection::InitEmpty();
     if (Func(s).nr == Func(q).nr)
         return UnifyTermLists(Func(s).args.get(), Func(q).args.get());
-    int32_t ns = 0;
-    int32_t nq = 0;
-    cr::TrmList as = nullptr;
-    cr::TrmList aq = nullptr;
-    cr::AdjustFuncTrm(Func(s), ns, as);
-    cr::AdjustFuncTrm(Func(q), nq, aq);
-    if (ns != nq)
-        return InstCollection::InitEmpty();
-    return UnifyTermLists(as, aq);
+    return UnifyAdjusted(Func(s), Func(q), cr::AdjustFuncTrm);
 }
 
 InstCollection UnifyFraenkel(const cr::TrmObj& s, const cr::TrmObj& q) {
@@ -365,27 +352,15 @@ InstCollection UnifyTerms(const cr::TrmObj& s, const cr::TrmObj& q) {
 }
 
 InstCollection UnifyAttr(const cr::AttrObj& a, const cr::AttrObj& b) {
-    int32_t na = 0;
-    int32_t nb = 0;
-    cr::TrmList la = nullptr;
-    cr::TrmList lb = nullptr;
-    cr::AdjustAttr(a, na, la);
-    cr::AdjustAttr(b, nb, lb);
-    if (na != nb || a.value != b.value)
+    if (a.value != b.value)
         return InstCollection::InitEmpty();
-    return UnifyTermLists(la, lb);
+    return UnifyAdjusted(a, b, cr::AdjustAttr);
 }
 
 InstCollection UnifyAttrOpposite(const cr::AttrObj& a, const cr::AttrObj& b) {
-    int32_t na = 0;
-    int32_t nb = 0;
-    cr::TrmList la = nullptr;
-    cr::TrmList lb = nullptr;
-    cr::AdjustAttr(a, na, la);
-    cr::AdjustAttr(b, nb, lb);
-    if (na != nb || a.value == b.value)
+    if (a.value == b.value)
         return InstCollection::InitEmpty();
-    return UnifyTermLists(la, lb);
+    return UnifyAdjusted(a, b, cr::AdjustAttr);
 }
 
 InstCollection UnifyAttrsIncluded(const cr::MAttrCollection* a,
@@ -423,15 +398,7 @@ InstCollection UnifyRadix(const cr::TypObj& t1, const cr::TypObj& t2) {
     }
     if (t1.kind != 'M')
         cb::InternalError(kRadixKindError);
-    int32_t n1 = 0;
-    int32_t n2 = 0;
-    cr::TrmList a1 = nullptr;
-    cr::TrmList a2 = nullptr;
-    cr::AdjustTyp(t1, n1, a1);
-    cr::AdjustTyp(t2, n2, a2);
-    if (n1 != n2)
-        return InstCollection::InitEmpty();
-    return UnifyTermLists(a1, a2);
+    return UnifyAdjusted(t1, t2, cr::AdjustTyp);
 }
 
 InstCollection UnifyTypes(const cr::TypObj& t1, const cr::TypObj& t2) {
@@ -498,17 +465,8 @@ InstCollection UnifyFormulas(const cr::FrmObj& f, const cr::FrmObj& g) {
             }
             return r;
         }
-        case 'V': {
-            int32_t nf = 0;
-            int32_t ng = 0;
-            cr::TrmList af = nullptr;
-            cr::TrmList ag = nullptr;
-            cr::AdjustAttrFrm(Pred(f), nf, af);
-            cr::AdjustAttrFrm(Pred(g), ng, ag);
-            if (nf != ng)
-                return InstCollection::InitEmpty();
-            return UnifyTermLists(af, ag);
-        }
+        case 'V':
+            return UnifyAdjusted(Pred(f), Pred(g), cr::AdjustAttrFrm);
         case cr::kFrmQual: {
             const auto& a = static_cast<const cr::QualFrmObj&>(f);
             const auto& b = static_cast<const cr::QualFrmObj&>(g);

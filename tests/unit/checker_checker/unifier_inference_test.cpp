@@ -4,24 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "checker/checker/fixed_vars.h"
 #include "checker/checker/inference_check.h"
 #include "checker/checker/unifier.h"
-#include "checker/repr/factories.h"
-#include "checker/repr/premise_list.h"
 #include "tests/fixtures_gen/env_fixtures.h"
-#include "tests/fixtures_gen/expr_text.h"
 #include "tests/unit/checker_checker/inference_env.h"
 
 using namespace checker::checker;
-namespace cb = checker::base;
-namespace cr = checker::repr;
-using tests::fixtures::Frm;
-using tests::fixtures::Typ;
 
 namespace {
 
@@ -46,28 +37,14 @@ protected:
     void TearDown() override { checker_test::ReleaseInferenceEnv(); }
 
     // The errors of "premises ⊢ thesis" with the constants C1 (of type c1Type) to Cn (M1).
+    // The errors of the row, and the unifier's state checked to be gone afterwards.
     static Errors Check(const Row& row, int32_t constants = 3) {
-        gFixedVars->Enter(1, Typ(row.c1Type));
-        for (int32_t k = 2; k <= constants; ++k)
-            gFixedVars->Enter(k, Typ("M1"));
-        gInferenceErrors = std::make_unique<cb::NatSet>(0, 4);
-        std::vector<cr::OwnedFrm> owned;
-        owned.push_back(cr::NewNegFrm(Frm(row.thesis)));
-        for (const std::string& p : row.premises)
-            owned.push_back(Frm(p));
-        const cr::FrmObj* array[cr::kMaxPremises + 1] = {};
-        for (size_t i = 0; i < owned.size(); ++i)
-            array[i + 1] = owned[i].get();
-        CheckInference(array, static_cast<int32_t>(owned.size()), constants);
-        Errors errors;
-        for (int32_t i = 0; i < gInferenceErrors->count; ++i)
-            errors.push_back(gInferenceErrors->items[i].x);
-        for (int32_t k = 1; k <= constants; ++k)
-            gFixedVars->At(k).Typ.reset();
+        const Errors errors =
+            checker_test::CheckInferenceRow(row.premises, row.thesis, row.c1Type, constants);
         EXPECT_TRUE(gInstanceCache.empty());
         EXPECT_TRUE(gRetiredInstances.empty());
         EXPECT_TRUE(gFreeVarTypes.empty());
-        EXPECT_EQ(gCurLiteralList == nullptr || gCurLiteralList == &gLiteralList, true);
+        EXPECT_TRUE(gCurLiteralList == nullptr || gCurLiteralList == &gLiteralList);
         return errors;
     }
 
