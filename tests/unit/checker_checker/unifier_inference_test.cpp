@@ -101,6 +101,36 @@ TEST_P(UnifierInference, MembershipInFraenkelTerms) {
     });
 }
 
+// The literal rules that do not look at the atoms alone: membership in a non-empty or an empty
+// class, and a qualifying literal denied through an atom or through an opposite adjective.
+TEST_P(UnifierInference, MembershipAndQualifyingRules) {
+    Run({
+        {"an element of a non-empty set is in it",
+         {"all(M1;~R2(B1,C2))", "is(C1;M3(C2))", "~V1(C2)"},
+         "R4(C1)",
+         kAccepted},
+        {"an element of a set that may be empty need not be in it",
+         {"all(M1;~R2(B1,C2))", "is(C1;M3(C2))"},
+         "R4(C1)",
+         kRefused},
+        {"nothing is in an empty set",
+         {"all(M1;R2(B1,C2))", "V1(C2)"},
+         "R4(C1)",
+         kAccepted},
+        {"a set not known empty may hold everything", {"all(M1;R2(B1,C2))"}, "R4(C1)", kRefused},
+        {"a denied mode is an instance", {"all(M1;is(B1;M2))", "~is(C1;M2)"}, "R4(C1)", kAccepted},
+        {"a denied wider mode is no instance of a narrower one",
+         {"all(M1;is(B1;M2))", "~is(C1;M4)"},
+         "R4(C1)",
+         kRefused},
+        {"an opposite adjective is an instance",
+         {"all(M1;is(B1;V4 M1))", "~V4(C1)"},
+         "R4(C1)",
+         kAccepted},
+        {"an adjective not denied is no instance", {"all(M1;is(B1;V4 M1))"}, "R4(C1)", kRefused},
+    });
+}
+
 TEST_P(UnifierInference, OrderInstancesComeFromKnownValues) {
     Run({
         {"not 2 <= 1 refutes for x, y holds x <= y",
