@@ -37,6 +37,7 @@ struct Env {
         for (int32_t k = 1; k <= kConstants; ++k)
             cc::gFixedVars->Enter(k, tests::fixtures::Typ("M1"));
     }
+
     ~Env() {
         cc::UninstallCheckerTables();
         cc::DisposeFixedVars();
@@ -77,6 +78,7 @@ void BM_TwoVariableUniversals(benchmark::State& state) {
         }
     }
 }
+
 BENCHMARK(BM_TwoVariableUniversals)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -183,10 +183,12 @@ void PositivePredicate(InstCollection& r, const cr::FrmObj& l) {
     } else if (binary && n == cb::ReqValue[cb::rqLessOrEqual]) {
         AtomsStep(r, l, gPositiveAtoms);
         AddPairs(r, *a, *b, [](int32_t k, int32_t m) {
-            if (!Value(k).known || !Value(m).known || !cb::RComplexLE(Value(k).value, Value(m).value))
+            if (!Value(k).known || !Value(m).known ||
+                !cb::RComplexLE(Value(k).value, Value(m).value))
                 return false;
             if (cb::gReqEvalWriter != nullptr)
-                cb::WriteReqEval(*cb::gReqEvalWriter, cb::rqLessOrEqual, Value(k).value, Value(m).value);
+                cb::WriteReqEval(
+                    *cb::gReqEvalWriter, cb::rqLessOrEqual, Value(k).value, Value(m).value);
             return true;
         });
         AddPairs(r, *a, *b, [](int32_t k, int32_t m) {
@@ -245,7 +247,8 @@ void NegativePredicate(InstCollection& r, const cr::FrmObj& l) {
         }
     } else if (binary && n == cb::ReqValue[cb::rqLessOrEqual]) {
         AddPairs(r, *a, *b, [](int32_t k, int32_t m) {
-            if (!Value(k).known || !Value(m).known || !cb::RComplexLess(Value(m).value, Value(k).value))
+            if (!Value(k).known || !Value(m).known ||
+                !cb::RComplexLess(Value(m).value, Value(k).value))
                 return false;
             if (cb::gReqEvalWriter != nullptr)
                 cb::WriteReqEvalNoFlag(
@@ -484,7 +487,8 @@ InstCollection ProductOfInstances(ULCollection&& u) {
             ULCollection joined;
             while (sets.Count() > 0) {
                 std::unique_ptr<InstCollection> y = sets.TakeLast();
-                joined.Insert(std::make_unique<InstCollection>(InstCollection::InitJoined(x->At(0), *y)));
+                joined.Insert(
+                    std::make_unique<InstCollection>(InstCollection::InitJoined(x->At(0), *y)));
             }
             sets = std::move(joined);
         } else {

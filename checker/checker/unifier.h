@@ -23,10 +23,12 @@ extern std::vector<repr::OwnedTyp> gFreeVarTypes;
 extern int32_t gFreeVarBase;
 /// Subtracted from a pattern's bound variables while a Fraenkel term of a class is matched.
 extern int32_t gBoundVarOffset;
+
 /// The key of the instance set binding variable v (from 1) to class k.
 inline constexpr int32_t InstanceKey(int32_t k, int32_t v) {
     return k + 4000 * v;
 }
+
 /// The instance sets per (class, variable), computed once per UnifyUniversal and shared by the
 /// sets that use them. Empty between calls.
 extern std::map<int32_t, std::unique_ptr<TCollNrItem>> gInstanceCache;
@@ -88,6 +90,9 @@ bool MatchTermListToClass(repr::TrmList l, repr::TrmList r);
 repr::OwnedFrm CopyForUnify(const repr::FrmObj& f);
 repr::OwnedTyp CopyTypForUnify(const repr::TypObj& t);
 /// (s is T) where T is s's declared type with the adjective added, or not verum when it clashes.
-repr::OwnedFrm AttrFormulaToQual(repr::OwnedTrm s, int32_t nr, uint8_t value, repr::OwnedTrmList args);
+repr::OwnedFrm AttrFormulaToQual(repr::OwnedTrm s,
+                                 int32_t nr,
+                                 uint8_t value,
+                                 repr::OwnedTrmList args);
 
 }  // namespace checker::checker

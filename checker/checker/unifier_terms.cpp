@@ -455,13 +455,15 @@ InstCollection UnifyFormulas(const cr::FrmObj& f, const cr::FrmObj& g) {
             const cr::PropertiesRec& pf = cr::Constr(cb::coPredicate, Pred(f).nr)->properties;
             const cr::PropertiesRec& pg = cr::Constr(cb::coPredicate, Pred(g).nr)->properties;
             if (pf.Has(cb::sySymmetry)) {
-                cr::OwnedTrmList swapped = cr::SwapTrmListArgs(pf.arg1, pf.arg2, Pred(f).args.get());
-                r.UnionWith(UnifyTermLists(
-                    cr::AdjustTrmOfKind('R', Pred(f).nr, swapped.get()), ag));
+                cr::OwnedTrmList swapped =
+                    cr::SwapTrmListArgs(pf.arg1, pf.arg2, Pred(f).args.get());
+                r.UnionWith(
+                    UnifyTermLists(cr::AdjustTrmOfKind('R', Pred(f).nr, swapped.get()), ag));
             } else if (pg.Has(cb::sySymmetry)) {
-                cr::OwnedTrmList swapped = cr::SwapTrmListArgs(pg.arg1, pg.arg2, Pred(g).args.get());
-                r.UnionWith(UnifyTermLists(
-                    af, cr::AdjustTrmOfKind('R', Pred(g).nr, swapped.get())));
+                cr::OwnedTrmList swapped =
+                    cr::SwapTrmListArgs(pg.arg1, pg.arg2, Pred(g).args.get());
+                r.UnionWith(
+                    UnifyTermLists(af, cr::AdjustTrmOfKind('R', Pred(g).nr, swapped.get())));
             }
             return r;
         }
@@ -564,10 +566,8 @@ cr::OwnedFrm CopyForUnifyImpl(const cr::FrmObj& f, bool underNegation) {
             const cr::TrmObj& subject = *cr::LastTrm(Pred(f).args.get());
             if (subject.kind == 'E')
                 return cr::CopyFrm(f);
-            cr::OwnedFrm q = AttrFormulaToQual(cr::CopyTrm(subject),
-                                               Pred(f).nr,
-                                               1,
-                                               cr::CopyTrmListButLast(Pred(f).args.get()));
+            cr::OwnedFrm q = AttrFormulaToQual(
+                cr::CopyTrm(subject), Pred(f).nr, 1, cr::CopyTrmListButLast(Pred(f).args.get()));
             return CopyForUnifyImpl(*q, underNegation);
         }
         case cr::kFrmQual: {

@@ -1,6 +1,8 @@
 // The unifier over hand-built class tables: which literal instance sets constrain the product of
 // a disjunct, the product against a plain product, the lifetime of the cached instance sets,
 // and the class of a term that is not in the tables.
+#include "checker/checker/unifier.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include "checker/checker/class_export.h"
 #include "checker/checker/equality_classes.h"
 #include "checker/checker/inst_collection.h"
-#include "checker/checker/unifier.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/factories.h"
 #include "tests/fixtures_gen/env_fixtures.h"
@@ -57,8 +58,7 @@ protected:
                                   &gPrivFuncTable,
                                   &gAggrTable,
                                   &gSelectorTable,
-                                  &gFraenkelTable})
-        {
+                                  &gFraenkelTable}) {
             t->clear();
             t->resize(size);
         }
@@ -164,7 +164,8 @@ TEST_F(ClassTables, TermClassNrFindsTheFirstClassOfAValueOrOfAFunctorTerm) {
     EXPECT_EQ(TermClassNr(*tests::fixtures::Trm("N7")), 2);
     EXPECT_EQ(TermClassNr(*tests::fixtures::Trm("N6")), 0);
     // K1(E3) is a member of class 1, so K1 of any term of class 3 is in class 1.
-    gFuncTable[1].push_back(cr::NewFuncTrm(1, cr::NewTrmList(cr::CopyTrm(*gClassTrms[3]), nullptr)));
+    gFuncTable[1].push_back(
+        cr::NewFuncTrm(1, cr::NewTrmList(cr::CopyTrm(*gClassTrms[3]), nullptr)));
     EXPECT_EQ(TermClassNr(*tests::fixtures::Trm("K1(N5)")), 1);
     EXPECT_EQ(TermClassNr(*tests::fixtures::Trm("K1(N7)")), 0);
     gConstClasses[4] = 2;
@@ -197,6 +198,32 @@ TEST_F(ClassTables, CachedInstanceSetsAreSharedAndFreedWithTheCall) {
     EXPECT_TRUE(gRetiredInstances.empty());
     EXPECT_TRUE(gFreeVarTypes.empty());
     EXPECT_EQ(gCurLiteralList, nullptr);
+}
+
+TEST_F(ClassTables, SetsOfVariablesBeyondTheChainAreRetiredAndFreedOnce) {
+    Build(2);
+    gFreeVarTypes.push_back(Typ("M1"));
+    gFreeVarTypes.push_back(Typ("M1"));
+    std::weak_ptr<cb::NatFunc> item;
+    {
+        InstCollection second = InstancesOfVarInClass(1, 2);
+        ASSERT_EQ(second.Count(), 1);
+        item = second.ItemAt(0);
+    }
+    InstancesOfVarInClass(2, 1);
+    // Variable 2 is gone from the chain: after a negative literal its set leaves the cache,
+    // and the retired set keeps its function alive until the call ends.
+    gFreeVarTypes.pop_back();
+    NegativeLiteralInstances(*Frm("R3(X1)"));
+    EXPECT_EQ(gInstanceCache.size(), 1U);
+    EXPECT_EQ(gInstanceCache.count(InstanceKey(2, 1)), 1U);
+    ASSERT_EQ(gRetiredInstances.size(), 1U);
+    EXPECT_EQ(gRetiredInstances[0]->key, InstanceKey(1, 2));
+    EXPECT_FALSE(item.expired());
+    gInstanceCache.clear();
+    gRetiredInstances.clear();
+    EXPECT_TRUE(item.expired());
+    gFreeVarTypes.clear();
 }
 
 // A substitution as its sorted (key, value) pairs.
