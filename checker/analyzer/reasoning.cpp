@@ -249,6 +249,18 @@ void ToBoundFormSlot(OwnedTrm& slot) {
     }
 }
 
+}  // namespace
+
+void ToBoundForm(FrmObj& f) {
+    WithinFrm(f, ToBoundFormSlot);
+}
+
+void ToBoundForm(TypObj& t) {
+    WithinTyp(t, ToBoundFormSlot);
+}
+
+namespace {
+
 void RecordContextSegment(char kind, int32_t base) {
     ContextEntry e;
     e.kind = kind;

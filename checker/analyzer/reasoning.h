@@ -28,6 +28,13 @@ void AnalyzeJustification(const Label& label, repr::OwnedFrm sentence);
 /// after the scheme's end is current afterwards.
 void AnalyzeSchemePremisesAndProof(repr::OwnedFrm thesis);
 
+/// The bound form of a formula or type, in place: a locus (kind "A") becomes the bound
+/// variable of its number, bound variables rise by the loci count, a constant of the block
+/// that is a locus becomes the bound variable of its locus, "it" the bound variable numbered by
+/// the loci count.
+void ToBoundForm(repr::FrmObj& f);
+void ToBoundForm(repr::TypObj& t);
+
 /// A statement of the proof text whose symbol is current: a labelled sentence, a diffuse
 /// reasoning; another record is internal error 2070. Leaves the next record's symbol current.
 void AnalyzeRegularStatement();
