@@ -131,18 +131,6 @@ OwnedFrm RemoveLeadingConjuncts(const FrmObj& given, const FrmObj& target) {
 // ---------------------------------------------------------------------------------------------
 // The analyzer state of a block
 
-/// A step of a diffuse reasoning recorded for its thesis: "A" an assumption, "B" a conclusion,
-/// "C" a constant introduced by take x = t, "D" a segment of let.
-struct ContextEntry {
-    char kind = 'A';
-    int32_t base = 0;                   ///< "C", "D": the constants above this count
-    std::vector<int32_t> vids;          ///< "C", "D"
-    std::vector<OwnedTyp> boundTypes;   ///< "C", "D": the types in bound form
-    std::vector<OwnedTyp> constTypes;   ///< "C", "D": the types over the constants
-    OwnedFrm boundForm;                 ///< "A", "B"
-    OwnedFrm constForm;                 ///< "A", "B"
-};
-
 /// The state that a block saves on entry and restores at its end.
 struct AnalyzerState {
     BlockCounters counters;
@@ -305,7 +293,12 @@ void RecordContextFormula(char kind, OwnedFrm f) {
     gContext.push_back(std::move(e));
 }
 
-/// Universal quantifiers over the entry's variables in bound form, the last innermost.
+}  // namespace
+
+const std::vector<ContextEntry>& ContextEntries() {
+    return gContext;
+}
+
 OwnedFrm QuantifyBoundSegment(const ContextEntry& e, OwnedFrm f) {
     if (f->kind == kFrmInCor)
         return f;
@@ -313,6 +306,8 @@ OwnedFrm QuantifyBoundSegment(const ContextEntry& e, OwnedFrm f) {
         f = NewUnivFrmWithVar(e.vids[i], CopyTyp(*e.boundTypes[i]), std::move(f));
     return f;
 }
+
+namespace {
 
 /// The constants of the entry (above its base) become bound variables 1 to n; bound variables
 /// already there rise by gRaise.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "checker/base/errors.h"
 #include "checker/repr/corr_obj.h"
@@ -15,6 +16,26 @@ struct Label {
     int32_t id = 0;
     base::Position pos;
 };
+
+/// A step of a diffuse reasoning recorded for its thesis: "A" an assumption, "B" a conclusion,
+/// "C" a constant introduced by take x = t, "D" a segment of let.
+struct ContextEntry {
+    char kind = 'A';
+    int32_t base = 0;                        ///< "C", "D": the constants above this count
+    std::vector<int32_t> vids;               ///< "C", "D"
+    std::vector<repr::OwnedTyp> boundTypes;  ///< "C", "D": the types in bound form
+    std::vector<repr::OwnedTyp> constTypes;  ///< "C", "D": the types over the constants
+    repr::OwnedFrm boundForm;                ///< "A", "B"
+    repr::OwnedFrm constForm;                ///< "A", "B"
+};
+
+/// The context list of the current diffuse reasoning or definition block, oldest first (the
+/// list only grows inside one block, so a count of entries names the list as it was).
+const std::vector<ContextEntry>& ContextEntries();
+
+/// Universal quantifiers over the entry's variables in bound form, the last innermost; an
+/// incorrect f stays incorrect. Takes over f.
+repr::OwnedFrm QuantifyBoundSegment(const ContextEntry& e, repr::OwnedFrm f);
 
 /// Reads the label record whose symbol "E" is current: the identifier and the position.
 Label ReadLabel();
