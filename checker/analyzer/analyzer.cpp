@@ -3,6 +3,7 @@
 #include "checker/analyzer/analyzer.h"
 
 #include "checker/analyzer/analyzer_state.h"
+#include "checker/analyzer/definitions.h"
 #include "checker/analyzer/expression_analysis.h"
 #include "checker/analyzer/reasoning.h"
 #include "checker/base/article_names.h"
@@ -193,6 +194,15 @@ void Analyze() {
             case 164:
                 gOut.WriteEmptyElem(base::elCanceled);
                 InFile.ReadSymbol();
+                break;
+            case '+':
+                AnalyzeDefinitionBlock();
+                break;
+            case '-':
+                AnalyzeNotationBlock();
+                break;
+            case '*':
+                AnalyzeRegistrationBlock();
                 break;
             case 215:
                 AnalyzeReservation();

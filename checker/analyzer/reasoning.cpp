@@ -1295,4 +1295,26 @@ void AnalyzeRegularStatement() {
     JustifyAfterSymbol(l, std::move(f));
 }
 
+struct BlockStateGuard::Saved {
+    AnalyzerState state;
+};
+
+BlockStateGuard::BlockStateGuard() : m_saved(std::make_unique<Saved>(Saved{SaveState()})) {}
+
+BlockStateGuard::~BlockStateGuard() {
+    RestoreState(std::move(m_saved->state));
+}
+
+int32_t ReadVariableSegments() {
+    return ReadSegments();
+}
+
+void WriteTypedVariablesFrom(int32_t from) {
+    WriteTypedVariables(from);
+}
+
+OwnedFrm ReadAssumptionItem() {
+    return ReadAssumption();
+}
+
 }  // namespace checker::analyzer

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "checker/base/errors.h"
 #include "checker/repr/corr_obj.h"
@@ -27,6 +28,34 @@ void AnalyzeJustification(const Label& label, repr::OwnedFrm sentence);
 /// The premises of a scheme (SchemePremises) and the justification of its thesis; the symbol
 /// after the scheme's end is current afterwards.
 void AnalyzeSchemePremisesAndProof(repr::OwnedFrm thesis);
+
+/// As AnalyzeJustification with the justification's first symbol already current.
+void JustifyAfterSymbol(const Label& label, repr::OwnedFrm sentence);
+
+/// Saves the state of the enclosing text (constants, counters, thesis, diffuse context,
+/// private definitions) and counts a level of the term-type cache; the destructor restores it,
+/// so a definition, notation or registration block leaves nothing behind.
+class BlockStateGuard {
+public:
+    BlockStateGuard();
+    ~BlockStateGuard();
+    BlockStateGuard(const BlockStateGuard&) = delete;
+    BlockStateGuard& operator=(const BlockStateGuard&) = delete;
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> m_saved;
+};
+
+/// Reads the "Q" segments after a let, given or consider record (its position read) up to the
+/// closing ";" and makes their variables constants; the next symbol is current afterwards.
+/// Returns the constants' count before the segments.
+int32_t ReadVariableSegments();
+/// Writes the constants from number `from` + 1 on as typed variables.
+void WriteTypedVariablesFrom(int32_t from);
+/// The Assume element of an assumption (202 current, its position unread); returns the
+/// conjunction of its propositions.
+repr::OwnedFrm ReadAssumptionItem();
 
 /// A statement of the proof text whose symbol is current: a labelled sentence, a diffuse
 /// reasoning; another record is internal error 2070. Leaves the next record's symbol current.
