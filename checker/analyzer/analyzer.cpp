@@ -3,6 +3,8 @@
 #include "checker/analyzer/analyzer.h"
 
 #include "checker/analyzer/analyzer_state.h"
+#include "checker/analyzer/definitional_theorems.h"
+#include "checker/analyzer/definitions.h"
 #include "checker/analyzer/expression_analysis.h"
 #include "checker/analyzer/reasoning.h"
 #include "checker/base/article_names.h"
@@ -176,6 +178,7 @@ void Analyze() {
     gFixedVars.clear();
     gCounters = BlockCounters{};
     gCurrentThesis = nullptr;
+    gDefTheoremCounter = 0;
 
     gOut.InitWithStylesheet(base::ArticleName + ".xml", base::LibDir);
     gOut.WriteElemStart(base::elArticle);
@@ -193,6 +196,15 @@ void Analyze() {
             case 164:
                 gOut.WriteEmptyElem(base::elCanceled);
                 InFile.ReadSymbol();
+                break;
+            case '+':
+                AnalyzeDefinitionBlock();
+                break;
+            case '-':
+                AnalyzeNotationBlock();
+                break;
+            case '*':
+                AnalyzeRegistrationBlock();
                 break;
             case 215:
                 AnalyzeReservation();

@@ -123,7 +123,7 @@ OwnedFrm TheoremCoreOf(DefNode& node) {
         return NewInCorFrm();
     OwnedTrmList loci = LociConstants(node.fixedCount);
     const int32_t nr = node.constrNr;
-    switch (node.letter) {
+    switch (node.constrKind) {
         case 'R':
             return MeansTheoremFormula(std::move(d), NewPredFrm('R', nr, std::move(loci)));
         case 'V': {
@@ -180,7 +180,7 @@ OwnedFrm EqualsTheoremFormula(std::unique_ptr<DefObj>&& d, OwnedTrm t) {
 
 void CreateDefiniens(DefNode& node) {
     if (node.definiens == nullptr) {
-        if (node.letter == ':')
+        if (node.constrKind == ':')
             ++gDefTheoremCounter;
         return;
     }
@@ -191,9 +191,9 @@ void CreateDefiniens(DefNode& node) {
         return;
     const base::ScopedValue<int32_t> loci(gCounters.lociCount, node.lociCount);
     int32_t nr = node.constrNr;
-    if (nr > 0 && (node.letter == 'K' || node.letter == 'M' || node.letter == 'R' ||
-                   node.letter == 'V'))
-        nr = OriginalConstrNr(base::LetterToConstrKind(node.letter), nr);
+    if (nr > 0 && (node.constrKind == 'K' || node.constrKind == 'M' || node.constrKind == 'R' ||
+                   node.constrKind == 'V'))
+        nr = OriginalConstrNr(base::LetterToConstrKind(node.constrKind), nr);
 
     OwnedFrm assumptions = NewVerumFrm();
     const std::vector<ContextEntry>& context = ContextEntries();
@@ -220,20 +220,20 @@ void CreateDefiniens(DefNode& node) {
     rec.labelNr = node.labelId;
     rec.aid = base::ArticleID;
     rec.loci.AppendAll(node.lociTypes);
-    rec.essentials = node.loci;
+    rec.essentials = node.essentials;
     rec.assumptions = std::move(assumptions);
     rec.body = std::make_unique<DefObj>(d.kind, std::move(parts), std::move(otherwise));
     if (gDefinientia == nullptr)
         gDefinientia = std::make_unique<base::MList>(100);
-    AppendOwned(*gDefinientia, std::make_unique<DefiniensObj>(node.letter, nr, std::move(rec)));
+    AppendOwned(*gDefinientia, std::make_unique<DefiniensObj>(node.constrKind, nr, std::move(rec)));
 }
 
-void CollectDefinientia(std::vector<DefNode>& nodes) {
+void CollectDefinientia(std::vector<std::unique_ptr<DefNode>>& nodes) {
     if (gDefinientia == nullptr)
         gDefinientia = std::make_unique<base::MList>(100);
     const int32_t before = gDefinientia->count;
-    for (DefNode& node : nodes)
-        CreateDefiniens(node);
+    for (const std::unique_ptr<DefNode>& node : nodes)
+        CreateDefiniens(*node);
     for (int32_t i = before; i < gDefinientia->count; ++i) {
         const auto& d = *static_cast<const DefiniensObj*>(gDefinientia->At(i));
         if (d.body != nullptr)
@@ -242,7 +242,7 @@ void CollectDefinientia(std::vector<DefNode>& nodes) {
 }
 
 void WriteDefinitionalTheorem(DefNode& node) {
-    const bool cancelled = node.letter == ':';
+    const bool cancelled = node.constrKind == ':';
     if (node.definiens == nullptr && !cancelled)
         return;
     OwnedFrm f;
@@ -268,19 +268,19 @@ void WriteDefinitionalTheorem(DefNode& node) {
                               std::move(f));
     gOut.WriteElemStart(base::elDefTheorem);
     if (!cancelled) {
-        const char letter[] = {node.letter, '\0'};
+        const char letter[] = {node.constrKind, '\0'};
         gOut.WriteAttr(base::atConstrkind, letter);
         gOut.WriteIntAttr(base::atConstrnr,
-                          gOut.ConstrNr(base::LetterToConstrKind(node.letter), node.constrNr));
+                          gOut.ConstrNr(base::LetterToConstrKind(node.constrKind), node.constrNr));
     }
     gOut.WriteAttrsEnd();
     gOut.WriteProposition(prop);
     gOut.WriteElemEnd(base::elDefTheorem);
 }
 
-void WriteDefinitionalTheorems(std::vector<DefNode>& nodes) {
-    for (DefNode& node : nodes)
-        WriteDefinitionalTheorem(node);
+void WriteDefinitionalTheorems(std::vector<std::unique_ptr<DefNode>>& nodes) {
+    for (const std::unique_ptr<DefNode>& node : nodes)
+        WriteDefinitionalTheorem(*node);
     nodes.clear();
 }
 

@@ -3,32 +3,15 @@
 // parts, and the article's definitional-theorem counter.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "checker/base/int_containers.h"
-#include "checker/base/mobjects.h"
+#include "checker/analyzer/definition_state.h"
 #include "checker/repr/corr_obj.h"
 #include "checker/repr/identify.h"
 
 namespace checker::analyzer {
-
-/// One definition of the current definition block, stored for the end of the block.
-struct DefNode {
-    char defKind = ' ';  ///< "m", "e"; blank for a cancelled definition
-    char letter = ':';   ///< constructor kind letter "K", "M", "R", "V"; ":" when cancelled
-    int32_t constrNr = 0;
-    int32_t lociCount = 0;  ///< the loci of the pattern; for "K" and "M" one more for "it"
-    int32_t labelNr = 0;    ///< of the definiens' label, 0 when none
-    int32_t labelId = 0;
-    int32_t fixedCount = 0;                  ///< constants when the definition was stored
-    std::unique_ptr<repr::DefObj> definiens;  ///< null for a cancelled definition
-    size_t contextCount = 0;                 ///< context entries when it was stored
-    base::IntSequence loci;  ///< the loci after the superfluous ones, then "it" for "K", "M"
-    base::MCollection lociTypes{10, 8};  ///< TypObj, owned; the definiens object takes them
-};
 
 /// The article's definitional-theorem counter: raised once for every definition that gets a
 /// definiens object and once for every cancelled definition; its value numbers the definiens
@@ -52,14 +35,14 @@ void CreateDefiniens(DefNode& node);
 
 /// Creates the definiens objects of the block's definitions in order and writes a Definiens
 /// element (relnr = its place in the global list) for each new one.
-void CollectDefinientia(std::vector<DefNode>& nodes);
+void CollectDefinientia(std::vector<std::unique_ptr<DefNode>>& nodes);
 
 /// Writes the DefTheorem of one definition: for the block's loci and assumptions up to it,
 /// the defined notion iff (or equal to) its definiens. Consumes the node's definiens.
 void WriteDefinitionalTheorem(DefNode& node);
 
 /// WriteDefinitionalTheorem for every node in order, then empties the list.
-void WriteDefinitionalTheorems(std::vector<DefNode>& nodes);
+void WriteDefinitionalTheorems(std::vector<std::unique_ptr<DefNode>>& nodes);
 
 /// The locus form, in place: a constant of the block that is a locus becomes the locus term
 /// of its number, "it" the locus term numbered by the loci count.

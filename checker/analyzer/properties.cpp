@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "checker/analyzer/analyzer_state.h"
+#include "checker/analyzer/definition_state.h"
 #include "checker/analyzer/reasoning.h"
 #include "checker/base/errors.h"
 #include "checker/base/qov_streams.h"
@@ -377,6 +378,25 @@ OwnedFrm PropertyFormula(base::PropertiesKind p, const PropertyItem& item, const
         default:
             base::InternalError(kBadPropertyNr);
     }
+}
+
+PropertyItem CurrentPropertyItem(char letter,
+                                 const PatternObj& pattern,
+                                 int32_t constrNr,
+                                 const TypObj* resultType,
+                                 bool antonym) {
+    PropertyItem item;
+    item.letter = letter;
+    if (gDefiniens.kind != ' ')
+        item.definiens = gDefiniens.definiens.get();
+    item.pattern = &pattern;
+    item.resultType = resultType;
+    item.constrNr = constrNr;
+    item.superfluous = gDefiniens.superfluous;
+    item.redefinition = gDefiniens.redefinition;
+    item.antonym = antonym;
+    item.noAssumption = gLoci.noAssumption;
+    return item;
 }
 
 void AnalyzeProperties(PropertyItem& item) {

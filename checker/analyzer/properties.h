@@ -80,6 +80,16 @@ repr::OwnedFrm PropertyFormula(base::PropertiesKind p,
                                const PropertyItem& item,
                                const PropertyArgs& args);
 
+/// The property item of the current definition item (its definiens state and the block's
+/// loci): the letter, the pattern the item created, its constructor (the redefined one, 0 for
+/// a new one), its result type (borrowed, may be null) and whether it redefines through an
+/// antonym.
+PropertyItem CurrentPropertyItem(char letter,
+                                 const repr::PatternObj& pattern,
+                                 int32_t constrNr,
+                                 const repr::TypObj* resultType,
+                                 bool antonym);
+
 /// Analyses every property item ("X" records) whose symbol is current and writes each as a
 /// JustifiedProperty; leaves the next record's symbol current.
 void AnalyzeProperties(PropertyItem& item);

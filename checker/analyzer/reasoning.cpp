@@ -247,8 +247,6 @@ void ToBoundForm(TypObj& t) {
     WithinTyp(t, ToBoundFormSlot);
 }
 
-namespace {
-
 void RecordContextSegment(char kind, int32_t base) {
     ContextEntry e;
     e.kind = kind;
@@ -292,8 +290,6 @@ void RecordContextFormula(char kind, OwnedFrm f) {
     e.boundForm = std::move(f);
     gContext.push_back(std::move(e));
 }
-
-}  // namespace
 
 const std::vector<ContextEntry>& ContextEntries() {
     return gContext;
@@ -1300,6 +1296,28 @@ void AnalyzeRegularStatement() {
         return;
     }
     JustifyAfterSymbol(l, std::move(f));
+}
+
+struct BlockStateGuard::Saved {
+    AnalyzerState state;
+};
+
+BlockStateGuard::BlockStateGuard() : m_saved(std::make_unique<Saved>(Saved{SaveState()})) {}
+
+BlockStateGuard::~BlockStateGuard() {
+    RestoreState(std::move(m_saved->state));
+}
+
+int32_t ReadVariableSegments() {
+    return ReadSegments();
+}
+
+void WriteTypedVariablesFrom(int32_t from) {
+    WriteTypedVariables(from);
+}
+
+OwnedFrm ReadAssumptionItem() {
+    return ReadAssumption();
 }
 
 }  // namespace checker::analyzer

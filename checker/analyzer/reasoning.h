@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "checker/base/errors.h"
@@ -55,6 +56,43 @@ void AnalyzeSchemePremisesAndProof(repr::OwnedFrm thesis);
 /// the loci count.
 void ToBoundForm(repr::FrmObj& f);
 void ToBoundForm(repr::TypObj& t);
+
+/// Records a segment ("D" for a let, "C" for take x = t) of the constants above `base` in the
+/// context list; a type that uses a constant of the block that is no locus is error 50 and,
+/// like an incorrect type, leaves the segment out and sets the context error flag.
+void RecordContextSegment(char kind, int32_t base);
+/// Records a formula ("A" an assumption, "B" a conclusion), taken over; one that uses a
+/// constant of the block that is no locus is error 68 and, like an incorrect one, is left out
+/// and sets the context error flag.
+void RecordContextFormula(char kind, repr::OwnedFrm f);
+
+/// As AnalyzeJustification with the justification's first symbol already current.
+void JustifyAfterSymbol(const Label& label, repr::OwnedFrm sentence);
+
+/// Saves the state of the enclosing text (constants, counters, thesis, diffuse context,
+/// private definitions) and counts a level of the term-type cache; the destructor restores it,
+/// so a definition, notation or registration block leaves nothing behind.
+class BlockStateGuard {
+public:
+    BlockStateGuard();
+    ~BlockStateGuard();
+    BlockStateGuard(const BlockStateGuard&) = delete;
+    BlockStateGuard& operator=(const BlockStateGuard&) = delete;
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> m_saved;
+};
+
+/// Reads the "Q" segments after a let, given or consider record (its position read) up to the
+/// closing ";" and makes their variables constants; the next symbol is current afterwards.
+/// Returns the constants' count before the segments.
+int32_t ReadVariableSegments();
+/// Writes the constants from number `from` + 1 on as typed variables.
+void WriteTypedVariablesFrom(int32_t from);
+/// The Assume element of an assumption (202 current, its position unread); returns the
+/// conjunction of its propositions.
+repr::OwnedFrm ReadAssumptionItem();
 
 /// A statement of the proof text whose symbol is current: a labelled sentence, a diffuse
 /// reasoning; another record is internal error 2070. Leaves the next record's symbol current.
