@@ -234,6 +234,7 @@ void DisposeAnalyzer() {
     gCounters = BlockCounters{};
     ClearPatternLists();
     repr::ReleaseEnvironment();
+    UninstallAnalyzerServices();
 }
 
 }  // namespace checker::analyzer

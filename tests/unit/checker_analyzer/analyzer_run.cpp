@@ -84,14 +84,16 @@ XmlNode ParseXml(const std::string& text) {
     return root;
 }
 
-void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>& edit) {
+void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>& edit,
+                        const std::string& moreWords) {
     tests::fixtures::VocabularyFixture(
         "mode set 0\n"
         "pred = 1 1\n"
         "pred in 1 1\n"
         "pred c= 1 1\n"
         "attr empty 1\n"
-        "attr void 1\n")
+        "attr void 1\n" +
+        moreWords)
         .WriteFiles("an");
     tests::fixtures::EnvFixture env = tests::fixtures::NamedEnvFixture("tiny");
     if (edit)
@@ -135,12 +137,13 @@ void SetNames(const char* env = "an") {
 
 std::unique_ptr<tests::support::ChildRun> RunArticle(
     const std::string& text,
-    const std::function<void(tests::fixtures::EnvFixture&)>& edit) {
+    const std::function<void(tests::fixtures::EnvFixture&)>& edit,
+    const std::string& moreWords) {
     tests::support::ChildOptions options;
     options.inOwnDir = true;
     return std::make_unique<tests::support::ChildRun>(
         [&] {
-            WriteAnEnvironment(edit);
+            WriteAnEnvironment(edit, moreWords);
             tests::support::WriteFile("an1.qov", text);
             SetNames();
             base::InstallTestRunContext("an1");
