@@ -5,6 +5,7 @@
 #include "checker/analyzer/analyzer_state.h"
 #include "checker/analyzer/definitions.h"
 #include "checker/analyzer/expression_analysis.h"
+#include "checker/analyzer/registrations.h"
 #include "checker/analyzer/reasoning.h"
 #include "checker/base/article_names.h"
 #include "checker/base/console.h"
