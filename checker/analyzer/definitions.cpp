@@ -12,6 +12,7 @@
 #include "checker/analyzer/definition_state.h"
 #include "checker/analyzer/expression_analysis.h"
 #include "checker/analyzer/reasoning.h"
+#include "checker/analyzer/structures.h"
 #include "checker/base/article_names.h"
 #include "checker/base/qov_streams.h"
 #include "checker/repr/any_typ.h"
@@ -351,6 +352,9 @@ void AnalyzeDefinitionBlock() {
                 break;
             case 239:
                 AnalyzeModeDefinition();
+                break;
+            case 237:
+                AnalyzeStructureDefinition();
                 break;
             case kLet:
                 AnalyzeLociLet();

@@ -277,6 +277,48 @@ TEST(DefinitionBlockTest, AnAttributeDefinitionMakesAnAttributeOfItsSubject) {
     EXPECT_EQ(pred.Attr("nr"), "2");
 }
 
+/// The kind and nr attributes of the elements, blank-separated ("V2 L1 ...").
+std::string KindsAndNrs(const XmlNode& parent, const std::string& name) {
+    std::string s;
+    for (const XmlNode& k : parent.kids)
+        if (k.name == name)
+            s += (s.empty() ? "" : " ") + k.Attr("kind") + k.Attr("nr");
+    return s;
+}
+
+TEST(StructureDefinitionTest, AStructureGetsItsModeAggregateSelectorsAndStrictAttribute) {
+    auto run = RunAn2Article(Article(
+        "definition struct S (# sa, sb -> set #); end;\n"
+        "theorem for s being S holds the sa of s = the sb of s;"));
+    EXPECT_EQ(run->ExitCode(), 0);
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& def = article.Kid("DefinitionBlock").Kid("Definition");
+    EXPECT_EQ(def.Attr("kind"), "G");
+    EXPECT_EQ(KindsAndNrs(def, "Constructor"), "V2 L1 G1 U1 U2");
+    EXPECT_EQ(KindsAndNrs(def, "Pattern"), "L1 G1 J1 U1 U2 V1");
+    const std::string order = def.KidNames();
+    EXPECT_LT(order.rfind("Constructor"), order.find("Registration"));
+    EXPECT_LT(order.find("Registration"), order.find("Pattern"));
+
+    const XmlNode& strict = def.Kid("Constructor", 0);
+    EXPECT_EQ(strict.Kid("Properties").KidNames(), "Abstractness");
+    const XmlNode& mode = def.Kid("Constructor", 1);
+    EXPECT_EQ(mode.Attr("structmodeaggrnr"), "1");
+    EXPECT_EQ(KindsAndNrs(mode.Kid("Fields"), "Field"), "<none>1 <none>2");
+    const XmlNode& aggr = def.Kid("Constructor", 2);
+    EXPECT_EQ(aggr.Attr("aggregbase"), "0");
+    EXPECT_EQ(KindsAndNrs(aggr.Kid("Fields"), "Field"), "<none>1 <none>2");
+    // The aggregate's values are strict.
+    EXPECT_EQ(aggr.Kid("Typ").Kid("Cluster").Kid("Adjective").Attr("nr"), "2");
+    const XmlNode& cluster = def.Kid("Registration").Kid("RCluster");
+    EXPECT_EQ(cluster.Kid("Cluster").Kid("Adjective").Attr("nr"), "2");
+
+    // The selectors of the new structure are found on a variable of its type.
+    const XmlNode& eq = Find(article.Kid("JustifiedTheorem"), "Pred");
+    EXPECT_EQ(KindsAndNrs(eq, "Func"), "U1 U2");
+}
+
 /// A notation block, the pattern it writes, a theorem that uses the new notation and the
 /// element of the theorem that shows which constructor it stands for.
 struct NotationCase {
