@@ -6,6 +6,7 @@
 #include "checker/analyzer/definitional_theorems.h"
 #include "checker/analyzer/definitions.h"
 #include "checker/analyzer/expression_analysis.h"
+#include "checker/analyzer/registrations.h"
 #include "checker/analyzer/reasoning.h"
 #include "checker/base/article_names.h"
 #include "checker/base/console.h"
@@ -236,6 +237,7 @@ void DisposeAnalyzer() {
     gCounters = BlockCounters{};
     ClearPatternLists();
     repr::ReleaseEnvironment();
+    UninstallAnalyzerServices();
 }
 
 }  // namespace checker::analyzer

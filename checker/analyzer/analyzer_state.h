@@ -45,8 +45,12 @@ int32_t AddFixedVar(repr::OwnedTyp type, int32_t vid, int32_t assertNr);
 /// Frees the constants above `count`.
 void TruncateFixedVars(int32_t count);
 
-/// Makes the fixed variables the ones the representation reads ('C' terms); idempotent.
+/// Makes the fixed variables the ones the representation reads ('C' terms); idempotent. The
+/// services installed before (the Checker pass's tables, say) are remembered.
 void InstallAnalyzerServices();
+/// Gives the representation back the services installed before InstallAnalyzerServices, so
+/// that the pass after the Analyzer reads its own constants.
+void UninstallAnalyzerServices();
 
 /// Read one record of the parse file and analyse it; the tree is freed.
 repr::OwnedFrm ReadAnalyzedFormula();

@@ -29,6 +29,7 @@ struct BlockLoci {
     std::vector<int32_t> argFixed;
     std::vector<repr::OwnedTyp> argTypes;
     bool noAssumption = true;  ///< no assume or given so far in the block
+    repr::OwnedFrm assumptions;  ///< the conjunction of the block's assumptions, null: none
 };
 extern BlockLoci gLoci;
 

@@ -8,11 +8,13 @@
 
 #include "checker/analyzer/analyzer_state.h"
 #include "checker/analyzer/definientia.h"
+#include "checker/analyzer/definition_patterns.h"
 #include "checker/analyzer/definition_state.h"
 #include "checker/analyzer/definitional_theorems.h"
 #include "checker/analyzer/expression_analysis.h"
 #include "checker/analyzer/properties.h"
 #include "checker/analyzer/reasoning.h"
+#include "checker/analyzer/structures.h"
 #include "checker/base/article_names.h"
 #include "checker/base/qov_streams.h"
 #include "checker/repr/any_typ.h"
@@ -50,188 +52,13 @@ constexpr uint8_t kType = 211;
 constexpr uint8_t kSynonym = 196;
 constexpr uint8_t kAntonym = 197;
 
-/// The pattern-list sizes at the start of the block: the accepted patterns.
-int32_t gAccepted[8] = {};
-/// The conjunction of the block's assumptions so far; null when none.
-OwnedFrm gAssumptions;
 
 uint8_t Cur() {
     return static_cast<uint8_t>(InFile.Kind);
 }
 
 // ---------------------------------------------------------------------------------------------
-// Patterns
-
-std::vector<bool>* gAccessible = nullptr;
-
-void MarkAccessibleSlot(OwnedTrm& slot) {
-    if (slot->kind != 'A')
-        return;
-    const int32_t nr = static_cast<VarTrmObj&>(*slot).nr;
-    if (nr >= 1 && nr < static_cast<int32_t>(gAccessible->size()))
-        (*gAccessible)[static_cast<size_t>(nr)] = true;
-}
-
-/// Every locus must be visible or occur in the type of a later locus; error 100 (at the
-/// pattern) and format 0 otherwise. An incorrect locus type makes the pattern unusable.
-void CheckAccessibility(PatternObj& p, base::Position pos) {
-    const int32_t n = p.lociTypes.count;
-    std::vector<bool> accessible(static_cast<size_t>(n) + 1, false);
-    for (int32_t i = 0; i < p.visible.count; ++i) {
-        const int32_t v = p.visible.Value(i);
-        if (v >= 1 && v <= n)
-            accessible[static_cast<size_t>(v)] = true;
-    }
-    for (int32_t i = n; i >= 1; --i) {
-        auto& t = *static_cast<TypObj*>(p.lociTypes.At(i - 1));
-        if (t.kind == '?') {
-            p.formatNr = 0;
-            return;
-        }
-        if (!accessible[static_cast<size_t>(i)]) {
-            base::ReportError(pos, kInaccessibleLocus);
-            p.formatNr = 0;
-            return;
-        }
-        OwnedTyp copy = CopyTyp(t);
-        gAccessible = &accessible;
-        WithinTyp(*copy, MarkAccessibleSlot);
-        gAccessible = nullptr;
-    }
-}
-
-int32_t LocusOf(int32_t fixed) {
-    if (fixed < 1 || fixed > static_cast<int32_t>(gFixedVars.size()))
-        return 0;
-    return gFixedVars[static_cast<size_t>(fixed - 1)].rec.LocusNr;
-}
-
-/// A new pattern of the kind from the record, numbered after the article's patterns of its
-/// kind, over the block's argument types; not yet in its list.
-std::unique_ptr<PatternObj> CreatePattern(base::NotationKind kind, const PatternRecord& rec) {
-    const PatternList& list = gPatterns[kind];
-    const auto nr = static_cast<int32_t>(list.items.size()) - list.imported + 1;
-    auto p = std::make_unique<PatternObj>(kind, nr, base::ArticleID);
-    p->formatNr = rec.format;
-    for (int32_t fixed : rec.fixed) {
-        const int32_t locus = LocusOf(fixed);
-        if (locus <= 0)
-            p->formatNr = 0;
-        p->visible.Insert(locus > 0 ? locus : 0);
-    }
-    for (const OwnedTyp& t : gLoci.argTypes)
-        p->lociTypes.Insert(CopyTyp(*t));
-    CheckAccessibility(*p, rec.pos);
-    return p;
-}
-
-/// The arguments of the identified pattern must be the last n loci of the block, in order.
-bool CheckLoci(TrmList loci, int32_t n, base::Position pos) {
-    const auto d = static_cast<int32_t>(gLoci.argFixed.size()) - n;
-    if (d < 0) {
-        base::ReportError(pos, kMoreArgsThanLoci);
-        return false;
-    }
-    int32_t i = 1;
-    for (TrmList l = loci; l != nullptr && i <= n; l = l->next.get(), ++i) {
-        const TrmObj& t = *l->term;
-        const int32_t locus = t.kind == 'C' ? LocusOf(static_cast<const VarTrmObj&>(t).nr) : 0;
-        if (locus <= 0) {
-            base::ReportError(pos, kArgNotLocus);
-            return false;
-        }
-        if (locus != d + i) {
-            base::ReportError(pos, kArgNotLastLoci);
-            return false;
-        }
-    }
-    gDefiniens.patternArgs.clear();
-    for (TrmList l = loci; l != nullptr; l = l->next.get())
-        gDefiniens.patternArgs.push_back(CopyTrm(*l->term));
-    return true;
-}
-
-/// The outcome of the search of the pattern a redefinition or notation names.
-struct Redefined {
-    const PatternObj* pattern = nullptr;  ///< null: none found
-    int32_t index = 0;                    ///< its position in its list
-    bool lociOk = false;
-};
-
-/// The newest accepted pattern of the kind with the record's format whose loci fit the
-/// record's arguments and whose constructor is no redefinition; then CheckLoci.
-Redefined SearchRedefined(base::NotationKind kind, const PatternRecord& rec) {
-    Redefined r;
-    if (rec.format == 0)
-        return r;
-    OwnedTrmList args;
-    for (int32_t fixed : rec.fixed) {
-        if (fixed <= 0)
-            return r;
-        args = AppendTrm(std::move(args), NewVarTrm('C', fixed));
-    }
-    const auto& items = gPatterns[kind].items;
-    const int32_t accepted = std::min<int32_t>(gAccepted[kind], static_cast<int32_t>(items.size()));
-    for (int32_t i = accepted; i-- > 0;) {
-        const PatternObj& p = *items[static_cast<size_t>(i)];
-        if (p.formatNr != rec.format || p.constrNr == 0 || p.constrKind == '?')
-            continue;
-        if (kind == base::noPredicate && p.attrPred)
-            continue;
-        if (RedefOriginalNr(base::LetterToConstrKind(p.constrKind), p.constrNr) != 0)
-            continue;
-        const bool fits = InstLociFromArgs(p, args.get());
-        OwnedTrmList loci;
-        if (fits)
-            loci = LociTableToList(p.lociTypes.count);
-        DisposeLociTable();
-        if (!fits)
-            continue;
-        r.pattern = &p;
-        r.index = i;
-        r.lociOk = CheckLoci(loci.get(), p.lociTypes.count, rec.pos);
-        return r;
-    }
-    return r;
-}
-
-/// Appends the constructor to its table and returns its number.
-int32_t AppendConstructor(std::unique_ptr<ConstrObj> c) {
-    const int32_t nr = c->nr;
-    ConstrTable[c->kind]->Insert(std::move(c));
-    return nr;
-}
-
-int32_t NextConstrNr(base::ConstructorsKind kind) {
-    return ConstrTable[kind]->count;
-}
-
-base::MCollection ArgTypesCollection() {
-    base::MCollection c(0, 4);
-    for (const OwnedTyp& t : gLoci.argTypes)
-        c.Insert(CopyTyp(*t));
-    return c;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Definition items
-
-/// The start tag of Definition, with the definiens' label and position when there is one.
-void WriteDefinitionStart(char letter, bool redefinition) {
-    gOut.WriteElemStart(base::elDefinition);
-    const char kind[2] = {letter, 0};
-    gOut.WriteAttr(base::atKind, kind);
-    if (redefinition)
-        gOut.WriteAttr(base::atRedefinition, "true");
-    if (gDefiniens.kind != ' ') {
-        if (gDefiniens.labelNr != 0) {
-            gOut.WriteIntAttr(base::atNr, gDefiniens.labelNr);
-            gOut.WriteIntAttr(base::atVid, gDefiniens.labelId);
-        }
-        gOut.WritePosition(gDefiniens.pos);
-    }
-    gOut.WriteAttrsEnd();
-}
 
 /// Stores the item's DefNode unless it has no definiens.
 void StoreDefNode(char letter, int32_t constrNr) {
@@ -247,8 +74,8 @@ void StoreDefNode(char letter, int32_t constrNr) {
     node->fixedCount = static_cast<int32_t>(gFixedVars.size());
     node->argCount = static_cast<int32_t>(gLoci.argFixed.size());
     node->loci = gLoci.argFixed;
-    if (gAssumptions)
-        node->assumptions = CopyFrm(*gAssumptions);
+    if (gLoci.assumptions)
+        node->assumptions = CopyFrm(*gLoci.assumptions);
     node->contextCount = ContextEntries().size();
     node->lociCount = node->argCount + (gDefiniens.itIsLocus ? 1 : 0);
     for (int32_t i = gDefiniens.superfluous + 1; i <= node->lociCount; ++i)
@@ -471,7 +298,7 @@ void AnalyzeModeDefinition() {
 void AnalyzeBlockAssumption() {
     OwnedFrm a = ReadAssumptionItem();
     RecordContextFormula('A', CopyFrm(*a));
-    gAssumptions = gAssumptions ? ConjoinFrm(std::move(gAssumptions), std::move(a)) : std::move(a);
+    gLoci.assumptions = gLoci.assumptions ? ConjoinFrm(std::move(gLoci.assumptions), std::move(a)) : std::move(a);
     gLoci.noAssumption = false;
 }
 
@@ -512,73 +339,6 @@ void AnalyzeNotationItem(base::NotationKind kind, int notFound) {
 
 }  // namespace
 
-PatternRecord ReadPatternRecord() {
-    PatternRecord rec;
-    rec.letter = InFile.Kind;
-    rec.format = InFile.Nr;
-    InFile.ReadPos(rec.pos);
-    InFile.ReadSymbol();
-    while (InFile.Kind == 'A') {
-        rec.fixed.push_back(InFile.Nr);
-        InFile.ReadSymbol();
-    }
-    return rec;
-}
-
-void AnalyzeLociLet() {
-    const auto nr = static_cast<int32_t>(gFixedVars.size()) + 1;
-    gOut.WriteElemStart(base::elLet);
-    gOut.WriteIntAttr(base::atNr, nr);
-    gOut.WriteAttrsEnd();
-    base::Position pos;
-    InFile.ReadPos(pos);
-    const int32_t before = ReadVariableSegments();
-    const auto fresh = static_cast<int32_t>(gFixedVars.size()) - before;
-    if (static_cast<int32_t>(gLoci.argFixed.size()) + fresh > gLoci.limit)
-        base::OverflowError(kLociOverflow);
-    BlockConstCount = gCounters.blockLevel;
-    for (int32_t i = before; i < static_cast<int32_t>(gFixedVars.size()); ++i) {
-        if (static_cast<int32_t>(gLoci.argFixed.size()) >= gLoci.limit)
-            base::OverflowError(kArgsOverflow);
-        FixedVariable& v = gFixedVars[static_cast<size_t>(i)];
-        v.rec.LocusNr = ++gCounters.lociCount;
-        gLoci.argFixed.push_back(i + 1);
-        OwnedTyp t = CopyTyp(*v.rec.Typ);
-        WithinTyp(*t, ConstToLocus);
-        gLoci.argTypes.push_back(std::move(t));
-    }
-    WriteTypedVariablesFrom(before);
-    gOut.WriteElemEnd(base::elLet);
-}
-
-void StartBlock() {
-    InFile.ReadSymbol();
-    gLoci.noAssumption = true;
-    gLoci.argFixed.clear();
-    gLoci.argTypes.clear();
-    gAssumptions.reset();
-    gCounters.blockLevel = static_cast<int32_t>(gFixedVars.size());
-    gCounters.lociCount = 0;
-    BlockConstCount = gCounters.blockLevel;
-    for (int k = 0; k < 8; ++k)
-        gAccepted[k] = static_cast<int32_t>(gPatterns[k].items.size());
-}
-
-void EndBlock() {
-    for (int k = 0; k < 8; ++k)
-        gAccepted[k] = static_cast<int32_t>(gPatterns[k].items.size());
-    if (RegClusters)
-        RegClusters->AcceptAll();
-    if (CondClusters)
-        CondClusters->AcceptAll();
-    if (FuncClusters)
-        FuncClusters->AcceptAll();
-    gLoci.argFixed.clear();
-    gLoci.argTypes.clear();
-    gAssumptions.reset();
-    ClearDefinitionItem();
-}
-
 void AnalyzeDefinitionBlock() {
     base::Position pos;
     InFile.ReadPos(pos);
@@ -611,6 +371,9 @@ void AnalyzeDefinitionBlock() {
                 break;
             case 239:
                 AnalyzeModeDefinition();
+                break;
+            case 237:
+                AnalyzeStructureDefinition();
                 break;
             case kLet: {
                 const auto before = static_cast<int32_t>(gFixedVars.size());

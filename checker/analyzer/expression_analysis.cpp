@@ -34,6 +34,10 @@ namespace {
 constexpr int kModeNotFound = 101;
 constexpr int kPredNotFound = 102;
 constexpr int kFuncNotFound = 103;
+constexpr int kStructModeNotFound = 104;
+constexpr int kAggrNotFound = 105;
+constexpr int kSelectorNotFound = 126;
+constexpr int kIncorrectAggregate = 135;
 constexpr int kAttrNotFound = 106;
 constexpr int kInconsistentAdjectives = 95;
 constexpr int kAdjectiveNotFound = 115;
@@ -147,6 +151,84 @@ OwnedTrm AnalyzeSchemeFunctor(const parser::StandardExpression& e, OwnedTrmList 
     return NewFuncTrmOfKind('F', e.Nr, std::move(args));
 }
 
+/// The type-carrying constructor of a pattern found for a term; null when the pattern has
+/// none or the constructor's type is incorrect (the term is then incorrect, with no error of
+/// its own).
+const ConstrTypObj* UsableConstrTyp(base::ConstructorsKind kind, const PatternObj& p) {
+    const ConstrTypObj* c = p.constrNr ? ConstrTyp(kind, p.constrNr) : nullptr;
+    if (c == nullptr || !c->type || c->type->kind == '?')
+        return nullptr;
+    return c;
+}
+
+/// An aggregate "S(# fields #)": the newest aggregate pattern whose fields fit; its loci (the
+/// structure's parameters, inferred from the field types, then the fields) are the arguments.
+OwnedTrm AnalyzeAggregate(const parser::StandardExpression& e, OwnedTrmList args) {
+    int32_t index = 0;
+    const PatternObj* p = FindPattern(base::noAggregate, e.Nr, args.get(), &index, &args);
+    if (p == nullptr) {
+        e.Error(kAggrNotFound);
+        return NewInCorTrm();
+    }
+    if (UsableConstrTyp(base::coAggregate, *p) == nullptr)
+        return NewInCorTrm();
+    OwnedTrm t = NewFuncTrmOfKind('G', p->constrNr, std::move(args));
+    t->pid = index + 1;
+    CacheTrmTyp(*t);
+    return t;
+}
+
+/// "the selector of t": the newest selector pattern that fits t; the structure's parameters,
+/// inferred from t's type widened to the selector's structure, come before t.
+OwnedTrm AnalyzeSelectorTerm(const parser::SelectorTerm& e) {
+    OwnedTrm arg = AnalyzeTerm(*e.Arg);
+    if (arg->kind == kTrmInCor || e.Nr == 0)
+        return NewInCorTrm();
+    OwnedTrmList args = NewTrmList(std::move(arg), nullptr);
+    int32_t index = 0;
+    const PatternObj* p = FindPattern(base::noSelector, e.Nr, args.get(), &index, &args);
+    if (p == nullptr) {
+        e.Error(kSelectorNotFound);
+        return NewInCorTrm();
+    }
+    if (UsableConstrTyp(base::coSelector, *p) == nullptr)
+        return NewInCorTrm();
+    OwnedTrm t = NewFuncTrmOfKind('U', p->constrNr, std::move(args));
+    t->pid = index + 1;
+    CacheTrmTyp(*t);
+    return t;
+}
+
+/// "the S of t" (a forgetful functor): the aggregate of structure S built from the selectors
+/// of t. The pattern's constructor is the structure mode. A structure without fields or
+/// without an aggregate gives an incorrect aggregate (error 135 at the current position,
+/// unless the selector lookup has reported it already).
+OwnedTrm AnalyzeSubAggregate(const parser::SelectorTerm& e) {
+    OwnedTrm arg = AnalyzeTerm(*e.Arg);
+    if (arg->kind == kTrmInCor || e.Nr == 0)
+        return NewInCorTrm();
+    OwnedTrmList args = NewTrmList(CopyTrm(*arg), nullptr);
+    int32_t index = 0;
+    const PatternObj* p = FindPattern(base::noForgetFunctor, e.Nr, args.get(), &index);
+   
+    if (p == nullptr) {
+        e.Error(kSelectorNotFound);
+        return NewInCorTrm();
+    }
+    if (p->constrNr <= 0 || p->constrNr >= ConstrTable[base::coStructMode]->count)
+        return NewInCorTrm();
+    const int32_t errorsBefore = base::ErrorCount;
+    OwnedTyp type = CachedTrmTyp(*arg);
+    OwnedTrm t = type->kind == '?' ? NewInCorTrm() : AggrTrmOfSelectors(p->constrNr, *arg, *type);
+    if (t->kind == kTrmInCor) {
+        if (base::ErrorCount == errorsBefore)
+            base::ErrorAtCurPos(kIncorrectAggregate);
+        return t;
+    }
+    CacheTrmTyp(*t);
+    return t;
+}
+
 OwnedTrm AnalyzeFunctorTerm(const parser::StandardExpression& e) {
     OwnedTrmList args = AnalyzeArgs(e.Args);
     if (IsInCorrList(args.get()))
@@ -155,6 +237,8 @@ OwnedTrm AnalyzeFunctorTerm(const parser::StandardExpression& e) {
         return AnalyzeSchemeFunctor(e, std::move(args));
     if (e.Kind == 'H')
         return AnalyzePrivateFunctor(e, std::move(args));
+    if (e.Kind == 'G' && e.Nr != 0)
+        return AnalyzeAggregate(e, std::move(args));
     if (e.Kind != 'K' || e.Nr == 0)
         return NewInCorTrm();
     int32_t index = 0;
@@ -163,8 +247,8 @@ OwnedTrm AnalyzeFunctorTerm(const parser::StandardExpression& e) {
         e.Error(kFuncNotFound);
         return NewInCorTrm();
     }
-    const ConstrTypObj* c = p->constrNr ? ConstrTyp(base::coFunctor, p->constrNr) : nullptr;
-    if (c == nullptr || !c->type || c->type->kind == '?')
+    const ConstrTypObj* c = UsableConstrTyp(base::coFunctor, *p);
+    if (c == nullptr)
         return NewInCorTrm();
     OwnedTrm t = NewFuncTrm(p->constrNr, DropSuperfluous(std::move(args), c));
     t->pid = index + 1;
@@ -186,16 +270,24 @@ OwnedTrm AnalyzeQualifiedTerm(const parser::QualifiedExpression& e) {
 
 OwnedTyp AnalyzeModeType(const parser::StandardExpression& e) {
     OwnedTrmList args = AnalyzeArgs(e.Args);
-    if (IsInCorrList(args.get()) || e.Kind != 'M' || e.Nr == 0)
+    if (IsInCorrList(args.get()) || (e.Kind != 'M' && e.Kind != 'G') || e.Nr == 0)
         return NewInCorTyp();
+    const bool structure = e.Kind == 'G';
     int32_t index = 0;
-    const PatternObj* p = FindPattern(base::noMode, e.Nr, args.get(), &index, &args);
+    const PatternObj* p = FindPattern(
+        structure ? base::noStructMode : base::noMode, e.Nr, args.get(), &index, &args);
     if (p == nullptr) {
-        e.Error(kModeNotFound);
+        e.Error(structure ? kStructModeNotFound : kModeNotFound);
         return NewInCorTyp();
     }
     OwnedTyp typ;
-    if (p->expansion) {
+    if (structure) {
+        // A structure type has no adjectives of its own; the rounding up below adds those of
+        // the clusters.
+        if (p->constrNr <= 0 || p->constrNr >= ConstrTable[base::coStructMode]->count)
+            return NewInCorTyp();
+        typ = NewTyp('G', NewEmptyAttrColl(), NewEmptyAttrColl(), p->constrNr, std::move(args));
+    } else if (p->expansion) {
         typ = InstTyp(*p->expansion, args.get());
     } else {
         const ConstrTypObj* c = p->constrNr ? ConstrTyp(base::coMode, p->constrNr) : nullptr;
@@ -209,7 +301,7 @@ OwnedTyp AnalyzeModeType(const parser::StandardExpression& e) {
     if (typ->kind == '?')
         return typ;
     // The mode's own upper adjectives (of its mother type) and the rounding with the clusters.
-    if (typ->nr != 1) {
+    if (typ->kind == 'M' && typ->nr != 1) {
         const ConstrTypObj* m = ConstrTyp(base::coMode, typ->nr);
         if (m && m->type && m->type->upper) {
             OwnedAttrColl more = InstAttrColl(*m->type->upper, typ->args.get());
@@ -500,7 +592,9 @@ OwnedTrm AnalyzeTerm(const Expression& e) {
         case parser::kKindFraenkel:
             return AnalyzeFraenkel(static_cast<const parser::FraenkelTerm&>(e));
         case 'U':
+            return AnalyzeSelectorTerm(static_cast<const parser::SelectorTerm&>(e));
         case 'J':
+            return AnalyzeSubAggregate(static_cast<const parser::SelectorTerm&>(e));
         case parser::kKindError:
             return NewInCorTrm();
         default:

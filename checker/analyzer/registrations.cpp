@@ -1,11 +1,13 @@
 // Registration blocks: existential and conditional clusters with their correctness conditions.
 // The loci limit of the block is 20; a cluster's attributes are identified on its type.
+#include "checker/analyzer/registrations.h"
+
 #include <memory>
 
 #include "checker/analyzer/analyzer_state.h"
 #include "checker/analyzer/definientia.h"
 #include "checker/analyzer/definition_state.h"
-#include "checker/analyzer/definitions.h"
+#include "checker/analyzer/definition_patterns.h"
 #include "checker/analyzer/expression_analysis.h"
 #include "checker/analyzer/reasoning.h"
 #include "checker/base/qov_streams.h"

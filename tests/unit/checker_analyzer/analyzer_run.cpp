@@ -84,14 +84,16 @@ XmlNode ParseXml(const std::string& text) {
     return root;
 }
 
-void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>& edit) {
+void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>& edit,
+                        const std::string& moreWords) {
     tests::fixtures::VocabularyFixture(
         "mode set 0\n"
         "pred = 1 1\n"
         "pred in 1 1\n"
         "pred c= 1 1\n"
         "attr empty 1\n"
-        "attr void 1\n")
+        "attr void 1\n" +
+        moreWords)
         .WriteFiles("an");
     tests::fixtures::EnvFixture env = tests::fixtures::NamedEnvFixture("tiny");
     if (edit)
@@ -99,12 +101,34 @@ void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>&
     tests::fixtures::WriteEnvFixture(env, "an");
 }
 
+const char* const kAn2Vocabulary =
+    "mode set 0\n"
+    "pred = 1 1\n"
+    "pred in 1 1\n"
+    "pred c= 1 1\n"
+    "attr empty 1\n"
+    "word R 4 inn 1\n"
+    "word V 2 full\n"
+    "word O 1 +\n"
+    "word O 2 *\n"
+    "word M 2 Any 0\n"
+    "word G 1 S 0\n"
+    "word U 1 sa\n"
+    "word U 2 sb\n"
+    "priority O 1 64\n"
+    "priority O 2 64\n";
+
+void WriteAn2Environment() {
+    tests::fixtures::VocabularyFixture(kAn2Vocabulary).WriteFiles("an2");
+    tests::fixtures::WriteEnvFixture(tests::fixtures::NamedEnvFixture("an2"), "an2");
+}
+
 namespace {
 
-void SetNames() {
+void SetNames(const char* env = "an") {
     base::ArticleName = "an1";
     base::ArticleExt = ".qov";
-    base::EnvName = "an";
+    base::EnvName = env;
     base::ArticleID = "AN1";
     base::LibDir = "/lib/qov/";
 }
@@ -113,12 +137,13 @@ void SetNames() {
 
 std::unique_ptr<tests::support::ChildRun> RunArticle(
     const std::string& text,
-    const std::function<void(tests::fixtures::EnvFixture&)>& edit) {
+    const std::function<void(tests::fixtures::EnvFixture&)>& edit,
+    const std::string& moreWords) {
     tests::support::ChildOptions options;
     options.inOwnDir = true;
     return std::make_unique<tests::support::ChildRun>(
         [&] {
-            WriteAnEnvironment(edit);
+            WriteAnEnvironment(edit, moreWords);
             tests::support::WriteFile("an1.qov", text);
             SetNames();
             base::InstallTestRunContext("an1");
@@ -128,6 +153,32 @@ std::unique_ptr<tests::support::ChildRun> RunArticle(
             parser::ParseText();
             base::DisposeFormatTables();
             parser::EndScanning("an");
+            analyzer::Analyze();
+            analyzer::DisposeAnalyzer();
+            base::Halt(0);
+        },
+        options);
+}
+
+std::unique_ptr<tests::support::ChildRun> RunAn2Article(
+    const std::string& text, const std::function<std::string(const std::string&)>& editPar) {
+    tests::support::ChildOptions options;
+    options.inOwnDir = true;
+    return std::make_unique<tests::support::ChildRun>(
+        [&] {
+            WriteAn2Environment();
+            tests::support::WriteFile("an1.qov", text);
+            SetNames("an2");
+            base::InstallTestRunContext("an1");
+            parser::InitScanner();
+            parser::StartScanning("an1.qov", "an2");
+            parser::InitParsing();
+            parser::ParseText();
+            base::DisposeFormatTables();
+            parser::EndScanning("an2");
+            if (editPar)
+                tests::support::WriteFile("an1.par",
+                                          editPar(tests::support::ReadFile("an1.par")));
             analyzer::Analyze();
             analyzer::DisposeAnalyzer();
             base::Halt(0);

@@ -33,8 +33,24 @@ XmlNode ParseXml(const std::string& text);
 
 /// The environment "an": tiny's files and the vocabulary's ("set" M1, "=" R2, "in" R3, "c="
 /// R4, the attributes "empty" V5 and "void" V6 without patterns in tiny). `edit` may change the tiny
-/// fixture before it is written.
-void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>& edit = {});
+/// fixture before it is written; `moreWords` are vocabulary lines after those (their formats
+/// are numbered from 7).
+void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>& edit = {},
+                        const std::string& moreWords = {});
+
+/// The vocabulary of the environment "an2": an's symbols, "inn" (R4), "full" (V2), "+" and "*"
+/// (O1, O2, priority 64), "Any" (M2), the structure "S" (G1) with the selectors "sa", "sb";
+/// the formats are an's and "empty"'s (5).
+extern const char* const kAn2Vocabulary;
+
+/// The environment "an2": the fixture generator's "an2" (tiny with the attribute V1 and a
+/// second pattern of R1, so that "in" is the third predicate pattern) with kAn2Vocabulary.
+void WriteAn2Environment();
+
+/// Runs verifier's Parser and Analyzer passes over the article text in the environment "an2"
+/// in a child process; `editPar`, when given, rewrites the parse file between the passes.
+std::unique_ptr<tests::support::ChildRun> RunAn2Article(
+    const std::string& text, const std::function<std::string(const std::string&)>& editPar = {});
 
 /// The lines 1-4 of the article an1 (environ, vocabularies, begin, the reservation of x, y).
 extern const char* const kAnHeader;
@@ -43,7 +59,8 @@ extern const char* const kAnHeader;
 /// environment "an"; the errors file is an1.err, the analysed article an1.xml.
 std::unique_ptr<tests::support::ChildRun> RunArticle(
     const std::string& text,
-    const std::function<void(tests::fixtures::EnvFixture&)>& edit = {});
+    const std::function<void(tests::fixtures::EnvFixture&)>& edit = {},
+    const std::string& moreWords = {});
 
 /// Runs only the Analyzer pass over the given parse file (an1.par) in a child process;
 /// `afterEnv` may change the environment's files once they are written; with `twice` the
