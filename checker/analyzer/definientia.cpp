@@ -9,6 +9,7 @@
 #include "checker/base/qov_streams.h"
 #include "checker/parser/parse_file.h"
 #include "checker/repr/connectives.h"
+#include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/factories.h"
@@ -294,6 +295,18 @@ OwnedFrm BuildCompatibility(char letter,
         OwnedTrm value = NewFuncTrm(nr, std::move(list));
         OwnedFrm r = OverParts(d, [&](const base::MObject& part) {
             return NewEquivFrm(PartFormula(d.kind, part), NewEqFrm(NewItTrm(), CopyTrm(*value)));
+        });
+        if (type == nullptr)
+            return NewInCorFrm();
+        return NewUnivFrm(CopyTyp(*type), BindIt(*r, 1, 1));
+    }
+    if (letter == 'M') {
+        const ConstrTypObj* c = ConstrTyp(base::coMode, nr);
+        OwnedAttrColl upper = c && c->type && c->type->upper ? InstAttrColl(*c->type->upper, list.get())
+                                                              : NewEmptyAttrColl();
+        OwnedTyp mode = NewTyp('M', NewEmptyAttrColl(), std::move(upper), nr, std::move(list));
+        OwnedFrm r = OverParts(d, [&](const base::MObject& part) {
+            return NewEquivFrm(PartFormula(d.kind, part), NewQualFrm(NewItTrm(), CopyTyp(*mode)));
         });
         if (type == nullptr)
             return NewInCorFrm();

@@ -1317,4 +1317,8 @@ OwnedFrm ReadAssumptionItem() {
     return ReadAssumption();
 }
 
+OwnedFrm ReadGivenItem() {
+    return ReadExistentialAssumption();
+}
+
 }  // namespace checker::analyzer
