@@ -3,6 +3,7 @@
 #include "checker/analyzer/analyzer.h"
 
 #include "checker/analyzer/analyzer_state.h"
+#include "checker/analyzer/definition_state.h"
 #include "checker/analyzer/definitions.h"
 #include "checker/analyzer/expression_analysis.h"
 #include "checker/analyzer/registrations.h"
@@ -178,6 +179,7 @@ void Analyze() {
     gFixedVars.clear();
     gCounters = BlockCounters{};
     gCurrentThesis = nullptr;
+    ResetDefinitionState();
 
     gOut.InitWithStylesheet(base::ArticleName + ".xml", base::LibDir);
     gOut.WriteElemStart(base::elArticle);
@@ -234,6 +236,7 @@ void DisposeAnalyzer() {
     gFixedVars.clear();
     gCounters = BlockCounters{};
     ClearPatternLists();
+    ResetDefinitionState();
     repr::ReleaseEnvironment();
     UninstallAnalyzerServices();
 }

@@ -24,6 +24,18 @@ BlockLoci gLoci;
 std::vector<std::unique_ptr<DefNode>> gDefinitionList;
 DefiniensState gDefiniens;
 OwnedFrm gCorrectness[base::kCorrectnessKindCount];
+std::vector<std::unique_ptr<ExpConstrDefObj>> gIdentifications;
+
+void ResetDefinitionState() {
+    ClearDefinitionItem();
+    gDefinitionList.clear();
+    gIdentifications.clear();
+    gLoci.limit = kDefinitionLoci;
+    gLoci.argFixed.clear();
+    gLoci.argTypes.clear();
+    gLoci.assumptions.reset();
+    gLoci.noAssumption = true;
+}
 
 void ClearDefinitionItem() {
     gDefiniens.kind = ' ';
