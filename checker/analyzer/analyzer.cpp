@@ -3,6 +3,7 @@
 #include "checker/analyzer/analyzer.h"
 
 #include "checker/analyzer/analyzer_state.h"
+#include "checker/analyzer/definition_state.h"
 #include "checker/analyzer/definitional_theorems.h"
 #include "checker/analyzer/definitions.h"
 #include "checker/analyzer/expression_analysis.h"
@@ -180,6 +181,7 @@ void Analyze() {
     gCounters = BlockCounters{};
     gCurrentThesis = nullptr;
     gDefTheoremCounter = 0;
+    ResetDefinitionState();
 
     gOut.InitWithStylesheet(base::ArticleName + ".xml", base::LibDir);
     gOut.WriteElemStart(base::elArticle);
@@ -236,6 +238,7 @@ void DisposeAnalyzer() {
     gFixedVars.clear();
     gCounters = BlockCounters{};
     ClearPatternLists();
+    ResetDefinitionState();
     repr::ReleaseEnvironment();
     UninstallAnalyzerServices();
 }

@@ -9,6 +9,7 @@
 #include "checker/base/qov_streams.h"
 #include "checker/parser/parse_file.h"
 #include "checker/repr/connectives.h"
+#include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/factories.h"
@@ -23,6 +24,18 @@ BlockLoci gLoci;
 std::vector<std::unique_ptr<DefNode>> gDefinitionList;
 DefiniensState gDefiniens;
 OwnedFrm gCorrectness[base::kCorrectnessKindCount];
+std::vector<std::unique_ptr<ExpConstrDefObj>> gIdentifications;
+
+void ResetDefinitionState() {
+    ClearDefinitionItem();
+    gDefinitionList.clear();
+    gIdentifications.clear();
+    gLoci.limit = kDefinitionLoci;
+    gLoci.argFixed.clear();
+    gLoci.argTypes.clear();
+    gLoci.assumptions.reset();
+    gLoci.noAssumption = true;
+}
 
 void ClearDefinitionItem() {
     gDefiniens.kind = ' ';
@@ -294,6 +307,18 @@ OwnedFrm BuildCompatibility(char letter,
         OwnedTrm value = NewFuncTrm(nr, std::move(list));
         OwnedFrm r = OverParts(d, [&](const base::MObject& part) {
             return NewEquivFrm(PartFormula(d.kind, part), NewEqFrm(NewItTrm(), CopyTrm(*value)));
+        });
+        if (type == nullptr)
+            return NewInCorFrm();
+        return NewUnivFrm(CopyTyp(*type), BindIt(*r, 1, 1));
+    }
+    if (letter == 'M') {
+        const ConstrTypObj* c = ConstrTyp(base::coMode, nr);
+        OwnedAttrColl upper = c && c->type && c->type->upper ? InstAttrColl(*c->type->upper, list.get())
+                                                              : NewEmptyAttrColl();
+        OwnedTyp mode = NewTyp('M', NewEmptyAttrColl(), std::move(upper), nr, std::move(list));
+        OwnedFrm r = OverParts(d, [&](const base::MObject& part) {
+            return NewEquivFrm(PartFormula(d.kind, part), NewQualFrm(NewItTrm(), CopyTyp(*mode)));
         });
         if (type == nullptr)
             return NewInCorFrm();

@@ -167,11 +167,12 @@ Redefined SearchRedefined(base::NotationKind kind, const PatternRecord& rec) {
     const int32_t accepted = std::min<int32_t>(gAccepted[kind], static_cast<int32_t>(items.size()));
     for (int32_t i = accepted; i-- > 0;) {
         const PatternObj& p = *items[static_cast<size_t>(i)];
-        if (p.formatNr != rec.format || p.constrNr == 0 || p.constrKind == '?')
+        if (p.formatNr != rec.format || p.constrKind == '?' || (p.constrNr == 0 && !p.expansion))
             continue;
         if (kind == base::noPredicate && p.attrPred)
             continue;
-        if (RedefOriginalNr(base::LetterToConstrKind(p.constrKind), p.constrNr) != 0)
+        if (!p.expansion &&
+            RedefOriginalNr(base::LetterToConstrKind(p.constrKind), p.constrNr) != 0)
             continue;
         const bool fits = InstLociFromArgs(p, args.get());
         OwnedTrmList loci;
@@ -258,6 +259,18 @@ void StartBlock() {
 }
 
 void EndBlock() {
+    // The expansions of the block's expandable modes keep no adjectives that point into the
+    // block's own attribute collections.
+    auto& modes = gPatterns[base::noMode].items;
+    for (auto i = static_cast<size_t>(gAccepted[base::noMode]); i < modes.size(); ++i) {
+        TypObj* e = modes[i]->expansion.get();
+        if (e == nullptr)
+            continue;
+        if (e->lower)
+            e->lower->RenewAttrs();
+        if (e->upper)
+            e->upper->RenewAttrs();
+    }
     for (int k = 0; k < 8; ++k)
         gAccepted[k] = static_cast<int32_t>(gPatterns[k].items.size());
     if (RegClusters)

@@ -78,6 +78,13 @@ extern DefiniensState gDefiniens;
 /// incorrect formula for the whole pass, the others are null when no condition is owed.
 extern repr::OwnedFrm gCorrectness[base::kCorrectnessKindCount];
 
+/// The identifications the article has registered so far, in order.
+extern std::vector<std::unique_ptr<repr::ExpConstrDefObj>> gIdentifications;
+
+/// Empties the definition list, the definiens state, the identifications and the loci: the
+/// state of a pass that has not begun.
+void ResetDefinitionState();
+
 /// Clears the definiens state and every correctness slot but syErrCorrectness's.
 void ClearDefinitionItem();
 

@@ -34,17 +34,13 @@ using namespace repr;
 
 namespace {
 
-constexpr int kInaccessibleLocus = 100;
-constexpr int kMoreArgsThanLoci = 107;
-constexpr int kArgNotLocus = 108;
-constexpr int kArgNotLastLoci = 109;
 constexpr int kPredNotFound = 112;
 constexpr int kFuncNotFound = 113;
 constexpr int kModeNotFound = 114;
 constexpr int kAttrNotFound = 115;
 constexpr int kFuncTypeNotWider = 117;
-constexpr int kLociOverflow = 479;
-constexpr int kArgsOverflow = 937;
+constexpr int kModeTypeNotWider = 118;
+constexpr int kExpandableRedefined = 134;
 
 constexpr uint8_t kLet = 200;
 constexpr uint8_t kAssume = 202;
@@ -295,6 +291,107 @@ void AnalyzeModeDefinition() {
     FinishDefinition('M', std::move(c), std::move(pattern), 0);
 }
 
+/// Mode redefinition (240): the new mother type after 211 must be wider than the redefined
+/// mode's; an expandable mode cannot be redefined (134).
+void AnalyzeModeRedefinition() {
+    base::Position itemPos;
+    InFile.ReadPos(itemPos);
+    InFile.ReadSymbol();
+    const PatternRecord rec = ReadPatternRecord();
+    InFile.ReadSymbol();
+    OwnedTyp given;
+    if (Cur() == kType) {
+        given = ReadAnalyzedType();
+        InFile.ReadSymbol();
+    }
+    std::unique_ptr<PatternObj> pattern = CreatePattern(base::noMode, rec);
+    Redefined r = SearchRedefined(base::noMode, rec);
+    bool negate = false;
+    int32_t constrNr = 0;
+    if (r.pattern == nullptr) {
+        base::ReportError(rec.pos, kModeNotFound);
+    } else if (r.pattern->expansion) {
+        base::ReportError(rec.pos, kExpandableRedefined);
+    } else {
+        constrNr = TakeRedefined(r, *pattern, negate);
+    }
+    OwnedTyp type;
+    if (constrNr != 0) {
+        const ConstrTypObj* c = ConstrTyp(base::coMode, constrNr);
+        OwnedTrmList args;
+        for (const OwnedTrm& a : gDefiniens.patternArgs)
+            args = AppendTrm(std::move(args), CopyTrm(*a));
+        OwnedTyp redefined = c->type ? InstTyp(*c->type, args.get()) : NewInCorTyp();
+        if (given && given->kind != '?' && !IsWiderTyp(*given, CopyTyp(*redefined)))
+            base::ReportError(rec.pos, kModeTypeNotWider);
+        type = given ? CopyTyp(*given) : std::move(redefined);
+    }
+    if (!type || type->kind == '?')
+        type = NewAnyTyp();
+    gDefiniens.redefinition = true;
+    AnalyzeDefiniens(negate, type.get());
+    WriteDefinitionStart('M', true);
+    gCorrectness[base::syCompatibility] =
+        constrNr != 0 ? BuildCompatibility('M', constrNr, gDefiniens.patternArgs, type.get())
+                      : NewInCorFrm();
+    if (given)
+        gCorrectness[base::syCoherence] = NewVerumFrm();
+    AnalyzeCorrectnessConditions();
+    std::unique_ptr<ConstrObj> constr;
+    if (constrNr != 0 && (given || gDefiniens.superfluous > 0)) {
+        auto c = std::make_unique<ConstrTypObj>(
+            base::coMode, NextConstrNr(base::coMode), base::ArticleID, ArgTypesCollection(), *type);
+        c->SetRedefinition(constrNr, static_cast<uint8_t>(gDefiniens.superfluous));
+        constr = std::move(c);
+    }
+    FinishDefinition('M', std::move(constr), std::move(pattern), constrNr);
+}
+
+/// Expandable mode (136): the type record is the expansion, in locus form; no constructor.
+void AnalyzeExpandableMode() {
+    base::Position itemPos;
+    InFile.ReadPos(itemPos);
+    InFile.ReadSymbol();
+    const PatternRecord rec = ReadPatternRecord();
+    OwnedTyp expansion = ReadAnalyzedType();
+    InFile.ReadSymbol();
+    if (expansion->kind == '?')
+        expansion = NewAnyTyp();
+    std::unique_ptr<PatternObj> pattern = CreatePattern(base::noMode, rec);
+    BlockConstCount = gCounters.blockLevel;
+    WithinTyp(*expansion, ConstToLocus);
+    pattern->expansion = std::move(expansion);
+    gOut.WriteElemStart(base::elDefinition);
+    gOut.WriteAttr(base::atKind, "M");
+    gOut.WriteAttr(base::atExpandable, "true");
+    gOut.WriteAttrsEnd();
+    AnalyzeCorrectnessConditions();
+    pattern->constrKind = 'M';
+    gOut.WritePattern(*pattern);
+    gPatterns[base::noMode].items.push_back(std::move(pattern));
+    gOut.WriteElemEnd(base::elDefinition);
+}
+
+/// A cancelled definition (236).
+void AnalyzeCancelledDefinition() {
+    gOut.WriteEmptyElem(base::elCanceled);
+    auto node = std::make_unique<DefNode>();
+    node->constrKind = ':';
+    node->fixedCount = static_cast<int32_t>(gFixedVars.size());
+    node->argCount = static_cast<int32_t>(gLoci.argFixed.size());
+    gDefinitionList.push_back(std::move(node));
+    InFile.ReadSymbol();
+}
+
+/// given (204) in a definition block: its constants are no loci.
+void AnalyzeBlockGiven() {
+    OwnedFrm a = ReadGivenItem();
+    RecordContextFormula('A', CopyFrm(*a));
+    gLoci.assumptions =
+        gLoci.assumptions ? ConjoinFrm(std::move(gLoci.assumptions), std::move(a)) : std::move(a);
+    gLoci.noAssumption = false;
+}
+
 void AnalyzeBlockAssumption() {
     OwnedFrm a = ReadAssumptionItem();
     RecordContextFormula('A', CopyFrm(*a));
@@ -327,7 +424,10 @@ void AnalyzeNotationItem(base::NotationKind kind, int notFound) {
     const Redefined r = SearchRedefined(kind, original);
     if (r.pattern == nullptr)
         base::ReportError(original.pos, notFound);
-    if (r.pattern != nullptr && r.lociOk) {
+    if (r.pattern != nullptr && r.pattern->expansion) {
+        // A synonym of an expandable mode would need an expansion of its own.
+        base::ReportError(original.pos, kExpandableRedefined);
+    } else if (r.pattern != nullptr && r.lociOk) {
         pattern->constrKind = r.pattern->constrKind;
         pattern->constrNr = r.pattern->constrNr;
         pattern->redefNr = r.index + 1;
@@ -372,8 +472,20 @@ void AnalyzeDefinitionBlock() {
             case 239:
                 AnalyzeModeDefinition();
                 break;
+            case 240:
+                AnalyzeModeRedefinition();
+                break;
+            case 136:
+                AnalyzeExpandableMode();
+                break;
             case 237:
                 AnalyzeStructureDefinition();
+                break;
+            case 236:
+                AnalyzeCancelledDefinition();
+                break;
+            case 204:
+                AnalyzeBlockGiven();
                 break;
             case kLet: {
                 const auto before = static_cast<int32_t>(gFixedVars.size());

@@ -1320,4 +1320,8 @@ OwnedFrm ReadAssumptionItem() {
     return ReadAssumption();
 }
 
+OwnedFrm ReadGivenItem() {
+    return ReadExistentialAssumption();
+}
+
 }  // namespace checker::analyzer

@@ -94,6 +94,10 @@ void WriteTypedVariablesFrom(int32_t from);
 /// conjunction of its propositions.
 repr::OwnedFrm ReadAssumptionItem();
 
+/// The Given element of a given (204 current, its position unread): its constants, their
+/// existential sentence and its propositions; returns the existential sentence.
+repr::OwnedFrm ReadGivenItem();
+
 /// A statement of the proof text whose symbol is current: a labelled sentence, a diffuse
 /// reasoning; another record is internal error 2070. Leaves the next record's symbol current.
 void AnalyzeRegularStatement();
