@@ -51,7 +51,8 @@ std::string XmlNode::Attr(const std::string& key) const {
 
 XmlNode ParseXml(const std::string& text) {
     static const std::regex tag(R"(<(/?)([A-Za-z]+)([^>]*?)(/?)>)");
-    static const std::regex attr(R"(([A-Za-z]+)=\"([^\"]*)\")");
+    // Attribute names may end in digits (propertyarg1).
+    static const std::regex attr(R"(([A-Za-z][A-Za-z0-9]*)=\"([^\"]*)\")");
     XmlNode root;
     std::vector<XmlNode*> open;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), tag);
