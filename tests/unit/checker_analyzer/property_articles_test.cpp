@@ -17,10 +17,6 @@ std::string Article(const std::string& lines) {
     return std::string(kAnHeader) + lines + "\n";
 }
 
-int Lines(const std::string& err) {
-    return static_cast<int>(std::count(err.begin(), err.end(), '\n'));
-}
-
 /// No line of the errors file twice.
 bool NoLineTwice(const std::string& err) {
     std::set<std::string> seen;
@@ -318,10 +314,8 @@ TEST(PropertyArticleTest, ErroneousDefiniensGetsNoDefiniensAndAnIncorrectTheorem
     auto run = RunAn2Article(
         Article("definition let x be set;\ngiven y being set such that y in x;\n"
                 "pred x c= means y in x;\nend;"));
-    const std::string err = run->File("an1.err");
-    EXPECT_EQ(Lines(err), 1) << err;
-    EXPECT_EQ(err.substr(0, 2), "7 ");
-    EXPECT_NE(err.find(" 69\n"), std::string::npos) << err;
+    // One error at the definiens, never an internal error of the builders after it.
+    EXPECT_EQ(run->File("an1.err"), "7 15 69\n");
     EXPECT_EQ(run->ExitCode(), 1);
     const XmlNode article = ParseXml(run->File("an1.xml"));
     EXPECT_EQ(article.KidNames(), "Reservation DefinitionBlock DefTheorem");
