@@ -31,6 +31,12 @@ int Lines(const std::string& err) {
     return static_cast<int>(std::count(err.begin(), err.end(), '\n'));
 }
 
+/// A block and the one error it gets (0: not checked).
+struct BlockCase {
+    const char* lines;
+    int error;
+};
+
 TEST(ModeDefinitionTest, AModeByMeansOwesExistenceAndIsUsedByLaterItems) {
     auto run = RunAn2Article(Article(
         "definition let x be set; mode Any of x -> set means it in x; existence; end;\n"
@@ -69,11 +75,7 @@ TEST(ModeDefinitionTest, AnExpandableModeStandsForItsExpansion) {
 }
 
 TEST(ModeDefinitionTest, AModeRedefinitionNamesTheModeItRedefines) {
-    struct Case {
-        const char* lines;
-        int error;  ///< 0: none
-    };
-    const Case cases[] = {
+    const BlockCase cases[] = {
         {"definition\nredefine mode set -> set;\ncompatibility; coherence; end;", 0},
         // An expandable mode cannot be redefined.
         {"definition let x be set; mode Any of x is set; end;\n"
@@ -81,7 +83,7 @@ TEST(ModeDefinitionTest, AModeRedefinitionNamesTheModeItRedefines) {
          "compatibility; coherence; end;",
          134},
     };
-    for (const Case& c : cases) {
+    for (const BlockCase& c : cases) {
         SCOPED_TRACE(c.lines);
         auto run = RunAn2Article(Article(c.lines));
         const std::string err = run->File("an1.err");
@@ -145,6 +147,80 @@ TEST(RegistrationBlockTest, AConditionalClusterOwesItsImplicationAndRoundsUpLate
     const XmlNode& upper = typ.Kid("Cluster", 1);
     ASSERT_EQ(upper.kids.size(), 2U);
     EXPECT_EQ(upper.kids[1].Attr("nr"), "2");
+}
+
+constexpr const char* kTwoFunctors =
+    "definition let x, y be set;\n"
+    "func x + y -> set equals x; coherence;\n"
+    "func x * y -> set equals x; coherence; end;\n";
+
+TEST(RegistrationBlockTest, AFunctorClusterOwesItsAdjectivesOfTheTerm) {
+    auto run = RunAn2Article(Article(std::string(kTwoFunctors) +
+                                     "registration let x, y be set;\n"
+                                     "cluster x + y -> empty; coherence; end;"));
+    EXPECT_EQ(run->ExitCode(), 0);
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& reg = article.Kid("RegistrationBlock").Kid("Registration");
+    EXPECT_EQ(reg.KidNames(), "FCluster Coherence");
+    // x + y is empty, over the block's constants.
+    const XmlNode& attr = reg.Kid("Coherence").Kid("Proposition").Kid("Pred");
+    EXPECT_EQ(attr.Attr("kind"), "V");
+    EXPECT_EQ(attr.Attr("nr"), "1");
+    EXPECT_EQ(attr.Kid("Func").Attr("nr"), "1");
+    EXPECT_EQ(attr.Kid("Func").KidNames(), "Const Const");
+}
+
+TEST(RegistrationBlockTest, AnIdentificationEquatesTwoFunctorsOverTheBlocksLoci) {
+    auto run = RunAn2Article(Article(std::string(kTwoFunctors) +
+                                     "registration let x, y be set;\n"
+                                     "identify x + y with x * y; compatibility; end;"));
+    EXPECT_EQ(run->ExitCode(), 0);
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& reg = article.Kid("RegistrationBlock").Kid("IdentifyRegistration");
+    EXPECT_EQ(reg.KidNames(), "IdentifyWithExp Compatibility");
+    const XmlNode& id = reg.Kid("IdentifyWithExp");
+    EXPECT_EQ(id.Attr("constrkind"), "K");
+    EXPECT_EQ(id.Attr("constrnr"), "1");
+    EXPECT_EQ(id.KidNames(), "ArgTypes Func Func");
+    EXPECT_EQ(id.Kid("Func", 1).Attr("nr"), "2");
+    // The sides stand over the loci, the condition over the constants.
+    EXPECT_EQ(id.Kid("Func", 0).KidNames(), "LambdaVar LambdaVar");
+    const XmlNode& eq = reg.Kid("Compatibility").Kid("Proposition").Kid("Pred");
+    EXPECT_EQ(eq.Attr("nr"), "1");
+    EXPECT_EQ(eq.KidNames(), "Func Func");
+    EXPECT_EQ(eq.Kid("Func", 0).KidNames(), "Const Const");
+}
+
+TEST(RegistrationBlockTest, AnIdentificationInErrorIsWrittenAsErrorIdentify) {
+    struct Case {
+        const char* name;
+        std::string lines;
+        int error;
+        int count;  ///< lines of the errors file
+    };
+    const Case cases[] = {
+        {"a locus on neither side",
+         std::string(kTwoFunctors) +
+             "registration let x, y, z be set;\nidentify x + y with y + x; compatibility; end;",
+         100, 1},
+        // Without the definitions neither side has a pattern: one 113 per side.
+        {"no pattern",
+         "registration let x, y be set;\nidentify x + y with y + x; compatibility; end;", 113, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = RunAn2Article(Article(c.lines));
+        const std::string err = run->File("an1.err");
+        EXPECT_EQ(run->ExitCode(), 1);
+        EXPECT_EQ(Lines(err), c.count) << err;
+        EXPECT_NE(err.find(" " + std::to_string(c.error) + "\n"), std::string::npos) << err;
+        const XmlNode article = ParseXml(run->File("an1.xml"));
+        const XmlNode& reg = article.Kid("RegistrationBlock").Kid("IdentifyRegistration");
+        EXPECT_EQ(reg.Kid("IdentifyWithExp").KidNames(), "ErrorIdentify");
+        EXPECT_EQ(reg.Kid("Compatibility").Kid("Proposition").KidNames(), "ErrorFrm");
+    }
 }
 
 }  // namespace
