@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 
@@ -47,6 +48,14 @@ const XmlNode& XmlNode::Kid(const std::string& n, int i) const {
 std::string XmlNode::Attr(const std::string& key) const {
     const auto it = attrs.find(key);
     return it == attrs.end() ? "<none>" : it->second;
+}
+
+void ExpectOneErrorOf(const std::string& err, int code) {
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    const std::string suffix = " " + std::to_string(code) + "\n";
+    EXPECT_TRUE(err.size() >= suffix.size() &&
+                err.compare(err.size() - suffix.size(), suffix.size(), suffix) == 0)
+        << err;
 }
 
 XmlNode ParseXml(const std::string& text) {

@@ -52,6 +52,9 @@ void WriteAn2Environment();
 std::unique_ptr<tests::support::ChildRun> RunAn2Article(
     const std::string& text, const std::function<std::string(const std::string&)>& editPar = {});
 
+/// Checks that the errors file holds exactly one line and that it ends in the code.
+void ExpectOneErrorOf(const std::string& err, int code);
+
 /// The lines 1-4 of the article an1 (environ, vocabularies, begin, the reservation of x, y).
 extern const char* const kAnHeader;
 
