@@ -4,6 +4,7 @@
 
 #include "checker/analyzer/analyzer_state.h"
 #include "checker/analyzer/definition_state.h"
+#include "checker/analyzer/definitional_theorems.h"
 #include "checker/analyzer/definitions.h"
 #include "checker/analyzer/expression_analysis.h"
 #include "checker/analyzer/registrations.h"
@@ -181,6 +182,7 @@ void Analyze() {
     gFixedVars.clear();
     gCounters = BlockCounters{};
     gCurrentThesis = nullptr;
+    gDefTheoremCounter = 0;
     ResetDefinitionState();
 
     gOut.InitWithStylesheet(base::ArticleName + ".xml", base::LibDir);

@@ -4,11 +4,13 @@
 // and the definitional theorems are built from at the block's end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "checker/base/errors.h"
+#include "checker/base/int_containers.h"
 #include "checker/base/mobjects.h"
 #include "checker/base/property_kinds.h"
 #include "checker/repr/corr_obj.h"
@@ -44,6 +46,10 @@ struct DefNode {
     int32_t argCount = 0;                     ///< pattern arguments when it was made
     std::vector<int32_t> loci;                ///< fixed-variable numbers of the arguments
     repr::OwnedFrm assumptions;               ///< the block's assumptions so far, null: none
+    size_t contextCount = 0;                  ///< entries of the block's context list then
+    int32_t lociCount = 0;                    ///< the arguments, one more when "it" is a locus
+    base::IntSequence essentials;  ///< locus numbers after the superfluous ones, then "it"'s
+    base::MCollection lociTypes{0, 4};  ///< TypObj (owned), taken from the definiens state
 };
 
 /// The definition list of the current block, in the order of its items.

@@ -10,7 +10,9 @@
 #include "checker/analyzer/definientia.h"
 #include "checker/analyzer/definition_patterns.h"
 #include "checker/analyzer/definition_state.h"
+#include "checker/analyzer/definitional_theorems.h"
 #include "checker/analyzer/expression_analysis.h"
+#include "checker/analyzer/properties.h"
 #include "checker/analyzer/reasoning.h"
 #include "checker/analyzer/structures.h"
 #include "checker/base/article_names.h"
@@ -70,6 +72,11 @@ void StoreDefNode(char letter, int32_t constrNr) {
     node->loci = gLoci.argFixed;
     if (gLoci.assumptions)
         node->assumptions = CopyFrm(*gLoci.assumptions);
+    node->contextCount = ContextEntries().size();
+    node->lociCount = node->argCount + (gDefiniens.itIsLocus ? 1 : 0);
+    for (int32_t i = gDefiniens.superfluous + 1; i <= node->lociCount; ++i)
+        node->essentials.Insert(i);
+    node->lociTypes.AppendAll(gDefiniens.lociTypes);
     gDefinitionList.push_back(std::move(node));
 }
 
@@ -127,15 +134,19 @@ void AnalyzePredicateDefinition(bool redefinition) {
             constrNr != 0 ? BuildCompatibility('R', constrNr, gDefiniens.patternArgs, nullptr)
                           : NewInCorFrm();
     AnalyzeCorrectnessConditions();
+    PropertyItem props = CurrentPropertyItem('R', *pattern, constrNr, nullptr, negate);
+    AnalyzeProperties(props);
     std::unique_ptr<ConstrObj> constr;
     if (!redefinition) {
         constr = std::make_unique<ConstrObj>(
             base::coPredicate, NextConstrNr(base::coPredicate), base::ArticleID, ArgTypesCollection());
-    } else if (constrNr != 0 && gDefiniens.superfluous > 0) {
+    } else if (constrNr != 0 && (gDefiniens.superfluous > 0 || props.propertyStated)) {
         constr = std::make_unique<ConstrObj>(
             base::coPredicate, NextConstrNr(base::coPredicate), base::ArticleID, ArgTypesCollection());
         constr->SetRedefinition(constrNr, static_cast<uint8_t>(gDefiniens.superfluous));
     }
+    if (constr)
+        constr->SetProperties(props.properties);
     FinishDefinition('R', std::move(constr), std::move(pattern), constrNr);
 }
 
@@ -186,6 +197,8 @@ void AnalyzeFunctorDefinition(bool redefinition) {
         BuildFunctorConditions(*type);
     }
     AnalyzeCorrectnessConditions();
+    PropertyItem props = CurrentPropertyItem('K', *pattern, constrNr, type.get(), negate);
+    AnalyzeProperties(props);
     std::unique_ptr<ConstrObj> constr;
     if (!redefinition || (constrNr != 0 && (given || gDefiniens.superfluous > 0))) {
         auto c = std::make_unique<ConstrTypObj>(
@@ -193,6 +206,7 @@ void AnalyzeFunctorDefinition(bool redefinition) {
             *type);
         if (redefinition)
             c->SetRedefinition(constrNr, static_cast<uint8_t>(gDefiniens.superfluous));
+        c->SetProperties(props.properties);
         constr = std::move(c);
     }
     FinishDefinition('K', std::move(constr), std::move(pattern), constrNr);
@@ -233,6 +247,8 @@ void AnalyzeAttributeDefinition(bool redefinition) {
             constrNr != 0 ? BuildCompatibility('V', constrNr, gDefiniens.patternArgs, nullptr)
                           : NewInCorFrm();
     AnalyzeCorrectnessConditions();
+    PropertyItem props = CurrentPropertyItem('V', *pattern, constrNr, nullptr, negate);
+    AnalyzeProperties(props);
     std::unique_ptr<ConstrObj> constr;
     if (!redefinition || (constrNr != 0 && gDefiniens.superfluous > 0)) {
         OwnedTyp subjectType =
@@ -268,6 +284,8 @@ void AnalyzeModeDefinition() {
     WriteDefinitionStart('M', false);
     BuildModeConditions(*mother);
     AnalyzeCorrectnessConditions();
+    PropertyItem props = CurrentPropertyItem('M', *pattern, 0, mother.get(), false);
+    AnalyzeProperties(props);
     auto c = std::make_unique<ConstrTypObj>(
         base::coMode, NextConstrNr(base::coMode), base::ArticleID, ArgTypesCollection(), *mother);
     FinishDefinition('M', std::move(c), std::move(pattern), 0);
@@ -368,6 +386,7 @@ void AnalyzeCancelledDefinition() {
 /// given (204) in a definition block: its constants are no loci.
 void AnalyzeBlockGiven() {
     OwnedFrm a = ReadGivenItem();
+    RecordContextFormula('A', CopyFrm(*a));
     gLoci.assumptions =
         gLoci.assumptions ? ConjoinFrm(std::move(gLoci.assumptions), std::move(a)) : std::move(a);
     gLoci.noAssumption = false;
@@ -375,6 +394,7 @@ void AnalyzeBlockGiven() {
 
 void AnalyzeBlockAssumption() {
     OwnedFrm a = ReadAssumptionItem();
+    RecordContextFormula('A', CopyFrm(*a));
     gLoci.assumptions = gLoci.assumptions ? ConjoinFrm(std::move(gLoci.assumptions), std::move(a)) : std::move(a);
     gLoci.noAssumption = false;
 }
@@ -467,9 +487,12 @@ void AnalyzeDefinitionBlock() {
             case 204:
                 AnalyzeBlockGiven();
                 break;
-            case kLet:
+            case kLet: {
+                const auto before = static_cast<int32_t>(gFixedVars.size());
                 AnalyzeLociLet();
+                RecordContextSegment('D', before);
                 break;
+            }
             case kAssume:
                 AnalyzeBlockAssumption();
                 break;
@@ -482,7 +505,8 @@ void AnalyzeDefinitionBlock() {
     InFile.ReadPos(end);
     gOut.WriteEndPosition(end);
     gOut.WriteElemEnd(base::elDefinitionBlock);
-    gDefinitionList.clear();
+    CollectDefinientia(gDefinitionList);
+    WriteDefinitionalTheorems(gDefinitionList);
     EndBlock();
     InFile.ReadSymbol();
 }

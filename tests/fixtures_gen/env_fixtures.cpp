@@ -280,6 +280,16 @@ EnvFixture An2() {
     return env;
 }
 
+/// an2 with the registered cluster "empty set" (V1 on the mode M1, no loci), so that the type
+/// "empty set" may be used.
+EnvFixture An3() {
+    EnvBuilder b(An2());
+    b.RCluster({}, "M1", "V1");
+    EnvFixture env = b.Take();
+    env.name = "an3";
+    return env;
+}
+
 /// M2 of a root-typed argument, M3 redefining M2 with one superfluous leading argument, and a
 /// functor K1 whose result is of M2.
 EnvFixture Modes() {
@@ -395,6 +405,7 @@ struct Named {
 constexpr Named kNamed[] = {
     {"tiny", Tiny},
     {"an2", An2},
+    {"an3", An3},
     {"modes", Modes},
     {"clusters", Clusters},
     {"struct", Struct},

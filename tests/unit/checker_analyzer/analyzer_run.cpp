@@ -60,7 +60,8 @@ void ExpectOneErrorOf(const std::string& err, int code) {
 
 XmlNode ParseXml(const std::string& text) {
     static const std::regex tag(R"(<(/?)([A-Za-z]+)([^>]*?)(/?)>)");
-    static const std::regex attr(R"(([A-Za-z]+)=\"([^\"]*)\")");
+    // Attribute names may end in digits (propertyarg1).
+    static const std::regex attr(R"(([A-Za-z][A-Za-z0-9]*)=\"([^\"]*)\")");
     XmlNode root;
     std::vector<XmlNode*> open;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), tag);
@@ -127,9 +128,9 @@ const char* const kAn2Vocabulary =
     "priority O 1 64\n"
     "priority O 2 64\n";
 
-void WriteAn2Environment() {
-    tests::fixtures::VocabularyFixture(kAn2Vocabulary).WriteFiles("an2");
-    tests::fixtures::WriteEnvFixture(tests::fixtures::NamedEnvFixture("an2"), "an2");
+void WriteAn2Environment(const std::string& name) {
+    tests::fixtures::VocabularyFixture(kAn2Vocabulary).WriteFiles(name);
+    tests::fixtures::WriteEnvFixture(tests::fixtures::NamedEnvFixture(name), name);
 }
 
 namespace {
@@ -170,21 +171,23 @@ std::unique_ptr<tests::support::ChildRun> RunArticle(
 }
 
 std::unique_ptr<tests::support::ChildRun> RunAn2Article(
-    const std::string& text, const std::function<std::string(const std::string&)>& editPar) {
+    const std::string& text,
+    const std::function<std::string(const std::string&)>& editPar,
+    const std::string& env) {
     tests::support::ChildOptions options;
     options.inOwnDir = true;
     return std::make_unique<tests::support::ChildRun>(
         [&] {
-            WriteAn2Environment();
+            WriteAn2Environment(env);
             tests::support::WriteFile("an1.qov", text);
-            SetNames("an2");
+            SetNames(env.c_str());
             base::InstallTestRunContext("an1");
             parser::InitScanner();
-            parser::StartScanning("an1.qov", "an2");
+            parser::StartScanning("an1.qov", env);
             parser::InitParsing();
             parser::ParseText();
             base::DisposeFormatTables();
-            parser::EndScanning("an2");
+            parser::EndScanning(env);
             if (editPar)
                 tests::support::WriteFile("an1.par",
                                           editPar(tests::support::ReadFile("an1.par")));

@@ -56,7 +56,7 @@ TEST(DefinitionBlockTest, APredicateDefinitionGivesAConstructorAndAPatternThatLa
     EXPECT_EQ(run->ExitCode(), 0);
     EXPECT_EQ(run->File("an1.err"), "");
     const XmlNode article = ParseXml(run->File("an1.xml"));
-    EXPECT_EQ(article.KidNames(), "Reservation DefinitionBlock JustifiedTheorem");
+    EXPECT_EQ(article.KidNames(), "Reservation DefinitionBlock Definiens DefTheorem JustifiedTheorem");
     const XmlNode& block = article.Kid("DefinitionBlock");
     EXPECT_EQ(block.KidNames(), "Let Definition EndPosition");
     EXPECT_EQ(block.Kid("Let").Attr("nr"), "1");
@@ -423,10 +423,12 @@ TEST(DefinitionBlockTest, AConditionWithoutFormulaIsJustifiedAsAnIncorrectFormul
     EXPECT_NE(err.find(" 69\n"), std::string::npos) << err;
     EXPECT_EQ(run->ExitCode(), 1);
     const XmlNode article = ParseXml(run->File("an1.xml"));
-    EXPECT_EQ(article.KidNames(), "Reservation DefinitionBlock JustifiedTheorem");
+    EXPECT_EQ(article.KidNames(), "Reservation DefinitionBlock DefTheorem JustifiedTheorem");
     const XmlNode& def = article.Kid("DefinitionBlock").Kid("Definition");
     EXPECT_EQ(def.Kid("Existence").Kid("Proposition").KidNames(), "ErrorFrm");
     EXPECT_EQ(def.Kid("Uniqueness").Kid("Proposition").KidNames(), "ErrorFrm");
+    // No definiens object for it, but its definitional theorem, incorrect.
+    EXPECT_EQ(article.Kid("DefTheorem").Kid("Proposition").KidNames(), "ErrorFrm");
 }
 
 TEST(DefinitionBlockTest, AConditionThatIsNotOwedIsJustifiedAsAnIncorrectFormula) {
@@ -440,7 +442,7 @@ TEST(DefinitionBlockTest, AConditionThatIsNotOwedIsJustifiedAsAnIncorrectFormula
     EXPECT_EQ(Lines(err), 1) << err;
     EXPECT_EQ(run->ExitCode(), 1);
     const XmlNode article = ParseXml(run->File("an1.xml"));
-    EXPECT_EQ(article.KidNames(), "Reservation DefinitionBlock JustifiedTheorem");
+    EXPECT_EQ(article.KidNames(), "Reservation DefinitionBlock Definiens DefTheorem JustifiedTheorem");
     const XmlNode& def = article.Kid("DefinitionBlock").Kid("Definition");
     EXPECT_EQ(def.KidNames(), "UnknownCorrCond Constructor Pattern");
     EXPECT_EQ(def.Kid("UnknownCorrCond").Kid("Proposition").KidNames(), "ErrorFrm");
