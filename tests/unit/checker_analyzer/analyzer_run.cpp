@@ -58,6 +58,22 @@ void ExpectOneErrorOf(const std::string& err, int code) {
         << err;
 }
 
+const XmlNode& FindElem(const XmlNode& node, const std::string& name) {
+    static const XmlNode none;
+    for (const XmlNode& k : node.kids) {
+        if (k.name == name)
+            return k;
+        const XmlNode& inner = FindElem(k, name);
+        if (!inner.name.empty())
+            return inner;
+    }
+    return none;
+}
+
+int LineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
 XmlNode ParseXml(const std::string& text) {
     static const std::regex tag(R"(<(/?)([A-Za-z]+)([^>]*?)(/?)>)");
     // Attribute names may end in digits (propertyarg1).

@@ -28,6 +28,13 @@ struct XmlNode {
     std::string Attr(const std::string& key) const;
 };
 
+/// The first element named `name` below `node`, found depth-first; an empty node when there
+/// is none (the node lives as long as `node`).
+const XmlNode& FindElem(const XmlNode& node, const std::string& name);
+
+/// The number of lines of a text (of an errors file).
+int LineCount(const std::string& text);
+
 /// The element tree of an XML text (the root element; empty name when there is none).
 XmlNode ParseXml(const std::string& text);
 

@@ -2,7 +2,6 @@
 // (by means, expandable, redefined), cancelled definitions, given, and conditional clusters.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "analyzer_run.h"
@@ -12,23 +11,6 @@ namespace {
 
 std::string Article(const std::string& lines) {
     return std::string(kAnHeader) + lines + "\n";
-}
-
-/// The first element named `name` found depth-first below `node`, or an empty node.
-const XmlNode& Find(const XmlNode& node, const std::string& name) {
-    static const XmlNode none;
-    for (const XmlNode& k : node.kids) {
-        if (k.name == name)
-            return k;
-        const XmlNode& inner = Find(k, name);
-        if (!inner.name.empty())
-            return inner;
-    }
-    return none;
-}
-
-int Lines(const std::string& err) {
-    return static_cast<int>(std::count(err.begin(), err.end(), '\n'));
 }
 
 /// A block and the one error it gets (0: not checked).
@@ -53,7 +35,7 @@ TEST(ModeDefinitionTest, AModeByMeansOwesExistenceAndIsUsedByLaterItems) {
     const XmlNode& in = def.Kid("Existence").Kid("Proposition").Kid("Not").Kid("For").Kid("Not");
     EXPECT_EQ(in.Kid("Pred").KidNames(), "Var Const");
     // The theorem is closed over the reserved x first, then y is of the new mode.
-    const XmlNode& typ = Find(article.Kid("JustifiedTheorem"), "For").Kid("For").Kid("Typ");
+    const XmlNode& typ = FindElem(article.Kid("JustifiedTheorem"), "For").Kid("For").Kid("Typ");
     EXPECT_EQ(typ.Attr("kind"), "M");
     EXPECT_EQ(typ.Attr("nr"), "2");
 }
@@ -70,7 +52,7 @@ TEST(ModeDefinitionTest, AnExpandableModeStandsForItsExpansion) {
     // No constructor: the pattern carries the type it stands for.
     EXPECT_EQ(def.KidNames(), "Pattern");
     EXPECT_EQ(def.Kid("Pattern").Kid("Expansion").Kid("Typ").Attr("nr"), "1");
-    const XmlNode& typ = Find(article.Kid("JustifiedTheorem"), "For").Kid("For").Kid("Typ");
+    const XmlNode& typ = FindElem(article.Kid("JustifiedTheorem"), "For").Kid("For").Kid("Typ");
     EXPECT_EQ(typ.Attr("nr"), "1");
 }
 
@@ -96,7 +78,7 @@ TEST(ModeDefinitionTest, AModeRedefinitionNamesTheModeItRedefines) {
             EXPECT_EQ(def.Kid("Pattern").Attr("constrnr"), def.Kid("Constructor").Attr("nr"));
             EXPECT_EQ(def.Kid("Pattern").Attr("redefnr"), "1");
         } else {
-            EXPECT_EQ(Lines(err), 1) << err;
+            EXPECT_EQ(LineCount(err), 1) << err;
             EXPECT_NE(err.find(" " + std::to_string(c.error) + "\n"), std::string::npos) << err;
         }
     }
@@ -117,7 +99,7 @@ TEST(DefinitionBlockItemsTest, CancelledDefinitionsAndGivenConstantsThatAreNoLoc
             "pred x c= means y in x;\n"
             "end;"));
         const std::string err = run->File("an1.err");
-        EXPECT_EQ(Lines(err), 1) << err;
+        EXPECT_EQ(LineCount(err), 1) << err;
         EXPECT_EQ(err.rfind("7 ", 0), 0U) << err;
         EXPECT_NE(err.find(" 69\n"), std::string::npos) << err;
         const XmlNode article = ParseXml(run->File("an1.xml"));
@@ -143,7 +125,7 @@ TEST(RegistrationBlockTest, AConditionalClusterOwesItsImplicationAndRoundsUpLate
     EXPECT_EQ(body.Kid("Pred").Attr("nr"), "1");
     EXPECT_EQ(body.Kid("Not").Kid("Pred").Attr("nr"), "2");
     // The type of the theorem's variable is rounded up with the new cluster: empty full.
-    const XmlNode& typ = Find(article.Kid("JustifiedTheorem"), "Typ");
+    const XmlNode& typ = FindElem(article.Kid("JustifiedTheorem"), "Typ");
     const XmlNode& upper = typ.Kid("Cluster", 1);
     ASSERT_EQ(upper.kids.size(), 2U);
     EXPECT_EQ(upper.kids[1].Attr("nr"), "2");
@@ -214,7 +196,7 @@ TEST(RegistrationBlockTest, AnIdentificationInErrorIsWrittenAsErrorIdentify) {
         auto run = RunAn2Article(Article(c.lines));
         const std::string err = run->File("an1.err");
         EXPECT_EQ(run->ExitCode(), 1);
-        EXPECT_EQ(Lines(err), c.count) << err;
+        EXPECT_EQ(LineCount(err), c.count) << err;
         EXPECT_NE(err.find(" " + std::to_string(c.error) + "\n"), std::string::npos) << err;
         const XmlNode article = ParseXml(run->File("an1.xml"));
         const XmlNode& reg = article.Kid("RegistrationBlock").Kid("IdentifyRegistration");
