@@ -74,6 +74,8 @@ void AnalyzeTheorem() {
 std::unique_ptr<base::MCollection> ReadSchemeArgTypes() {
     auto types = std::make_unique<base::MCollection>(0, 4);
     while (InFile.Kind == '.') {
+        if (types->count == kMaxArgTypes)
+            base::OverflowError(kArgTypesOverflow);
         types->Insert(ReadAnalyzedType());
         InFile.ReadSymbol();
     }

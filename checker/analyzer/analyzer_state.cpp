@@ -94,9 +94,13 @@ void WriteFormulaElem(base::TXMLElemKind elem, const repr::FrmObj& f) {
 }
 
 void WriteThesis(const repr::FrmObj& f) {
+    WriteThesis(f, base::NatFunc(0, 0));
+}
+
+void WriteThesis(const repr::FrmObj& f, const base::NatFunc& expansions) {
     gOut.WriteElemOpen(base::elThesis);
     gOut.WriteFormula(f);
-    gOut.WriteEmptyElem(base::elThesisExpansions);
+    gOut.WritePairs(base::elThesisExpansions, expansions);
     gOut.WriteElemEnd(base::elThesis);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checker/base/errors.h"
+#include "checker/base/int_containers.h"
 #include "checker/repr/checker_services.h"
 #include "checker/repr/corr_obj.h"
 #include "checker/repr/vrf_writer.h"
@@ -17,6 +18,10 @@ namespace checker::analyzer {
 inline constexpr int32_t kMaxReservations = 50;
 /// Constants allowed in an article; one more fails assertion 2520 (or 2521, 2522).
 inline constexpr int32_t kMaxFixedVars = 650;
+/// The arguments of a private definition or a scheme parameter: at most this many (the loci
+/// limit outside registration blocks); one more ends the run with overflow 937.
+inline constexpr int32_t kMaxArgTypes = 10;
+inline constexpr int kArgTypesOverflow = 937;
 
 /// A constant of the article: what the representation reads of it, and whether it owns a
 /// defining term that analysis puts in its place (a "set" constant).
@@ -62,5 +67,7 @@ repr::OwnedTrm ReadAnalyzedTerm();
 /// ThesisExpansions after the formula.
 void WriteFormulaElem(base::TXMLElemKind elem, const repr::FrmObj& f);
 void WriteThesis(const repr::FrmObj& f);
+/// A Thesis element whose ThesisExpansions lists the definientia used (number and count).
+void WriteThesis(const repr::FrmObj& f, const base::NatFunc& expansions);
 
 }  // namespace checker::analyzer

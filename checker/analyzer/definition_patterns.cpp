@@ -285,4 +285,20 @@ void EndBlock() {
     ClearDefinitionItem();
 }
 
+void OpenBlock(base::TXMLElemKind elem) {
+    base::Position pos;
+    InFile.ReadPos(pos);
+    StartBlock();
+    gOut.WriteElemStart(elem);
+    gOut.WritePosition(pos);
+    gOut.WriteAttrsEnd();
+}
+
+void CloseBlockElement(base::TXMLElemKind elem) {
+    base::Position end;
+    InFile.ReadPos(end);
+    gOut.WriteEndPosition(end);
+    gOut.WriteElemEnd(elem);
+}
+
 }  // namespace checker::analyzer

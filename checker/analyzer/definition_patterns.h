@@ -10,6 +10,7 @@
 #include "checker/base/constructor_kinds.h"
 #include "checker/base/errors.h"
 #include "checker/base/mobjects.h"
+#include "checker/base/xml_names.h"
 #include "checker/repr/constr_obj.h"
 #include "checker/repr/corr_obj.h"
 #include "checker/repr/pattern_obj.h"
@@ -75,5 +76,11 @@ void AnalyzeLociLet();
 void StartBlock();
 /// Ends a block: the pending patterns and clusters accepted, no pattern arguments.
 void EndBlock();
+
+/// Reads the position of a block (its record current), starts it (StartBlock) and writes the
+/// start tag of `elem` with the position.
+void OpenBlock(base::TXMLElemKind elem);
+/// At the block's ">": reads the end position and writes EndPosition and the end of `elem`.
+void CloseBlockElement(base::TXMLElemKind elem);
 
 }  // namespace checker::analyzer

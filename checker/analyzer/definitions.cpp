@@ -110,29 +110,50 @@ int32_t TakeRedefined(const Redefined& r, PatternObj& pattern, bool& negate) {
     return r.pattern->constrNr;
 }
 
-/// Predicate (242) and its redefinition (243).
-void AnalyzePredicateDefinition(bool redefinition) {
+/// The position of the item (its code current) and its first pattern record; the next symbol
+/// is current afterwards.
+PatternRecord ReadItemPattern() {
     base::Position itemPos;
     InFile.ReadPos(itemPos);
     InFile.ReadSymbol();
-    const PatternRecord rec = ReadPatternRecord();
+    PatternRecord rec = ReadPatternRecord();
     InFile.ReadSymbol();
+    return rec;
+}
+
+/// The constructor a redefinition names through its pattern (0 when none fits: `notFound`
+/// at the pattern), taken over by the new pattern.
+int32_t FindRedefined(base::NotationKind kind,
+                      const PatternRecord& rec,
+                      int notFound,
+                      PatternObj& pattern,
+                      bool& negate) {
+    const Redefined r = SearchRedefined(kind, rec);
+    if (r.pattern == nullptr)
+        base::ReportError(rec.pos, notFound);
+    return TakeRedefined(r, pattern, negate);
+}
+
+/// The compatibility a redefinition owes; an incorrect formula when it names no constructor.
+void SetCompatibility(char letter, int32_t constrNr, const TypObj* type) {
+    gCorrectness[base::syCompatibility] =
+        constrNr != 0 ? BuildCompatibility(letter, constrNr, gDefiniens.patternArgs, type)
+                      : NewInCorFrm();
+}
+
+/// Predicate (242) and its redefinition (243).
+void AnalyzePredicateDefinition(bool redefinition) {
+    const PatternRecord rec = ReadItemPattern();
     std::unique_ptr<PatternObj> pattern = CreatePattern(base::noPredicate, rec);
     bool negate = false;
     int32_t constrNr = 0;
-    if (redefinition) {
-        const Redefined r = SearchRedefined(base::noPredicate, rec);
-        if (r.pattern == nullptr)
-            base::ReportError(rec.pos, kPredNotFound);
-        constrNr = TakeRedefined(r, *pattern, negate);
-    }
+    if (redefinition)
+        constrNr = FindRedefined(base::noPredicate, rec, kPredNotFound, *pattern, negate);
     gDefiniens.redefinition = redefinition;
     AnalyzeDefiniens(negate, nullptr);
     WriteDefinitionStart('R', redefinition);
     if (redefinition)
-        gCorrectness[base::syCompatibility] =
-            constrNr != 0 ? BuildCompatibility('R', constrNr, gDefiniens.patternArgs, nullptr)
-                          : NewInCorFrm();
+        SetCompatibility('R', constrNr, nullptr);
     AnalyzeCorrectnessConditions();
     PropertyItem props = CurrentPropertyItem('R', *pattern, constrNr, nullptr, negate);
     AnalyzeProperties(props);
@@ -152,11 +173,7 @@ void AnalyzePredicateDefinition(bool redefinition) {
 
 /// Functor (241) and its redefinition (251).
 void AnalyzeFunctorDefinition(bool redefinition) {
-    base::Position itemPos;
-    InFile.ReadPos(itemPos);
-    InFile.ReadSymbol();
-    const PatternRecord rec = ReadPatternRecord();
-    InFile.ReadSymbol();
+    const PatternRecord rec = ReadItemPattern();
     OwnedTyp given;
     if (Cur() == kType) {
         given = ReadAnalyzedType();
@@ -167,10 +184,7 @@ void AnalyzeFunctorDefinition(bool redefinition) {
     int32_t constrNr = 0;
     OwnedTyp type;
     if (redefinition) {
-        const Redefined r = SearchRedefined(base::noFunctor, rec);
-        if (r.pattern == nullptr)
-            base::ReportError(rec.pos, kFuncNotFound);
-        constrNr = TakeRedefined(r, *pattern, negate);
+        constrNr = FindRedefined(base::noFunctor, rec, kFuncNotFound, *pattern, negate);
         if (constrNr != 0) {
             const ConstrTypObj* c = ConstrTyp(base::coFunctor, constrNr);
             OwnedTrmList args;
@@ -188,9 +202,7 @@ void AnalyzeFunctorDefinition(bool redefinition) {
     AnalyzeDefiniens(negate, type.get());
     WriteDefinitionStart('K', redefinition);
     if (redefinition) {
-        gCorrectness[base::syCompatibility] =
-            constrNr != 0 ? BuildCompatibility('K', constrNr, gDefiniens.patternArgs, type.get())
-                          : NewInCorFrm();
+        SetCompatibility('K', constrNr, type.get());
         if (given)
             gCorrectness[base::syCoherence] = NewVerumFrm();
     } else {
@@ -215,11 +227,7 @@ void AnalyzeFunctorDefinition(bool redefinition) {
 /// Attribute (146) and its redefinition (148): the pattern names no locus; the record 172 or
 /// 168 that follows names the subject.
 void AnalyzeAttributeDefinition(bool redefinition) {
-    base::Position itemPos;
-    InFile.ReadPos(itemPos);
-    InFile.ReadSymbol();
-    PatternRecord rec = ReadPatternRecord();
-    InFile.ReadSymbol();
+    PatternRecord rec = ReadItemPattern();
     base::Position subjectPos;
     InFile.ReadPos(subjectPos);
     InFile.ReadSymbol();
@@ -233,19 +241,13 @@ void AnalyzeAttributeDefinition(bool redefinition) {
     std::unique_ptr<PatternObj> pattern = CreatePattern(base::noAttribute, rec);
     bool negate = false;
     int32_t constrNr = 0;
-    if (redefinition) {
-        const Redefined r = SearchRedefined(base::noAttribute, rec);
-        if (r.pattern == nullptr)
-            base::ReportError(rec.pos, kAttrNotFound);
-        constrNr = TakeRedefined(r, *pattern, negate);
-    }
+    if (redefinition)
+        constrNr = FindRedefined(base::noAttribute, rec, kAttrNotFound, *pattern, negate);
     gDefiniens.redefinition = redefinition;
     AnalyzeDefiniens(negate, nullptr);
     WriteDefinitionStart('V', redefinition);
     if (redefinition)
-        gCorrectness[base::syCompatibility] =
-            constrNr != 0 ? BuildCompatibility('V', constrNr, gDefiniens.patternArgs, nullptr)
-                          : NewInCorFrm();
+        SetCompatibility('V', constrNr, nullptr);
     AnalyzeCorrectnessConditions();
     PropertyItem props = CurrentPropertyItem('V', *pattern, constrNr, nullptr, negate);
     AnalyzeProperties(props);
@@ -267,11 +269,7 @@ void AnalyzeAttributeDefinition(bool redefinition) {
 
 /// Mode (239): the mother type after 211, else the default type.
 void AnalyzeModeDefinition() {
-    base::Position itemPos;
-    InFile.ReadPos(itemPos);
-    InFile.ReadSymbol();
-    const PatternRecord rec = ReadPatternRecord();
-    InFile.ReadSymbol();
+    const PatternRecord rec = ReadItemPattern();
     OwnedTyp mother;
     if (Cur() == kType) {
         mother = ReadAnalyzedType();
@@ -294,11 +292,7 @@ void AnalyzeModeDefinition() {
 /// Mode redefinition (240): the new mother type after 211 must be wider than the redefined
 /// mode's; an expandable mode cannot be redefined (134).
 void AnalyzeModeRedefinition() {
-    base::Position itemPos;
-    InFile.ReadPos(itemPos);
-    InFile.ReadSymbol();
-    const PatternRecord rec = ReadPatternRecord();
-    InFile.ReadSymbol();
+    const PatternRecord rec = ReadItemPattern();
     OwnedTyp given;
     if (Cur() == kType) {
         given = ReadAnalyzedType();
@@ -331,9 +325,7 @@ void AnalyzeModeRedefinition() {
     gDefiniens.redefinition = true;
     AnalyzeDefiniens(negate, type.get());
     WriteDefinitionStart('M', true);
-    gCorrectness[base::syCompatibility] =
-        constrNr != 0 ? BuildCompatibility('M', constrNr, gDefiniens.patternArgs, type.get())
-                      : NewInCorFrm();
+    SetCompatibility('M', constrNr, type.get());
     if (given)
         gCorrectness[base::syCoherence] = NewVerumFrm();
     AnalyzeCorrectnessConditions();
@@ -405,11 +397,7 @@ void AnalyzeBlockAssumption() {
 /// A synonym or antonym: the new pattern, 196 or 197 (with a position but for a mode), the
 /// original pattern, which is searched as a redefinition names it.
 void AnalyzeNotationItem(base::NotationKind kind, int notFound) {
-    base::Position itemPos;
-    InFile.ReadPos(itemPos);
-    InFile.ReadSymbol();
-    const PatternRecord rec = ReadPatternRecord();
-    InFile.ReadSymbol();
+    const PatternRecord rec = ReadItemPattern();
     const bool antonym = Cur() == kAntonym;
     if (Cur() != kSynonym && !antonym)
         base::InternalError(2071);
@@ -440,13 +428,8 @@ void AnalyzeNotationItem(base::NotationKind kind, int notFound) {
 }  // namespace
 
 void AnalyzeDefinitionBlock() {
-    base::Position pos;
-    InFile.ReadPos(pos);
     BlockStateGuard saved;
-    StartBlock();
-    gOut.WriteElemStart(base::elDefinitionBlock);
-    gOut.WritePosition(pos);
-    gOut.WriteAttrsEnd();
+    OpenBlock(base::elDefinitionBlock);
     gDefinitionList.clear();
     while (InFile.Kind != '>') {
         ClearDefinitionItem();
@@ -501,10 +484,7 @@ void AnalyzeDefinitionBlock() {
                 break;
         }
     }
-    base::Position end;
-    InFile.ReadPos(end);
-    gOut.WriteEndPosition(end);
-    gOut.WriteElemEnd(base::elDefinitionBlock);
+    CloseBlockElement(base::elDefinitionBlock);
     CollectDefinientia(gDefinitionList);
     WriteDefinitionalTheorems(gDefinitionList);
     EndBlock();
@@ -512,13 +492,8 @@ void AnalyzeDefinitionBlock() {
 }
 
 void AnalyzeNotationBlock() {
-    base::Position pos;
-    InFile.ReadPos(pos);
     BlockStateGuard saved;
-    StartBlock();
-    gOut.WriteElemStart(base::elNotationBlock);
-    gOut.WritePosition(pos);
-    gOut.WriteAttrsEnd();
+    OpenBlock(base::elNotationBlock);
     while (InFile.Kind != '>') {
         ClearDefinitionItem();
         switch (Cur()) {
@@ -542,10 +517,7 @@ void AnalyzeNotationBlock() {
                 break;
         }
     }
-    base::Position end;
-    InFile.ReadPos(end);
-    gOut.WriteEndPosition(end);
-    gOut.WriteElemEnd(base::elNotationBlock);
+    CloseBlockElement(base::elNotationBlock);
     EndBlock();
     InFile.ReadSymbol();
 }

@@ -161,42 +161,36 @@ const ConstrTypObj* UsableConstrTyp(base::ConstructorsKind kind, const PatternOb
     return c;
 }
 
-/// An aggregate "S(# fields #)": the newest aggregate pattern whose fields fit; its loci (the
-/// structure's parameters, inferred from the field types, then the fields) are the arguments.
-OwnedTrm AnalyzeAggregate(const parser::StandardExpression& e, OwnedTrmList args) {
+/// The term of the newest pattern of the kind that fits the arguments, built with the letter
+/// of its constructor kind over the pattern's loci (the structure's parameters, inferred from
+/// the arguments' types, then the arguments). None: error `notFound`.
+OwnedTrm StructureFuncTrm(const Expression& e,
+                          base::NotationKind kind,
+                          int32_t formatNr,
+                          OwnedTrmList args,
+                          int notFound) {
+    const bool aggregate = kind == base::noAggregate;
     int32_t index = 0;
-    const PatternObj* p = FindPattern(base::noAggregate, e.Nr, args.get(), &index, &args);
+    const PatternObj* p = FindPattern(kind, formatNr, args.get(), &index, &args);
     if (p == nullptr) {
-        e.Error(kAggrNotFound);
+        e.Error(notFound);
         return NewInCorTrm();
     }
-    if (UsableConstrTyp(base::coAggregate, *p) == nullptr)
+    if (UsableConstrTyp(aggregate ? base::coAggregate : base::coSelector, *p) == nullptr)
         return NewInCorTrm();
-    OwnedTrm t = NewFuncTrmOfKind('G', p->constrNr, std::move(args));
+    OwnedTrm t = NewFuncTrmOfKind(aggregate ? 'G' : 'U', p->constrNr, std::move(args));
     t->pid = index + 1;
     CacheTrmTyp(*t);
     return t;
 }
 
-/// "the selector of t": the newest selector pattern that fits t; the structure's parameters,
-/// inferred from t's type widened to the selector's structure, come before t.
+/// "the selector of t": the newest selector pattern that fits t.
 OwnedTrm AnalyzeSelectorTerm(const parser::SelectorTerm& e) {
     OwnedTrm arg = AnalyzeTerm(*e.Arg);
     if (arg->kind == kTrmInCor || e.Nr == 0)
         return NewInCorTrm();
-    OwnedTrmList args = NewTrmList(std::move(arg), nullptr);
-    int32_t index = 0;
-    const PatternObj* p = FindPattern(base::noSelector, e.Nr, args.get(), &index, &args);
-    if (p == nullptr) {
-        e.Error(kSelectorNotFound);
-        return NewInCorTrm();
-    }
-    if (UsableConstrTyp(base::coSelector, *p) == nullptr)
-        return NewInCorTrm();
-    OwnedTrm t = NewFuncTrmOfKind('U', p->constrNr, std::move(args));
-    t->pid = index + 1;
-    CacheTrmTyp(*t);
-    return t;
+    return StructureFuncTrm(
+        e, base::noSelector, e.Nr, NewTrmList(std::move(arg), nullptr), kSelectorNotFound);
 }
 
 /// "the S of t" (a forgetful functor): the aggregate of structure S built from the selectors
@@ -210,7 +204,6 @@ OwnedTrm AnalyzeSubAggregate(const parser::SelectorTerm& e) {
     OwnedTrmList args = NewTrmList(CopyTrm(*arg), nullptr);
     int32_t index = 0;
     const PatternObj* p = FindPattern(base::noForgetFunctor, e.Nr, args.get(), &index);
-   
     if (p == nullptr) {
         e.Error(kSelectorNotFound);
         return NewInCorTrm();
@@ -238,7 +231,7 @@ OwnedTrm AnalyzeFunctorTerm(const parser::StandardExpression& e) {
     if (e.Kind == 'H')
         return AnalyzePrivateFunctor(e, std::move(args));
     if (e.Kind == 'G' && e.Nr != 0)
-        return AnalyzeAggregate(e, std::move(args));
+        return StructureFuncTrm(e, base::noAggregate, e.Nr, std::move(args), kAggrNotFound);
     if (e.Kind != 'K' || e.Nr == 0)
         return NewInCorTrm();
     int32_t index = 0;
@@ -250,7 +243,9 @@ OwnedTrm AnalyzeFunctorTerm(const parser::StandardExpression& e) {
     const ConstrTypObj* c = UsableConstrTyp(base::coFunctor, *p);
     if (c == nullptr)
         return NewInCorTrm();
-    OwnedTrm t = NewFuncTrm(p->constrNr, DropSuperfluous(std::move(args), c));
+    OwnedTrmList own = DropSuperfluous(std::move(args), c);
+    ExpandQuaTrms(own.get());
+    OwnedTrm t = NewFuncTrm(p->constrNr, std::move(own));
     t->pid = index + 1;
     CacheTrmTyp(*t);
     return t;
@@ -426,10 +421,14 @@ OwnedFrm AnalyzePredicate(const parser::StandardExpression& e) {
         e.Error(kPredNotFound);
         return NewInCorFrm();
     }
-    if (p->constrNr == 0 || p->attrPred)
+    if (p->constrNr == 0)
         return NewInCorFrm();
-    const ConstrObj* c = Constr(base::coPredicate, p->constrNr);
-    OwnedFrm f = NewPredFrm('R', p->constrNr, DropSuperfluous(std::move(args), c));
+    // A predicate pattern may stand for an attribute: its loci are the attribute's arguments,
+    // the subject last.
+    const char kind = p->attrPred ? 'V' : 'R';
+    const ConstrObj* c =
+        Constr(p->attrPred ? base::coAttribute : base::coPredicate, p->constrNr);
+    OwnedFrm f = NewPredFrm(kind, p->constrNr, DropSuperfluous(std::move(args), c));
     f->pid = index + 1;
     if (p->antonymic)
         return NewNegFrmKeep(*f);

@@ -401,14 +401,9 @@ void AnalyzeIdentification(base::NotationKind kind) {
 }  // namespace
 
 void AnalyzeRegistrationBlock() {
-    base::Position pos;
-    InFile.ReadPos(pos);
     BlockStateGuard saved;
     gLoci.limit = kRegistrationLoci;
-    StartBlock();
-    gOut.WriteElemStart(base::elRegistrationBlock);
-    gOut.WritePosition(pos);
-    gOut.WriteAttrsEnd();
+    OpenBlock(base::elRegistrationBlock);
     while (InFile.Kind != '>') {
         ClearDefinitionItem();
         switch (Cur()) {
@@ -438,10 +433,7 @@ void AnalyzeRegistrationBlock() {
                 break;
         }
     }
-    base::Position end;
-    InFile.ReadPos(end);
-    gOut.WriteEndPosition(end);
-    gOut.WriteElemEnd(base::elRegistrationBlock);
+    CloseBlockElement(base::elRegistrationBlock);
     EndBlock();
     gLoci.limit = kDefinitionLoci;
     InFile.ReadSymbol();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 
@@ -47,6 +48,30 @@ const XmlNode& XmlNode::Kid(const std::string& n, int i) const {
 std::string XmlNode::Attr(const std::string& key) const {
     const auto it = attrs.find(key);
     return it == attrs.end() ? "<none>" : it->second;
+}
+
+void ExpectOneErrorOf(const std::string& err, int code) {
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    const std::string suffix = " " + std::to_string(code) + "\n";
+    EXPECT_TRUE(err.size() >= suffix.size() &&
+                err.compare(err.size() - suffix.size(), suffix.size(), suffix) == 0)
+        << err;
+}
+
+const XmlNode& FindElem(const XmlNode& node, const std::string& name) {
+    static const XmlNode none;
+    for (const XmlNode& k : node.kids) {
+        if (k.name == name)
+            return k;
+        const XmlNode& inner = FindElem(k, name);
+        if (!inner.name.empty())
+            return inner;
+    }
+    return none;
+}
+
+int LineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 XmlNode ParseXml(const std::string& text) {

@@ -28,6 +28,13 @@ struct XmlNode {
     std::string Attr(const std::string& key) const;
 };
 
+/// The first element named `name` below `node`, found depth-first; an empty node when there
+/// is none (the node lives as long as `node`).
+const XmlNode& FindElem(const XmlNode& node, const std::string& name);
+
+/// The number of lines of a text (of an errors file).
+int LineCount(const std::string& text);
+
 /// The element tree of an XML text (the root element; empty name when there is none).
 XmlNode ParseXml(const std::string& text);
 
@@ -55,6 +62,9 @@ std::unique_ptr<tests::support::ChildRun> RunAn2Article(
     const std::string& text,
     const std::function<std::string(const std::string&)>& editPar = {},
     const std::string& env = "an2");
+
+/// Checks that the errors file holds exactly one line and that it ends in the code.
+void ExpectOneErrorOf(const std::string& err, int code);
 
 /// The lines 1-4 of the article an1 (environ, vocabularies, begin, the reservation of x, y).
 extern const char* const kAnHeader;

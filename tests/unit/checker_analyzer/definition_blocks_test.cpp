@@ -4,7 +4,6 @@
 // clusters and loci.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "analyzer_run.h"
@@ -16,19 +15,6 @@ std::string Article(const std::string& lines) {
     return std::string(kAnHeader) + lines + "\n";
 }
 
-/// The first child of `node` named `name` found depth-first, or an empty node.
-const XmlNode& Find(const XmlNode& node, const std::string& name) {
-    static const XmlNode none;
-    for (const XmlNode& k : node.kids) {
-        if (k.name == name)
-            return k;
-        const XmlNode& inner = Find(k, name);
-        if (!inner.name.empty())
-            return inner;
-    }
-    return none;
-}
-
 /// The kid names without the empty adjective clusters of types, which every type carries.
 std::string Kids(const XmlNode& n) {
     std::string s;
@@ -36,10 +22,6 @@ std::string Kids(const XmlNode& n) {
         if (k.name != "Cluster" || !k.kids.empty())
             s += (s.empty() ? "" : " ") + k.name;
     return s;
-}
-
-int Lines(const std::string& err) {
-    return static_cast<int>(std::count(err.begin(), err.end(), '\n'));
 }
 
 constexpr const char* kPredicateBlock =
@@ -81,7 +63,7 @@ TEST(DefinitionBlockTest, APredicateDefinitionGivesAConstructorAndAPatternThatLa
     EXPECT_EQ(visible.kids[0].Attr("x"), "1");
     EXPECT_EQ(visible.kids[1].Attr("x"), "2");
     // Both sides of Th2 name the new predicate, not a pattern of the environment.
-    const XmlNode& and_ = Find(article.Kid("JustifiedTheorem"), "And");
+    const XmlNode& and_ = FindElem(article.Kid("JustifiedTheorem"), "And");
     const XmlNode& left = and_.Kid("Pred");
     const XmlNode& right = and_.Kid("Not").Kid("Pred");
     for (const XmlNode* pred : {&left, &right}) {
@@ -175,7 +157,7 @@ TEST(DefinitionBlockTest, PatternRedefinitionAndClusterErrorsAreReportedOnceOnTh
         SCOPED_TRACE(c.block);
         auto run = RunAn2Article(Article(c.block));
         const std::string err = run->File("an1.err");
-        EXPECT_EQ(Lines(err), 1) << err;
+        EXPECT_EQ(LineCount(err), 1) << err;
         EXPECT_EQ(err.rfind("5 ", 0), 0U) << err;
         EXPECT_NE(err.find(" " + std::to_string(c.code) + "\n"), std::string::npos) << err;
         EXPECT_EQ(run->ExitCode(), 1);
@@ -225,7 +207,7 @@ TEST(DefinitionBlockTest, ARedefinitionWithMoreArgumentsThanLociIsError107Alone)
     const std::string err = run->File("an1.err");
     EXPECT_EQ(err.rfind("5 ", 0), 0U) << err;
     EXPECT_NE(err.find(" 107\n"), std::string::npos) << err;
-    EXPECT_EQ(Lines(err), 1) << err;
+    EXPECT_EQ(LineCount(err), 1) << err;
     EXPECT_EQ(run->ExitCode(), 1);
 }
 
@@ -249,7 +231,7 @@ TEST(DefinitionBlockTest, AnExistentialClusterRegistersItsTypeForLaterItems) {
     // Without the registration "empty set" has no registered cluster.
     auto without = RunAn2Article(Article(theorem));
     const std::string err = without->File("an1.err");
-    EXPECT_EQ(Lines(err), 1) << err;
+    EXPECT_EQ(LineCount(err), 1) << err;
     EXPECT_EQ(err.rfind("5 ", 0), 0U) << err;
     EXPECT_NE(err.find(" 136\n"), std::string::npos) << err;
 }
@@ -272,7 +254,7 @@ TEST(DefinitionBlockTest, AnAttributeDefinitionMakesAnAttributeOfItsSubject) {
     EXPECT_EQ(p.Attr("constrnr"), "2");
     ASSERT_EQ(p.Kid("Visible").kids.size(), 1U);
     EXPECT_EQ(p.Kid("Visible").kids[0].Attr("x"), "1");
-    const XmlNode& pred = Find(article.Kid("JustifiedTheorem"), "Pred");
+    const XmlNode& pred = FindElem(article.Kid("JustifiedTheorem"), "Pred");
     EXPECT_EQ(pred.Attr("kind"), "V");
     EXPECT_EQ(pred.Attr("nr"), "2");
 }
@@ -315,7 +297,7 @@ TEST(StructureDefinitionTest, AStructureGetsItsModeAggregateSelectorsAndStrictAt
     EXPECT_EQ(cluster.Kid("Cluster").Kid("Adjective").Attr("nr"), "2");
 
     // The selectors of the new structure are found on a variable of its type.
-    const XmlNode& eq = Find(article.Kid("JustifiedTheorem"), "Pred");
+    const XmlNode& eq = FindElem(article.Kid("JustifiedTheorem"), "Pred");
     EXPECT_EQ(KindsAndNrs(eq, "Func"), "U1 U2");
 }
 
@@ -372,7 +354,7 @@ TEST(NotationBlockTest, ANewNotationStandsForTheConstructorOfTheOneItNames) {
         EXPECT_EQ(p.Attr("redefnr"), c.redefnr);
         EXPECT_EQ(p.Attr("antonymic"), c.antonymic ? "true" : "<none>");
         const XmlNode& th = article.Kid("JustifiedTheorem").Kid("Proposition");
-        const XmlNode& used = Find(th, c.usedElem);
+        const XmlNode& used = FindElem(th, c.usedElem);
         ASSERT_EQ(used.name, c.usedElem);
         if (c.antonymic) {
             EXPECT_EQ(used.Kid("Pred").Attr("kind"), "V");
@@ -419,7 +401,7 @@ TEST(DefinitionBlockTest, AConditionWithoutFormulaIsJustifiedAsAnIncorrectFormul
         "end;\n"
         "theorem x = x;"));
     const std::string err = run->File("an1.err");
-    EXPECT_EQ(Lines(err), 1) << err;
+    EXPECT_EQ(LineCount(err), 1) << err;
     EXPECT_NE(err.find(" 69\n"), std::string::npos) << err;
     EXPECT_EQ(run->ExitCode(), 1);
     const XmlNode article = ParseXml(run->File("an1.xml"));
@@ -439,7 +421,7 @@ TEST(DefinitionBlockTest, AConditionThatIsNotOwedIsJustifiedAsAnIncorrectFormula
         "end;\n"
         "theorem x c= y implies x c= y;"));
     const std::string err = run->File("an1.err");
-    EXPECT_EQ(Lines(err), 1) << err;
+    EXPECT_EQ(LineCount(err), 1) << err;
     EXPECT_EQ(run->ExitCode(), 1);
     const XmlNode article = ParseXml(run->File("an1.xml"));
     EXPECT_EQ(article.KidNames(), "Reservation DefinitionBlock Definiens DefTheorem JustifiedTheorem");

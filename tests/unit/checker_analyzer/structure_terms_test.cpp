@@ -3,7 +3,6 @@
 // none reports its own error.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "analyzer_run.h"
@@ -136,11 +135,7 @@ TEST(StructureTermsTest, EachStructureNotationFindsItsPatternOrReportsItsError) 
         auto run = RunStruct(c.item);
         const std::string err = run->File("an1.err");
         EXPECT_EQ(err.rfind("5 ", 0), 0U) << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        const std::string suffix = " " + std::to_string(c.code) + "\n";
-        EXPECT_TRUE(err.size() >= suffix.size() &&
-                    err.compare(err.size() - suffix.size(), suffix.size(), suffix) == 0)
-            << err;
+        ExpectOneErrorOf(err, c.code);
         EXPECT_EQ(run->ExitCode(), 1);
         // The item is written with an incorrect object in its place.
         EXPECT_NE(run->File("an1.xml").find("Error"), std::string::npos);
