@@ -340,5 +340,41 @@ TEST(PropertyArticleTest, FunctorPropertyAfterAPredicateInTheParseFileIsAnIntern
     EXPECT_EQ(last.substr(last.size() - 6), " 2999\n") << err;
 }
 
+TEST(PropertyArticleTest, RedefinitionWithoutDefiniensProvesThePropertyOfTheRedefinedNotion) {
+    struct Case {
+        const char* name;
+        const char* lines;
+        const char* element;
+        const char* bit;
+        std::string sentence;
+    };
+    const Case cases[] = {
+        {"symmetry of in", "definition let x, y be set;\nredefine pred x in y; compatibility;\nsymmetry;\nend;",
+         "Symmetry", "Symmetry", ForSets(2, Implies("R2(B1,B2)", "R2(B2,B1)"))},
+        // Through an antonym the notion is the negation: reflexivity of "inn" is the
+        // irreflexivity of "in".
+        {"reflexivity of an antonym",
+         "notation let x, y be set; antonym x inn y for x in y; end;\n"
+         "definition let x, y be set;\nredefine pred x inn y; compatibility;\nreflexivity;\nend;",
+         "Reflexivity", "Irreflexivity", ForSets(1, "~R2(B1,B1)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = RunAn2Article(Article(c.lines));
+        EXPECT_EQ(run->File("an1.err"), "");
+        EXPECT_EQ(run->ExitCode(), 0);
+        const XmlNode article = ParseXml(run->File("an1.xml"));
+        const XmlNode& def = article.Kid("DefinitionBlock").Kid("Definition");
+        EXPECT_EQ(def.Attr("redefinition"), "true");
+        const XmlNode& prop = def.Kid("JustifiedProperty");
+        EXPECT_EQ(prop.kids.at(0).name, c.element);
+        EXPECT_EQ(Sentence(prop), c.sentence);
+        // A stated property needs a constructor of its own, which redefines "in".
+        const XmlNode& constr = def.Kid("Constructor");
+        EXPECT_EQ(constr.Kid("Properties").KidNames(), c.bit);
+        EXPECT_EQ(constr.Attr("redefnr"), "2");
+    }
+}
+
 }  // namespace
 }  // namespace analyzer_test
