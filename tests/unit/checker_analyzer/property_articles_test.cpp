@@ -376,5 +376,19 @@ TEST(PropertyArticleTest, RedefinitionWithoutDefiniensProvesThePropertyOfTheRede
     }
 }
 
+TEST(PropertyArticleTest, RedefinitionKeepsThePropertiesOfTheRedefinedNotion) {
+    // "=" is symmetric and reflexive in the environment; restating symmetry keeps both.
+    auto run = RunAn2Article(
+        Article("definition let x, y be set;\nredefine pred x = y; compatibility;\nsymmetry;\nend;"));
+    EXPECT_EQ(run->File("an1.err"), "");
+    EXPECT_EQ(run->ExitCode(), 0);
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& constr = article.Kid("DefinitionBlock").Kid("Definition").Kid("Constructor");
+    EXPECT_EQ(constr.Attr("redefnr"), "1");
+    EXPECT_EQ(constr.Kid("Properties").KidNames(), "Symmetry Reflexivity");
+    EXPECT_EQ(constr.Kid("Properties").Attr("propertyarg1"), "1");
+    EXPECT_EQ(constr.Kid("Properties").Attr("propertyarg2"), "2");
+}
+
 }  // namespace
 }  // namespace analyzer_test
