@@ -184,6 +184,7 @@ void AnalyzeStructureDefinition() {
         params = AppendTrm(std::move(params), NewVarTrm('C', gLoci.argFixed[static_cast<size_t>(i)]));
     const OwnedTyp g = NewTyp('G', NewEmptyAttrColl(), NewEmptyAttrColl(), structNr, std::move(params));
     const bool modeUsable = mode->formatNr != 0;
+    base::MCollection modeArgTypes = ArgTypesCollection();
     AddPending(std::move(mode), patterns);
 
     // Fields: field k is locus n + k while its type is put into locus form.
@@ -239,9 +240,11 @@ void AnalyzeStructureDefinition() {
     AddPending(std::move(forget), patterns);
 
     // Selectors.
-    auto structure = std::make_unique<StructConstrObj>(structNr, base::ArticleID, ArgTypesCollection());
+    auto structure = std::make_unique<StructConstrObj>(structNr, base::ArticleID, modeArgTypes);
+    modeArgTypes.FreeAll();
     structure->fields = std::make_unique<base::NatSet>(8, 8);
-    std::vector<bool> prefixUsed(prefixes.size(), false);
+    // Per prefix: how many of its selectors the fields take up.
+    std::vector<int32_t> prefixFound(prefixes.size(), 0);
     std::vector<OwnedTrm> fieldTerms;  // per field: its selector over the locus terms
     std::vector<std::unique_ptr<ConstrObj>> selectors;
     for (int32_t k = 1; k <= m && InFile.Kind == 'U'; ++k) {
@@ -271,9 +274,9 @@ void AnalyzeStructureDefinition() {
                     continue;
                 if (t.nr != s.nr)
                     base::ReportError(selRec.pos, kPrefixesDisagree);
-                prefixUsed[later] = true;
+                ++prefixFound[later];
             }
-            prefixUsed[i] = true;
+            ++prefixFound[i];
             selNr = s.nr;
             selArgs = std::move(s.args);
         }
@@ -296,7 +299,9 @@ void AnalyzeStructureDefinition() {
         aggr->fields.Insert(std::make_unique<base::TIntItem>(selNr));
     }
     for (size_t i = 0; i < prefixes.size(); ++i) {
-        if (!prefixUsed[i])
+        const StructConstrObj* ps = StructConstr(prefixes[i]->nr);
+        const int32_t fields = ps->fields ? ps->fields->count : 0;
+        if (prefixFound[i] < fields)
             base::ReportError(pos, kPrefixFieldMissing);
         WithinTyp(*prefixes[i], ConstToLocus);
         structure->prefixes.Insert(std::move(prefixes[i]));

@@ -144,8 +144,8 @@ const char* const kAn2Vocabulary =
     "priority O 1 64\n"
     "priority O 2 64\n";
 
-void WriteAn2Environment(const std::string& name) {
-    tests::fixtures::VocabularyFixture(kAn2Vocabulary).WriteFiles(name);
+void WriteAn2Environment(const std::string& name, const std::string& moreWords) {
+    tests::fixtures::VocabularyFixture(kAn2Vocabulary + moreWords).WriteFiles(name);
     tests::fixtures::WriteEnvFixture(tests::fixtures::NamedEnvFixture(name), name);
 }
 
@@ -189,12 +189,13 @@ std::unique_ptr<tests::support::ChildRun> RunArticle(
 std::unique_ptr<tests::support::ChildRun> RunAn2Article(
     const std::string& text,
     const std::function<std::string(const std::string&)>& editPar,
-    const std::string& env) {
+    const std::string& env,
+    const std::string& moreWords) {
     tests::support::ChildOptions options;
     options.inOwnDir = true;
     return std::make_unique<tests::support::ChildRun>(
         [&] {
-            WriteAn2Environment(env);
+            WriteAn2Environment(env, moreWords);
             tests::support::WriteFile("an1.qov", text);
             SetNames(env.c_str());
             base::InstallTestRunContext("an1");

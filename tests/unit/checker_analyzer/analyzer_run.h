@@ -53,15 +53,17 @@ extern const char* const kAn2Vocabulary;
 /// The environment "an2": the fixture generator's "an2" (tiny with the attribute V1 and a
 /// second pattern of R1, so that "in" is the third predicate pattern) with kAn2Vocabulary; or,
 /// named "an3", the generator's "an3" (an2 with the cluster "empty set") with the same words.
-void WriteAn2Environment(const std::string& name = "an2");
+/// `moreWords` are vocabulary lines appended to kAn2Vocabulary.
+void WriteAn2Environment(const std::string& name = "an2", const std::string& moreWords = {});
 
 /// Runs verifier's Parser and Analyzer passes over the article text in the environment "an2"
 /// (or `env`, "an3") in a child process; `editPar`, when given, rewrites the parse file between
-/// the passes.
+/// the passes; `moreWords` extend the vocabulary.
 std::unique_ptr<tests::support::ChildRun> RunAn2Article(
     const std::string& text,
     const std::function<std::string(const std::string&)>& editPar = {},
-    const std::string& env = "an2");
+    const std::string& env = "an2",
+    const std::string& moreWords = {});
 
 /// Checks that the errors file holds exactly one line and that it ends in the code.
 void ExpectOneErrorOf(const std::string& err, int code);

@@ -287,6 +287,7 @@ TEST(StructureDefinitionTest, AStructureGetsItsModeAggregateSelectorsAndStrictAt
     EXPECT_EQ(strict.Kid("Properties").KidNames(), "Abstractness");
     const XmlNode& mode = def.Kid("Constructor", 1);
     EXPECT_EQ(mode.Attr("structmodeaggrnr"), "1");
+    EXPECT_TRUE(mode.Kid("ArgTypes").kids.empty());
     EXPECT_EQ(KindsAndNrs(mode.Kid("Fields"), "Field"), "<none>1 <none>2");
     const XmlNode& aggr = def.Kid("Constructor", 2);
     EXPECT_EQ(aggr.Attr("aggregbase"), "0");
@@ -299,6 +300,72 @@ TEST(StructureDefinitionTest, AStructureGetsItsModeAggregateSelectorsAndStrictAt
     // The selectors of the new structure are found on a variable of its type.
     const XmlNode& eq = FindElem(article.Kid("JustifiedTheorem"), "Pred");
     EXPECT_EQ(KindsAndNrs(eq, "Func"), "U1 U2");
+}
+
+TEST(StructureDefinitionTest, AFieldThatAPrefixHasReusesThePrefixsSelector) {
+    struct Case {
+        const char* name;
+        const char* lines;
+        int error;              ///< 0: none
+        const char* selectors;  ///< the selector constructors of the whole article
+        const char* fields;     ///< the fields of the second structure
+    };
+    const Case cases[] = {
+        {"a prefix field and a new one",
+         "definition struct S (# sa -> set #); end;\n"
+         "definition struct (S) T (# sa -> set, sb -> set #); end;",
+         0, "U1 U2", "1 2"},
+        // The prefix's sb is taken up by no field.
+        {"a prefix field left out",
+         "definition struct S (# sa, sb -> set #); end;\n"
+         "definition struct (S) T (# sa -> set #); end;",
+         93, "U1 U2", "1"},
+        // sa of S is a set; here it would be an S.
+        {"a field of another type",
+         "definition struct S (# sa -> set #); end;\n"
+         "definition struct (S) T (# sa -> S #); end;",
+         92, "U1", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = RunAn2Article(Article(c.lines), {}, "an2", "word G 2 T 0\n");
+        const std::string err = run->File("an1.err");
+        if (c.error == 0) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_EQ(LineCount(err), 1) << err;
+            EXPECT_EQ(err.rfind("6 ", 0), 0U) << err;
+            EXPECT_NE(err.find(" " + std::to_string(c.error) + "\n"), std::string::npos) << err;
+        }
+        const XmlNode article = ParseXml(run->File("an1.xml"));
+        std::string selectors;
+        for (int b = 0; b < 2; ++b)
+            for (const XmlNode& k : article.Kid("DefinitionBlock", b).Kid("Definition").kids)
+                if (k.name == "Constructor" && k.Attr("kind") == "U")
+                    selectors += (selectors.empty() ? "U" : " U") + k.Attr("nr");
+        EXPECT_EQ(selectors, c.selectors);
+        const XmlNode& second = article.Kid("DefinitionBlock", 1).Kid("Definition");
+        const XmlNode& mode = second.Kid("Constructor", 1);
+        EXPECT_EQ(mode.Attr("kind"), "L");
+        std::string fields;
+        for (const XmlNode& f : mode.Kid("Fields").kids)
+            fields += (fields.empty() ? "" : " ") + f.Attr("nr");
+        EXPECT_EQ(fields, c.fields);
+    }
+}
+
+TEST(StructureDefinitionTest, APrefixThatIsNoStructureIsDropped) {
+    auto run = RunAn2Article(Article("definition struct (set) T (# sa -> set #); end;"), {}, "an2",
+                             "word G 2 T 0\n");
+    const std::string err = run->File("an1.err");
+    EXPECT_EQ(LineCount(err), 1) << err;
+    EXPECT_NE(err.find(" 94\n"), std::string::npos) << err;
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& mode = article.Kid("DefinitionBlock").Kid("Definition").Kid("Constructor", 1);
+    EXPECT_EQ(mode.Attr("kind"), "L");
+    // No prefix, and no parameters: the structure mode's arguments are not the selectors'.
+    EXPECT_EQ(mode.KidNames(), "ArgTypes Fields");
+    EXPECT_TRUE(mode.Kid("ArgTypes").kids.empty());
 }
 
 /// A notation block, the pattern it writes, a theorem that uses the new notation and the
