@@ -390,5 +390,50 @@ TEST(PropertyArticleTest, RedefinitionKeepsThePropertiesOfTheRedefinedNotion) {
     EXPECT_EQ(constr.Kid("Properties").Attr("propertyarg2"), "2");
 }
 
+TEST(PropertyArticleTest, ModeAndAttributeTheoremsStateTheNotionOfTheirLoci) {
+    struct Case {
+        const char* lines;
+        const char* kind;
+        const char* nr;
+        std::string sentence;
+    };
+    const Case cases[] = {
+        // "it" is bound over the mother type, the mode holds of it with its upper adjectives.
+        {"definition mode Any -> set means it = it; existence; end;", "M", "2",
+         "For(M1;&[-7](" + Implies("is(B1;M2)", "R1(B1,B1)") + "," +
+             Implies("R1(B1,B1)", "is(B1;M2)") + "))"},
+        {"definition let x be set; attr x is full means x in x; end;", "V", "2",
+         ForSets(1, "&[-7](" + Implies("V2(B1)", "R2(B1,B1)") + "," +
+                        Implies("R2(B1,B1)", "V2(B1)") + ")")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        auto run = RunAn2Article(Article(c.lines));
+        EXPECT_EQ(run->File("an1.err"), "");
+        EXPECT_EQ(run->ExitCode(), 0);
+        const XmlNode article = ParseXml(run->File("an1.xml"));
+        const XmlNode& thm = article.Kid("DefTheorem");
+        EXPECT_EQ(thm.Attr("constrkind"), c.kind);
+        EXPECT_EQ(thm.Attr("constrnr"), c.nr);
+        EXPECT_EQ(Sentence(thm), c.sentence);
+        EXPECT_EQ(article.Kid("Definiens").Attr("constrkind"), c.kind);
+    }
+}
+
+TEST(PropertyArticleTest, AnAssumptionAboutAConstantThatIsNoLocusIsLeftOutOfTheTheorem) {
+    auto run = RunAn2Article(
+        Article("definition let x be set;\nconsider z being set such that z in x;\n"
+                "assume z in x;\npred x c= means x in x;\nend;"));
+    const std::string err = run->File("an1.err");
+    EXPECT_EQ(err.substr(0, 2), "7 ") << err;
+    EXPECT_EQ(err.substr(err.size() - 4), " 68\n") << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(run->ExitCode(), 1);
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    EXPECT_EQ(Sentence(article.Kid("DefTheorem")),
+              ForSets(1, "&[-7](" + Implies("R3(B1)", "R2(B1,B1)") + "," +
+                             Implies("R2(B1,B1)", "R3(B1)") + ")"));
+}
+
 }  // namespace
 }  // namespace analyzer_test
