@@ -217,8 +217,8 @@ OwnedFrm OneArgFormula(const PropertyItem& item, const PropertyArgs& a, bool pro
     if (item.definiens == nullptr)
         return NewInCorFrm();
     OwnedFrm first = DefiniensInstance(item, a, 2, 1, 2, 0);
-    OwnedFrm second =
-        projectivity ? DefiniensInstance(item, a, 2, 1, 1, 0) : DefiniensInstance(item, a, 2, 2, 1, 0);
+    OwnedFrm second = projectivity ? DefiniensInstance(item, a, 2, 1, 1, 0)
+                                   : DefiniensInstance(item, a, 2, 2, 1, 0);
     return ForResult(item, ForResult(item, NewImplFrm(std::move(first), std::move(second))));
 }
 
