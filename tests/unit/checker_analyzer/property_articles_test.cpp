@@ -452,5 +452,17 @@ TEST(PropertyArticleTest, AnAssumptionAboutAConstantThatIsNoLocusIsLeftOutOfTheT
                           Implies("R2(B1,B1)", "R3(B1)") + ")"));
 }
 
+TEST(PropertyArticleTest, LabelOfTheDefiniensNamesItsTheoremAndItsDefiniens) {
+    auto run = RunAn2Article(
+        Article("definition let x, y be set;\npred x c= y means :Def1: x in y;\nend;"));
+    EXPECT_EQ(run->File("an1.err"), "");
+    EXPECT_EQ(run->ExitCode(), 0);
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& prop = article.Kid("DefTheorem").Kid("Proposition");
+    EXPECT_EQ(prop.Attr("nr"), "1");
+    EXPECT_NE(prop.Attr("vid"), "<none>");
+    EXPECT_EQ(article.Kid("Definiens").Attr("vid"), prop.Attr("vid"));
+}
+
 }  // namespace
 }  // namespace analyzer_test
