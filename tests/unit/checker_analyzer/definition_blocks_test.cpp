@@ -45,6 +45,8 @@ TEST(DefinitionBlockTest, APredicateDefinitionGivesAConstructorAndAPatternThatLa
     EXPECT_EQ(block.Kid("Let").KidNames(), "Typ Typ");
     const XmlNode& def = block.Kid("Definition");
     EXPECT_EQ(def.Attr("kind"), "R");
+    // The definiens' label (none here) and position.
+    EXPECT_EQ(def.Attr("nr"), "0");
     EXPECT_EQ(def.Attr("line"), "7");
     EXPECT_NE(def.Attr("col"), "<none>");
     EXPECT_EQ(def.KidNames(), "Constructor Pattern");
@@ -70,6 +72,19 @@ TEST(DefinitionBlockTest, APredicateDefinitionGivesAConstructorAndAPatternThatLa
         EXPECT_EQ(pred->Attr("kind"), "R");
         EXPECT_EQ(pred->Attr("nr"), "3");
     }
+}
+
+TEST(DefinitionBlockTest, ALabelledDefiniensNamesItsDefinition) {
+    auto run = RunAn2Article(Article(
+        "definition let x, y be set;\n"
+        "pred x c= y means :Def1: x in y;\n"
+        "end;"));
+    EXPECT_EQ(run->ExitCode(), 0);
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& def = article.Kid("DefinitionBlock").Kid("Definition");
+    EXPECT_EQ(def.Attr("nr"), "1");
+    EXPECT_NE(def.Attr("vid"), "0");
+    EXPECT_EQ(def.Attr("line"), "6");
 }
 
 constexpr const char* kFunctorByMeans =
@@ -178,6 +193,9 @@ TEST(DefinitionBlockTest, ARedefinitionWithoutDefiniensTakesTheRedefinedConstruc
     const XmlNode article = ParseXml(run->File("an1.xml"));
     const XmlNode& def = article.Kid("DefinitionBlock").Kid("Definition");
     EXPECT_EQ(def.Attr("redefinition"), "true");
+    // Without a definiens: no label, no position.
+    EXPECT_EQ(def.Attr("nr"), "<none>");
+    EXPECT_EQ(def.Attr("line"), "<none>");
     EXPECT_EQ(def.KidNames(), "Compatibility Pattern");
     EXPECT_EQ(def.Kid("Compatibility").Kid("Proposition").KidNames(), "Verum");
     const XmlNode& p = def.Kid("Pattern");
