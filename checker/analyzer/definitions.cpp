@@ -409,9 +409,12 @@ void AnalyzeNotationItem(base::NotationKind kind, int notFound) {
     const PatternRecord original = ReadPatternRecord();
     InFile.ReadSymbol();
     std::unique_ptr<PatternObj> pattern = CreatePattern(kind, rec);
-    const Redefined r = SearchRedefined(kind, original);
+    // A predicate pattern may stand for an attribute ("V" after 242).
+    const bool attrAsPred = kind == base::noPredicate && original.letter == 'V';
+    const Redefined r = SearchRedefined(attrAsPred ? base::noAttribute : kind, original);
     if (r.pattern == nullptr)
-        base::ReportError(original.pos, notFound);
+        base::ReportError(original.pos, attrAsPred ? kAttrNotFound : notFound);
+    bool resolved = false;
     if (r.pattern != nullptr && r.pattern->expansion) {
         // A synonym of an expandable mode would need an expansion of its own.
         base::ReportError(original.pos, kExpandableRedefined);
@@ -420,7 +423,12 @@ void AnalyzeNotationItem(base::NotationKind kind, int notFound) {
         pattern->constrNr = r.pattern->constrNr;
         pattern->redefNr = r.index + 1;
         pattern->antonymic = antonym != r.pattern->antonymic;
+        pattern->attrPred = attrAsPred;
+        resolved = true;
     }
+    // A notation that names no constructor is kept unusable and not written.
+    if (!resolved)
+        pattern->formatNr = 0;
     gOut.WritePattern(*pattern);
     gPatterns[kind].items.push_back(std::move(pattern));
 }

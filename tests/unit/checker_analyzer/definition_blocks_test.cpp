@@ -422,6 +422,11 @@ TEST(NotationBlockTest, ANewNotationStandsForTheConstructorOfTheOneItNames) {
          "M", "1", "1", "1", false, "Typ", "M", "1"},
         // The block's own functor pattern is accepted at its end and can be named.
         {"functor synonym", functorLines.c_str(), "K", "2", "1", "1", false, "Func", "K", "1"},
+        // A predicate pattern standing for the attribute of its second argument.
+        {"predicate for an attribute",
+         "notation let x, y be set; synonym x inn y for y is empty; end;\n"
+         "theorem for x, y holds x inn y;",
+         "R", "1", "1", "1", false, "Pred", "V", "1"},
     };
     for (const NotationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -434,7 +439,9 @@ TEST(NotationBlockTest, ANewNotationStandsForTheConstructorOfTheOneItNames) {
         EXPECT_EQ(block.kids.back().name, "EndPosition");
         EXPECT_EQ(p.Attr("kind"), c.kind);
         EXPECT_EQ(p.Attr("nr"), c.nr);
-        EXPECT_EQ(p.Attr("constrkind"), c.kind);
+        // The constructor is of the pattern's kind, but for the predicate standing for an
+        // attribute.
+        EXPECT_EQ(p.Attr("constrkind"), c.usedKind[0] == 'V' ? "V" : c.kind);
         EXPECT_EQ(p.Attr("constrnr"), c.constrnr);
         EXPECT_EQ(p.Attr("redefnr"), c.redefnr);
         EXPECT_EQ(p.Attr("antonymic"), c.antonymic ? "true" : "<none>");
@@ -449,6 +456,19 @@ TEST(NotationBlockTest, ANewNotationStandsForTheConstructorOfTheOneItNames) {
             EXPECT_EQ(used.Attr("nr"), c.usedNr);
         }
     }
+}
+
+TEST(NotationBlockTest, ANotationOfNoKnownNotionIsReportedAndNotWritten) {
+    auto run = RunAn2Article(Article(
+        "notation let x, y be set; synonym x inn y for y c= x; end;\n"
+        "theorem x = x;"));
+    const std::string err = run->File("an1.err");
+    EXPECT_EQ(LineCount(err), 1) << err;
+    EXPECT_NE(err.find(" 112\n"), std::string::npos) << err;
+    EXPECT_EQ(run->ExitCode(), 1);
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    EXPECT_EQ(article.Kid("NotationBlock").KidNames(), "Let EndPosition");
+    EXPECT_EQ(article.KidNames(), "Reservation NotationBlock JustifiedTheorem");
 }
 
 TEST(DefinitionBlockTest, LociBeyondTheBlocksLimitEndTheRun) {
