@@ -206,6 +206,40 @@ TEST(DefinitionBlockTest, ARedefinitionWithoutDefiniensTakesTheRedefinedConstruc
     EXPECT_EQ(p.Attr("redefnr"), "3");
 }
 
+TEST(DefinitionBlockTest, ARedefinitionWithSuperfluousLociKeepsTheRedefinedProperties) {
+    // z is a superfluous locus, reached through the types of x and y; "=" is symmetric and
+    // reflexive in its arguments 1 and 2, which are 2 and 3 of the redefinition.
+    auto run = RunAn2Article(Article(
+        "definition let x be set; mode Any of x -> set means it in x; existence; end;\n"
+        "definition let z be set; let x, y be Any of z;\n"
+        "redefine pred x = y; compatibility; end;"));
+    EXPECT_EQ(run->ExitCode(), 0);
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& def = article.Kid("DefinitionBlock", 1).Kid("Definition");
+    const XmlNode& c = def.Kid("Constructor");
+    EXPECT_EQ(c.Attr("nr"), "3");
+    EXPECT_EQ(c.Attr("redefnr"), "1");
+    EXPECT_EQ(c.Attr("superfluous"), "1");
+    const XmlNode& props = c.Kid("Properties");
+    EXPECT_EQ(props.KidNames(), "Symmetry Reflexivity");
+    EXPECT_EQ(props.Attr("propertyarg1"), "2");
+    EXPECT_EQ(props.Attr("propertyarg2"), "3");
+    EXPECT_EQ(def.Kid("Pattern").Attr("constrnr"), "3");
+}
+
+TEST(DefinitionBlockTest, ARedefinitionWithAnInaccessibleLocusIsError100Alone) {
+    auto run = RunAn2Article(Article(
+        "definition let z, x, y be set;\n"
+        "redefine pred x = y; compatibility; end;"));
+    const std::string err = run->File("an1.err");
+    EXPECT_EQ(LineCount(err), 1) << err;
+    EXPECT_NE(err.find(" 100\n"), std::string::npos) << err;
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    // Nothing redefined: no constructor, no pattern.
+    EXPECT_EQ(article.Kid("DefinitionBlock").Kid("Definition").KidNames(), "Compatibility");
+}
+
 /// Replaces the first occurrence of `from` in `s` by `to`; fails the test when it is absent.
 std::string ReplaceOnce(std::string s, const std::string& from, const std::string& to) {
     const size_t at = s.find(from);
