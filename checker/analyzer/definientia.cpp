@@ -50,6 +50,7 @@ void ClearDefinitionItem() {
     gDefiniens.resultType.reset();
     gDefiniens.superfluous = 0;
     gDefiniens.patternArgs.clear();
+    gDefiniens.inherited = PropertiesRec{};
     for (int k = 1; k < base::kCorrectnessKindCount; ++k)
         gCorrectness[k].reset();
     if (!gCorrectness[base::syErrCorrectness])

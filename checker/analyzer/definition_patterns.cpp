@@ -86,10 +86,8 @@ void WriteDefinitionStart(char letter, bool redefinition) {
     if (redefinition)
         gOut.WriteAttr(base::atRedefinition, "true");
     if (gDefiniens.kind != ' ') {
-        if (gDefiniens.labelNr != 0) {
-            gOut.WriteIntAttr(base::atNr, gDefiniens.labelNr);
-            gOut.WriteIntAttr(base::atVid, gDefiniens.labelId);
-        }
+        gOut.WriteIntAttr(base::atNr, gDefiniens.labelNr);
+        gOut.WriteIntAttr(base::atVid, gDefiniens.labelId);
         gOut.WritePosition(gDefiniens.pos);
     }
     gOut.WriteAttrsEnd();

@@ -13,6 +13,7 @@
 #include "checker/base/int_containers.h"
 #include "checker/base/mobjects.h"
 #include "checker/base/property_kinds.h"
+#include "checker/repr/constr_obj.h"
 #include "checker/repr/corr_obj.h"
 #include "checker/repr/identify.h"
 
@@ -71,6 +72,9 @@ struct DefiniensState {
     int32_t superfluous = 0;
     /// The arguments of the redefined pattern (copies of the loci terms), from CheckLoci.
     std::vector<repr::OwnedTrm> patternArgs;
+    /// The redefined constructor's properties, their argument positions shifted by the
+    /// superfluous loci: a new constructor of the redefinition has them too.
+    repr::PropertiesRec inherited;
 };
 extern DefiniensState gDefiniens;
 

@@ -85,6 +85,16 @@ void FinishDefinition(char letter,
                       std::unique_ptr<ConstrObj> constr,
                       std::unique_ptr<PatternObj> pattern,
                       int32_t constrNr) {
+    if (constr && constr->redefNr != 0) {
+        // What the redefined constructor has, its redefinition keeps.
+        PropertiesRec& own = constr->properties;
+        const PropertiesRec& inherited = gDefiniens.inherited;
+        own.properties = static_cast<PropertySet>(own.properties | inherited.properties);
+        if (own.arg1 == 0 && own.arg2 == 0) {
+            own.arg1 = inherited.arg1;
+            own.arg2 = inherited.arg2;
+        }
+    }
     if (constr) {
         gOut.WriteConstructor(*constr);
         constrNr = AppendConstructor(std::move(constr));
@@ -107,6 +117,12 @@ int32_t TakeRedefined(const Redefined& r, PatternObj& pattern, bool& negate) {
     pattern.antonymic = r.pattern->antonymic;
     const ConstrObj* c = Constr(base::LetterToConstrKind(r.pattern->constrKind), r.pattern->constrNr);
     gDefiniens.superfluous = static_cast<int32_t>(gLoci.argFixed.size()) - c->argTypes.count;
+    PropertiesRec& inherited = gDefiniens.inherited;
+    inherited = c->properties;
+    if (inherited.arg1 != 0)
+        inherited.arg1 += gDefiniens.superfluous;
+    if (inherited.arg2 != 0)
+        inherited.arg2 += gDefiniens.superfluous;
     return r.pattern->constrNr;
 }
 
@@ -128,6 +144,9 @@ int32_t FindRedefined(base::NotationKind kind,
                       int notFound,
                       PatternObj& pattern,
                       bool& negate) {
+    // An unusable pattern (error 100) names nothing.
+    if (pattern.formatNr == 0)
+        return 0;
     const Redefined r = SearchRedefined(kind, rec);
     if (r.pattern == nullptr)
         base::ReportError(rec.pos, notFound);
@@ -299,10 +318,13 @@ void AnalyzeModeRedefinition() {
         InFile.ReadSymbol();
     }
     std::unique_ptr<PatternObj> pattern = CreatePattern(base::noMode, rec);
-    Redefined r = SearchRedefined(base::noMode, rec);
+    const Redefined r =
+        pattern->formatNr != 0 ? SearchRedefined(base::noMode, rec) : Redefined{};
     bool negate = false;
     int32_t constrNr = 0;
-    if (r.pattern == nullptr) {
+    if (pattern->formatNr == 0) {
+        // Error 100 made the pattern unusable: it names nothing.
+    } else if (r.pattern == nullptr) {
         base::ReportError(rec.pos, kModeNotFound);
     } else if (r.pattern->expansion) {
         base::ReportError(rec.pos, kExpandableRedefined);
@@ -409,9 +431,12 @@ void AnalyzeNotationItem(base::NotationKind kind, int notFound) {
     const PatternRecord original = ReadPatternRecord();
     InFile.ReadSymbol();
     std::unique_ptr<PatternObj> pattern = CreatePattern(kind, rec);
-    const Redefined r = SearchRedefined(kind, original);
+    // A predicate pattern may stand for an attribute ("V" after 242).
+    const bool attrAsPred = kind == base::noPredicate && original.letter == 'V';
+    const Redefined r = SearchRedefined(attrAsPred ? base::noAttribute : kind, original);
     if (r.pattern == nullptr)
-        base::ReportError(original.pos, notFound);
+        base::ReportError(original.pos, attrAsPred ? kAttrNotFound : notFound);
+    bool resolved = false;
     if (r.pattern != nullptr && r.pattern->expansion) {
         // A synonym of an expandable mode would need an expansion of its own.
         base::ReportError(original.pos, kExpandableRedefined);
@@ -420,7 +445,12 @@ void AnalyzeNotationItem(base::NotationKind kind, int notFound) {
         pattern->constrNr = r.pattern->constrNr;
         pattern->redefNr = r.index + 1;
         pattern->antonymic = antonym != r.pattern->antonymic;
+        pattern->attrPred = attrAsPred;
+        resolved = true;
     }
+    // A notation that names no constructor is kept unusable and not written.
+    if (!resolved)
+        pattern->formatNr = 0;
     gOut.WritePattern(*pattern);
     gPatterns[kind].items.push_back(std::move(pattern));
 }

@@ -45,6 +45,8 @@ TEST(DefinitionBlockTest, APredicateDefinitionGivesAConstructorAndAPatternThatLa
     EXPECT_EQ(block.Kid("Let").KidNames(), "Typ Typ");
     const XmlNode& def = block.Kid("Definition");
     EXPECT_EQ(def.Attr("kind"), "R");
+    // The definiens' label (none here) and position.
+    EXPECT_EQ(def.Attr("nr"), "0");
     EXPECT_EQ(def.Attr("line"), "7");
     EXPECT_NE(def.Attr("col"), "<none>");
     EXPECT_EQ(def.KidNames(), "Constructor Pattern");
@@ -70,6 +72,19 @@ TEST(DefinitionBlockTest, APredicateDefinitionGivesAConstructorAndAPatternThatLa
         EXPECT_EQ(pred->Attr("kind"), "R");
         EXPECT_EQ(pred->Attr("nr"), "3");
     }
+}
+
+TEST(DefinitionBlockTest, ALabelledDefiniensNamesItsDefinition) {
+    auto run = RunAn2Article(Article(
+        "definition let x, y be set;\n"
+        "pred x c= y means :Def1: x in y;\n"
+        "end;"));
+    EXPECT_EQ(run->ExitCode(), 0);
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& def = article.Kid("DefinitionBlock").Kid("Definition");
+    EXPECT_EQ(def.Attr("nr"), "1");
+    EXPECT_NE(def.Attr("vid"), "0");
+    EXPECT_EQ(def.Attr("line"), "6");
 }
 
 constexpr const char* kFunctorByMeans =
@@ -178,6 +193,9 @@ TEST(DefinitionBlockTest, ARedefinitionWithoutDefiniensTakesTheRedefinedConstruc
     const XmlNode article = ParseXml(run->File("an1.xml"));
     const XmlNode& def = article.Kid("DefinitionBlock").Kid("Definition");
     EXPECT_EQ(def.Attr("redefinition"), "true");
+    // Without a definiens: no label, no position.
+    EXPECT_EQ(def.Attr("nr"), "<none>");
+    EXPECT_EQ(def.Attr("line"), "<none>");
     EXPECT_EQ(def.KidNames(), "Compatibility Pattern");
     EXPECT_EQ(def.Kid("Compatibility").Kid("Proposition").KidNames(), "Verum");
     const XmlNode& p = def.Kid("Pattern");
@@ -186,6 +204,40 @@ TEST(DefinitionBlockTest, ARedefinitionWithoutDefiniensTakesTheRedefinedConstruc
     EXPECT_EQ(p.Attr("constrnr"), "2");
     // "in" is the third predicate pattern of an2.
     EXPECT_EQ(p.Attr("redefnr"), "3");
+}
+
+TEST(DefinitionBlockTest, ARedefinitionWithSuperfluousLociKeepsTheRedefinedProperties) {
+    // z is a superfluous locus, reached through the types of x and y; "=" is symmetric and
+    // reflexive in its arguments 1 and 2, which are 2 and 3 of the redefinition.
+    auto run = RunAn2Article(Article(
+        "definition let x be set; mode Any of x -> set means it in x; existence; end;\n"
+        "definition let z be set; let x, y be Any of z;\n"
+        "redefine pred x = y; compatibility; end;"));
+    EXPECT_EQ(run->ExitCode(), 0);
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& def = article.Kid("DefinitionBlock", 1).Kid("Definition");
+    const XmlNode& c = def.Kid("Constructor");
+    EXPECT_EQ(c.Attr("nr"), "3");
+    EXPECT_EQ(c.Attr("redefnr"), "1");
+    EXPECT_EQ(c.Attr("superfluous"), "1");
+    const XmlNode& props = c.Kid("Properties");
+    EXPECT_EQ(props.KidNames(), "Symmetry Reflexivity");
+    EXPECT_EQ(props.Attr("propertyarg1"), "2");
+    EXPECT_EQ(props.Attr("propertyarg2"), "3");
+    EXPECT_EQ(def.Kid("Pattern").Attr("constrnr"), "3");
+}
+
+TEST(DefinitionBlockTest, ARedefinitionWithAnInaccessibleLocusIsError100Alone) {
+    auto run = RunAn2Article(Article(
+        "definition let z, x, y be set;\n"
+        "redefine pred x = y; compatibility; end;"));
+    const std::string err = run->File("an1.err");
+    EXPECT_EQ(LineCount(err), 1) << err;
+    EXPECT_NE(err.find(" 100\n"), std::string::npos) << err;
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    // Nothing redefined: no constructor, no pattern.
+    EXPECT_EQ(article.Kid("DefinitionBlock").Kid("Definition").KidNames(), "Compatibility");
 }
 
 /// Replaces the first occurrence of `from` in `s` by `to`; fails the test when it is absent.
@@ -404,6 +456,11 @@ TEST(NotationBlockTest, ANewNotationStandsForTheConstructorOfTheOneItNames) {
          "M", "1", "1", "1", false, "Typ", "M", "1"},
         // The block's own functor pattern is accepted at its end and can be named.
         {"functor synonym", functorLines.c_str(), "K", "2", "1", "1", false, "Func", "K", "1"},
+        // A predicate pattern standing for the attribute of its second argument.
+        {"predicate for an attribute",
+         "notation let x, y be set; synonym x inn y for y is empty; end;\n"
+         "theorem for x, y holds x inn y;",
+         "R", "1", "1", "1", false, "Pred", "V", "1"},
     };
     for (const NotationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -416,7 +473,9 @@ TEST(NotationBlockTest, ANewNotationStandsForTheConstructorOfTheOneItNames) {
         EXPECT_EQ(block.kids.back().name, "EndPosition");
         EXPECT_EQ(p.Attr("kind"), c.kind);
         EXPECT_EQ(p.Attr("nr"), c.nr);
-        EXPECT_EQ(p.Attr("constrkind"), c.kind);
+        // The constructor is of the pattern's kind, but for the predicate standing for an
+        // attribute.
+        EXPECT_EQ(p.Attr("constrkind"), c.usedKind[0] == 'V' ? "V" : c.kind);
         EXPECT_EQ(p.Attr("constrnr"), c.constrnr);
         EXPECT_EQ(p.Attr("redefnr"), c.redefnr);
         EXPECT_EQ(p.Attr("antonymic"), c.antonymic ? "true" : "<none>");
@@ -431,6 +490,19 @@ TEST(NotationBlockTest, ANewNotationStandsForTheConstructorOfTheOneItNames) {
             EXPECT_EQ(used.Attr("nr"), c.usedNr);
         }
     }
+}
+
+TEST(NotationBlockTest, ANotationOfNoKnownNotionIsReportedAndNotWritten) {
+    auto run = RunAn2Article(Article(
+        "notation let x, y be set; synonym x inn y for y c= x; end;\n"
+        "theorem x = x;"));
+    const std::string err = run->File("an1.err");
+    EXPECT_EQ(LineCount(err), 1) << err;
+    EXPECT_NE(err.find(" 112\n"), std::string::npos) << err;
+    EXPECT_EQ(run->ExitCode(), 1);
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    EXPECT_EQ(article.Kid("NotationBlock").KidNames(), "Let EndPosition");
+    EXPECT_EQ(article.KidNames(), "Reservation NotationBlock JustifiedTheorem");
 }
 
 TEST(DefinitionBlockTest, LociBeyondTheBlocksLimitEndTheRun) {
