@@ -8,12 +8,10 @@
 #include "checker/analyzer/analyzer_state.h"
 #include "checker/analyzer/definition_state.h"
 #include "checker/analyzer/reasoning.h"
-#include "checker/base/constructor_kinds.h"
 #include "checker/base/errors.h"
 #include "checker/base/qov_streams.h"
 #include "checker/base/xml_names.h"
 #include "checker/repr/connectives.h"
-#include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/equality.h"
 #include "checker/repr/factories.h"
@@ -382,15 +380,6 @@ PropertyItem CurrentPropertyItem(char letter,
     item.redefinition = gDefiniens.redefinition;
     item.antonym = antonym;
     item.noAssumption = gLoci.noAssumption;
-    // A redefinition starts from the properties of the notion it redefines, their arguments
-    // counted after the superfluous loci.
-    if (item.redefinition && constrNr != 0) {
-        Constr(base::LetterToConstrKind(letter), constrNr)->GetProperties(item.properties);
-        if (item.properties.arg1 != 0)
-            item.properties.arg1 += item.superfluous;
-        if (item.properties.arg2 != 0)
-            item.properties.arg2 += item.superfluous;
-    }
     return item;
 }
 

@@ -83,8 +83,7 @@ repr::OwnedFrm PropertyFormula(base::PropertiesKind p,
 /// The property item of the current definition item (its definiens state and the block's
 /// loci): the letter, the pattern the item created, its constructor (the redefined one, 0 for
 /// a new one), its result type (borrowed, may be null) and whether it redefines through an
-/// antonym. A redefinition's properties start as those of the redefined constructor, their
-/// arguments shifted by the superfluous loci.
+/// antonym.
 PropertyItem CurrentPropertyItem(char letter,
                                  const repr::PatternObj& pattern,
                                  int32_t constrNr,
