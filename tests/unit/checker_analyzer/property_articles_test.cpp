@@ -326,6 +326,23 @@ TEST(PropertyArticleTest, ErroneousDefiniensGetsNoDefiniensAndAnIncorrectTheorem
     EXPECT_EQ(Sentence(article.Kid("DefTheorem")), "?");
 }
 
+TEST(PropertyArticleTest, ErroneousDefiniensStillCountsInTheNumbering) {
+    // A symmetric property of it is incorrect as well, without an error of its own.
+    auto run = RunAn2Article(
+        Article("definition let x, y be set;\nconsider z being set such that z in x;\n"
+                "pred x c= y means z in x;\nsymmetry;\npred x inn y means x in y;\nend;"));
+    EXPECT_EQ(run->File("an1.err"), "7 17 69\n");
+    EXPECT_EQ(run->ExitCode(), 1);
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    EXPECT_EQ(article.KidNames(), "Reservation DefinitionBlock Definiens DefTheorem DefTheorem");
+    EXPECT_EQ(Sentence(article.Kid("DefinitionBlock").Kid("Definition").Kid("JustifiedProperty")),
+              "?");
+    EXPECT_EQ(article.Kid("Definiens").Attr("defnr"), "2");
+    EXPECT_EQ(article.Kid("Definiens").Attr("constrnr"), "4");
+    EXPECT_EQ(Sentence(article.Kid("DefTheorem", 0)), "?");
+    EXPECT_EQ(article.Kid("DefTheorem", 1).Attr("constrnr"), "4");
+}
+
 TEST(PropertyArticleTest, FunctorPropertyAfterAPredicateInTheParseFileIsAnInternalError) {
     auto run =
         RunAn2Article(Article(std::string(kSubsetDefinition) + "reflexivity;\n" + kTheoremAfter),
