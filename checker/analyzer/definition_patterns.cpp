@@ -50,8 +50,9 @@ void MarkAccessibleSlot(OwnedTrm& slot) {
 }
 
 /// Every locus must be visible or occur in the type of a later locus; error 100 (at the
-/// pattern) and format 0 otherwise. An incorrect locus type makes the pattern unusable.
-void CheckAccessibility(PatternObj& p, base::Position pos) {
+/// pattern) and format 0 otherwise. An incorrect locus type makes the pattern unusable. False
+/// in both cases.
+bool CheckAccessibility(PatternObj& p, base::Position pos) {
     const int32_t n = p.lociTypes.count;
     std::vector<bool> accessible(static_cast<size_t>(n) + 1, false);
     for (int32_t i = 0; i < p.visible.count; ++i) {
@@ -63,18 +64,19 @@ void CheckAccessibility(PatternObj& p, base::Position pos) {
         auto& t = *static_cast<TypObj*>(p.lociTypes.At(i - 1));
         if (t.kind == '?') {
             p.formatNr = 0;
-            return;
+            return false;
         }
         if (!accessible[static_cast<size_t>(i)]) {
             base::ReportError(pos, kInaccessibleLocus);
             p.formatNr = 0;
-            return;
+            return false;
         }
         OwnedTyp copy = CopyTyp(t);
         gAccessible = &accessible;
         WithinTyp(*copy, MarkAccessibleSlot);
         gAccessible = nullptr;
     }
+    return true;
 }
 
 }  // namespace
@@ -102,27 +104,35 @@ int32_t LocusOf(int32_t fixed) {
 std::unique_ptr<PatternObj> CreatePatternOverLoci(base::NotationKind kind,
                                                   int32_t format,
                                                   base::Position pos,
-                                                  const std::vector<int32_t>& visible) {
+                                                  const std::vector<int32_t>& visible,
+                                                  bool* accessible) {
     const PatternList& list = gPatterns[kind];
     const auto nr = static_cast<int32_t>(list.items.size()) - list.imported + 1;
     auto p = std::make_unique<PatternObj>(kind, nr, base::ArticleID);
     p->formatNr = format;
+    bool allLoci = true;
     for (int32_t locus : visible) {
-        if (locus <= 0)
-            p->formatNr = 0;
+        allLoci = allLoci && locus > 0;
         p->visible.Insert(locus > 0 ? locus : 0);
     }
     for (const OwnedTyp& t : gLoci.argTypes)
         p->lociTypes.Insert(CopyTyp(*t));
-    CheckAccessibility(*p, pos);
+    const bool ok = CheckAccessibility(*p, pos);
+    if (accessible != nullptr)
+        *accessible = ok;
+    // An argument that is no locus leaves the pattern unusable.
+    if (!allLoci)
+        p->formatNr = 0;
     return p;
 }
 
-std::unique_ptr<PatternObj> CreatePattern(base::NotationKind kind, const PatternRecord& rec) {
+std::unique_ptr<PatternObj> CreatePattern(base::NotationKind kind,
+                                          const PatternRecord& rec,
+                                          bool* accessible) {
     std::vector<int32_t> loci;
     for (int32_t fixed : rec.fixed)
         loci.push_back(LocusOf(fixed));
-    return CreatePatternOverLoci(kind, rec.format, rec.pos, loci);
+    return CreatePatternOverLoci(kind, rec.format, rec.pos, loci, accessible);
 }
 
 bool CheckLoci(TrmList loci, int32_t n, base::Position pos) {

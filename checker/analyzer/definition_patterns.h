@@ -33,13 +33,17 @@ int32_t LocusOf(int32_t fixed);
 /// A new pattern of the kind from the record (visible arguments translated to loci; a
 /// non-locus argument makes it unusable, format 0), numbered after the article's patterns of
 /// its kind, over the block's argument types, after the accessibility check (error 100 at the
-/// record's position). It is not yet in its list.
-std::unique_ptr<repr::PatternObj> CreatePattern(base::NotationKind kind, const PatternRecord& rec);
+/// record's position; `accessible`, when given, tells whether it passed). It is not yet in its
+/// list.
+std::unique_ptr<repr::PatternObj> CreatePattern(base::NotationKind kind,
+                                                const PatternRecord& rec,
+                                                bool* accessible = nullptr);
 /// The same with the visible arguments given as locus numbers.
 std::unique_ptr<repr::PatternObj> CreatePatternOverLoci(base::NotationKind kind,
                                                         int32_t format,
                                                         base::Position pos,
-                                                        const std::vector<int32_t>& visible);
+                                                        const std::vector<int32_t>& visible,
+                                                        bool* accessible = nullptr);
 
 /// The arguments (the loci terms) of the identified pattern must be the last n loci of the
 /// block, in order: 107 when there are fewer loci, 108 for an argument that is no locus, 109

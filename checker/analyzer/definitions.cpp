@@ -138,14 +138,15 @@ PatternRecord ReadItemPattern() {
 }
 
 /// The constructor a redefinition names through its pattern (0 when none fits: `notFound`
-/// at the pattern), taken over by the new pattern.
+/// at the pattern), taken over by the new pattern. A pattern that failed the accessibility
+/// check (error 100) names nothing.
 int32_t FindRedefined(base::NotationKind kind,
                       const PatternRecord& rec,
+                      bool accessible,
                       int notFound,
                       PatternObj& pattern,
                       bool& negate) {
-    // An unusable pattern (error 100) names nothing.
-    if (pattern.formatNr == 0)
+    if (!accessible)
         return 0;
     const Redefined r = SearchRedefined(kind, rec);
     if (r.pattern == nullptr)
@@ -163,11 +164,12 @@ void SetCompatibility(char letter, int32_t constrNr, const TypObj* type) {
 /// Predicate (242) and its redefinition (243).
 void AnalyzePredicateDefinition(bool redefinition) {
     const PatternRecord rec = ReadItemPattern();
-    std::unique_ptr<PatternObj> pattern = CreatePattern(base::noPredicate, rec);
+    bool accessible = false;
+    std::unique_ptr<PatternObj> pattern = CreatePattern(base::noPredicate, rec, &accessible);
     bool negate = false;
     int32_t constrNr = 0;
     if (redefinition)
-        constrNr = FindRedefined(base::noPredicate, rec, kPredNotFound, *pattern, negate);
+        constrNr = FindRedefined(base::noPredicate, rec, accessible, kPredNotFound, *pattern, negate);
     gDefiniens.redefinition = redefinition;
     AnalyzeDefiniens(negate, nullptr);
     WriteDefinitionStart('R', redefinition);
@@ -198,12 +200,13 @@ void AnalyzeFunctorDefinition(bool redefinition) {
         given = ReadAnalyzedType();
         InFile.ReadSymbol();
     }
-    std::unique_ptr<PatternObj> pattern = CreatePattern(base::noFunctor, rec);
+    bool accessible = false;
+    std::unique_ptr<PatternObj> pattern = CreatePattern(base::noFunctor, rec, &accessible);
     bool negate = false;
     int32_t constrNr = 0;
     OwnedTyp type;
     if (redefinition) {
-        constrNr = FindRedefined(base::noFunctor, rec, kFuncNotFound, *pattern, negate);
+        constrNr = FindRedefined(base::noFunctor, rec, accessible, kFuncNotFound, *pattern, negate);
         if (constrNr != 0) {
             const ConstrTypObj* c = ConstrTyp(base::coFunctor, constrNr);
             OwnedTrmList args;
@@ -257,11 +260,12 @@ void AnalyzeAttributeDefinition(bool redefinition) {
     const PatternRecord subject = ReadPatternRecord();
     InFile.ReadSymbol();
     rec.fixed = subject.fixed;
-    std::unique_ptr<PatternObj> pattern = CreatePattern(base::noAttribute, rec);
+    bool accessible = false;
+    std::unique_ptr<PatternObj> pattern = CreatePattern(base::noAttribute, rec, &accessible);
     bool negate = false;
     int32_t constrNr = 0;
     if (redefinition)
-        constrNr = FindRedefined(base::noAttribute, rec, kAttrNotFound, *pattern, negate);
+        constrNr = FindRedefined(base::noAttribute, rec, accessible, kAttrNotFound, *pattern, negate);
     gDefiniens.redefinition = redefinition;
     AnalyzeDefiniens(negate, nullptr);
     WriteDefinitionStart('V', redefinition);
@@ -317,12 +321,12 @@ void AnalyzeModeRedefinition() {
         given = ReadAnalyzedType();
         InFile.ReadSymbol();
     }
-    std::unique_ptr<PatternObj> pattern = CreatePattern(base::noMode, rec);
-    const Redefined r =
-        pattern->formatNr != 0 ? SearchRedefined(base::noMode, rec) : Redefined{};
+    bool accessible = false;
+    std::unique_ptr<PatternObj> pattern = CreatePattern(base::noMode, rec, &accessible);
+    const Redefined r = accessible ? SearchRedefined(base::noMode, rec) : Redefined{};
     bool negate = false;
     int32_t constrNr = 0;
-    if (pattern->formatNr == 0) {
+    if (!accessible) {
         // Error 100 made the pattern unusable: it names nothing.
     } else if (r.pattern == nullptr) {
         base::ReportError(rec.pos, kModeNotFound);

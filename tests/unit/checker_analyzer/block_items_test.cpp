@@ -109,6 +109,21 @@ TEST(DefinitionBlockItemsTest, CancelledDefinitionsAndGivenConstantsThatAreNoLoc
     }
 }
 
+TEST(DefinitionBlockItemsTest, AGivenConstantAsARedefinedArgumentIsError108) {
+    // z is reached through x's type, so the pattern passes the accessibility check; y is a
+    // constant of the block but no locus.
+    auto run = RunAn2Article(Article(
+        "definition let x be set; mode Any of x -> set means it in x; existence; end;\n"
+        "definition let z be set; let x be Any of z;\n"
+        "given y being set such that y in z;\n"
+        "redefine pred y in x; compatibility; end;"));
+    const std::string err = run->File("an1.err");
+    EXPECT_EQ(LineCount(err), 1) << err;
+    EXPECT_EQ(err.rfind("8 ", 0), 0U) << err;
+    EXPECT_NE(err.find(" 108\n"), std::string::npos) << err;
+    EXPECT_EQ(run->ExitCode(), 1);
+}
+
 TEST(RegistrationBlockTest, AConditionalClusterOwesItsImplicationAndRoundsUpLaterTypes) {
     auto run = RunAn2Article(Article(
         "definition let x be set; attr x is full means x in x; end;\n"
