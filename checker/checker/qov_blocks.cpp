@@ -1,11 +1,14 @@
 // The checking block and item types and the dispatch of justifications.
 #include "checker/checker/qov_blocks.h"
 
+#include <vector>
+
 #include "checker/base/console.h"
 #include "checker/base/errors.h"
 #include "checker/checker/checker_setup.h"
 #include "checker/checker/prep_parser.h"
 #include "checker/checker/prop_list.h"
+#include "checker/checker/scheme_match.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/factories.h"
 #include "checker/repr/premise_list.h"
@@ -108,6 +111,13 @@ void CheckSchemeInference(const repr::InferenceObj& inference) {
     if (r->formulas.count - 1 != repr::PremiseCount) {
         base::ErrorAtCurPos(194);
         return;
+    }
+    const repr::FrmObj& thesis = *gPropList->LastProp().Sentence;
+    if (repr::PremisesValid && thesis.kind != repr::kFrmInCor) {
+        std::vector<const repr::FrmObj*> instances{&thesis};
+        for (int32_t i = 1; i <= repr::PremiseCount; ++i)
+            instances.push_back(repr::PremiseSentences[i]);
+        CheckSchemeJustification(*r, instances);
     }
     // A use counts down only when the count is there (a stale .ref); the scheme's formulas
     // stay until the pass ends.

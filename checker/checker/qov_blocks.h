@@ -44,9 +44,9 @@ extern base::CheckInferenceProc gCheckInferenceProc;
 /// its premises and, when they are all valid, calls gCheckInferenceProc with the block (when
 /// one is installed); ErrorInf is not checked.
 void CheckJustification(const repr::InferenceObj& inference, QovPBlockObj& block);
-/// The From branch: errors 191, 194, 195, 196 at CurPos; the use is counted down. Matching the
-/// thesis and premises against the scheme is not built yet: a From that passes the counts is
-/// accepted.
+/// The From branch: errors 191, 194, 195, 196 at CurPos; when the premises are valid and the
+/// thesis is not incorrect, the thesis and the premises are matched against the scheme
+/// (CheckSchemeJustification); the use is counted down.
 void CheckSchemeInference(const repr::InferenceObj& inference);
 /// The premise of every reference, in order. A private reference to a label that is reserved
 /// and not filled (the proposition being proved, a Now's own label inside it) is error 145 at

@@ -1,7 +1,6 @@
 // The checker's block type.
 #include "checker/checker/std_blocks.h"
 
-#include <typeinfo>
 #include <vector>
 
 #include "checker/base/qov_streams.h"
@@ -313,8 +312,9 @@ void StdBlockObj::FinishDefinition() {
     base::ScopedValue<const base::NatFunc*> map(gRenumbering, &renumbering);
     for (int32_t i = 0; i < Registered.count; ++i) {
         base::MObject* o = Registered.items[i];
-        if (typeid(*o) == typeid(repr::RClusterObj)) {
-            repr::WithinCluster(static_cast<repr::ClusterObj&>(*o), RenumberSlot);
+        // Clusters of every kind (existential, conditional, functor) are walked as clusters.
+        if (auto* k = dynamic_cast<repr::ClusterObj*>(o)) {
+            repr::WithinCluster(*k, RenumberSlot);
             continue;
         }
         auto& c = static_cast<repr::ConstrObj&>(*o);

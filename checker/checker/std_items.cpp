@@ -11,6 +11,7 @@
 #include "checker/checker/inferred_consts.h"
 #include "checker/checker/prep_parser.h"
 #include "checker/checker/prop_list.h"
+#include "checker/repr/any_typ.h"
 #include "checker/repr/cluster_obj.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
@@ -221,14 +222,95 @@ void StdItemObj::FinishExistentialCluster() {
         repr::RegClusters->Insert(std::move(c));
 }
 
+namespace {
+
+/// The inferred constants whose types a new cluster changed, with the first of them.
+struct ChangedConsts {
+    base::NatSet numbers{0, 8};
+    int32_t first = -1;
+
+    void Note(int32_t i) {
+        numbers.InsertElem(i);
+        if (first < 0)
+            first = i;
+    }
+};
+
+/// The rounded-up copy of the adjectives replaces the type's upper ones; attributes that
+/// contradict each other are error 5 and are kept all the same.
+void ReplaceUpperAttrs(repr::TypObj& typ, repr::OwnedAttrColl attrs) {
+    if (!attrs->consistent)
+        base::ErrorAtCurPos(5);
+    repr::RoundUpAttrColl(*attrs, typ);
+    typ.upper = std::move(attrs);
+}
+
+/// After a cluster changed the types of some inferred constants: a functor-like constant with
+/// a changed constant among its direct arguments gets its type computed anew, a numeral its
+/// adjectives rounded up again. What changes here is not noted in turn.
+void ReroundInferredConsts(const ChangedConsts& changed) {
+    if (changed.first < 0)
+        return;
+    for (int32_t i = changed.first; i < InferredConstCount(); ++i) {
+        repr::ConstDefObj& c = InferredConstAt(i);
+        const repr::TrmObj& t = *c.Term;
+        if (t.kind == 'N') {
+            repr::RoundUpTypAttrs(*c.Typ);
+            continue;
+        }
+        if (t.kind != 'F' && t.kind != 'G' && t.kind != 'K' && t.kind != 'U')
+            continue;
+        bool depends = false;
+        for (repr::TrmList a = static_cast<const repr::FuncTrmObj&>(t).args.get();
+             a != nullptr && !depends;
+             a = a->next.get())
+            depends = a->term->kind == 'D' && changed.numbers.HasElem(repr::VarNrOf(*a->term));
+        if (!depends)
+            continue;
+        c.Typ = repr::CalcTrmTyp(t);
+        repr::RoundUpTypAttrs(*c.Typ);
+    }
+}
+
+}  // namespace
+
 void StdItemObj::FinishConditionalCluster() {
-    if (std::unique_ptr<repr::ClusterObj> c = std::move(Parser().LastCluster))
-        repr::CondClusters->Insert(std::move(c));
+    std::unique_ptr<repr::ClusterObj> owned = std::move(Parser().LastCluster);
+    if (!owned)
+        return;
+    const auto& k = static_cast<const repr::CClusterObj&>(*owned);
+    repr::CondClusters->Insert(std::move(owned));
+    ChangedConsts changed;
+    for (int32_t i = 0; i < InferredConstCount(); ++i) {
+        repr::TypObj& typ = *InferredConstAt(i).Typ;
+        repr::OwnedAttrColl attrs = repr::CopyAttrColl(*typ.upper);
+        if (!repr::ApplyCondCluster(k, typ, *attrs))
+            continue;
+        ReplaceUpperAttrs(typ, std::move(attrs));
+        changed.Note(i);
+    }
+    ReroundInferredConsts(changed);
+    repr::RoundUpTypAttrs(*repr::gAnyTyp);
+    repr::RoundUpTypAttrs(*repr::gAnyTypCopy);
 }
 
 void StdItemObj::FinishFunctorCluster() {
-    if (std::unique_ptr<repr::ClusterObj> c = std::move(Parser().LastCluster))
-        repr::FuncClusters->Insert(std::move(c));
+    std::unique_ptr<repr::ClusterObj> owned = std::move(Parser().LastCluster);
+    if (!owned)
+        return;
+    const auto& k = static_cast<const repr::FClusterObj&>(*owned);
+    repr::FuncClusters->Insert(std::move(owned));
+    ChangedConsts changed;
+    for (int32_t i = 0; i < InferredConstCount(); ++i) {
+        repr::ConstDefObj& c = InferredConstAt(i);
+        if (repr::CompareFuncTrmNr(*c.Term, *k.term) != 0)
+            continue;
+        repr::OwnedAttrColl attrs = repr::CopyAttrColl(*c.Typ->upper);
+        repr::CheckFuncClusterFit(k, *c.Term, *c.Typ, *attrs);
+        ReplaceUpperAttrs(*c.Typ, std::move(attrs));
+        changed.Note(i);
+    }
+    ReroundInferredConsts(changed);
 }
 
 }  // namespace checker::checker

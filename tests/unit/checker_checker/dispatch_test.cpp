@@ -14,8 +14,10 @@
 #include "checker/checker/inferred_consts.h"
 #include "checker/checker/prep_objects.h"
 #include "checker/checker/prep_parser.h"
+#include "checker/checker/prop_list.h"
 #include "checker/checker/qov_blocks.h"
 #include "checker/checker/services.h"
+#include "checker/repr/correl.h"
 #include "checker/repr/premise_list.h"
 #include "tests/fixtures_gen/article_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -95,21 +97,25 @@ void LogInference(cb::MObject* block) {
 
 class Dispatch : public ::testing::Test {
 protected:
-    void Replay(const std::string& description) {
+    void Replay(const std::string& description,
+                std::unique_ptr<QovPBlockObj> top = std::make_unique<QovPBlockObj>(blMain)) {
         checker_test::WriteArticleForThisProcess(description, m_dir.Dir());
         std::string base = cb::ArticleName;
         cb::OpenErrors(base + ".err");
         gLog.clear();
         gCheckInferenceProc = LogInference;
         InstallCheckerTables();
-        InstallTopBlock(std::make_unique<QovPBlockObj>(blMain));
+        InstallTopBlock(std::move(top));
         PrepareCheckerPass();
         RunPreparation();
         cb::CloseErrors();
         m_err = ReadErrors(base + ".err");
     }
 
-    void TearDown() override {
+    void TearDown() override { EndReplay(); }
+
+    /// Frees what a replay set up, so that the next one starts afresh.
+    void EndReplay() {
         gCheckInferenceProc = nullptr;
         DisposeCheckerPass();
         UninstallCheckerTables();
@@ -198,13 +204,17 @@ TEST_F(Dispatch, SchemeJustificationsCheckTheirSchemeAndItsCounts) {
         "Proposition @13,1 (R 3 c1) from 1 3\n"
         "Proposition @14,1 (R 3 c1) from 1 1\n"
         "Proposition @15,1 (R 3 c1) from 1 1 A1\n"
+        "Proposition @2,2 #2 (for (M 1) (R 3 (B 1))) skip\n"
+        "Proposition @16,1 (R 3 c1) from 1 1 A2\n"
         "esh {\n"
         "Scheme 1 1 ((M 1)) (P 1 (F 1)) (for (M 1) (P 1 (B 1)))\n"
         "Scheme 1 3 ((M 1))\n"
         "}\n");
-    EXPECT_EQ(m_err, "11 30 191\n12 30 196\n13 30 195\n14 30 194\n");
+    // The last two uses pass the counts and are matched: A1 is no universal formula (at A1),
+    // A2 is the right premise.
+    EXPECT_EQ(m_err, "11 30 191\n12 30 196\n13 30 195\n14 30 194\n15 41 20\n");
     EXPECT_EQ(gLog, "");  // scheme justifications never reach the callback
-    // Two uses of S1:1 counted in .ref; only the one that passed the counts is counted down.
+    // Three uses of S1:1 counted in .ref; only those that passed the counts are counted down.
     ASSERT_TRUE(gSchemeRefCounts->HasKey(1, 1));
     EXPECT_EQ(gSchemeRefCounts->Value(1, 1), 1);
 }
@@ -217,6 +227,122 @@ TEST_F(Dispatch, ErroneousJustificationsAndIncorrectThesesAreNotChecked) {
         "Proposition @3,1 (R 3 c1) by T7:1\n");
     EXPECT_EQ(gLog, "");
     EXPECT_EQ(m_err, "3 41 190\n");
+}
+
+// A library reference that cannot be resolved reports its error at the reference and leaves the
+// inference unchecked; article number 0 is no library article: no error and no check.
+TEST_F(Dispatch, UnresolvedLibraryReferencesStopTheInference) {
+    struct Case {
+        const char* name;
+        const char* ref;
+        const char* err;
+    };
+
+    const Case cases[] = {
+        {"no such article", "T7:1", "4 41 190\n"},
+        {"no such theorem of a cited article", "T1:5", "4 41 192\n"},
+        {"article 0", "T0:1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Replay(std::string("env chk\n"
+                           "Set\n"
+                           "Proposition @3,1 #1 (R 3 c1) by T1:1\n"
+                           "Proposition @4,1 (R 3 c1) by ") +
+               c.ref +
+               "\n"
+               "eth {\n"
+               "Theorem 1 1 T (for (M 1) (R 3 (B 1)))\n"
+               "}\n");
+        // Only the first inference, which cites the theorem that is there, is checked.
+        EXPECT_EQ(gLog, "base 1, (not (R 3 (C 1))), (for (M 1) (R 3 (B 1)))\n");
+        EXPECT_EQ(m_err, c.err);
+        EndReplay();
+    }
+}
+
+// The state in scope that a block leaves behind, compared when it goes with the state just
+// before it was created: the fixed variables, private functors, propositions and labels are
+// back, a Now adding its one proposition (and its label when it has one).
+std::string gCutBackLog;
+
+struct ScopeCounts {
+    int32_t fixedVars;
+    int32_t privFuncs;
+    int32_t props;
+    int32_t labels;
+
+    static ScopeCounts Now(const StdBlockObj& block) {
+        return {
+            block.FixedVarCount, cr::LocFuncDefs->count, gPropList->count, gPropList->LabelCount()};
+    }
+};
+
+class CutBackBlock : public QovPBlockObj {
+public:
+    CutBackBlock(BlockKind kind, QovPBlockObj* parent)
+        : QovPBlockObj(kind),
+          m_parent(parent),
+          m_before(parent ? ScopeCounts::Now(*parent) : ScopeCounts{}) {}
+
+    ~CutBackBlock() override {
+        if (m_parent == nullptr)
+            return;
+        const bool now = Kind == blDiffuse;
+        const ScopeCounts after = ScopeCounts::Now(*m_parent);
+        const ScopeCounts expected{m_before.fixedVars,
+                                   m_before.privFuncs,
+                                   m_before.props + (now ? 1 : 0),
+                                   m_before.labels + (now && Label != 0 ? 1 : 0)};
+        if (after.fixedVars != expected.fixedVars || after.privFuncs != expected.privFuncs ||
+            after.props != expected.props || after.labels != expected.labels)
+            gCutBackLog += "block of kind " + std::to_string(static_cast<int>(Kind)) + " leaves " +
+                           std::to_string(after.fixedVars) + "/" + std::to_string(after.privFuncs) +
+                           "/" + std::to_string(after.props) + "/" + std::to_string(after.labels) +
+                           "\n";
+    }
+
+protected:
+    std::unique_ptr<PrepBlockObj> NewBlock(BlockKind kind) override {
+        return std::make_unique<CutBackBlock>(kind, this);
+    }
+
+private:
+    QovPBlockObj* m_parent;
+    ScopeCounts m_before;
+};
+
+TEST_F(Dispatch, EveryBlockCutsTheStateInScopeBack) {
+    const char* const articles[] = {
+        // A labelled Now with its own constant and proposition, then the article goes on.
+        "env chk\nSet\n"
+        "Now @2,1 #1 {\nLet (M 1)\nProposition @3,1 #2 (R 3 c2) skip\n"
+        "Conclusion @4,1 (R 3 c2) by A2\nBlockThesis (for (M 1) (R 3 (B 1)))\n} @5,1\n"
+        "Proposition @6,1 #2 (R 4 c1) skip\n",
+        // An unlabelled Now holding a private functor and a nested proof.
+        "env chk\nSet\n"
+        "Now @2,1 {\nDefFunc ((M 1)) (K 1 (A 1)) (M 1)\nLet (M 1)\n"
+        "Proposition @3,1 #1 (R 3 c2) proof {\nLet (M 2)\n"
+        "Proposition @4,1 (R 3 c3) skip\n} @5,1\n} @6,1\n",
+        // A labelled proof whose inner proposition cites the reserved label.
+        "env chk\nSet\nProposition @2,1 #1 (R 3 c1) proof {\n"
+        "Proposition @3,1 (R 3 c1) by A1\n} @4,1\n",
+        // An own scheme and its proof.
+        "env chk\nSchemeBlock @30,1 schemenr=1 {\nSchemeFuncDecl () (M 1)\n"
+        "SchemePremises {\n}\nProposition @31,1 (R 3 (F 1)) proof {\n"
+        "Proposition @32,1 (R 3 (F 1)) from 0 1\n}\n}\n",
+        // A definition's and a registration's clusters.
+        "env chk\nSet\nDefinitionBlock @2,1 {\nDefinition kind=G {\n"
+        "Registration (ccluster () [] (M 1) [V4])\n}\n}\n"
+        "RegistrationBlock @6,1 {\nRegistration (ccluster () [] (M 1) [V1])\n}\n",
+    };
+    for (const char* article : articles) {
+        SCOPED_TRACE(article);
+        gCutBackLog.clear();
+        Replay(article, std::make_unique<CutBackBlock>(blMain, nullptr));
+        EXPECT_EQ(gCutBackLog, "");
+        EndReplay();
+    }
 }
 
 }  // namespace

@@ -154,7 +154,28 @@ TEST_F(StdBlocks, NestedBlocksSetAndClearTheMarksOfTheirParent) {
     EXPECT_EQ(m_top->PropMark, 1);  // the outer block is still open
 }
 
+// Notes the status that a scheme block numbered 0 leaves in its own item, which goes with it.
+cr::SchemeStateKind gOwnSchemeState = cr::schStateQuotable;
+
+class SchemeProbeBlock : public StdBlockObj {
+public:
+    using StdBlockObj::StdBlockObj;
+
+    void FinishPublicScheme() override {
+        StdBlockObj::FinishPublicScheme();
+        if (SchemeNr == 0)
+            gOwnSchemeState = SchemeItem()->state;
+    }
+
+protected:
+    std::unique_ptr<PrepBlockObj> NewBlock(BlockKind kind) override {
+        return std::make_unique<SchemeProbeBlock>(kind);
+    }
+};
+
 TEST_F(StdBlocks, SchemeBlocksEndWithTheirStatus) {
+    DisposeBlockStack();
+    InstallTopBlock(std::make_unique<SchemeProbeBlock>(blMain));
     StdBlockObj& s = Open(blPublicScheme);
     cb::gSymbolNr = 5;
     s.ProcessSchemeNr();
@@ -178,6 +199,7 @@ TEST_F(StdBlocks, SchemeBlocksEndWithTheirStatus) {
     ASSERT_NE(own, nullptr);
     EXPECT_NE(own, cr::GetSchRef(0, 0));
     FinishBlock();
+    EXPECT_EQ(gOwnSchemeState, cr::schStateUnquotable);
     EXPECT_EQ(cr::gSchemes->count, 3);
     EXPECT_EQ(cr::GetSchRef(0, 0)->state, cr::schStateErrorOccurred);
 }

@@ -117,4 +117,64 @@ TEST_F(StdItems, AnOwnSchemeGetsItsTypesThesisAndPremises) {
     EXPECT_EQ(gPropList->LabelCount(), 0);
 }
 
+// A cluster registered in the article rounds up the types of the inferred constants met so
+// far: c1's numeral (an inferred constant of M1, non V1 as numerals are) and, with the second
+// Set, K1(c1).
+struct ClusterCase {
+    const char* name;
+    const char* registrations;  // the lines inside the registration block at 6,1
+    const char* err;
+};
+
+const ClusterCase kClusterCases[] = {
+    {"consequent contradicts the numeral's type",
+     "Registration (ccluster () [] (M 1) [V1])\n",
+     "6 1 5\n"},
+    {"consequent already there", "Registration (ccluster () [] (M 1) [-V1])\n", ""},
+    {"antecedent not met", "Registration (ccluster () [V3] (M 1) [V1])\n", ""},
+    // M2 is narrower than the constants' M1.
+    {"cluster of a narrower mode", "Registration (ccluster () [] (M 2) [V1])\n", ""},
+    // The first functor cluster makes K1(c1) empty, the second contradicts it.
+    {"functor clusters contradict",
+     "Registration (fcluster ((M 1)) (K 1 (A 1)) [V1])\n"
+     "Registration (fcluster ((M 1)) (K 1 (A 1)) [-V1])\n",
+     "6 1 5\n"},
+    {"functor cluster of another functor",
+     "Registration (fcluster ((M 1)) (K 1 (A 1)) [V1])\n"
+     "Registration (fcluster () (K 2) [-V1])\n",
+     ""},
+};
+
+TEST(ClusterRegistration, InferredConstantsAreRoundedUpAndContradictionsReported) {
+    for (const ClusterCase& c : kClusterCases) {
+        SCOPED_TRACE(c.name);
+        auto run = checker_test::RunChecker(std::string("env chk\n"
+                                                        "Set\n"
+                                                        "Set (K 1 c1) (M 1)\n"
+                                                        "RegistrationBlock @6,1 {\n") +
+                                            c.registrations + "}\n");
+        EXPECT_EQ(run->ExitCode(), *c.err == '\0' ? 0 : 1) << run->Out() << run->Err();
+        EXPECT_EQ(run->File("art.err"), c.err);
+    }
+}
+
+// The objects a definition registers are walked by their kind when the block ends: clusters
+// of every kind as clusters, not as constructors.
+TEST(ClusterRegistration, ADefinitionsClustersEndWithItsBlock) {
+    const char* const clusters[] = {"(ccluster () [] (M 1) [V4])",
+                                    "(fcluster ((M 1)) (K 1 (A 1)) [V4])",
+                                    "(rcluster () (M 1) [V4])"};
+    for (const char* cluster : clusters) {
+        SCOPED_TRACE(cluster);
+        auto run = checker_test::RunChecker(std::string("env chk\n"
+                                                        "Set\n"
+                                                        "DefinitionBlock @2,1 {\n"
+                                                        "Definition kind=G {\n"
+                                                        "Registration ") +
+                                            cluster + "\n}\n}\n");
+        EXPECT_EQ(run->ExitCode(), 0) << run->Out() << run->Err();
+        EXPECT_EQ(run->File("art.err"), "");
+    }
+}
+
 }  // namespace
