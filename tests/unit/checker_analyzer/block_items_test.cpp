@@ -168,6 +168,23 @@ TEST(RegistrationBlockTest, AFunctorClusterOwesItsAdjectivesOfTheTerm) {
     EXPECT_EQ(attr.Kid("Func").KidNames(), "Const Const");
 }
 
+TEST(RegistrationBlockTest, FunctorClustersOfOneFunctorAddUp) {
+    auto run = RunAn2Article(Article(
+        "definition let x be set; attr x is full means x in x; end;\n" +
+        std::string(kTwoFunctors) +
+        "registration let x, y be set; cluster x + y -> empty; coherence; end;\n"
+        "registration let x, y be set; cluster x + y -> full; coherence; end;\n"
+        "theorem for x, y holds x + y is empty full;"));
+    EXPECT_EQ(run->ExitCode(), 0);
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& second = article.Kid("RegistrationBlock", 1).Kid("Registration").Kid("FCluster");
+    std::string nrs;
+    for (const XmlNode& a : second.Kid("Cluster").kids)
+        nrs += (nrs.empty() ? "" : " ") + a.Attr("nr");
+    EXPECT_EQ(nrs, "1 2");
+}
+
 TEST(RegistrationBlockTest, AnIdentificationEquatesTwoFunctorsOverTheBlocksLoci) {
     auto run = RunAn2Article(Article(std::string(kTwoFunctors) +
                                      "registration let x, y be set;\n"
