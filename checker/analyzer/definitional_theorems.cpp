@@ -134,28 +134,31 @@ OwnedFrm TheoremCoreOf(DefNode& node) {
             int32_t original = nr;
             TrmList args = nullptr;
             AdjustAttrFrm(static_cast<const PredFrmObj&>(*f0), original, args);
-            return MeansTheoremFormula(std::move(d),
-                                       NewPredFrm('V', original, CopyTrmList(args)));
+            return MeansTheoremFormula(std::move(d), NewPredFrm('V', original, CopyTrmList(args)));
         }
         case 'K': {
             const ConstrTypObj* functor = ConstrTyp(base::coFunctor, nr);
             OwnedTyp result = BoundInstance(functor->type.get(), loci.get());
             OwnedTrm t = NewFuncTrm(nr, std::move(loci));
             if (d->kind == 'e') {
-                const base::ScopedValue<int32_t> lowered(gCounters.lociCount, gCounters.lociCount - 1);
+                const base::ScopedValue<int32_t> lowered(gCounters.lociCount,
+                                                         gCounters.lociCount - 1);
                 return EqualsTheoremFormula(std::move(d), std::move(t));
             }
-            return NewUnivFrm(std::move(result),
-                              MeansTheoremFormula(std::move(d), NewEqFrm(NewItTrm(), std::move(t))));
+            return NewUnivFrm(
+                std::move(result),
+                MeansTheoremFormula(std::move(d), NewEqFrm(NewItTrm(), std::move(t))));
         }
         case 'M': {
             const TypObj* mother = ConstrTyp(base::coMode, nr)->type.get();
             OwnedAttrColl upper =
                 mother != nullptr ? InstAttrColl(*mother->upper, loci.get()) : NewEmptyAttrColl();
-            OwnedTyp mode = NewTyp('M', NewEmptyAttrColl(), std::move(upper), nr, CopyTrmList(loci.get()));
+            OwnedTyp mode =
+                NewTyp('M', NewEmptyAttrColl(), std::move(upper), nr, CopyTrmList(loci.get()));
             OwnedTyp bound = BoundInstance(mother, loci.get());
-            return NewUnivFrm(std::move(bound),
-                              MeansTheoremFormula(std::move(d), NewQualFrm(NewItTrm(), std::move(mode))));
+            return NewUnivFrm(
+                std::move(bound),
+                MeansTheoremFormula(std::move(d), NewQualFrm(NewItTrm(), std::move(mode))));
         }
         default:
             return NewInCorFrm();
@@ -208,8 +211,8 @@ void CreateDefiniens(DefNode& node) {
         OwnedFrm guard = CopyFrm(*part.guard);
         ToLocusForm(*guard);
         AppendOwned(parts,
-                    std::make_unique<PartDefObj>(LocusFormCopy(d.kind, *part.part, kBadDefiniensPart),
-                                                 std::move(guard)));
+                    std::make_unique<PartDefObj>(
+                        LocusFormCopy(d.kind, *part.part, kBadDefiniensPart), std::move(guard)));
     }
     std::unique_ptr<base::MObject> otherwise;
     if (d.otherwise != nullptr)
@@ -262,10 +265,8 @@ void WriteDefinitionalTheorem(DefNode& node) {
                 base::InternalError(kBadContextKind);
         }
     }
-    const PropositionObj prop(cancelled ? 0 : node.labelNr,
-                              cancelled ? 0 : node.labelId,
-                              base::CurPos,
-                              std::move(f));
+    const PropositionObj prop(
+        cancelled ? 0 : node.labelNr, cancelled ? 0 : node.labelId, base::CurPos, std::move(f));
     gOut.WriteElemStart(base::elDefTheorem);
     if (!cancelled) {
         const char letter[] = {node.constrKind, '\0'};

@@ -13,9 +13,10 @@
 
 namespace checker::analyzer {
 
-/// The article's definitional-theorem counter: raised once for every definition that gets a
-/// definiens object and once for every cancelled definition; its value numbers the definiens
-/// (defnr) and the theorem. Analyze resets it to 0.
+/// The article's definitional-theorem counter: raised once for every definition with a
+/// definiens (one left erroneous by error 69 too, though it gets no definiens object) and once
+/// for every cancelled definition; its value numbers the definiens (defnr) and the theorem.
+/// Analyze resets it to 0.
 extern int32_t gDefTheoremCounter;
 
 /// The core of a "means" definitional theorem, in bound form: the conjunction over the cases

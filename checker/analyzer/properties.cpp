@@ -41,22 +41,6 @@ constexpr int kBadDefiniensKind = 2511;
 constexpr int kNoOtherwisePart = 2601;
 constexpr int kFunctorPropertyOfPredicate = 2999;
 
-/// The element of each property, by its number.
-constexpr base::TXMLElemKind kPropertyElem[] = {
-    base::elUnexpectedProp,
-    base::elSymmetry,
-    base::elReflexivity,
-    base::elIrreflexivity,
-    base::elAssociativity,
-    base::elTransitivity,
-    base::elCommutativity,
-    base::elConnectedness,
-    base::elAntisymmetry,
-    base::elIdempotence,
-    base::elInvolutiveness,
-    base::elProjectivity,
-};
-
 bool IsPredicateProperty(int32_t p) {
     return (p >= 1 && p <= 3) || p == 5 || p == 7 || p == 8;
 }
@@ -231,8 +215,8 @@ OwnedFrm OneArgFormula(const PropertyItem& item, const PropertyArgs& a, bool pro
     if (item.definiens == nullptr)
         return NewInCorFrm();
     OwnedFrm first = DefiniensInstance(item, a, 2, 1, 2, 0);
-    OwnedFrm second =
-        projectivity ? DefiniensInstance(item, a, 2, 1, 1, 0) : DefiniensInstance(item, a, 2, 2, 1, 0);
+    OwnedFrm second = projectivity ? DefiniensInstance(item, a, 2, 1, 1, 0)
+                                   : DefiniensInstance(item, a, 2, 2, 1, 0);
     return ForResult(item, ForResult(item, NewImplFrm(std::move(first), std::move(second))));
 }
 
@@ -405,7 +389,7 @@ void AnalyzeProperties(PropertyItem& item) {
         if (p < 0 || p > base::syProjectivity)
             base::InternalError(kBadPropertyNr);
         gOut.WriteElemOpen(base::elJustifiedProperty);
-        gOut.WriteEmptyElem(kPropertyElem[p]);
+        gOut.WriteEmptyElem(base::PropertyToXMLElem(static_cast<base::PropertiesKind>(p)));
         PropertyArgs args;
         if (item.letter == 'R' && (p == 10 || p == 11))
             base::InternalError(kFunctorPropertyOfPredicate);

@@ -25,15 +25,15 @@ struct PropertyItem {
     int32_t constrNr = 0;                       ///< the item's constructor
     int32_t superfluous = 0;                    ///< loci before the redefined notion's own
     bool redefinition = false;
-    bool antonym = false;       ///< the item redefines its notion through an antonym
-    bool noAssumption = true;   ///< no assume or given earlier in the block
+    bool antonym = false;            ///< the item redefines its notion through an antonym
+    bool noAssumption = true;        ///< no assume or given earlier in the block
     repr::PropertiesRec properties;  ///< receives the stated properties and their arguments
     bool propertyStated = false;     ///< set by the first property item
 };
 
 /// The outcome of checking a property against its item.
 enum class PropertyStatus : uint8_t {
-    kUnchecked,       ///< not a predicate or functor definition
+    kUnchecked,  ///< not a predicate or functor definition
     kApplies,
     kArgCount,        ///< wrong number of visible arguments
     kArgsNotLoci,     ///< an argument is no locus, or the two types are not strictly equal

@@ -1,13 +1,14 @@
 // Property obligations and definitional-theorem cores built from hand-made definientia over
 // the constants of a definition block; formulas are compared in a short text form in which
 // the derived connectives show only when their marks are right.
+#include "checker/analyzer/properties.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "checker/analyzer/analyzer_state.h"
 #include "checker/analyzer/definitional_theorems.h"
-#include "checker/analyzer/properties.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/factories.h"
 #include "tests/fixtures_gen/expr_text.h"
@@ -76,10 +77,9 @@ std::string ShowFrm(const FrmObj& f) {
                 for (int32_t i = 0; i + 1 < c.Count(); ++i)
                     ante += (ante.empty() ? "" : " & ") + ShowFrm(*c.At(i));
                 const FrmObj& last = *c.At(c.Count() - 1);
-                const std::string cons =
-                    last.kind == kFrmNeg && last.pid == -6
-                        ? ShowFrm(*static_cast<const NegFrmObj&>(last).arg)
-                        : "~" + ShowFrm(last);
+                const std::string cons = last.kind == kFrmNeg && last.pid == -6
+                                             ? ShowFrm(*static_cast<const NegFrmObj&>(last).arg)
+                                             : "~" + ShowFrm(last);
                 return "(" + ante + " -> " + cons + ")";
             }
             return "~" + ShowFrm(*n.arg);
@@ -188,6 +188,7 @@ TEST_F(PropertyTest, PredicateObligationsQuantifyTheLociAndInstantiateTheDefinie
         bool antonym;
         const char* expected;
     };
+
     const std::string xy = "all(M1;R3(K1(B3,B1),B2))";
     const std::string yx = "all(M1;R3(K1(B3,B2),B1))";
     const std::string xx = "all(M1;R3(K1(B2,B1),B1))";
@@ -230,6 +231,7 @@ TEST_F(PropertyTest, AntonymExchangesTheBitsOfOppositeProperties) {
         bool antonym;
         base::PropertiesKind bit;
     };
+
     const Case cases[] = {
         {base::syReflexivity, false, base::syReflexivity},
         {base::syReflexivity, true, base::syIrreflexivity},
@@ -282,6 +284,7 @@ TEST_F(PropertyTest, InstanceOfCasesGuardsEachValueAndTheOtherwisePart) {
 
 TEST_F(PropertyTest, InstanceWithoutCasesOrDefiniensIsWhatStandsForTheNotion) {
     TwoLoci();
+
     struct Case {
         const char* name;
         char kind;  ///< 0: no definiens
@@ -289,6 +292,7 @@ TEST_F(PropertyTest, InstanceWithoutCasesOrDefiniensIsWhatStandsForTheNotion) {
         bool redefinition;
         const char* expected;
     };
+
     const Case cases[] = {
         // No cases: the otherwise part itself, not "verum implies" it.
         {"means", 'm', "R3(C1,C2)", false, "R3(B2,B1)"},
@@ -342,6 +346,7 @@ TEST_F(PropertyTest, CheckRefusesPropertiesThatDoNotFitTheItem) {
         bool casesWithoutOtherwise;
         PropertyStatus expected;
     };
+
     const Case cases[] = {
         {"fits", "M1", 2, false, false, PropertyStatus::kApplies},
         {"one visible argument", "M1", 1, false, false, PropertyStatus::kArgCount},
@@ -435,10 +440,12 @@ TEST_F(PropertyTest, OneArgumentFunctorObligations) {
     m_pattern->visible.Insert(1);
     m_result = Typ("M1");
     Otherwise('e', "C1");
+
     struct Case {
         base::PropertiesKind p;
         const char* expected;
     };
+
     const Case cases[] = {
         // D[x; y] is x = y: "it" and the argument must land on the right variables.
         {base::syInvolutiveness, "all(M1;all(M1;(R1(B1,B2) -> R1(B2,B1))))"},
@@ -455,6 +462,7 @@ TEST_F(PropertyTest, OneArgumentFunctorObligations) {
 TEST_F(PropertyTest, FunctorPropertiesRefuseWrongTypesAndRedefinitions) {
     ASSERT_EQ(m_env.AddAttr(1), 1);
     ASSERT_EQ(m_env.AddMode(Typ("M1")), 2);  // a mode below "set"
+
     struct Case {
         const char* name;
         base::PropertiesKind p;
@@ -463,6 +471,7 @@ TEST_F(PropertyTest, FunctorPropertiesRefuseWrongTypesAndRedefinitions) {
         bool redefinition;
         int error;
     };
+
     const Case cases[] = {
         {"idempotence, result narrower", base::syIdempotence, "M1", "V1 M1", false, 78},
         {"idempotence of a redefinition", base::syIdempotence, "M1", "M1", true, 89},

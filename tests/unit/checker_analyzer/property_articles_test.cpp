@@ -118,7 +118,8 @@ constexpr const char* kTheoremAfter =
     "x c= y implies x c= y;";
 
 TEST(PropertyArticleTest, ReflexivityIsRecordedAndTheBlockEndsWithItsDefiniensAndTheorem) {
-    auto run = RunAn2Article(Article(std::string(kSubsetDefinition) + "reflexivity;\n" + kTheoremAfter));
+    auto run =
+        RunAn2Article(Article(std::string(kSubsetDefinition) + "reflexivity;\n" + kTheoremAfter));
     EXPECT_EQ(run->ExitCode(), 0);
     EXPECT_EQ(run->File("an1.err"), "");
     const XmlNode article = ParseXml(run->File("an1.xml"));
@@ -149,8 +150,8 @@ TEST(PropertyArticleTest, ReflexivityIsRecordedAndTheBlockEndsWithItsDefiniensAn
     const XmlNode& thm = article.Kid("DefTheorem");
     EXPECT_EQ(thm.Attr("constrkind"), "R");
     EXPECT_EQ(thm.Attr("constrnr"), "3");
-    const std::string iff = "&[-7](" + Implies("R3(B1,B2)", P(1, 2, 3)) + "," +
-                            Implies(P(1, 2, 3), "R3(B1,B2)") + ")";
+    const std::string iff =
+        "&[-7](" + Implies("R3(B1,B2)", P(1, 2, 3)) + "," + Implies(P(1, 2, 3), "R3(B1,B2)") + ")";
     EXPECT_EQ(Sentence(thm), ForSets(2, iff));
 }
 
@@ -160,18 +161,20 @@ TEST(PropertyArticleTest, EachPredicatePropertyProvesItsObligationAndSetsItsBit)
         const char* element;
         std::string sentence;
     };
+
     const Case cases[] = {
         {"symmetry;", "Symmetry", ForSets(2, Implies(P(1, 2, 3), P(2, 1, 3)))},
         {"irreflexivity;", "Irreflexivity", ForSets(1, "~" + P(1, 1, 2))},
         {"connectedness;", "Connectedness", ForSets(2, Implies("~" + P(1, 2, 3), P(2, 1, 3)))},
         // not P[y, x] as the consequent: its double negation collapses, so no mark -6.
-        {"antisymmetry;", "Antisymmetry",
+        {"antisymmetry;",
+         "Antisymmetry",
          ForSets(2, "~[-4]&[-5](" + P(1, 2, 3) + "," + P(2, 1, 3) + ")")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        auto run = RunAn2Article(
-            Article(std::string(kSubsetDefinition) + c.line + "\n" + kTheoremAfter));
+        auto run =
+            RunAn2Article(Article(std::string(kSubsetDefinition) + c.line + "\n" + kTheoremAfter));
         EXPECT_EQ(run->ExitCode(), 0);
         EXPECT_EQ(run->File("an1.err"), "");
         const XmlNode article = ParseXml(run->File("an1.xml"));
@@ -198,6 +201,7 @@ TEST(PropertyArticleTest, PropertiesThatDoNotFitTheirDefinitionAreErrorsAtThePro
         const char* lines;
         const char* err;
     };
+
     const Case cases[] = {
         {"definition let x, y be set; assume x in y;\npred x c= y means x in y;\nreflexivity;\n"
          "end;",
@@ -272,8 +276,7 @@ TEST(PropertyArticleTest, LaterDefinitionsOfABlockAreStatedUnderItsAssumptions) 
     EXPECT_EQ(Sentence(article.Kid("DefTheorem", 0)), ForSets(2, iff("R3(B1,B2)", "R2(B1,B2)")));
     const XmlNode& second = article.Kid("DefTheorem", 1);
     EXPECT_EQ(second.Attr("constrnr"), "4");
-    EXPECT_EQ(Sentence(second),
-              ForSets(2, Implies("R2(B1,B2)", iff("R4(B1,B2)", "R2(B2,B1)"))));
+    EXPECT_EQ(Sentence(second), ForSets(2, Implies("R2(B1,B2)", iff("R4(B1,B2)", "R2(B2,B1)"))));
     // The first definiens has no assumption, the second holds it over its loci.
     EXPECT_EQ(article.Kid("Definiens", 0).KidNames(), "Typ Typ Essentials DefMeaning");
     const XmlNode& d2 = article.Kid("Definiens", 1);
@@ -288,6 +291,7 @@ TEST(PropertyArticleTest, FunctorTheoremsEquateTheTermOrQuantifyIt) {
         const char* lines;
         std::string sentence;
     };
+
     const Case cases[] = {
         {"func x + y -> set equals x; coherence;", ForSets(2, "R1(K1(B1,B2),B1)")},
         // "it" is the variable under the innermost quantifier, over the result type.
@@ -311,9 +315,9 @@ TEST(PropertyArticleTest, FunctorTheoremsEquateTheTermOrQuantifyIt) {
 }
 
 TEST(PropertyArticleTest, ErroneousDefiniensGetsNoDefiniensAndAnIncorrectTheorem) {
-    auto run = RunAn2Article(
-        Article("definition let x be set;\ngiven y being set such that y in x;\n"
-                "pred x c= means y in x;\nend;"));
+    auto run =
+        RunAn2Article(Article("definition let x be set;\ngiven y being set such that y in x;\n"
+                              "pred x c= means y in x;\nend;"));
     // One error at the definiens, never an internal error of the builders after it.
     EXPECT_EQ(run->File("an1.err"), "7 15 69\n");
     EXPECT_EQ(run->ExitCode(), 1);
@@ -322,22 +326,159 @@ TEST(PropertyArticleTest, ErroneousDefiniensGetsNoDefiniensAndAnIncorrectTheorem
     EXPECT_EQ(Sentence(article.Kid("DefTheorem")), "?");
 }
 
-TEST(PropertyArticleTest, FunctorPropertyAfterAPredicateInTheParseFileIsAnInternalError) {
+TEST(PropertyArticleTest, ErroneousDefiniensStillCountsInTheNumbering) {
+    // A symmetric property of it is incorrect as well, without an error of its own.
     auto run = RunAn2Article(
-        Article(std::string(kSubsetDefinition) + "reflexivity;\n" + kTheoremAfter),
-        [](const std::string& par) {
-            std::string out = par;
-            const size_t at = out.find("X2");
-            EXPECT_NE(at, std::string::npos);
-            if (at != std::string::npos)
-                out.replace(at, 2, "X10");
-            return out;
-        });
+        Article("definition let x, y be set;\nconsider z being set such that z in x;\n"
+                "pred x c= y means z in x;\nsymmetry;\npred x inn y means x in y;\nend;"));
+    EXPECT_EQ(run->File("an1.err"), "7 17 69\n");
+    EXPECT_EQ(run->ExitCode(), 1);
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    EXPECT_EQ(article.KidNames(), "Reservation DefinitionBlock Definiens DefTheorem DefTheorem");
+    EXPECT_EQ(Sentence(article.Kid("DefinitionBlock").Kid("Definition").Kid("JustifiedProperty")),
+              "?");
+    EXPECT_EQ(article.Kid("Definiens").Attr("defnr"), "2");
+    EXPECT_EQ(article.Kid("Definiens").Attr("constrnr"), "4");
+    EXPECT_EQ(Sentence(article.Kid("DefTheorem", 0)), "?");
+    EXPECT_EQ(article.Kid("DefTheorem", 1).Attr("constrnr"), "4");
+}
+
+TEST(PropertyArticleTest, FunctorPropertyAfterAPredicateInTheParseFileIsAnInternalError) {
+    auto run =
+        RunAn2Article(Article(std::string(kSubsetDefinition) + "reflexivity;\n" + kTheoremAfter),
+                      [](const std::string& par) {
+                          std::string out = par;
+                          const size_t at = out.find("X2");
+                          EXPECT_NE(at, std::string::npos);
+                          if (at != std::string::npos)
+                              out.replace(at, 2, "X10");
+                          return out;
+                      });
     EXPECT_EQ(run->ExitCode(), 99);
     const std::string err = run->File("an1.err");
     ASSERT_FALSE(err.empty());
     const std::string last = err.substr(err.rfind('\n', err.size() - 2) + 1);
     EXPECT_EQ(last.substr(last.size() - 6), " 2999\n") << err;
+}
+
+TEST(PropertyArticleTest, RedefinitionWithoutDefiniensProvesThePropertyOfTheRedefinedNotion) {
+    struct Case {
+        const char* name;
+        const char* lines;
+        const char* element;
+        const char* bit;
+        std::string sentence;
+    };
+
+    const Case cases[] = {
+        {"symmetry of in",
+         "definition let x, y be set;\nredefine pred x in y; compatibility;\nsymmetry;\nend;",
+         "Symmetry",
+         "Symmetry",
+         ForSets(2, Implies("R2(B1,B2)", "R2(B2,B1)"))},
+        // Through an antonym the notion is the negation: reflexivity of "inn" is the
+        // irreflexivity of "in".
+        {"reflexivity of an antonym",
+         "notation let x, y be set; antonym x inn y for x in y; end;\n"
+         "definition let x, y be set;\nredefine pred x inn y; compatibility;\nreflexivity;\nend;",
+         "Reflexivity",
+         "Irreflexivity",
+         ForSets(1, "~R2(B1,B1)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = RunAn2Article(Article(c.lines));
+        EXPECT_EQ(run->File("an1.err"), "");
+        EXPECT_EQ(run->ExitCode(), 0);
+        const XmlNode article = ParseXml(run->File("an1.xml"));
+        const XmlNode& def = article.Kid("DefinitionBlock").Kid("Definition");
+        EXPECT_EQ(def.Attr("redefinition"), "true");
+        const XmlNode& prop = def.Kid("JustifiedProperty");
+        EXPECT_EQ(prop.kids.at(0).name, c.element);
+        EXPECT_EQ(Sentence(prop), c.sentence);
+        // A stated property needs a constructor of its own, which redefines "in".
+        const XmlNode& constr = def.Kid("Constructor");
+        EXPECT_EQ(constr.Kid("Properties").KidNames(), c.bit);
+        EXPECT_EQ(constr.Attr("redefnr"), "2");
+    }
+}
+
+TEST(PropertyArticleTest, RedefinitionKeepsThePropertiesOfTheRedefinedNotion) {
+    // "=" is symmetric and reflexive in the environment; restating symmetry keeps both.
+    auto run = RunAn2Article(Article(
+        "definition let x, y be set;\nredefine pred x = y; compatibility;\nsymmetry;\nend;"));
+    EXPECT_EQ(run->File("an1.err"), "");
+    EXPECT_EQ(run->ExitCode(), 0);
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& constr = article.Kid("DefinitionBlock").Kid("Definition").Kid("Constructor");
+    EXPECT_EQ(constr.Attr("redefnr"), "1");
+    EXPECT_EQ(constr.Kid("Properties").KidNames(), "Symmetry Reflexivity");
+    EXPECT_EQ(constr.Kid("Properties").Attr("propertyarg1"), "1");
+    EXPECT_EQ(constr.Kid("Properties").Attr("propertyarg2"), "2");
+}
+
+TEST(PropertyArticleTest, ModeAndAttributeTheoremsStateTheNotionOfTheirLoci) {
+    struct Case {
+        const char* lines;
+        const char* kind;
+        const char* nr;
+        std::string sentence;
+    };
+
+    const Case cases[] = {
+        // "it" is bound over the mother type, the mode holds of it with its upper adjectives.
+        {"definition mode Any -> set means it = it; existence; end;",
+         "M",
+         "2",
+         "For(M1;&[-7](" + Implies("is(B1;M2)", "R1(B1,B1)") + "," +
+             Implies("R1(B1,B1)", "is(B1;M2)") + "))"},
+        {"definition let x be set; attr x is full means x in x; end;",
+         "V",
+         "2",
+         ForSets(1,
+                 "&[-7](" + Implies("V2(B1)", "R2(B1,B1)") + "," + Implies("R2(B1,B1)", "V2(B1)") +
+                     ")")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        auto run = RunAn2Article(Article(c.lines));
+        EXPECT_EQ(run->File("an1.err"), "");
+        EXPECT_EQ(run->ExitCode(), 0);
+        const XmlNode article = ParseXml(run->File("an1.xml"));
+        const XmlNode& thm = article.Kid("DefTheorem");
+        EXPECT_EQ(thm.Attr("constrkind"), c.kind);
+        EXPECT_EQ(thm.Attr("constrnr"), c.nr);
+        EXPECT_EQ(Sentence(thm), c.sentence);
+        EXPECT_EQ(article.Kid("Definiens").Attr("constrkind"), c.kind);
+    }
+}
+
+TEST(PropertyArticleTest, AnAssumptionAboutAConstantThatIsNoLocusIsLeftOutOfTheTheorem) {
+    auto run =
+        RunAn2Article(Article("definition let x be set;\nconsider z being set such that z in x;\n"
+                              "assume z in x;\npred x c= means x in x;\nend;"));
+    const std::string err = run->File("an1.err");
+    EXPECT_EQ(err.substr(0, 2), "7 ") << err;
+    EXPECT_EQ(err.substr(err.size() - 4), " 68\n") << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(run->ExitCode(), 1);
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    EXPECT_EQ(Sentence(article.Kid("DefTheorem")),
+              ForSets(1,
+                      "&[-7](" + Implies("R3(B1)", "R2(B1,B1)") + "," +
+                          Implies("R2(B1,B1)", "R3(B1)") + ")"));
+}
+
+TEST(PropertyArticleTest, LabelOfTheDefiniensNamesItsTheoremAndItsDefiniens) {
+    auto run = RunAn2Article(
+        Article("definition let x, y be set;\npred x c= y means :Def1: x in y;\nend;"));
+    EXPECT_EQ(run->File("an1.err"), "");
+    EXPECT_EQ(run->ExitCode(), 0);
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& prop = article.Kid("DefTheorem").Kid("Proposition");
+    EXPECT_EQ(prop.Attr("nr"), "1");
+    EXPECT_NE(prop.Attr("vid"), "<none>");
+    EXPECT_EQ(article.Kid("Definiens").Attr("vid"), prop.Attr("vid"));
 }
 
 }  // namespace
