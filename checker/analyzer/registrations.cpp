@@ -9,8 +9,8 @@
 
 #include "checker/analyzer/analyzer_state.h"
 #include "checker/analyzer/definientia.h"
-#include "checker/analyzer/definition_state.h"
 #include "checker/analyzer/definition_patterns.h"
+#include "checker/analyzer/definition_state.h"
 #include "checker/analyzer/expression_analysis.h"
 #include "checker/analyzer/reasoning.h"
 #include "checker/base/qov_streams.h"
@@ -381,7 +381,8 @@ void AnalyzeIdentification(base::NotationKind kind) {
             base::ReportError(bPos, kLociTypesDiffer);
             ok = false;
         } else {
-            equated = ConjoinFrm(std::move(equated), NewEqFrm(NewVarTrm('C', a), NewVarTrm('C', b)));
+            equated =
+                ConjoinFrm(std::move(equated), NewEqFrm(NewVarTrm('C', a), NewVarTrm('C', b)));
         }
     }
     InFile.ReadSymbol();
@@ -399,9 +400,9 @@ void AnalyzeIdentification(base::NotationKind kind) {
         else
             same = NewEquivFrm(CopyFrm(static_cast<const FrmObj&>(*left.object)),
                                CopyFrm(static_cast<const FrmObj&>(*right.object)));
-        gCorrectness[base::syCompatibility] =
-            equated->kind == kFrmVerum ? std::move(same)
-                                       : NewImplFrm(std::move(equated), std::move(same));
+        gCorrectness[base::syCompatibility] = equated->kind == kFrmVerum
+                                                  ? std::move(same)
+                                                  : NewImplFrm(std::move(equated), std::move(same));
         // The sides over the block's loci.
         BlockConstCount = gCounters.blockLevel;
         auto toLoci = [&](Side& s) -> std::unique_ptr<base::MObject> {
