@@ -567,6 +567,22 @@ TEST(DefinitionBlockTest, LociBeyondTheBlocksLimitEndTheRun) {
     }
 }
 
+TEST(DefinitionBlockTest, ACorrectnessItemJustifiesTheConjunctionOfTheOwedConditions) {
+    auto run =
+        RunAn2Article(Article("definition let x, y be set;\n"
+                              "func x + y -> set means x in it; correctness; end;"));
+    EXPECT_EQ(run->ExitCode(), 0);
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& def = article.Kid("DefinitionBlock").Kid("Definition");
+    EXPECT_EQ(def.KidNames(), "Correctness Constructor Pattern");
+    const XmlNode& c = def.Kid("Correctness");
+    EXPECT_EQ(c.KidNames(), "Existence Uniqueness Proposition By");
+    // existence & uniqueness, in that order.
+    const XmlNode& both = c.Kid("Proposition").Kid("And");
+    EXPECT_EQ(both.KidNames(), "Not For");
+}
+
 TEST(DefinitionBlockTest, AConditionWithoutFormulaIsJustifiedAsAnIncorrectFormula) {
     // The local constant z is no locus: error 69 empties the definiens, and the conditions
     // the functor owes are incorrect formulas; the block goes on to its end.
