@@ -415,6 +415,19 @@ TEST(StructureDefinitionTest, AFieldThatAPrefixHasReusesThePrefixsSelector) {
     }
 }
 
+TEST(StructureDefinitionTest, TwoPrefixesWithDifferentSelectorsOfOneFieldAreError91) {
+    auto run = RunAn2Article(Article("definition struct S (# sa -> set #); end;\n"
+                                     "definition struct T (# sa -> set #); end;\n"
+                                     "definition struct (S, T) W (# sa -> set #); end;"),
+                             {},
+                             "an2",
+                             "word G 2 T 0\nword G 3 W 0\n");
+    const std::string err = run->File("an1.err");
+    EXPECT_EQ(LineCount(err), 1) << err;
+    EXPECT_EQ(err.rfind("7 ", 0), 0U) << err;
+    EXPECT_NE(err.find(" 91\n"), std::string::npos) << err;
+}
+
 TEST(StructureDefinitionTest, APrefixThatIsNoStructureIsDropped) {
     auto run = RunAn2Article(
         Article("definition struct (set) T (# sa -> set #); end;"), {}, "an2", "word G 2 T 0\n");
