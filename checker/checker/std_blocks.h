@@ -101,6 +101,8 @@ private:
     void DropInferredConsts();
     /// CompactInferredConsts with the enclosing block's fixed-variable count and mark.
     void KeepIndependentInferredConsts(base::NatFunc& renumbering);
+    /// The renumbering applied to the clusters and constructors the block registered.
+    void RenumberRegistered(const base::NatFunc& renumbering);
 };
 
 /// Removes from gInferredConsts the entries from `mark` on that depend on what the ending block
