@@ -97,17 +97,23 @@ void CompactInferredConsts(int32_t boundary, int32_t mark, base::NatFunc& renumb
         renumbering.Assign(i, list.count);
         InsertInferredConst(std::move(e));
     }
-    for (int32_t i = mark; i < list.count; ++i) {
+    // Equalities name constants by number: those with an entry of the block follow its new
+    // number or, when it was dropped, go. Entries from before the block are included, since an
+    // identification or definiens of the block can make them equal to the block's constants.
+    for (int32_t i = 0; i < list.count; ++i) {
         repr::ConstDefObj& e = InferredConstAt(i);
         bool touched = false;
         for (int32_t k = 0; k < e.EqualConsts.count && !touched; ++k)
-            touched = renumbering.HasElem(e.EqualConsts.items[k].x);
+            touched = e.EqualConsts.items[k].x >= mark;
         if (!touched)
             continue;
         base::NatSet renumbered(0, 4);
         for (int32_t k = 0; k < e.EqualConsts.count; ++k) {
-            int32_t n = e.EqualConsts.items[k].x;
-            renumbered.InsertElem(renumbering.HasElem(n) ? renumbering.Value(n) : n);
+            const int32_t n = e.EqualConsts.items[k].x;
+            if (n < mark)
+                renumbered.InsertElem(n);
+            else if (renumbering.HasElem(n))
+                renumbered.InsertElem(renumbering.Value(n));
         }
         e.EqualConsts = std::move(renumbered);
     }

@@ -237,6 +237,32 @@ TEST_F(StdBlocks, ADefinitionBlockKeepsTheIndependentInferredConstantsRenumbered
         EXPECT_EQ(SearchInferredConst(*InferredConstAt(nr).Term), nr);
 }
 
+// An identification or an "equals" definiens inside a registration or definition block makes
+// constants equal to constants of the block, also constants from before it (entry 0 here). The
+// equalities follow the block's renumbering, and one with a dropped entry goes with it: left
+// behind, it would name whatever constant later takes that number.
+TEST_F(StdBlocks, EqualitiesWithTheBlocksConstantsFollowItsRenumbering) {
+    for (BlockKind kind : {blRegistration, blDefinition, blDiffuse}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        TearDown();
+        SetUp();
+        m_top->FixedVarCount = 1;
+        InsertConst("K2", {3, 2});  // 0: equal to the dropped 2 and to 3 (-> 2)
+        StdBlockObj& b = Open(kind);
+        b.FixedVarCount = 2;
+        b.Thesis = Frm("R3(C1)");  // the conclusion of a "now"
+        InsertConst("K1(C1)");       // 1 -> 1
+        InsertConst("K1(C2)");       // 2, dropped
+        InsertConst("K6(D1)", {2});  // 3 -> 2: only the dropped 2 is equal to it
+        FinishBlock();
+        ASSERT_EQ(InferredConstCount(), 3);
+        const cb::NatSet& before = InferredConstAt(0).EqualConsts;
+        EXPECT_EQ(before.count, 1);
+        EXPECT_TRUE(before.HasElem(2));
+        EXPECT_EQ(InferredConstAt(2).EqualConsts.count, 0);
+    }
+}
+
 TEST_F(StdBlocks, OtherBlocksDropTheirInferredConstants) {
     InsertConst("K2");
     Open(blCase);
