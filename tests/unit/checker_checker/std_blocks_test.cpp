@@ -20,6 +20,8 @@
 #include "checker/checker/prep_parser.h"
 #include "checker/checker/prop_list.h"
 #include "checker/checker/services.h"
+#include "checker/repr/cluster_obj.h"
+#include "checker/repr/constr_obj.h"
 #include "checker/repr/environment.h"
 #include "checker/repr/equality.h"
 #include "checker/repr/orders.h"
@@ -35,6 +37,7 @@ namespace cb = checker::base;
 namespace cr = checker::repr;
 using tests::fixtures::Frm;
 using tests::fixtures::Trm;
+using tests::fixtures::Typ;
 
 namespace {
 
@@ -261,6 +264,37 @@ TEST_F(StdBlocks, EqualitiesWithTheBlocksConstantsFollowItsRenumbering) {
         EXPECT_TRUE(before.HasElem(2));
         EXPECT_EQ(InferredConstAt(2).EqualConsts.count, 0);
     }
+}
+
+// The first argument of the type, an inferred constant.
+int32_t FirstArgConst(const cr::TypObj& t) {
+    return cr::VarNrOf(*t.args->term);
+}
+
+// What a definition block registers refers to its kept constants by their new numbers: each
+// object is walked by its own type (a functor's loci and result types, a structure's prefixes,
+// a conditional cluster's type).
+TEST_F(StdBlocks, ADefinitionBlockRenumbersWhatItRegistered) {
+    m_top->FixedVarCount = 1;
+    InsertConst("K2");
+    StdBlockObj& def = Open(blDefinition);
+    def.FixedVarCount = 2;
+    InsertConst("K1(C2)");  // 1, dropped
+    InsertConst("K1(C1)");  // 2 -> 1
+
+    cr::ConstrTypObj functor(cb::coFunctor, 1, "");
+    cr::AppendOwned(functor.argTypes, Typ("M3(D2)"));
+    functor.type = Typ("M3(D2)");
+    cr::StructConstrObj structure(1, "");
+    cr::AppendOwned(structure.prefixes, Typ("M3(D2)"));
+    cr::CClusterObj cluster(tests::fixtures::Attrs("V1"), tests::fixtures::Attrs("V2"), cb::MCollection(0, 4), Typ("M3(D2)"));
+    for (cb::MObject* o : std::initializer_list<cb::MObject*>{&functor, &structure, &cluster})
+        def.Registered.Insert(std::unique_ptr<cb::MObject>(o));  // borrowed, as the block's are
+    FinishBlock();
+    EXPECT_EQ(FirstArgConst(*functor.ArgTypAt(0)), 1);
+    EXPECT_EQ(FirstArgConst(*functor.type), 1);
+    EXPECT_EQ(FirstArgConst(*static_cast<cr::TypObj*>(structure.prefixes.items[0])), 1);
+    EXPECT_EQ(FirstArgConst(*cluster.type), 1);
 }
 
 TEST_F(StdBlocks, OtherBlocksDropTheirInferredConstants) {
