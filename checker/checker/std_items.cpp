@@ -185,7 +185,9 @@ void StdItemObj::FinishDefiniens() {
         repr::AdjustFuncTrm(static_cast<const repr::FuncTrmObj&>(*c.Term), nr, args);
         if (nr != def.nr)
             continue;
-        if (repr::OwnedTrm t = repr::InstantiateEqualsDef(*e, *c.Term))
+        // The expansion is instantiated with the base arguments: a redefinition's superfluous
+        // leading arguments are no loci of the definiens.
+        if (repr::OwnedTrm t = repr::InstantiateEqualsDef(*e, args))
             InferredConstAt(i).EqualConsts.InsertElem(InferredConstOf(std::move(t)));
     }
     gEqualsExpansions->InsertObject(def.kind, def.nr, std::move(e));

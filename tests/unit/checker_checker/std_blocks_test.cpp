@@ -10,20 +10,25 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "checker/base/errors.h"
 #include "checker/base/exit_report.h"
 #include "checker/base/qov_streams.h"
+#include "checker/checker/checker_setup.h"
 #include "checker/checker/fixed_vars.h"
 #include "checker/checker/inferred_consts.h"
 #include "checker/checker/prep_objects.h"
 #include "checker/checker/prep_parser.h"
 #include "checker/checker/prop_list.h"
 #include "checker/checker/services.h"
+#include "checker/checker/std_items.h"
 #include "checker/repr/cluster_obj.h"
 #include "checker/repr/constr_obj.h"
 #include "checker/repr/environment.h"
 #include "checker/repr/equality.h"
+#include "checker/repr/identify.h"
+#include "checker/repr/lexem_list.h"
 #include "checker/repr/orders.h"
 #include "checker/repr/schemes.h"
 #include "tests/fixtures_gen/env_fixtures.h"
@@ -44,7 +49,7 @@ namespace {
 class StdBlocks : public ::testing::Test {
 public:
     void SetUp() override {
-        tests::fixtures::InstallEnvFixture(tests::fixtures::NamedEnvFixture("chk"));
+        tests::fixtures::InstallEnvFixture(Environment());
         CreateInferredConsts();
         CreateFixedVars();
         CreatePropList();
@@ -88,6 +93,10 @@ public:
     }
 
 protected:
+    virtual tests::fixtures::EnvFixture Environment() {
+        return tests::fixtures::NamedEnvFixture("chk");
+    }
+
     tests::support::TempDir m_dir;
     std::unique_ptr<MPrepParser> m_parser;
     StdBlockObj* m_top = nullptr;
@@ -303,6 +312,98 @@ TEST_F(StdBlocks, OtherBlocksDropTheirInferredConstants) {
     InsertConst("K1(C1)");
     FinishBlock();
     EXPECT_EQ(InferredConstCount(), 1);
+}
+
+// The article's "equals" definitions. K3 redefines K1 with one superfluous leading argument, so
+// that the constant K3(c1,c2) stands for K1(c2).
+class EqualsDefinitions : public StdBlocks {
+protected:
+    tests::fixtures::EnvFixture Environment() override {
+        tests::fixtures::EnvBuilder b("redef");
+        b.Mode({}, "M1");
+        b.Functor({"M1"}, "M1");
+        b.Functor({"M1"}, "M1");
+        b.Functor({"M1", "M1"}, "M1", {}, 0, 0, 1, 1);
+        return b.Take();
+    }
+
+    void SetUp() override {
+        StdBlocks::SetUp();
+        gEqualsExpansions = std::make_unique<cr::MLexemAndListList>(16);
+        for (int32_t nr = 1; nr <= 2; ++nr)
+            gFixedVars->Enter(nr, Typ("M1"));
+        m_top->FixedVarCount = 2;
+    }
+
+    void TearDown() override {
+        gEqualsExpansions.reset();
+        StdBlocks::TearDown();
+    }
+
+    /// The definiens of K1 (one M1 locus) by "equals" with the expansion, through the item's
+    /// finish hook.
+    void Define(const char* expansion) {
+        cr::DefiniensRec rec;
+        for (int32_t locus = 1; locus <= 2; ++locus) {  // the argument, then the result
+            cr::AppendOwned(rec.loci, Typ("M1"));
+            rec.essentials.Insert(locus);
+        }
+        rec.body = std::make_unique<cr::DefObj>(
+            'e', cb::MCollection(0, 4), std::unique_ptr<cb::MObject>(Trm(expansion).release()));
+        m_parser->LastDefiniens = std::make_unique<cr::DefiniensObj>('K', 1, std::move(rec));
+        StdItemObj item(itDefiniens, m_top);
+        item.FinishDefiniens();
+    }
+
+    /// A term as text, inferred constants written as the terms they stand for.
+    static std::string Text(const cr::TrmObj& t) {
+        if (t.kind == 'D')
+            return Text(*InferredConstAt(cr::VarNrOf(t)).Term);
+        if (t.kind != 'K')
+            return std::string(1, t.kind) + std::to_string(cr::VarNrOf(t));
+        const auto& f = static_cast<const cr::FuncTrmObj&>(t);
+        std::string s = "K" + std::to_string(f.nr) + "(";
+        for (cr::TrmList a = f.args.get(); a != nullptr; a = a->next.get())
+            s += Text(*a->term) + (a->next ? "," : "");
+        return s + ")";
+    }
+
+    /// The terms the constant is known equal to.
+    static std::vector<std::string> EqualTerms(int32_t nr) {
+        std::vector<std::string> terms;
+        const cb::NatSet& equal = InferredConstAt(nr).EqualConsts;
+        for (int32_t k = 0; k < equal.count; ++k)
+            terms.push_back(Text(*InferredConstAt(equal.items[k].x).Term));
+        return terms;
+    }
+};
+
+// Each constant of the defined functor, also one of a redefinition, becomes equal to the
+// expansion instantiated with its base arguments.
+TEST_F(EqualsDefinitions, TheFunctorsConstantsBecomeEqualToTheirExpansion) {
+    const int32_t plain = InsertConst("K1(C1)");
+    const int32_t redefined = InsertConst("K3(C1,C2)");
+    const int32_t other = InsertConst("K2(C1)");
+    Define("K2(A1)");
+    EXPECT_EQ(EqualTerms(plain), std::vector<std::string>{"K2(C1)"});
+    EXPECT_EQ(EqualTerms(redefined), std::vector<std::string>{"K2(C2)"});
+    EXPECT_EQ(InferredConstAt(other).EqualConsts.count, 0);
+    EXPECT_NE(gEqualsExpansions->ListOf('K', 1), nullptr);
+    EXPECT_EQ(cr::gDefinientia->count, 1);
+}
+
+// An incorrect or self-referential expansion is no expansion, while the definiens still counts.
+TEST_F(EqualsDefinitions, AnIncorrectOrRecursiveExpansionIsNotUsed) {
+    for (const char* expansion : {"?", "K2(K1(A1))"}) {
+        SCOPED_TRACE(expansion);
+        TearDown();
+        SetUp();
+        const int32_t plain = InsertConst("K1(C1)");
+        Define(expansion);
+        EXPECT_EQ(InferredConstAt(plain).EqualConsts.count, 0);
+        EXPECT_EQ(gEqualsExpansions->ListOf('K', 1), nullptr);
+        EXPECT_EQ(cr::gDefinientia->count, 1);
+    }
 }
 
 struct BlockFatal {
