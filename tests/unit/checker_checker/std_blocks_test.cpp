@@ -314,9 +314,9 @@ TEST_F(StdBlocks, OtherBlocksDropTheirInferredConstants) {
     EXPECT_EQ(InferredConstCount(), 1);
 }
 
-// The article's "equals" definitions. K3 redefines K1 with one superfluous leading argument, so
-// that the constant K3(c1,c2) stands for K1(c2).
-class EqualsDefinitions : public StdBlocks {
+// The article's "equals" definitions and identifications. K3 redefines K1 with one superfluous
+// leading argument, so that the constant K3(c1,c2) stands for K1(c2); K4 and K5 are identified.
+class ArticleEqualities : public StdBlocks {
 protected:
     tests::fixtures::EnvFixture Environment() override {
         tests::fixtures::EnvBuilder b("redef");
@@ -324,12 +324,15 @@ protected:
         b.Functor({"M1"}, "M1");
         b.Functor({"M1"}, "M1");
         b.Functor({"M1", "M1"}, "M1", {}, 0, 0, 1, 1);
+        b.Functor({"M1", "M1"}, "M1");
+        b.Functor({"M1", "M1"}, "M1");
         return b.Take();
     }
 
     void SetUp() override {
         StdBlocks::SetUp();
         gEqualsExpansions = std::make_unique<cr::MLexemAndListList>(16);
+        gFuncIdentifications = std::make_unique<cr::MLexemAndListList>(16);
         for (int32_t nr = 1; nr <= 2; ++nr)
             gFixedVars->Enter(nr, Typ("M1"));
         m_top->FixedVarCount = 2;
@@ -337,6 +340,9 @@ protected:
 
     void TearDown() override {
         gEqualsExpansions.reset();
+        for (int32_t i = 0; i < gFuncIdentifications->count; ++i)  // borrowed registrations
+            static_cast<cr::MLexemAndList*>(gFuncIdentifications->items[i])->list.DeleteAll();
+        gFuncIdentifications.reset();
         StdBlocks::TearDown();
     }
 
@@ -353,6 +359,21 @@ protected:
         m_parser->LastDefiniens = std::make_unique<cr::DefiniensObj>('K', 1, std::move(rec));
         StdItemObj item(itDefiniens, m_top);
         item.FinishDefiniens();
+    }
+
+    /// K4(A1,A2) identified with K5(A2,A1) (two M1 loci), through the item's finish hook.
+    void Identify() {
+        cb::MCollection loci(2, 4);
+        cr::AppendOwned(loci, Typ("M1"));
+        cr::AppendOwned(loci, Typ("M1"));
+        m_parser->LastIdentify = std::make_unique<cr::ExpConstrDefObj>(
+            'K',
+            4,
+            std::move(loci),
+            std::unique_ptr<cb::MObject>(Trm("K4(A1,A2)").release()),
+            std::unique_ptr<cb::MObject>(Trm("K5(A2,A1)").release()));
+        StdItemObj item(itIdentify, m_top);
+        item.FinishIdentify();
     }
 
     /// A term as text, inferred constants written as the terms they stand for.
@@ -380,7 +401,7 @@ protected:
 
 // Each constant of the defined functor, also one of a redefinition, becomes equal to the
 // expansion instantiated with its base arguments.
-TEST_F(EqualsDefinitions, TheFunctorsConstantsBecomeEqualToTheirExpansion) {
+TEST_F(ArticleEqualities, TheFunctorsConstantsBecomeEqualToTheirExpansion) {
     const int32_t plain = InsertConst("K1(C1)");
     const int32_t redefined = InsertConst("K3(C1,C2)");
     const int32_t other = InsertConst("K2(C1)");
@@ -393,7 +414,7 @@ TEST_F(EqualsDefinitions, TheFunctorsConstantsBecomeEqualToTheirExpansion) {
 }
 
 // An incorrect or self-referential expansion is no expansion, while the definiens still counts.
-TEST_F(EqualsDefinitions, AnIncorrectOrRecursiveExpansionIsNotUsed) {
+TEST_F(ArticleEqualities, AnIncorrectOrRecursiveExpansionIsNotUsed) {
     for (const char* expansion : {"?", "K2(K1(A1))"}) {
         SCOPED_TRACE(expansion);
         TearDown();
@@ -404,6 +425,18 @@ TEST_F(EqualsDefinitions, AnIncorrectOrRecursiveExpansionIsNotUsed) {
         EXPECT_EQ(gEqualsExpansions->ListOf('K', 1), nullptr);
         EXPECT_EQ(cr::gDefinientia->count, 1);
     }
+}
+
+// A constant that matches the identification's left side becomes equal to its right side.
+TEST_F(ArticleEqualities, AnIdentificationMakesTheMatchingConstantsEqual) {
+    const int32_t left = InsertConst("K4(C1,C2)");
+    const int32_t right = InsertConst("K5(C1,C2)");
+    Identify();
+    EXPECT_EQ(EqualTerms(left), std::vector<std::string>{"K5(C2,C1)"});
+    EXPECT_EQ(InferredConstAt(right).EqualConsts.count, 0);
+    EXPECT_EQ(cr::gIdentifyRegs->count, 1);
+    ASSERT_NE(gFuncIdentifications->ListOf('K', 4), nullptr);
+    EXPECT_EQ(gFuncIdentifications->ListOf('K', 4)->list.count, 1);
 }
 
 struct BlockFatal {
