@@ -361,8 +361,9 @@ protected:
         item.FinishDefiniens();
     }
 
-    /// K4(A1,A2) identified with K5(A2,A1) (two M1 loci), through the item's finish hook.
-    void Identify() {
+    /// K4(A1,A2) identified with the right side (K5(A2,A1) unless given; two M1 loci), through
+    /// the item's finish hook.
+    void Identify(const char* right = "K5(A2,A1)") {
         cb::MCollection loci(2, 4);
         cr::AppendOwned(loci, Typ("M1"));
         cr::AppendOwned(loci, Typ("M1"));
@@ -371,7 +372,7 @@ protected:
             4,
             std::move(loci),
             std::unique_ptr<cb::MObject>(Trm("K4(A1,A2)").release()),
-            std::unique_ptr<cb::MObject>(Trm("K5(A2,A1)").release()));
+            std::unique_ptr<cb::MObject>(Trm(right).release()));
         StdItemObj item(itIdentify, m_top);
         item.FinishIdentify();
     }
@@ -437,6 +438,17 @@ TEST_F(ArticleEqualities, AnIdentificationMakesTheMatchingConstantsEqual) {
     EXPECT_EQ(cr::gIdentifyRegs->count, 1);
     ASSERT_NE(gFuncIdentifications->ListOf('K', 4), nullptr);
     EXPECT_EQ(gFuncIdentifications->ListOf('K', 4)->list.count, 1);
+}
+
+// The constants are those of the article when the identification is registered: a right side
+// over the left side's own functor makes new constants that match again, and following them
+// would not end.
+TEST_F(ArticleEqualities, AnIdentificationVisitsTheConstantsThereBeforeIt) {
+    const int32_t left = InsertConst("K4(C1,C2)");
+    Identify("K4(K4(A1,A2),A2)");
+    EXPECT_EQ(EqualTerms(left), std::vector<std::string>{"K4(K4(C1,C2),C2)"});
+    // c1, c2, K4(c1,c2) and the right side.
+    EXPECT_EQ(InferredConstCount(), 5);
 }
 
 struct BlockFatal {
