@@ -8,31 +8,40 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/qov-demo.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # --- verifier ------------------------------------------------------------------------------
-echo "== verifier: checking examples/verifier/demo_inclusion.qov"
+# The article's environment files are written by the fixture generator (make demo-env).
+envdir=${2:-$build/demo-env}
+envdir=$(cd "$envdir" && pwd)
+echo "== verifier: checking examples/verifier/demo_membership.qov"
 cp -r "$root/examples/verifier" "$work/verifier"
+cp "$envdir"/demo_membership.* "$work/verifier/"
 (
     cd "$work/verifier" || exit 1
-    echo "\$ QOVFILES=lib verifier demo_inclusion"
-    QOVFILES=lib "$build/checker/verifier" demo_inclusion
+    echo "\$ QOVFILES=lib verifier demo_membership"
+    QOVFILES=lib "$build/checker/verifier" demo_membership
     echo "(exit code $?)"
-    echo "\$ QOVFILES=lib verifier -q demo_inclusion"
-    QOVFILES=lib "$build/checker/verifier" -q demo_inclusion
+    echo "\$ QOVFILES=lib verifier -q demo_membership"
+    QOVFILES=lib "$build/checker/verifier" -q demo_membership
     echo "(exit code $?)"
-    if [ -s demo_inclusion.err ]; then
-        echo "demo_inclusion.err:"
-        cat demo_inclusion.err
+    echo "demo_membership.err (line, column, error number):"
+    cat demo_membership.err
+    # Each errors-file line names the theorem whose inference was refused.
+    while read -r line col code; do
+        echo "  line $line: $(sed -n "${line}p" demo_membership.qov | sed 's/^ *//')" \
+            "(error $code: the inference is not accepted)"
+    done <demo_membership.err
+    echo "  Th1 has no line there: its inference is accepted."
+    echo "\$ QOVFILES=lib verifier -p demo_membership   (the Parser pass alone)"
+    QOVFILES=lib "$build/checker/verifier" -p demo_membership
+    echo "(exit code $?)"
+    if [ -s demo_membership.err ]; then
+        echo "demo_membership.err:"
+        cat demo_membership.err
     else
-        echo "demo_inclusion.err is empty: no errors recorded."
+        echo "demo_membership.err is empty: the Parser pass records no errors."
     fi
-    echo "\$ QOVFILES=lib verifier -p demo_inclusion   (the Parser pass alone)"
-    QOVFILES=lib "$build/checker/verifier" -p demo_inclusion
-    echo "(exit code $?)"
-    echo "written: demo_inclusion.par ($(wc -c <demo_inclusion.par) bytes), demo_inclusion.ref," \
-        "demo_inclusion.frx ($(grep -c '<Format ' demo_inclusion.frx) formats)," \
-        "demo_inclusion.idx ($(grep -c '<Symbol ' demo_inclusion.idx) identifiers)"
-    echo "demo_inclusion.ref (no references to library theorems or schemes):"
-    cat demo_inclusion.ref
-    echo
+    echo "written: demo_membership.par ($(wc -c <demo_membership.par) bytes)," \
+        "demo_membership.ref, demo_membership.frx ($(grep -c '<Format ' demo_membership.frx)" \
+        "formats), demo_membership.idx ($(grep -c '<Symbol ' demo_membership.idx) identifiers)"
 )
 echo
 

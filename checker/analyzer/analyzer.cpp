@@ -70,6 +70,8 @@ void AnalyzeTheorem() {
 std::unique_ptr<base::MCollection> ReadSchemeArgTypes() {
     auto types = std::make_unique<base::MCollection>(0, 4);
     while (InFile.Kind == '.') {
+        if (types->count == kMaxArgTypes)
+            base::OverflowError(kArgTypesOverflow);
         types->Insert(ReadAnalyzedType());
         InFile.ReadSymbol();
     }
@@ -224,6 +226,7 @@ void DisposeAnalyzer() {
     gCounters = BlockCounters{};
     ClearPatternLists();
     repr::ReleaseEnvironment();
+    UninstallAnalyzerServices();
 }
 
 }  // namespace checker::analyzer

@@ -30,6 +30,8 @@ private:
 };
 
 AnalyzerServices gServices;
+/// The services before the Analyzer's own; null while they are not installed.
+repr::CheckerServices* gPreviousServices = nullptr;
 
 const repr::TrmObj* ConstantValue(int32_t nr) {
     if (nr < 1 || nr > static_cast<int32_t>(gFixedVars.size()))
@@ -41,8 +43,16 @@ const repr::TrmObj* ConstantValue(int32_t nr) {
 }  // namespace
 
 void InstallAnalyzerServices() {
+    if (&repr::Services() != &gServices)
+        gPreviousServices = &repr::Services();
     repr::InstallCheckerServices(&gServices);
     gConstantValue = ConstantValue;
+}
+
+void UninstallAnalyzerServices() {
+    if (&repr::Services() == &gServices)
+        repr::InstallCheckerServices(gPreviousServices);
+    gPreviousServices = nullptr;
 }
 
 int32_t AddFixedVar(repr::OwnedTyp type, int32_t vid, int32_t assertNr) {
@@ -84,9 +94,13 @@ void WriteFormulaElem(base::TXMLElemKind elem, const repr::FrmObj& f) {
 }
 
 void WriteThesis(const repr::FrmObj& f) {
+    WriteThesis(f, base::NatFunc(0, 0));
+}
+
+void WriteThesis(const repr::FrmObj& f, const base::NatFunc& expansions) {
     gOut.WriteElemOpen(base::elThesis);
     gOut.WriteFormula(f);
-    gOut.WriteEmptyElem(base::elThesisExpansions);
+    gOut.WritePairs(base::elThesisExpansions, expansions);
     gOut.WriteElemEnd(base::elThesis);
 }
 

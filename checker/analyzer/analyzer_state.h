@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checker/base/errors.h"
+#include "checker/base/int_containers.h"
 #include "checker/repr/checker_services.h"
 #include "checker/repr/corr_obj.h"
 #include "checker/repr/vrf_writer.h"
@@ -17,6 +18,10 @@ namespace checker::analyzer {
 inline constexpr int32_t kMaxReservations = 50;
 /// Constants allowed in an article; one more fails assertion 2520 (or 2521, 2522).
 inline constexpr int32_t kMaxFixedVars = 650;
+/// The arguments of a private definition or a scheme parameter: at most this many (the loci
+/// limit outside registration blocks); one more ends the run with overflow 937.
+inline constexpr int32_t kMaxArgTypes = 10;
+inline constexpr int kArgTypesOverflow = 937;
 
 /// A constant of the article: what the representation reads of it, and whether it owns a
 /// defining term that analysis puts in its place (a "set" constant).
@@ -45,8 +50,12 @@ int32_t AddFixedVar(repr::OwnedTyp type, int32_t vid, int32_t assertNr);
 /// Frees the constants above `count`.
 void TruncateFixedVars(int32_t count);
 
-/// Makes the fixed variables the ones the representation reads ('C' terms); idempotent.
+/// Makes the fixed variables the ones the representation reads ('C' terms); idempotent. The
+/// services installed before (the Checker pass's tables, say) are remembered.
 void InstallAnalyzerServices();
+/// Gives the representation back the services installed before InstallAnalyzerServices, so
+/// that the pass after the Analyzer reads its own constants.
+void UninstallAnalyzerServices();
 
 /// Read one record of the parse file and analyse it; the tree is freed.
 repr::OwnedFrm ReadAnalyzedFormula();
@@ -58,5 +67,7 @@ repr::OwnedTrm ReadAnalyzedTerm();
 /// ThesisExpansions after the formula.
 void WriteFormulaElem(base::TXMLElemKind elem, const repr::FrmObj& f);
 void WriteThesis(const repr::FrmObj& f);
+/// A Thesis element whose ThesisExpansions lists the definientia used (number and count).
+void WriteThesis(const repr::FrmObj& f, const base::NatFunc& expansions);
 
 }  // namespace checker::analyzer

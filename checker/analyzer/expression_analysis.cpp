@@ -34,6 +34,10 @@ namespace {
 constexpr int kModeNotFound = 101;
 constexpr int kPredNotFound = 102;
 constexpr int kFuncNotFound = 103;
+constexpr int kStructModeNotFound = 104;
+constexpr int kAggrNotFound = 105;
+constexpr int kSelectorNotFound = 126;
+constexpr int kIncorrectAggregate = 135;
 constexpr int kAttrNotFound = 106;
 constexpr int kInconsistentAdjectives = 95;
 constexpr int kAdjectiveNotFound = 115;
@@ -147,6 +151,77 @@ OwnedTrm AnalyzeSchemeFunctor(const parser::StandardExpression& e, OwnedTrmList 
     return NewFuncTrmOfKind('F', e.Nr, std::move(args));
 }
 
+/// The type-carrying constructor of a pattern found for a term; null when the pattern has
+/// none or the constructor's type is incorrect (the term is then incorrect, with no error of
+/// its own).
+const ConstrTypObj* UsableConstrTyp(base::ConstructorsKind kind, const PatternObj& p) {
+    const ConstrTypObj* c = p.constrNr ? ConstrTyp(kind, p.constrNr) : nullptr;
+    if (c == nullptr || !c->type || c->type->kind == '?')
+        return nullptr;
+    return c;
+}
+
+/// The term of the newest pattern of the kind that fits the arguments, built with the letter
+/// of its constructor kind over the pattern's loci (the structure's parameters, inferred from
+/// the arguments' types, then the arguments). None: error `notFound`.
+OwnedTrm StructureFuncTrm(const Expression& e,
+                          base::NotationKind kind,
+                          int32_t formatNr,
+                          OwnedTrmList args,
+                          int notFound) {
+    const bool aggregate = kind == base::noAggregate;
+    int32_t index = 0;
+    const PatternObj* p = FindPattern(kind, formatNr, args.get(), &index, &args);
+    if (p == nullptr) {
+        e.Error(notFound);
+        return NewInCorTrm();
+    }
+    if (UsableConstrTyp(aggregate ? base::coAggregate : base::coSelector, *p) == nullptr)
+        return NewInCorTrm();
+    OwnedTrm t = NewFuncTrmOfKind(aggregate ? 'G' : 'U', p->constrNr, std::move(args));
+    t->pid = index + 1;
+    CacheTrmTyp(*t);
+    return t;
+}
+
+/// "the selector of t": the newest selector pattern that fits t.
+OwnedTrm AnalyzeSelectorTerm(const parser::SelectorTerm& e) {
+    OwnedTrm arg = AnalyzeTerm(*e.Arg);
+    if (arg->kind == kTrmInCor || e.Nr == 0)
+        return NewInCorTrm();
+    return StructureFuncTrm(
+        e, base::noSelector, e.Nr, NewTrmList(std::move(arg), nullptr), kSelectorNotFound);
+}
+
+/// "the S of t" (a forgetful functor): the aggregate of structure S built from the selectors
+/// of t. The pattern's constructor is the structure mode. A structure without fields or
+/// without an aggregate gives an incorrect aggregate (error 135 at the current position,
+/// unless the selector lookup has reported it already).
+OwnedTrm AnalyzeSubAggregate(const parser::SelectorTerm& e) {
+    OwnedTrm arg = AnalyzeTerm(*e.Arg);
+    if (arg->kind == kTrmInCor || e.Nr == 0)
+        return NewInCorTrm();
+    OwnedTrmList args = NewTrmList(CopyTrm(*arg), nullptr);
+    int32_t index = 0;
+    const PatternObj* p = FindPattern(base::noForgetFunctor, e.Nr, args.get(), &index);
+    if (p == nullptr) {
+        e.Error(kSelectorNotFound);
+        return NewInCorTrm();
+    }
+    if (p->constrNr <= 0 || p->constrNr >= ConstrTable[base::coStructMode]->count)
+        return NewInCorTrm();
+    const int32_t errorsBefore = base::ErrorCount;
+    OwnedTyp type = CachedTrmTyp(*arg);
+    OwnedTrm t = type->kind == '?' ? NewInCorTrm() : AggrTrmOfSelectors(p->constrNr, *arg, *type);
+    if (t->kind == kTrmInCor) {
+        if (base::ErrorCount == errorsBefore)
+            base::ErrorAtCurPos(kIncorrectAggregate);
+        return t;
+    }
+    CacheTrmTyp(*t);
+    return t;
+}
+
 OwnedTrm AnalyzeFunctorTerm(const parser::StandardExpression& e) {
     OwnedTrmList args = AnalyzeArgs(e.Args);
     if (IsInCorrList(args.get()))
@@ -155,6 +230,8 @@ OwnedTrm AnalyzeFunctorTerm(const parser::StandardExpression& e) {
         return AnalyzeSchemeFunctor(e, std::move(args));
     if (e.Kind == 'H')
         return AnalyzePrivateFunctor(e, std::move(args));
+    if (e.Kind == 'G' && e.Nr != 0)
+        return StructureFuncTrm(e, base::noAggregate, e.Nr, std::move(args), kAggrNotFound);
     if (e.Kind != 'K' || e.Nr == 0)
         return NewInCorTrm();
     int32_t index = 0;
@@ -163,10 +240,12 @@ OwnedTrm AnalyzeFunctorTerm(const parser::StandardExpression& e) {
         e.Error(kFuncNotFound);
         return NewInCorTrm();
     }
-    const ConstrTypObj* c = p->constrNr ? ConstrTyp(base::coFunctor, p->constrNr) : nullptr;
-    if (c == nullptr || !c->type || c->type->kind == '?')
+    const ConstrTypObj* c = UsableConstrTyp(base::coFunctor, *p);
+    if (c == nullptr)
         return NewInCorTrm();
-    OwnedTrm t = NewFuncTrm(p->constrNr, DropSuperfluous(std::move(args), c));
+    OwnedTrmList own = DropSuperfluous(std::move(args), c);
+    ExpandQuaTrms(own.get());
+    OwnedTrm t = NewFuncTrm(p->constrNr, std::move(own));
     t->pid = index + 1;
     CacheTrmTyp(*t);
     return t;
@@ -186,16 +265,24 @@ OwnedTrm AnalyzeQualifiedTerm(const parser::QualifiedExpression& e) {
 
 OwnedTyp AnalyzeModeType(const parser::StandardExpression& e) {
     OwnedTrmList args = AnalyzeArgs(e.Args);
-    if (IsInCorrList(args.get()) || e.Kind != 'M' || e.Nr == 0)
+    if (IsInCorrList(args.get()) || (e.Kind != 'M' && e.Kind != 'G') || e.Nr == 0)
         return NewInCorTyp();
+    const bool structure = e.Kind == 'G';
     int32_t index = 0;
-    const PatternObj* p = FindPattern(base::noMode, e.Nr, args.get(), &index, &args);
+    const PatternObj* p = FindPattern(
+        structure ? base::noStructMode : base::noMode, e.Nr, args.get(), &index, &args);
     if (p == nullptr) {
-        e.Error(kModeNotFound);
+        e.Error(structure ? kStructModeNotFound : kModeNotFound);
         return NewInCorTyp();
     }
     OwnedTyp typ;
-    if (p->expansion) {
+    if (structure) {
+        // A structure type has no adjectives of its own; the rounding up below adds those of
+        // the clusters.
+        if (p->constrNr <= 0 || p->constrNr >= ConstrTable[base::coStructMode]->count)
+            return NewInCorTyp();
+        typ = NewTyp('G', NewEmptyAttrColl(), NewEmptyAttrColl(), p->constrNr, std::move(args));
+    } else if (p->expansion) {
         typ = InstTyp(*p->expansion, args.get());
     } else {
         const ConstrTypObj* c = p->constrNr ? ConstrTyp(base::coMode, p->constrNr) : nullptr;
@@ -209,7 +296,7 @@ OwnedTyp AnalyzeModeType(const parser::StandardExpression& e) {
     if (typ->kind == '?')
         return typ;
     // The mode's own upper adjectives (of its mother type) and the rounding with the clusters.
-    if (typ->nr != 1) {
+    if (typ->kind == 'M' && typ->nr != 1) {
         const ConstrTypObj* m = ConstrTyp(base::coMode, typ->nr);
         if (m && m->type && m->type->upper) {
             OwnedAttrColl more = InstAttrColl(*m->type->upper, typ->args.get());
@@ -334,10 +421,14 @@ OwnedFrm AnalyzePredicate(const parser::StandardExpression& e) {
         e.Error(kPredNotFound);
         return NewInCorFrm();
     }
-    if (p->constrNr == 0 || p->attrPred)
+    if (p->constrNr == 0)
         return NewInCorFrm();
-    const ConstrObj* c = Constr(base::coPredicate, p->constrNr);
-    OwnedFrm f = NewPredFrm('R', p->constrNr, DropSuperfluous(std::move(args), c));
+    // A predicate pattern may stand for an attribute: its loci are the attribute's arguments,
+    // the subject last.
+    const char kind = p->attrPred ? 'V' : 'R';
+    const ConstrObj* c =
+        Constr(p->attrPred ? base::coAttribute : base::coPredicate, p->constrNr);
+    OwnedFrm f = NewPredFrm(kind, p->constrNr, DropSuperfluous(std::move(args), c));
     f->pid = index + 1;
     if (p->antonymic)
         return NewNegFrmKeep(*f);
@@ -496,7 +587,9 @@ OwnedTrm AnalyzeTerm(const Expression& e) {
         case parser::kKindFraenkel:
             return AnalyzeFraenkel(static_cast<const parser::FraenkelTerm&>(e));
         case 'U':
+            return AnalyzeSelectorTerm(static_cast<const parser::SelectorTerm&>(e));
         case 'J':
+            return AnalyzeSubAggregate(static_cast<const parser::SelectorTerm&>(e));
         case parser::kKindError:
             return NewInCorTrm();
         default:

@@ -5,6 +5,7 @@
 
 #include "checker/analyzer/analyzer_state.h"
 #include "checker/analyzer/expression_analysis.h"
+#include "checker/analyzer/thesis_expansion.h"
 #include "checker/base/console.h"
 #include "checker/base/qov_streams.h"
 #include "checker/parser/parse_file.h"
@@ -115,19 +116,6 @@ OwnedFrm ConjunctsFrom(const std::vector<const FrmObj*>& parts, size_t from) {
     return r;
 }
 
-/// Removes the conjuncts of `given` from the front of `target`: the rest, or null when they
-/// are not its first conjuncts.
-OwnedFrm RemoveLeadingConjuncts(const FrmObj& given, const FrmObj& target) {
-    const std::vector<const FrmObj*> g = Conjuncts(given);
-    const std::vector<const FrmObj*> t = Conjuncts(target);
-    if (g.size() > t.size())
-        return nullptr;
-    for (size_t i = 0; i < g.size(); ++i)
-        if (!EqFrm(*g[i], *t[i]))
-            return nullptr;
-    return ConjunctsFrom(t, g.size());
-}
-
 // ---------------------------------------------------------------------------------------------
 // The analyzer state of a block
 
@@ -148,6 +136,7 @@ struct AnalyzerState {
     BlockCounters counters;
     OwnedFrm thesis;
     const FrmObj* thesisPtr = nullptr;
+    base::NatFunc expansions{0, 4};
     std::vector<ContextEntry> context;  ///< newest last
     bool contextError = false;
     int32_t privFuncs = 0;
@@ -161,6 +150,8 @@ void ShrinkList(base::MList* list, int32_t count) {
 }
 
 OwnedFrm gThesis;                      ///< the current thesis of the proof being analysed
+/// The definientia that expanded the thesis since its last Thesis element (number, count).
+base::NatFunc gExpansions(0, 4);
 std::vector<ContextEntry> gContext;    ///< the steps of the current diffuse reasoning
 bool gContextError = false;
 
@@ -173,6 +164,8 @@ AnalyzerState SaveState() {
     s.counters.fixedCount = static_cast<int32_t>(gFixedVars.size());
     s.thesis = std::move(gThesis);
     s.thesisPtr = gCurrentThesis;
+    s.expansions = std::move(gExpansions);
+    gExpansions = base::NatFunc(0, 4);
     s.context = std::move(gContext);
     gContext.clear();
     s.contextError = gContextError;
@@ -186,6 +179,7 @@ void RestoreState(AnalyzerState&& s) {
     gCounters = s.counters;
     gThesis = std::move(s.thesis);
     gCurrentThesis = s.thesisPtr;
+    gExpansions = std::move(s.expansions);
     gContext = std::move(s.context);
     gContextError = s.contextError;
     ShrinkList(LocFuncDefs.get(), s.privFuncs);
@@ -196,6 +190,25 @@ void RestoreState(AnalyzerState&& s) {
 void SetThesis(OwnedFrm f) {
     gThesis = std::move(f);
     gCurrentThesis = gThesis.get();
+}
+
+bool IsUniversal(const FrmObj& f) {
+    return f.kind == kFrmUniv;
+}
+
+bool IsNegation(const FrmObj& f) {
+    return f.kind == kFrmNeg;
+}
+
+bool IsVerum(const FrmObj& f) {
+    return f.kind == kFrmVerum;
+}
+
+/// The Thesis element of the current thesis with the definientia that expanded it since the
+/// last one.
+void WriteCurrentThesis() {
+    WriteThesis(*gThesis, gExpansions);
+    gExpansions = base::NatFunc(0, 4);
 }
 
 bool ThesisIncorrect() {
@@ -576,8 +589,11 @@ void AnalyzeReconsider() {
 base::MCollection ReadPrivateArgTypes() {
     base::MCollection types(0, 4);
     parser::ExprList trees = parser::ReadTypeList();
-    for (const parser::ExprPtr& t : trees)
+    for (const parser::ExprPtr& t : trees) {
+        if (types.count == kMaxArgTypes)
+            base::OverflowError(kArgTypesOverflow);
         types.Insert(AnalyzeType(*t));
+    }
     return types;
 }
 
@@ -671,8 +687,12 @@ void ProofGeneralization() {
         if (ThesisIncorrect())
             break;
         if (gThesis->kind != kFrmUniv) {
-            FailThesis(kNotUniversal);
-            break;
+            OwnedFrm expanded = ExpandThesisUntil(*gThesis, IsUniversal, gExpansions);
+            if (!expanded) {
+                FailThesis(kNotUniversal);
+                break;
+            }
+            SetThesis(std::move(expanded));
         }
         auto& u = static_cast<UnivFrmObj&>(*gThesis);
         if (!EqTyp(*u.type, *gFixedVars[i].rec.Typ)) {
@@ -724,9 +744,11 @@ void AssumeAgainstThesis(OwnedFrm a) {
         SetThesis(NewInCorFrm());
         return;
     }
+    OwnedFrm implication = ExpandThesisUntil(*gThesis, IsNegation, gExpansions);
     OwnedFrm rest;
-    if (gThesis->kind == kFrmNeg)
-        rest = RemoveLeadingConjuncts(*a, *static_cast<const NegFrmObj&>(*gThesis).arg);
+    if (implication)
+        rest = MatchLeadingConjuncts(
+            *a, *static_cast<const NegFrmObj&>(*implication).arg, gExpansions);
     if (!rest) {
         FailThesis(kAssumptionMismatch);
         return;
@@ -748,7 +770,7 @@ void ProofConclusion() {
         SetThesis(NewInCorFrm());
         return;
     }
-    OwnedFrm rest = RemoveLeadingConjuncts(*c, *gThesis);
+    OwnedFrm rest = MatchLeadingConjuncts(*c, *gThesis, gExpansions);
     if (!rest) {
         FailThesis(kConclusionMismatch);
         return;
@@ -829,7 +851,7 @@ void AnalyzeReasoningItems() {
                 AnalyzeRegularStatement();
                 continue;
         }
-        WriteThesis(*gThesis);
+        WriteCurrentThesis();
         base::ProgressHook(base::CurPos.Line, base::ErrorCount);
     }
 }
@@ -914,6 +936,25 @@ void WritePerCasesSplit(OwnedFrm disjunction, const InferenceObj& split) {
     gOut.WriteElemEnd(base::elPerCases);
 }
 
+/// Matches a case hypothesis c against the first disjunct r of the thesis: while it does not
+/// match, r is expanded by its latest definiens and split again, its other disjuncts going in
+/// front of th. Returns what the case leaves to prove, or null when no expansion lets it
+/// match; `used` counts the definientia.
+OwnedFrm MatchCase(const FrmObj& c, OwnedFrm& r, OwnedFrm& th, base::NatFunc& used) {
+    for (int steps = 0;; ++steps) {
+        if (OwnedFrm rest = MatchLeadingConjuncts(c, *r, used))
+            return rest;
+        OwnedFrm expanded = steps < kMaxThesisExpansions ? ExpandThesisFrm(*r, used) : nullptr;
+        if (!expanded)
+            return nullptr;
+        OwnedFrm first;
+        OwnedFrm others;
+        SplitDisjunction(*expanded, first, others);
+        th = NewDisjFrm(std::move(others), std::move(th));
+        r = std::move(first);
+    }
+}
+
 /// Per cases in a proof (227 current): the case or supposition blocks, each against its part
 /// of the thesis; the thesis is used up by them.
 void AnalyzePerCases() {
@@ -924,6 +965,8 @@ void AnalyzePerCases() {
     OwnedFrm d = NewNegFrm(NewVerumFrm());
     OwnedFrm original = CopyFrm(*gThesis);
     OwnedFrm th = CopyFrm(*gThesis);
+    base::NatFunc used(0, 4);
+    bool usedDropped = false;
     bool lastWasCase = false;
     while (InFile.Kind != '>') {
         base::Position blockPos;
@@ -943,11 +986,13 @@ void AnalyzePerCases() {
                 OwnedFrm others;
                 SplitDisjunction(*th, r, others);
                 th = std::move(others);
-                OwnedFrm rest = RemoveLeadingConjuncts(*c, *r);
+                OwnedFrm rest = MatchCase(*c, r, th, used);
                 if (!rest) {
                     base::ReportError(blockPos, kCaseMismatch);
                     SetThesis(NewInCorFrm());
                     th = NewInCorFrm();
+                    used = base::NatFunc(0, 4);
+                    usedDropped = true;
                 } else {
                     SetThesis(std::move(rest));
                 }
@@ -973,7 +1018,7 @@ void AnalyzePerCases() {
         RestoreState(std::move(saved));
     }
     WritePerCasesSplit(std::move(d), *split);
-    WriteThesis(*th);
+    WriteThesis(*th, usedDropped ? base::NatFunc(0, 0) : used);
     gOut.WriteEndPosition(base::CurPos);
     gOut.WriteElemEnd(base::elPerCasesReasoning);
     if (lastWasCase && th->kind != kFrmInCor && !IsContradiction(*th))
@@ -997,7 +1042,8 @@ void AnalyzeProof(const Label& label, OwnedFrm sentence) {
     base::Position end;
     InFile.ReadPos(end);
     // Case blocks use the thesis up; what they leave is reported as error 54 there.
-    if (!perCases && !ThesisIncorrect() && gThesis->kind != kFrmVerum)
+    if (!perCases && !ThesisIncorrect() && gThesis->kind != kFrmVerum &&
+        !ExpandThesisUntil(*gThesis, IsVerum, gExpansions))
         base::ErrorAtCurPos(kThesisLeft);
     gOut.WriteEndPosition(end);
     gOut.WriteElemEnd(base::elProof);

@@ -25,18 +25,6 @@ namespace cr = ::checker::repr;
 
 namespace {
 
-/// Whether the definiens applies to (kind, nr, args): the loci table gets the arguments at the
-/// loci of its essentials and the loci types must fit.
-bool MatchDefiniens(char kind, int32_t nr, cr::TrmList args, const cr::DefiniensObj& d) {
-    cr::DisposeLociTable();
-    if (kind != d.kind || nr != d.nr)
-        return false;
-    if (d.essentials.count == 0)
-        return true;
-    cr::ApplyEqualsDefLoci(d.essentials, args);
-    return cr::CheckLociTypes(d.lociTypes);
-}
-
 bool IsPlainMeansDefiniens(const cr::DefiniensObj& d) {
     if (d.assumptions && d.assumptions->kind != cr::kFrmVerum)
         return false;
@@ -56,7 +44,7 @@ void CollectDefiniensExpansions(char kind, int32_t nr, cr::TrmList args, cb::MCo
         const auto& d = static_cast<const cr::DefiniensObj&>(*cr::gDefinientia->items[i]);
         if (!IsPlainMeansDefiniens(d))
             continue;
-        if (MatchDefiniens(kind, nr, args, d)) {
+        if (cr::MatchDefiniens(kind, nr, args, d)) {
             const auto& formula = static_cast<const cr::FrmObj&>(*d.body->otherwise);
             if (formula.kind != cr::kFrmInCor)
                 AppendOwned(out, cr::InstFrmWithLociTable(formula));

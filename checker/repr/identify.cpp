@@ -133,14 +133,32 @@ void ApplyEqualsDefLoci(const base::IntSequence& essentials, TrmList args) {
     }
 }
 
-bool MatchEqualsDef(char kind, int32_t nr, TrmList args, const EqualsDefObj& def) {
+namespace {
+
+/// Whether the definition of (def's kind and number, with its essentials and loci types)
+/// applies to (kind, nr, args); the loci table holds the arguments afterwards.
+bool MatchDefinedConstr(char kind,
+                        int32_t nr,
+                        TrmList args,
+                        const ConstrDefObj& def,
+                        const base::IntSequence& essentials) {
     DisposeLociTable();
     if (kind != def.kind || nr != def.nr)
         return false;
-    if (def.essentials.count == 0)
+    if (essentials.count == 0)
         return true;
-    ApplyEqualsDefLoci(def.essentials, args);
+    ApplyEqualsDefLoci(essentials, args);
     return CheckLociTypes(def.lociTypes);
+}
+
+}  // namespace
+
+bool MatchEqualsDef(char kind, int32_t nr, TrmList args, const EqualsDefObj& def) {
+    return MatchDefinedConstr(kind, nr, args, def, def.essentials);
+}
+
+bool MatchDefiniens(char kind, int32_t nr, TrmList args, const DefiniensObj& def) {
+    return MatchDefinedConstr(kind, nr, args, def, def.essentials);
 }
 
 }  // namespace checker::repr

@@ -137,6 +137,11 @@ public:
 /// fit. The filled loci table is the caller's to clear.
 bool MatchEqualsDef(char kind, int32_t nr, TrmList args, const EqualsDefObj& def);
 
+/// Whether the definiens applies to the constructor (kind, nr) on the arguments: the same
+/// test as MatchEqualsDef, with the definiens' own essentials and loci types. The filled loci
+/// table is the caller's to clear.
+bool MatchDefiniens(char kind, int32_t nr, TrmList args, const DefiniensObj& def);
+
 /// Puts the arguments into the loci table at the entries named by the essentials, in order;
 /// arguments left over end the run with internal assertion 2553.
 void ApplyEqualsDefLoci(const base::IntSequence& essentials, TrmList args);

@@ -58,6 +58,11 @@ EnvBuilder::EnvBuilder(std::string name) {
     m_env.requirements[base::rqAny] = 1;
 }
 
+EnvBuilder::EnvBuilder(EnvFixture&& env) : m_env(std::move(env)) {
+    for (int k = 0; k < 7; ++k)
+        m_counts[static_cast<size_t>(k)] = m_env.Count(static_cast<base::ConstructorsKind>(k));
+}
+
 EnvBuilder& EnvBuilder::Req(base::Requirement req, int32_t nr) {
     m_env.requirements[req] = nr;
     return *this;

@@ -54,6 +54,9 @@ using Texts = std::initializer_list<std::string_view>;
 class EnvBuilder {
 public:
     explicit EnvBuilder(std::string name);
+    /// Goes on describing an environment (a named one, say): new constructors are numbered
+    /// after those it holds.
+    explicit EnvBuilder(EnvFixture&& env);
 
     EnvBuilder& Req(checker::base::Requirement req, int32_t nr);
 

@@ -246,7 +246,9 @@ void VocabularyFixture::AddLine(std::string_view line) {
                                : what == "attr"   ? TokenKind::AttributeSymbol
                                                   : TokenKind::SelectorSymbol;
         const int32_t nr = add(kind, f[1]);
-        m_formats.push_back({static_cast<char>(kind), nr, args, 0, 0});
+        // A structure's own format is its mode's, "L"; "G" is the format of its aggregate.
+        const char formatKind = what == "struct" ? 'L' : static_cast<char>(kind);
+        m_formats.push_back({formatKind, nr, args, 0, 0});
         if (what == "mode")
             m_modeArgs.push_back(args);
         if (what == "struct")
@@ -264,6 +266,20 @@ void VocabularyFixture::AddLine(std::string_view line) {
             m_predArgs.push_back(right);
         if (f.size() == 5)
             m_priorities.push_back({'O', nr, Number(f[4], line)});
+    } else if (what == "aggr" || what == "forget") {
+        // The aggregate and the forgetful functor of a structure described before: formats of
+        // its symbol, no word of their own.
+        need(what == "aggr" ? 3 : 2);
+        int32_t nr = 0;
+        for (const DictWord& w : m_words)
+            if (w.kind == TokenKind::StructureSymbol && w.text == f[1])
+                nr = w.nr;
+        if (nr == 0)
+            throw std::invalid_argument("vocabulary description: no structure '" +
+                                        std::string(f[1]) + "' before '" + std::string(line) +
+                                        "'");
+        const int32_t args = what == "aggr" ? Number(f[2], line) : 1;
+        m_formats.push_back({what == "aggr" ? 'G' : 'J', nr, args, 0, 0});
     } else if (what == "bracket") {
         need(4);
         const int32_t leftNr = add(TokenKind::LeftFunctorBracketSymbol, f[1]);

@@ -81,8 +81,7 @@ struct ItemErrorCase {
 
 /// The errors file holds one line, and that line is of the case's error code.
 void ExpectTheOneErrorOf(const std::string& err, const ItemErrorCase& c) {
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find(" " + std::to_string(c.code) + "\n"), std::string::npos) << err;
+    ExpectOneErrorOf(err, c.code);
 }
 
 TEST(AnalyzedArticleTest, SkeletonErrorsAreReportedOnceAtTheirItem) {
@@ -379,6 +378,23 @@ TEST(AnalyzedArticleTest, The51stReservationFailsItsAssertion) {
     const std::string err = run->File("an1.err");
     const size_t lastLine = err.size() < 2 ? 0 : err.rfind('\n', err.size() - 2);
     EXPECT_EQ(err.substr(lastLine == std::string::npos ? 0 : lastLine + 1), "4 1 2524\n");
+}
+
+TEST(AnalyzedArticleTest, ThePrivatePredicatesArgumentsStayWithinTheLociLimit) {
+    // defpred Q[set, ..., set] means $1 in $1, with 10 and with 11 argument types.
+    auto defpred = [](int types) {
+        std::string par = "\xF9" "S1 ";
+        for (int i = 0; i < types; ++i)
+            par += ".4 13 M1 ;";
+        return par + ";4 26 R3 .A1 .A1 ;!";
+    };
+    auto ten = RunParseFile(defpred(10));
+    EXPECT_EQ(ten->ExitCode(), 0);
+    EXPECT_EQ(ten->File("an1.err"), "");
+    auto eleven = RunParseFile(defpred(11));
+    EXPECT_EQ(eleven->ExitCode(), 97);
+    const std::string err = eleven->File("an1.err");
+    EXPECT_EQ(err.substr(err.size() < 5 ? 0 : err.size() - 5), " 937\n") << err;
 }
 
 TEST(AnalyzedArticleTest, ASentenceNestedTooDeepEndsTheRunWithAnOverflow) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 
@@ -49,6 +50,14 @@ std::string XmlNode::Attr(const std::string& key) const {
     return it == attrs.end() ? "<none>" : it->second;
 }
 
+void ExpectOneErrorOf(const std::string& err, int code) {
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    const std::string suffix = " " + std::to_string(code) + "\n";
+    EXPECT_TRUE(err.size() >= suffix.size() &&
+                err.compare(err.size() - suffix.size(), suffix.size(), suffix) == 0)
+        << err;
+}
+
 XmlNode ParseXml(const std::string& text) {
     static const std::regex tag(R"(<(/?)([A-Za-z]+)([^>]*?)(/?)>)");
     static const std::regex attr(R"(([A-Za-z]+)=\"([^\"]*)\")");
@@ -84,14 +93,16 @@ XmlNode ParseXml(const std::string& text) {
     return root;
 }
 
-void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>& edit) {
+void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>& edit,
+                        const std::string& moreWords) {
     tests::fixtures::VocabularyFixture(
         "mode set 0\n"
         "pred = 1 1\n"
         "pred in 1 1\n"
         "pred c= 1 1\n"
         "attr empty 1\n"
-        "attr void 1\n")
+        "attr void 1\n" +
+        moreWords)
         .WriteFiles("an");
     tests::fixtures::EnvFixture env = tests::fixtures::NamedEnvFixture("tiny");
     if (edit)
@@ -113,12 +124,13 @@ void SetNames() {
 
 std::unique_ptr<tests::support::ChildRun> RunArticle(
     const std::string& text,
-    const std::function<void(tests::fixtures::EnvFixture&)>& edit) {
+    const std::function<void(tests::fixtures::EnvFixture&)>& edit,
+    const std::string& moreWords) {
     tests::support::ChildOptions options;
     options.inOwnDir = true;
     return std::make_unique<tests::support::ChildRun>(
         [&] {
-            WriteAnEnvironment(edit);
+            WriteAnEnvironment(edit, moreWords);
             tests::support::WriteFile("an1.qov", text);
             SetNames();
             base::InstallTestRunContext("an1");

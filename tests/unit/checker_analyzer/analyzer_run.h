@@ -33,8 +33,13 @@ XmlNode ParseXml(const std::string& text);
 
 /// The environment "an": tiny's files and the vocabulary's ("set" M1, "=" R2, "in" R3, "c="
 /// R4, the attributes "empty" V5 and "void" V6 without patterns in tiny). `edit` may change the tiny
-/// fixture before it is written.
-void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>& edit = {});
+/// fixture before it is written; `moreWords` are vocabulary lines after those (their formats
+/// are numbered from 7).
+void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>& edit = {},
+                        const std::string& moreWords = {});
+
+/// Checks that the errors file holds exactly one line and that it ends in the code.
+void ExpectOneErrorOf(const std::string& err, int code);
 
 /// The lines 1-4 of the article an1 (environ, vocabularies, begin, the reservation of x, y).
 extern const char* const kAnHeader;
@@ -43,7 +48,8 @@ extern const char* const kAnHeader;
 /// environment "an"; the errors file is an1.err, the analysed article an1.xml.
 std::unique_ptr<tests::support::ChildRun> RunArticle(
     const std::string& text,
-    const std::function<void(tests::fixtures::EnvFixture&)>& edit = {});
+    const std::function<void(tests::fixtures::EnvFixture&)>& edit = {},
+    const std::string& moreWords = {});
 
 /// Runs only the Analyzer pass over the given parse file (an1.par) in a child process;
 /// `afterEnv` may change the environment's files once they are written; with `twice` the

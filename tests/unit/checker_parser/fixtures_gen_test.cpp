@@ -54,7 +54,7 @@ TEST(FixturesGen, VocabularyFilesReadBackAsDescribed) {
         checker::base::FormatsList::InitFromFile(tmp.Path("env.frm"));
     ASSERT_EQ(formats->count, 8);
     EXPECT_EQ(formats->LookUpPrefixFormat('M', 1, 1), 1);
-    EXPECT_EQ(formats->LookUpPrefixFormat('G', 1, 2), 2);
+    EXPECT_EQ(formats->LookUpPrefixFormat('L', 1, 2), 2);
     EXPECT_EQ(formats->LookUpPredFormat(1, 1, 1), 3);
     EXPECT_EQ(formats->LookUpPredFormat(2, 2, 1), 4);
     EXPECT_EQ(formats->LookUpFuncFormat(1, 1, 2), 5);
