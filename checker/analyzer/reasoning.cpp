@@ -495,14 +495,33 @@ void AnalyzeReasoningItems();
 OwnedFrm AnalyzeNow(const Label& label);
 void AnalyzeDiffuseReasoningItems();
 
-/// The labelled sentence whose label symbol is current, with its justification; inside the
-/// element `elem` when it is not elUnknown. Returns a copy of the sentence.
-OwnedFrm AnalyzeLabelledSentence() {
+OwnedFrm AnalyzeIterEquality(const Label& label,
+                             OwnedFrm sentence,
+                             std::unique_ptr<InferenceObj> first);
+
+/// The labelled statement whose label symbol "E" is current: a now block, an iterative
+/// equality or a sentence with its justification. Returns what it states: the block thesis,
+/// the equality of the first and the last term, or a copy of the sentence. Leaves the next
+/// record's symbol current.
+OwnedFrm AnalyzeLabelledStatement() {
+    if (InFile.Kind != 'E')
+        base::InternalError(kBadStatement);
     const Label l = ReadLabel();
     InFile.ReadSymbol();
+    if (InFile.Kind == '<')
+        return AnalyzeNow(l);
     OwnedFrm f = ReadAnalyzedFormula();
     OwnedFrm copy = CopyFrm(*f);
-    AnalyzeJustification(l, std::move(f));
+    InFile.ReadSymbol();
+    if (InFile.Kind == '"') {
+        std::unique_ptr<InferenceObj> inf = ReadInference();
+        if (Cur() == kIterEquality)
+            return AnalyzeIterEquality(l, std::move(f), std::move(inf));
+        gOut.WriteProposition(PropositionObj(l.nr, l.id, l.pos, std::move(f)));
+        gOut.WriteInference(*inf);
+        return copy;
+    }
+    JustifyAfterSymbol(l, std::move(f));
     return copy;
 }
 
@@ -675,7 +694,7 @@ OwnedFrm ReadConclusion() {
     InFile.ReadPos(pos);
     InFile.ReadSymbol();
     gOut.WriteElemOpen(base::elConclusion);
-    OwnedFrm c = Cur() == kHereby ? AnalyzeNow(Label{}) : AnalyzeLabelledSentence();
+    OwnedFrm c = Cur() == kHereby ? AnalyzeNow(Label{}) : AnalyzeLabelledStatement();
     gOut.WriteElemEnd(base::elConclusion);
     return c;
 }
@@ -745,10 +764,13 @@ void AssumeAgainstThesis(OwnedFrm a) {
         return;
     }
     OwnedFrm implication = ExpandThesisUntil(*gThesis, IsNegation, gExpansions);
-    OwnedFrm rest;
-    if (implication)
-        rest = MatchLeadingConjuncts(
-            *a, *static_cast<const NegFrmObj&>(*implication).arg, gExpansions);
+    // "A implies contradiction" is stored as not A, and when A is itself a negation (an
+    // existential sentence, a negated formula) the two negations cancel: such a thesis is the
+    // implication whose antecedent is its own negation.
+    const OwnedFrm antecedent = implication ? nullptr : NewNegFrmKeep(*gThesis);
+    const FrmObj& target =
+        implication ? *static_cast<const NegFrmObj&>(*implication).arg : *antecedent;
+    OwnedFrm rest = MatchLeadingConjuncts(*a, target, gExpansions);
     if (!rest) {
         FailThesis(kAssumptionMismatch);
         return;
@@ -1220,10 +1242,11 @@ OwnedFrm AnalyzeNow(const Label& label) {
 /// An iterative equality whose first inference has been read and whose first step (193) is
 /// current: the sentence must be an equality (else error 62 and the steps are skipped); the
 /// IterEquality element holds its left side and one IterStep per step, the first being its
-/// right side.
-void AnalyzeIterEquality(const Label& label,
-                         OwnedFrm sentence,
-                         std::unique_ptr<InferenceObj> first) {
+/// right side. Returns what the chain states, its first term equal to its last, or an
+/// incorrect formula when the sentence is no equality.
+OwnedFrm AnalyzeIterEquality(const Label& label,
+                             OwnedFrm sentence,
+                             std::unique_ptr<InferenceObj> first) {
     const bool equality = sentence->kind == 'R' &&
                           static_cast<const PredFrmObj&>(*sentence).nr ==
                               base::ReqValue[base::rqEqualsTo] &&
@@ -1248,13 +1271,15 @@ void AnalyzeIterEquality(const Label& label,
     if (!equality) {
         gOut.WriteProposition(PropositionObj(label.nr, label.id, label.pos, NewInCorFrm()));
         gOut.WriteEmptyElem(base::elErrorInf);
-        return;
+        return NewInCorFrm();
     }
+    const TrmObj& left = *static_cast<const PredFrmObj&>(*sentence).args->term;
     OpenLabelledElem(base::elIterEquality, label, label.pos);
-    gOut.WriteTerm(*static_cast<const PredFrmObj&>(*sentence).args->term);
+    gOut.WriteTerm(left);
     for (const auto& step : steps)
         gOut.WriteIterStep(*step);
     gOut.WriteElemEnd(base::elIterEquality);
+    return NewEqFrm(CopyTrm(left), CopyTrm(*steps.back()->stepTerm));
 }
 
 }  // namespace
@@ -1318,27 +1343,7 @@ void AnalyzeRegularStatement() {
         default:
             break;
     }
-    if (InFile.Kind != 'E')
-        base::InternalError(kBadStatement);
-    const Label l = ReadLabel();
-    InFile.ReadSymbol();
-    if (InFile.Kind == '<') {
-        AnalyzeNow(l);
-        return;
-    }
-    OwnedFrm f = ReadAnalyzedFormula();
-    InFile.ReadSymbol();
-    if (InFile.Kind == '"') {
-        std::unique_ptr<InferenceObj> inf = ReadInference();
-        if (Cur() == kIterEquality) {
-            AnalyzeIterEquality(l, std::move(f), std::move(inf));
-            return;
-        }
-        gOut.WriteProposition(PropositionObj(l.nr, l.id, l.pos, std::move(f)));
-        gOut.WriteInference(*inf);
-        return;
-    }
-    JustifyAfterSymbol(l, std::move(f));
+    AnalyzeLabelledStatement();
 }
 
 }  // namespace checker::analyzer

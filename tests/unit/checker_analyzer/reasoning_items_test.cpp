@@ -1,0 +1,131 @@
+// The skeleton items of proofs and diffuse reasonings against the thesis: every form a
+// conclusion may take (a sentence, an iterative equality, a now block), given, take, consider
+// and reconsider; each accepted when it fits the thesis and refused with its error when not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "analyzer_run.h"
+
+namespace analyzer_test {
+namespace {
+
+std::string Article(const std::string& items) {
+    return std::string(kAnHeader) + items + "\n";
+}
+
+/// An item from line 5 on and the one error it gives (0: accepted, no error), on line 5 or,
+/// when `line` is set, on that line.
+struct StepCase {
+    const char* item;
+    int code;
+    int line = 5;
+};
+
+void ExpectOutcome(const StepCase& c) {
+    SCOPED_TRACE(c.item);
+    auto run = RunArticle(Article(c.item));
+    const std::string err = run->File("an1.err");
+    if (c.code == 0) {
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(run->ExitCode(), 0);
+        return;
+    }
+    EXPECT_EQ(err.rfind(std::to_string(c.line) + " ", 0), 0U) << err;
+    ExpectOneErrorOf(err, c.code);
+    EXPECT_EQ(run->ExitCode(), 1);
+}
+
+TEST(ReasoningItemsTest, AnIterativeEqualityConcludesItsFirstTermEqualToItsLast) {
+    const StepCase cases[] = {
+        {"theorem for x holds x = x proof let x be set; thus x = x .= x; end;", 0},
+        {"theorem for x, y holds x = x proof let x, y be set; thus x = y .= x; end;", 0},
+        // x = x .= y concludes x = y, not the first step's x = x.
+        {"theorem for x, y holds x = x proof let x, y be set; thus x = x .= y; end;", 51},
+        // Not an equality: only 62, the conclusion is incorrect and not reported again.
+        {"theorem for x holds x = x proof let x be set; thus x in x .= x; end;", 62},
+        {"now let x, y be set; thus x = y .= x; end;", 0},
+    };
+    for (const StepCase& c : cases)
+        ExpectOutcome(c);
+}
+
+TEST(ReasoningItemsTest, AnIterativeEqualityConclusionWritesItsStepsAndTheRemainingThesis) {
+    auto run = RunArticle(
+        Article("theorem for x, y holds x = x proof let x, y be set; thus x = y .= x; end;"));
+    const XmlNode proof = ParseXml(run->File("an1.xml")).Kid("JustifiedTheorem").Kid("Proof");
+    EXPECT_EQ(proof.KidNames(), "BlockThesis Let Thesis Conclusion Thesis EndPosition");
+    const XmlNode& iter = proof.Kid("Conclusion").Kid("IterEquality");
+    EXPECT_EQ(iter.KidNames(), "Const IterStep IterStep");
+    EXPECT_EQ(proof.Kid("Thesis", 1).KidNames(), "Verum ThesisExpansions");
+}
+
+TEST(ReasoningItemsTest, ANowBlockConcludesItsBlockThesis) {
+    const StepCase cases[] = {
+        {"theorem for x holds x = x proof thus now let x be set; thus x = x; end; end;", 0},
+        {"theorem for x holds x in x proof thus now let x be set; thus x = x; end; end;", 51},
+        // Labelled.
+        {"theorem for x holds x = x proof thus A: now let x be set; thus x = x; end; end;", 0},
+        // A now block inside a diffuse reasoning is recorded as its conclusion.
+        {"now thus now let x be set; thus x = x; end; end;", 0},
+        // A take inside the block makes its thesis incorrect: 64 only.
+        {"theorem for x holds x = x proof thus now let x be set; take x; end; end;", 64},
+    };
+    for (const StepCase& c : cases)
+        ExpectOutcome(c);
+}
+
+TEST(ReasoningItemsTest, ANowConclusionWritesTheBlockInsideTheConclusion) {
+    auto run = RunArticle(
+        Article("theorem for x holds x = x proof thus now let x be set; thus x = x; end; end;"));
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode proof = ParseXml(run->File("an1.xml")).Kid("JustifiedTheorem").Kid("Proof");
+    EXPECT_EQ(proof.KidNames(), "BlockThesis Conclusion Thesis EndPosition");
+    EXPECT_EQ(proof.Kid("Conclusion").Kid("Now").KidNames(), "Let Conclusion EndPosition BlockThesis");
+    EXPECT_EQ(proof.Kid("Thesis").KidNames(), "Verum ThesisExpansions");
+}
+
+TEST(ReasoningItemsTest, GivenOpensAnExistentialAntecedent) {
+    const StepCase cases[] = {
+        {"theorem (ex a being set st a in a) implies ex y st y in y proof\n"
+         "given a being set such that a in a; take a; thus a in a; end;",
+         0},
+        {"theorem (ex x st x in x) implies ex y st y in y proof\n"
+         "given a being set such that a in a; take a; thus a in a; end;",
+         0},
+        // The existential sentence is the first conjunct of the antecedent.
+        {"theorem (ex x st x in x) & x = x implies x = x proof\n"
+         "given a being set such that a in a; assume x = x; thus x = x; end;",
+         0},
+        // "A implies contradiction" with A a negation is stored as A's argument: the
+        // antecedent is the negation of the whole thesis.
+        {"theorem (ex a being set st a in a) implies contradiction proof\n"
+         "given a being set such that a in a; thus contradiction; end;",
+         0},
+        {"theorem (ex a being set st a in a) implies contradiction proof\n"
+         "given a being set such that a = a; thus contradiction; end;",
+         52, 6},
+        {"theorem not x in x implies contradiction proof\n"
+         "assume not x in x; thus contradiction; end;",
+         0},
+        {"theorem not x in x implies contradiction proof\n"
+         "assume x in x; thus contradiction; end;",
+         52, 6},
+        // After the assumption only contradiction is left to conclude.
+        {"theorem not x in x implies contradiction proof\n"
+         "assume not x in x; end;",
+         70, 6},
+        {"theorem (ex x st x in x) implies x = x proof\n"
+         "given a being set such that a = a; thus x = x; end;",
+         52, 6},
+        {"theorem x = x implies x = x proof\n"
+         "given a being set such that a = a; thus x = x; end;",
+         52, 6},
+    };
+    for (const StepCase& c : cases)
+        ExpectOutcome(c);
+}
+
+}  // namespace
+}  // namespace analyzer_test
