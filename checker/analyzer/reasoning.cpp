@@ -705,6 +705,11 @@ void ProofGeneralization() {
     for (size_t i = static_cast<size_t>(before); i < gFixedVars.size(); ++i) {
         if (ThesisIncorrect())
             break;
+        // A type in error has been reported where it stands: the thesis is lost, silently.
+        if (gFixedVars[i].rec.Typ->kind == '?') {
+            SetThesis(NewInCorFrm());
+            break;
+        }
         if (gThesis->kind != kFrmUniv) {
             OwnedFrm expanded = ExpandThesisUntil(*gThesis, IsUniversal, gExpansions);
             if (!expanded) {
@@ -727,8 +732,13 @@ void ProofGeneralization() {
 /// The thesis after an exemplification by t: it must be existential with a bound type wider
 /// than t's; `instance` (t or the constant standing for it) replaces its variable.
 void ExemplifyAgainstThesis(const TrmObj& t, const TrmObj& instance) {
-    if (ThesisIncorrect() || t.kind == kTrmInCor)
+    if (ThesisIncorrect())
         return;
+    // A term in error has been reported where it stands: the thesis is lost, silently.
+    if (t.kind == kTrmInCor) {
+        SetThesis(NewInCorFrm());
+        return;
+    }
     if (gThesis->kind != kFrmNeg ||
         static_cast<const NegFrmObj&>(*gThesis).arg->kind != kFrmUniv) {
         FailThesis(kNotUniversal);
@@ -1164,17 +1174,19 @@ OwnedFrm AnalyzeDiffusePerCases() {
         if (isCase)
             RecordContextFormula('B', CopyFrm(*c));
         AnalyzeDiffuseReasoningItems();
-        OwnedFrm nested;
-        if (Cur() == kPerCases)
-            nested = AnalyzeDiffusePerCases();
-        std::vector<OwnedFrm> collected;
-        OwnedFrm t = BuildDiffuseThesis(NewVerumFrm(), collected);
-        if (nested) {
+        // A nested per cases concludes under the block's assumptions and constants: its
+        // thesis is the tail of the block's, inside the implications and quantifiers of the
+        // items before it, never a conjunct beside them.
+        OwnedFrm tail = NewVerumFrm();
+        if (Cur() == kPerCases) {
+            OwnedFrm nested = AnalyzeDiffusePerCases();
             if (nested->kind == kFrmInCor)
                 saved.contextError = true;
             else
-                t = ConjoinFrm(std::move(t), std::move(nested));
+                tail = std::move(nested);
         }
+        std::vector<OwnedFrm> collected;
+        OwnedFrm t = BuildDiffuseThesis(std::move(tail), collected);
         CloseCaseBlockEnd();
         gOut.WriteElemOpen(base::elBlockThesis);
         if (!isCase)

@@ -127,5 +127,34 @@ TEST(ReasoningItemsTest, GivenOpensAnExistentialAntecedent) {
         ExpectOutcome(c);
 }
 
+TEST(ReasoningItemsTest, AStepOverAnExpressionInErrorLosesTheThesisSilently) {
+    const StepCase cases[] = {
+        // The let type is unknown (398): no 56 for it, no 51 for the conclusion after it.
+        {"theorem for x holds x = x proof let x be sett; thus x in x; end;", 398},
+        // The taken term is unknown (140): the conclusion is not matched against the
+        // existential thesis the take left unchanged.
+        {"theorem for y holds ex x st x = y proof let y be set;\n"
+         "take foo; thus y = y; end;",
+         140, 6},
+    };
+    for (const StepCase& c : cases)
+        ExpectOutcome(c);
+}
+
+TEST(ReasoningItemsTest, ANestedDiffusePerCasesConcludesUnderTheAssumptionsBeforeIt) {
+    auto run = RunArticle(Article(
+        "now let x be set; per cases;\n"
+        "case x in x; assume x = x; per cases;\n"
+        "case x in x; thus x in x; end; case x = x; thus x = x; end; end;\n"
+        "case x = x; thus x = x; end; end;"));
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode pc = ParseXml(run->File("an1.xml")).Kid("Now").Kid("PerCasesReasoning");
+    // (x in x & (x = x implies N)) or (x = x & x = x), N the nested disjunction: the first
+    // case's thesis has two conjuncts, the nested one is not claimed beside the assumption.
+    const XmlNode& first = pc.Kid("BlockThesis").Kid("Not").Kid("And").Kid("Not", 0).Kid("And");
+    EXPECT_EQ(first.KidNames(), "Pred Not");
+    EXPECT_EQ(first.Kid("Pred").Attr("nr"), "2");
+}
+
 }  // namespace
 }  // namespace analyzer_test
