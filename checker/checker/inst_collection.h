@@ -81,6 +81,14 @@ public:
     /// product may hold, the product stops, this set becomes empty and gInstOverflow is set.
     void ProductWith(InstCollection&& other);
 
+    /// The overflow handler of instance sets. A full set that may not grow and holds the most a
+    /// product may hold (info, its capacity, at least kMaxProductSize) is given up: emptied,
+    /// with gInstOverflow set, so that the inference reports 9 instead of ending the run. A full
+    /// set that has a growth step reports error 16 at the current position and is emptied. Any
+    /// other code, and a smaller set that may not grow, ends the run with the container's list
+    /// error (run-time error 212 - code).
+    void ListOverflow(int32_t code, int32_t info);
+
     /// Entry invariants: the top element holds nothing; at most Limit functions when the set
     /// may not grow.
     void checkInvariants() const;
@@ -108,6 +116,8 @@ public:
     void Insert(std::unique_ptr<InstCollection> c);
     int32_t Count() const { return static_cast<int32_t>(m_items.size()); }
     InstCollection& At(int32_t i) const { return *m_items[static_cast<size_t>(i)]; }
+    /// Takes the last (smallest) set out; the list must not be empty.
+    std::unique_ptr<InstCollection> TakeLast();
     /// 1 when a has fewer functions than b, otherwise -1: two sets are never equal.
     static int Compare(const InstCollection& a, const InstCollection& b);
 
