@@ -200,6 +200,11 @@ bool IsNegation(const FrmObj& f) {
     return f.kind == kFrmNeg;
 }
 
+/// not (for x holds not f), the form of "ex x st f".
+bool IsExistential(const FrmObj& f) {
+    return f.kind == kFrmNeg && static_cast<const NegFrmObj&>(f).arg->kind == kFrmUniv;
+}
+
 bool IsVerum(const FrmObj& f) {
     return f.kind == kFrmVerum;
 }
@@ -218,6 +223,20 @@ bool ThesisIncorrect() {
 void FailThesis(int code) {
     base::ErrorAtCurPos(code);
     SetThesis(NewInCorFrm());
+}
+
+/// Expands the thesis until `wanted` holds of it, as a let or a take needs it quantified;
+/// error 55 and an incorrect thesis when no expansion gets there.
+bool ExpandThesisTo(bool (*wanted)(const FrmObj&)) {
+    if (wanted(*gThesis))
+        return true;
+    OwnedFrm expanded = ExpandThesisUntil(*gThesis, wanted, gExpansions);
+    if (!expanded) {
+        FailThesis(kNotUniversal);
+        return false;
+    }
+    SetThesis(std::move(expanded));
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -710,14 +729,8 @@ void ProofGeneralization() {
             SetThesis(NewInCorFrm());
             break;
         }
-        if (gThesis->kind != kFrmUniv) {
-            OwnedFrm expanded = ExpandThesisUntil(*gThesis, IsUniversal, gExpansions);
-            if (!expanded) {
-                FailThesis(kNotUniversal);
-                break;
-            }
-            SetThesis(std::move(expanded));
-        }
+        if (!ExpandThesisTo(IsUniversal))
+            break;
         auto& u = static_cast<UnivFrmObj&>(*gThesis);
         if (!EqTyp(*u.type, *gFixedVars[i].rec.Typ)) {
             FailThesis(kLetTypeMismatch);
@@ -739,11 +752,8 @@ void ExemplifyAgainstThesis(const TrmObj& t, const TrmObj& instance) {
         SetThesis(NewInCorFrm());
         return;
     }
-    if (gThesis->kind != kFrmNeg ||
-        static_cast<const NegFrmObj&>(*gThesis).arg->kind != kFrmUniv) {
-        FailThesis(kNotUniversal);
+    if (!ExpandThesisTo(IsExistential))
         return;
-    }
     auto& u = static_cast<UnivFrmObj&>(*static_cast<NegFrmObj&>(*gThesis).arg);
     if (!IsWiderTyp(*u.type, CachedTrmTyp(t))) {
         FailThesis(kTakeTypeMismatch);

@@ -156,5 +156,33 @@ TEST(ReasoningItemsTest, ANestedDiffusePerCasesConcludesUnderTheAssumptionsBefor
     EXPECT_EQ(first.Kid("Pred").Attr("nr"), "2");
 }
 
+TEST(ReasoningItemsTest, TakeExpandsAThesisThatStandsForAnExistentialSentence) {
+    const StepCase cases[] = {
+        {"theorem x = x proof defpred P[set] means ex y st y = $1;\n"
+         "A: P[x] proof take x; thus x = x; end;\n"
+         "thus x = x; end;",
+         0},
+        // The private predicate stands for no existential sentence.
+        {"theorem x = x proof defpred P[set] means for y holds y = $1;\n"
+         "A: P[x] proof take x; thus x = x; end;\n"
+         "thus x = x; end;",
+         55, 6},
+        // take x = t alike.
+        {"theorem x = x proof defpred P[set] means ex y st y = $1;\n"
+         "A: P[x] proof take z = x; end;\n"
+         "thus x = x; end;",
+         70, 6},
+    };
+    for (const StepCase& c : cases)
+        ExpectOutcome(c);
+    // The Thesis after the take: the scope with the term, x = x, the definiens unrecorded
+    // (a private predicate counts no definiens).
+    auto run = RunArticle(Article(cases[0].item));
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& inner = article.Kid("JustifiedTheorem").Kid("Proof").Kid("Proof");
+    EXPECT_EQ(inner.KidNames(), "BlockThesis Take Thesis Conclusion Thesis EndPosition");
+    EXPECT_EQ(inner.Kid("Thesis", 0).Kid("Pred").KidNames(), "Const Const");
+}
+
 }  // namespace
 }  // namespace analyzer_test
