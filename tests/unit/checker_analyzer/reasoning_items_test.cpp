@@ -37,6 +37,13 @@ void ExpectOutcome(const StepCase& c) {
     EXPECT_EQ(run->ExitCode(), 1);
 }
 
+/// The Proof of the article's first theorem, an item accepted without errors.
+XmlNode FirstTheoremsProof(const std::string& item) {
+    auto run = RunArticle(Article(item));
+    EXPECT_EQ(run->File("an1.err"), "");
+    return ParseXml(run->File("an1.xml")).Kid("JustifiedTheorem").Kid("Proof");
+}
+
 TEST(ReasoningItemsTest, AnIterativeEqualityConcludesItsFirstTermEqualToItsLast) {
     const StepCase cases[] = {
         {"theorem for x holds x = x proof let x be set; thus x = x .= x; end;", 0},
@@ -52,9 +59,8 @@ TEST(ReasoningItemsTest, AnIterativeEqualityConcludesItsFirstTermEqualToItsLast)
 }
 
 TEST(ReasoningItemsTest, AnIterativeEqualityConclusionWritesItsStepsAndTheRemainingThesis) {
-    auto run = RunArticle(
-        Article("theorem for x, y holds x = x proof let x, y be set; thus x = y .= x; end;"));
-    const XmlNode proof = ParseXml(run->File("an1.xml")).Kid("JustifiedTheorem").Kid("Proof");
+    const XmlNode proof =
+        FirstTheoremsProof("theorem for x, y holds x = x proof let x, y be set; thus x = y .= x; end;");
     EXPECT_EQ(proof.KidNames(), "BlockThesis Let Thesis Conclusion Thesis EndPosition");
     const XmlNode& iter = proof.Kid("Conclusion").Kid("IterEquality");
     EXPECT_EQ(iter.KidNames(), "Const IterStep IterStep");
@@ -77,10 +83,8 @@ TEST(ReasoningItemsTest, ANowBlockConcludesItsBlockThesis) {
 }
 
 TEST(ReasoningItemsTest, ANowConclusionWritesTheBlockInsideTheConclusion) {
-    auto run = RunArticle(
-        Article("theorem for x holds x = x proof thus now let x be set; thus x = x; end; end;"));
-    EXPECT_EQ(run->File("an1.err"), "");
-    const XmlNode proof = ParseXml(run->File("an1.xml")).Kid("JustifiedTheorem").Kid("Proof");
+    const XmlNode proof = FirstTheoremsProof(
+        "theorem for x holds x = x proof thus now let x be set; thus x = x; end; end;");
     EXPECT_EQ(proof.KidNames(), "BlockThesis Conclusion Thesis EndPosition");
     EXPECT_EQ(proof.Kid("Conclusion").Kid("Now").KidNames(), "Let Conclusion EndPosition BlockThesis");
     EXPECT_EQ(proof.Kid("Thesis").KidNames(), "Verum ThesisExpansions");
@@ -177,9 +181,7 @@ TEST(ReasoningItemsTest, TakeExpandsAThesisThatStandsForAnExistentialSentence) {
         ExpectOutcome(c);
     // The Thesis after the take: the scope with the term, x = x, the definiens unrecorded
     // (a private predicate counts no definiens).
-    auto run = RunArticle(Article(cases[0].item));
-    const XmlNode article = ParseXml(run->File("an1.xml"));
-    const XmlNode& inner = article.Kid("JustifiedTheorem").Kid("Proof").Kid("Proof");
+    const XmlNode inner = FirstTheoremsProof(cases[0].item).Kid("Proof");
     EXPECT_EQ(inner.KidNames(), "BlockThesis Take Thesis Conclusion Thesis EndPosition");
     EXPECT_EQ(inner.Kid("Thesis", 0).Kid("Pred").KidNames(), "Const Const");
 }
