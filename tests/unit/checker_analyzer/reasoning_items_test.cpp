@@ -186,5 +186,26 @@ TEST(ReasoningItemsTest, TakeExpandsAThesisThatStandsForAnExistentialSentence) {
     EXPECT_EQ(inner.Kid("Thesis", 0).Kid("Pred").KidNames(), "Const Const");
 }
 
+TEST(ReasoningItemsTest, TakeWithAnEquationIntroducesTheNextConstant) {
+    const StepCase cases[] = {
+        {"theorem for x holds ex y st y = x proof let x be set;\n"
+         "take z = x; thus z = x; end;",
+         0},
+        {"theorem for x holds ex y st y = x proof let x be set;\n"
+         "take z = x; thus x = x; end;",
+         51, 6},
+        {"now let x be set; take z = x; thus z = x; end;", 0},
+    };
+    for (const StepCase& c : cases)
+        ExpectOutcome(c);
+    // The Parser and the Analyzer number the constants alike: z is 2, w after it 3.
+    const XmlNode proof = FirstTheoremsProof(
+        "theorem for x holds ex y st y = x proof let x be set; take z = x;\n"
+        "consider w being set such that w = z; thus z = x; end;");
+    const XmlNode& condition = proof.Kid("Consider").Kid("Proposition", 1).Kid("Pred");
+    EXPECT_EQ(condition.Kid("Const", 0).Attr("nr"), "3");
+    EXPECT_EQ(condition.Kid("Const", 1).Attr("nr"), "2");
+}
+
 }  // namespace
 }  // namespace analyzer_test
