@@ -95,6 +95,25 @@ TEST_P(UnifierInference, MembershipInFraenkelTerms) {
     });
 }
 
+// A Fraenkel term inside a quantifier that uses the quantifier's variable is a different set for
+// each value of it: it is no term of a class, however like a class's Fraenkel term it reads.
+TEST_P(UnifierInference, AFraenkelTermOfAnOuterVariableHasNoClass) {
+    // for x holds (for y holds x in y) implies R4(x); c2 = {x where x is M1 : R3(x)}.
+    const char* const kAllInImpliesR4 = "all(M1;~&(all(M1;R2(B1,B2)),~R4(B1)))";
+    const char* const kC2IsFraenkel = "R1(C2,Fr(M1|B1|R3(B1)))";
+    Run({
+        {"c2 is in every y",
+         {kAllInImpliesR4, "all(M1;R2(C2,B1))", kC2IsFraenkel},
+         "R4(C2)",
+         kAccepted},
+        // {y where x is M1 : R3(y)} is {y} or empty, not c2, though its text matches c2's.
+        {"the set of y alone is in every y",
+         {kAllInImpliesR4, "all(M1;R2(Fr(M1|B1|R3(B1)),B1))", kC2IsFraenkel},
+         "R4(C2)",
+         kRefused},
+    });
+}
+
 // The literal rules that do not look at the atoms alone: membership in a non-empty or an empty
 // class, and a qualifying literal denied through an atom or through an opposite adjective.
 TEST_P(UnifierInference, MembershipAndQualifyingRules) {
