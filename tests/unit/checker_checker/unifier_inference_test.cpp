@@ -77,6 +77,15 @@ TEST_P(UnifierInference, UniversalPremisesAreInstantiatedByTheInferencesTerms) {
         {"no term to witness", {}, "~all(M1;~R1(B1,B1))", kRefused},
         {"the instance says something else", {kAllR3}, "R4(C1)", kRefused},
         {"the instance is of another constant", {kR3ImpliesR4, "R3(C1)"}, "R4(C2)", kRefused},
+        // for x, y being Element of x holds y in x: y's class fixes x through y's type.
+        {"a variable's type binds the variable it depends on",
+         {"all(M1;all(M3(B1);R2(B2,B1)))", "is(C1;M3(C2))"},
+         "R2(C1,C2)",
+         kAccepted},
+        {"the dependent type names another class",
+         {"all(M1;all(M3(B1);R2(B2,B1)))", "is(C1;M3(C3))"},
+         "R2(C1,C2)",
+         kRefused},
     });
 }
 
@@ -110,6 +119,33 @@ TEST_P(UnifierInference, AFraenkelTermOfAnOuterVariableHasNoClass) {
         {"the set of y alone is in every y",
          {kAllInImpliesR4, "all(M1;R2(Fr(M1|B1|R3(B1)),B1))", kC2IsFraenkel},
          "R4(C2)",
+         kRefused},
+    });
+}
+
+// A universal literal of the negated body is met by a universal atom of the disjunct: the free
+// variable takes a class, never the atom's bound variable.
+TEST_P(UnifierInference, AUniversalLiteralMeetsAUniversalAtom) {
+    // for x holds (for y holds R6(x, y)) implies R4(x), R6 symmetric.
+    const char* const kAllR6ImpliesR4 = "all(M1;~&(all(M1;R6(B1,B2)),~R4(B1)))";
+    Run({
+        {"the atom names the class", {kAllR6ImpliesR4, "all(M1;R6(C1,B1))"}, "R4(C1)", kAccepted},
+        {"the atom names it in the other argument (symmetry)",
+         {kAllR6ImpliesR4, "all(M1;R6(B1,C1))"},
+         "R4(C1)",
+         kAccepted},
+        {"the atom's bound variable is no class",
+         {kAllR6ImpliesR4, "all(M1;R6(B1,B1))"},
+         "R4(C1)",
+         kRefused},
+        {"the atom names another class",
+         {kAllR6ImpliesR4, "all(M1;R6(C2,B1))"},
+         "R4(C1)",
+         kRefused},
+        // R9 has no symmetry: R9(y, c1) for every y is not R9(c1, y).
+        {"an argument exchanged without symmetry",
+         {"all(M1;~&(all(M1;R9(B1,B2)),~R4(B1)))", "all(M1;R9(B1,C1))"},
+         "R4(C1)",
          kRefused},
     });
 }
