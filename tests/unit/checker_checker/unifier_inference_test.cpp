@@ -177,6 +177,29 @@ TEST_P(UnifierInference, AUniversalLiteralMeetsAUniversalAtom) {
     });
 }
 
+// Reflexivity and irreflexivity give instances that put both arguments into one class; only c1
+// is of type M2, so the instance must take c1's class.
+TEST_P(UnifierInference, ReflexivityAndIrreflexivityPairAClassWithItself) {
+    Run({
+        {"x = c2 for the x equal to c2",
+         {"all(M2;~R1(B1,C2))", "R1(C1,C2)"},
+         "R4(C3)",
+         kAccepted,
+         "M2"},
+        {"x = c2 for an x not known equal to it", {"all(M2;~R1(B1,C2))"}, "R4(C3)", kRefused, "M2"},
+        {"an irreflexive relation of the x equal to c2",
+         {"all(M2;R7(B1,C2))", "R1(C1,C2)"},
+         "R4(C3)",
+         kAccepted,
+         "M2"},
+        {"an irreflexive relation of an x not known equal to c2",
+         {"all(M2;R7(B1,C2))"},
+         "R4(C3)",
+         kRefused,
+         "M2"},
+    });
+}
+
 // The literal rules that do not look at the atoms alone: membership in a non-empty or an empty
 // class, and a qualifying literal denied through an atom or through an opposite adjective.
 TEST_P(UnifierInference, MembershipAndQualifyingRules) {
