@@ -66,8 +66,8 @@ constexpr int kBadPartKind = 2508;
 // ---------------------------------------------------------------------------------------------
 // Binding "it"
 
-int32_t gShift = 0;     ///< what every bound variable present rises by
-int32_t gItVar = 0;     ///< the bound variable that replaces "it"
+int32_t gShift = 0;      ///< what every bound variable present rises by
+int32_t gItVar = 0;      ///< the bound variable that replaces "it"
 bool gNonLocus = false;  ///< the locality walk met a local constant that is not a locus
 
 void BindItSlot(OwnedTrm& slot) {
@@ -266,15 +266,15 @@ void BuildFunctorConditions(const TypObj& type) {
         return;
     }
     BuildModeConditions(type);
-    gCorrectness[base::syUniqueness] = NewUnivFrm(
-        CopyTyp(type),
-        NewUnivFrm(CopyTyp(type), OverParts(d, [&](const base::MObject& part) {
-                       const FrmObj& f = AsFrm(part);
-                       if (f.kind == kFrmInCor)
-                           return CopyFrm(f);
-                       return NewImplFrm(ConjoinFrm(BindIt(f, 1, 2), BindIt(f, 2, 2)),
-                                         NewEqFrm(NewVarTrm('B', 1), NewVarTrm('B', 2)));
-                   })));
+    gCorrectness[base::syUniqueness] =
+        NewUnivFrm(CopyTyp(type),
+                   NewUnivFrm(CopyTyp(type), OverParts(d, [&](const base::MObject& part) {
+                                  const FrmObj& f = AsFrm(part);
+                                  if (f.kind == kFrmInCor)
+                                      return CopyFrm(f);
+                                  return NewImplFrm(ConjoinFrm(BindIt(f, 1, 2), BindIt(f, 2, 2)),
+                                                    NewEqFrm(NewVarTrm('B', 1), NewVarTrm('B', 2)));
+                              })));
 }
 
 void BuildModeConditions(const TypObj& type) {
@@ -315,8 +315,9 @@ OwnedFrm BuildCompatibility(char letter,
     }
     if (letter == 'M') {
         const ConstrTypObj* c = ConstrTyp(base::coMode, nr);
-        OwnedAttrColl upper = c && c->type && c->type->upper ? InstAttrColl(*c->type->upper, list.get())
-                                                              : NewEmptyAttrColl();
+        OwnedAttrColl upper = c && c->type && c->type->upper
+                                  ? InstAttrColl(*c->type->upper, list.get())
+                                  : NewEmptyAttrColl();
         OwnedTyp mode = NewTyp('M', NewEmptyAttrColl(), std::move(upper), nr, std::move(list));
         OwnedFrm r = OverParts(d, [&](const base::MObject& part) {
             return NewEquivFrm(PartFormula(d.kind, part), NewQualFrm(NewItTrm(), CopyTyp(*mode)));

@@ -160,7 +160,6 @@ bool CheckLoci(TrmList loci, int32_t n, base::Position pos) {
     return true;
 }
 
-
 Redefined SearchRedefined(base::NotationKind kind, const PatternRecord& rec) {
     Redefined r;
     if (rec.format == 0)

@@ -25,6 +25,7 @@ struct PatternRecord {
     base::Position pos;
     std::vector<int32_t> fixed;
 };
+
 PatternRecord ReadPatternRecord();
 
 /// The locus the constant is, 0 when it is none.
@@ -56,6 +57,7 @@ struct Redefined {
     int32_t index = 0;                          ///< its position in its list
     bool lociOk = false;
 };
+
 /// The newest accepted pattern of the kind with the record's format whose loci fit the
 /// record's arguments and whose constructor is no redefinition; then CheckLoci.
 Redefined SearchRedefined(base::NotationKind kind, const PatternRecord& rec);

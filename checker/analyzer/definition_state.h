@@ -29,9 +29,10 @@ struct BlockLoci {
     /// Per argument (from 0): the fixed variable it is, and its type in locus form (owned).
     std::vector<int32_t> argFixed;
     std::vector<repr::OwnedTyp> argTypes;
-    bool noAssumption = true;  ///< no assume or given so far in the block
+    bool noAssumption = true;    ///< no assume or given so far in the block
     repr::OwnedFrm assumptions;  ///< the conjunction of the block's assumptions, null: none
 };
+
 extern BlockLoci gLoci;
 
 /// One definition item of a block: what the definientia and definitional theorems need.
@@ -49,7 +50,7 @@ struct DefNode {
     repr::OwnedFrm assumptions;               ///< the block's assumptions so far, null: none
     size_t contextCount = 0;                  ///< entries of the block's context list then
     int32_t lociCount = 0;                    ///< the arguments, one more when "it" is a locus
-    base::IntSequence essentials;  ///< locus numbers after the superfluous ones, then "it"'s
+    base::IntSequence essentials;       ///< locus numbers after the superfluous ones, then "it"'s
     base::MCollection lociTypes{0, 4};  ///< TypObj (owned), taken from the definiens state
 };
 
@@ -76,6 +77,7 @@ struct DefiniensState {
     /// superfluous loci: a new constructor of the redefinition has them too.
     repr::PropertiesRec inherited;
 };
+
 extern DefiniensState gDefiniens;
 
 /// One correctness formula per CorrectnessKind; the slot of syErrCorrectness holds an

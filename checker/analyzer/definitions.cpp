@@ -48,7 +48,6 @@ constexpr uint8_t kType = 211;
 constexpr uint8_t kSynonym = 196;
 constexpr uint8_t kAntonym = 197;
 
-
 uint8_t Cur() {
     return static_cast<uint8_t>(InFile.Kind);
 }
@@ -115,7 +114,8 @@ int32_t TakeRedefined(const Redefined& r, PatternObj& pattern, bool& negate) {
     negate = r.pattern->antonymic;
     pattern.redefNr = r.index + 1;
     pattern.antonymic = r.pattern->antonymic;
-    const ConstrObj* c = Constr(base::LetterToConstrKind(r.pattern->constrKind), r.pattern->constrNr);
+    const ConstrObj* c =
+        Constr(base::LetterToConstrKind(r.pattern->constrKind), r.pattern->constrNr);
     gDefiniens.superfluous = static_cast<int32_t>(gLoci.argFixed.size()) - c->argTypes.count;
     PropertiesRec& inherited = gDefiniens.inherited;
     inherited = c->properties;
@@ -169,7 +169,8 @@ void AnalyzePredicateDefinition(bool redefinition) {
     bool negate = false;
     int32_t constrNr = 0;
     if (redefinition)
-        constrNr = FindRedefined(base::noPredicate, rec, accessible, kPredNotFound, *pattern, negate);
+        constrNr =
+            FindRedefined(base::noPredicate, rec, accessible, kPredNotFound, *pattern, negate);
     gDefiniens.redefinition = redefinition;
     AnalyzeDefiniens(negate, nullptr);
     WriteDefinitionStart('R', redefinition);
@@ -180,11 +181,15 @@ void AnalyzePredicateDefinition(bool redefinition) {
     AnalyzeProperties(props);
     std::unique_ptr<ConstrObj> constr;
     if (!redefinition) {
-        constr = std::make_unique<ConstrObj>(
-            base::coPredicate, NextConstrNr(base::coPredicate), base::ArticleID, ArgTypesCollection());
+        constr = std::make_unique<ConstrObj>(base::coPredicate,
+                                             NextConstrNr(base::coPredicate),
+                                             base::ArticleID,
+                                             ArgTypesCollection());
     } else if (constrNr != 0 && (gDefiniens.superfluous > 0 || props.propertyStated)) {
-        constr = std::make_unique<ConstrObj>(
-            base::coPredicate, NextConstrNr(base::coPredicate), base::ArticleID, ArgTypesCollection());
+        constr = std::make_unique<ConstrObj>(base::coPredicate,
+                                             NextConstrNr(base::coPredicate),
+                                             base::ArticleID,
+                                             ArgTypesCollection());
         constr->SetRedefinition(constrNr, static_cast<uint8_t>(gDefiniens.superfluous));
     }
     if (constr)
@@ -235,9 +240,11 @@ void AnalyzeFunctorDefinition(bool redefinition) {
     AnalyzeProperties(props);
     std::unique_ptr<ConstrObj> constr;
     if (!redefinition || (constrNr != 0 && (given || gDefiniens.superfluous > 0))) {
-        auto c = std::make_unique<ConstrTypObj>(
-            base::coFunctor, NextConstrNr(base::coFunctor), base::ArticleID, ArgTypesCollection(),
-            *type);
+        auto c = std::make_unique<ConstrTypObj>(base::coFunctor,
+                                                NextConstrNr(base::coFunctor),
+                                                base::ArticleID,
+                                                ArgTypesCollection(),
+                                                *type);
         if (redefinition)
             c->SetRedefinition(constrNr, static_cast<uint8_t>(gDefiniens.superfluous));
         c->SetProperties(props.properties);
@@ -265,7 +272,8 @@ void AnalyzeAttributeDefinition(bool redefinition) {
     bool negate = false;
     int32_t constrNr = 0;
     if (redefinition)
-        constrNr = FindRedefined(base::noAttribute, rec, accessible, kAttrNotFound, *pattern, negate);
+        constrNr =
+            FindRedefined(base::noAttribute, rec, accessible, kAttrNotFound, *pattern, negate);
     gDefiniens.redefinition = redefinition;
     AnalyzeDefiniens(negate, nullptr);
     WriteDefinitionStart('V', redefinition);
@@ -413,7 +421,8 @@ void AnalyzeBlockGiven() {
 void AnalyzeBlockAssumption() {
     OwnedFrm a = ReadAssumptionItem();
     RecordContextFormula('A', CopyFrm(*a));
-    gLoci.assumptions = gLoci.assumptions ? ConjoinFrm(std::move(gLoci.assumptions), std::move(a)) : std::move(a);
+    gLoci.assumptions =
+        gLoci.assumptions ? ConjoinFrm(std::move(gLoci.assumptions), std::move(a)) : std::move(a);
     gLoci.noAssumption = false;
 }
 

@@ -9,8 +9,8 @@
 
 #include "checker/analyzer/analyzer_state.h"
 #include "checker/analyzer/definientia.h"
-#include "checker/analyzer/definition_state.h"
 #include "checker/analyzer/definition_patterns.h"
+#include "checker/analyzer/definition_state.h"
 #include "checker/analyzer/expression_analysis.h"
 #include "checker/analyzer/reasoning.h"
 #include "checker/base/qov_streams.h"
@@ -206,6 +206,29 @@ void AnalyzeCluster(bool conditional) {
 // ---------------------------------------------------------------------------------------------
 // Functor clusters
 
+/// Every pending functor cluster is tried on the terms of the other functor clusters, so that
+/// their consequents include what it adds: a term of a later cluster carries the adjectives of
+/// an earlier one that fits it, and the other way round.
+void FitPendingFunctorClusters() {
+    const int32_t all = FuncClusters->count + FuncClusters->extCount;
+    TypObj* saved[kMaxLociCount + 1];
+    std::copy(std::begin(LociTypes), std::end(LociTypes), saved);
+    for (int32_t p = FuncClusters->count; p < all; ++p) {
+        const auto& pending = *static_cast<const FClusterObj*>(FuncClusters->items[p]);
+        for (int32_t r = 0; r < all; ++r) {
+            auto& other = *static_cast<FClusterObj*>(FuncClusters->items[r]);
+            if (r == p || other.term->kind == kTrmInCor)
+                continue;
+            // The other cluster's term is over its own loci.
+            for (int32_t i = 1; i <= kMaxLociCount; ++i)
+                LociTypes[i] = i <= other.lociTypes.count ? other.LociTypAt(i - 1) : nullptr;
+            OwnedTyp type = other.type ? CopyTyp(*other.type) : RawTrmTyp(*other.term);
+            CheckFuncClusterFit(pending, *other.term, *type, *other.consequent);
+        }
+    }
+    std::copy(std::begin(saved), std::end(saved), std::begin(LociTypes));
+}
+
 /// Functor cluster (102): the term, the adjectives, and after "." a type.
 void AnalyzeFunctorCluster() {
     base::Position pos;
@@ -253,8 +276,10 @@ void AnalyzeFunctorCluster() {
         } else {
             gCorrectness[base::syCoherence] = AdjectivesOf(*attrs, *term);
         }
-        if (c->term->kind != kTrmInCor)
+        if (c->term->kind != kTrmInCor) {
             FuncClusters->InsertExt(std::move(c));
+            FitPendingFunctorClusters();
+        }
     }
     AnalyzeCorrectnessConditions();
     gOut.WriteElemEnd(base::elRegistration);
@@ -356,7 +381,8 @@ void AnalyzeIdentification(base::NotationKind kind) {
             base::ReportError(bPos, kLociTypesDiffer);
             ok = false;
         } else {
-            equated = ConjoinFrm(std::move(equated), NewEqFrm(NewVarTrm('C', a), NewVarTrm('C', b)));
+            equated =
+                ConjoinFrm(std::move(equated), NewEqFrm(NewVarTrm('C', a), NewVarTrm('C', b)));
         }
     }
     InFile.ReadSymbol();
@@ -374,9 +400,9 @@ void AnalyzeIdentification(base::NotationKind kind) {
         else
             same = NewEquivFrm(CopyFrm(static_cast<const FrmObj&>(*left.object)),
                                CopyFrm(static_cast<const FrmObj&>(*right.object)));
-        gCorrectness[base::syCompatibility] =
-            equated->kind == kFrmVerum ? std::move(same)
-                                       : NewImplFrm(std::move(equated), std::move(same));
+        gCorrectness[base::syCompatibility] = equated->kind == kFrmVerum
+                                                  ? std::move(same)
+                                                  : NewImplFrm(std::move(equated), std::move(same));
         // The sides over the block's loci.
         BlockConstCount = gCounters.blockLevel;
         auto toLoci = [&](Side& s) -> std::unique_ptr<base::MObject> {

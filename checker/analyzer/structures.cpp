@@ -181,8 +181,10 @@ void AnalyzeStructureDefinition() {
     mode->constrNr = structNr;
     OwnedTrmList params;
     for (int32_t i = 0; i < n; ++i)
-        params = AppendTrm(std::move(params), NewVarTrm('C', gLoci.argFixed[static_cast<size_t>(i)]));
-    const OwnedTyp g = NewTyp('G', NewEmptyAttrColl(), NewEmptyAttrColl(), structNr, std::move(params));
+        params =
+            AppendTrm(std::move(params), NewVarTrm('C', gLoci.argFixed[static_cast<size_t>(i)]));
+    const OwnedTyp g =
+        NewTyp('G', NewEmptyAttrColl(), NewEmptyAttrColl(), structNr, std::move(params));
     const bool modeUsable = mode->formatNr != 0;
     base::MCollection modeArgTypes = ArgTypesCollection();
     AddPending(std::move(mode), patterns);
@@ -223,7 +225,8 @@ void AnalyzeStructureDefinition() {
     const int32_t aggrNr = NextConstrNr(base::coAggregate);
     aggrPattern->constrKind = 'G';
     aggrPattern->constrNr = aggrNr;
-    auto aggr = std::make_unique<AggrConstrObj>(aggrNr, base::ArticleID, aggrPattern->lociTypes, *g);
+    auto aggr =
+        std::make_unique<AggrConstrObj>(aggrNr, base::ArticleID, aggrPattern->lociTypes, *g);
     aggr->aggrBase = n;
     AddPending(std::move(aggrPattern), patterns);
 

@@ -20,9 +20,9 @@ struct BlockCase {
 };
 
 TEST(ModeDefinitionTest, AModeByMeansOwesExistenceAndIsUsedByLaterItems) {
-    auto run = RunAn2Article(Article(
-        "definition let x be set; mode Any of x -> set means it in x; existence; end;\n"
-        "theorem for y being Any of x holds y in x;"));
+    auto run = RunAn2Article(
+        Article("definition let x be set; mode Any of x -> set means it in x; existence; end;\n"
+                "theorem for y being Any of x holds y in x;"));
     EXPECT_EQ(run->ExitCode(), 0);
     EXPECT_EQ(run->File("an1.err"), "");
     const XmlNode article = ParseXml(run->File("an1.xml"));
@@ -41,9 +41,9 @@ TEST(ModeDefinitionTest, AModeByMeansOwesExistenceAndIsUsedByLaterItems) {
 }
 
 TEST(ModeDefinitionTest, AnExpandableModeStandsForItsExpansion) {
-    auto run = RunAn2Article(Article(
-        "definition let x be set; mode Any of x is set; end;\n"
-        "theorem for y being Any of x holds y = y;"));
+    auto run =
+        RunAn2Article(Article("definition let x be set; mode Any of x is set; end;\n"
+                              "theorem for y being Any of x holds y = y;"));
     EXPECT_EQ(run->ExitCode(), 0);
     EXPECT_EQ(run->File("an1.err"), "");
     const XmlNode article = ParseXml(run->File("an1.xml"));
@@ -93,11 +93,11 @@ TEST(DefinitionBlockItemsTest, CancelledDefinitionsAndGivenConstantsThatAreNoLoc
     }
     {
         // y comes from given: a constant of the block, no locus, so the definiens may not use it.
-        auto run = RunAn2Article(Article(
-            "definition let x be set;\n"
-            "given y being set such that y in x;\n"
-            "pred x c= means y in x;\n"
-            "end;"));
+        auto run =
+            RunAn2Article(Article("definition let x be set;\n"
+                                  "given y being set such that y in x;\n"
+                                  "pred x c= means y in x;\n"
+                                  "end;"));
         const std::string err = run->File("an1.err");
         EXPECT_EQ(LineCount(err), 1) << err;
         EXPECT_EQ(err.rfind("7 ", 0), 0U) << err;
@@ -112,11 +112,11 @@ TEST(DefinitionBlockItemsTest, CancelledDefinitionsAndGivenConstantsThatAreNoLoc
 TEST(DefinitionBlockItemsTest, AGivenConstantAsARedefinedArgumentIsError108) {
     // z is reached through x's type, so the pattern passes the accessibility check; y is a
     // constant of the block but no locus.
-    auto run = RunAn2Article(Article(
-        "definition let x be set; mode Any of x -> set means it in x; existence; end;\n"
-        "definition let z be set; let x be Any of z;\n"
-        "given y being set such that y in z;\n"
-        "redefine pred y in x; compatibility; end;"));
+    auto run = RunAn2Article(
+        Article("definition let x be set; mode Any of x -> set means it in x; existence; end;\n"
+                "definition let z be set; let x be Any of z;\n"
+                "given y being set such that y in z;\n"
+                "redefine pred y in x; compatibility; end;"));
     const std::string err = run->File("an1.err");
     EXPECT_EQ(LineCount(err), 1) << err;
     EXPECT_EQ(err.rfind("8 ", 0), 0U) << err;
@@ -125,11 +125,11 @@ TEST(DefinitionBlockItemsTest, AGivenConstantAsARedefinedArgumentIsError108) {
 }
 
 TEST(RegistrationBlockTest, AConditionalClusterOwesItsImplicationAndRoundsUpLaterTypes) {
-    auto run = RunAn2Article(Article(
-        "definition let x be set; attr x is full means x in x; end;\n"
-        "registration cluster empty set; existence;\n"
-        "cluster empty -> full set; coherence; end;\n"
-        "theorem for x being empty set holds x is full;"));
+    auto run =
+        RunAn2Article(Article("definition let x be set; attr x is full means x in x; end;\n"
+                              "registration cluster empty set; existence;\n"
+                              "cluster empty -> full set; coherence; end;\n"
+                              "theorem for x being empty set holds x is full;"));
     EXPECT_EQ(run->ExitCode(), 0);
     EXPECT_EQ(run->File("an1.err"), "");
     const XmlNode article = ParseXml(run->File("an1.xml"));
@@ -168,6 +168,22 @@ TEST(RegistrationBlockTest, AFunctorClusterOwesItsAdjectivesOfTheTerm) {
     EXPECT_EQ(attr.Kid("Func").KidNames(), "Const Const");
 }
 
+TEST(RegistrationBlockTest, FunctorClustersOfOneFunctorAddUp) {
+    auto run = RunAn2Article(Article(
+        "definition let x be set; attr x is full means x in x; end;\n" + std::string(kTwoFunctors) +
+        "registration let x, y be set; cluster x + y -> empty; coherence; end;\n"
+        "registration let x, y be set; cluster x + y -> full; coherence; end;\n"
+        "theorem for x, y holds x + y is empty full;"));
+    EXPECT_EQ(run->ExitCode(), 0);
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& second = article.Kid("RegistrationBlock", 1).Kid("Registration").Kid("FCluster");
+    std::string nrs;
+    for (const XmlNode& a : second.Kid("Cluster").kids)
+        nrs += (nrs.empty() ? "" : " ") + a.Attr("nr");
+    EXPECT_EQ(nrs, "1 2");
+}
+
 TEST(RegistrationBlockTest, AnIdentificationEquatesTwoFunctorsOverTheBlocksLoci) {
     auto run = RunAn2Article(Article(std::string(kTwoFunctors) +
                                      "registration let x, y be set;\n"
@@ -197,14 +213,18 @@ TEST(RegistrationBlockTest, AnIdentificationInErrorIsWrittenAsErrorIdentify) {
         int error;
         int count;  ///< lines of the errors file
     };
+
     const Case cases[] = {
         {"a locus on neither side",
          std::string(kTwoFunctors) +
              "registration let x, y, z be set;\nidentify x + y with y + x; compatibility; end;",
-         100, 1},
+         100,
+         1},
         // Without the definitions neither side has a pattern: one 113 per side.
         {"no pattern",
-         "registration let x, y be set;\nidentify x + y with y + x; compatibility; end;", 113, 2},
+         "registration let x, y be set;\nidentify x + y with y + x; compatibility; end;",
+         113,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

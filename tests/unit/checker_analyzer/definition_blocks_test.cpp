@@ -38,7 +38,8 @@ TEST(DefinitionBlockTest, APredicateDefinitionGivesAConstructorAndAPatternThatLa
     EXPECT_EQ(run->ExitCode(), 0);
     EXPECT_EQ(run->File("an1.err"), "");
     const XmlNode article = ParseXml(run->File("an1.xml"));
-    EXPECT_EQ(article.KidNames(), "Reservation DefinitionBlock Definiens DefTheorem JustifiedTheorem");
+    EXPECT_EQ(article.KidNames(),
+              "Reservation DefinitionBlock Definiens DefTheorem JustifiedTheorem");
     const XmlNode& block = article.Kid("DefinitionBlock");
     EXPECT_EQ(block.KidNames(), "Let Definition EndPosition");
     EXPECT_EQ(block.Kid("Let").Attr("nr"), "1");
@@ -75,10 +76,10 @@ TEST(DefinitionBlockTest, APredicateDefinitionGivesAConstructorAndAPatternThatLa
 }
 
 TEST(DefinitionBlockTest, ALabelledDefiniensNamesItsDefinition) {
-    auto run = RunAn2Article(Article(
-        "definition let x, y be set;\n"
-        "pred x c= y means :Def1: x in y;\n"
-        "end;"));
+    auto run =
+        RunAn2Article(Article("definition let x, y be set;\n"
+                              "pred x c= y means :Def1: x in y;\n"
+                              "end;"));
     EXPECT_EQ(run->ExitCode(), 0);
     const XmlNode article = ParseXml(run->File("an1.xml"));
     const XmlNode& def = article.Kid("DefinitionBlock").Kid("Definition");
@@ -209,10 +210,10 @@ TEST(DefinitionBlockTest, ARedefinitionWithoutDefiniensTakesTheRedefinedConstruc
 TEST(DefinitionBlockTest, ARedefinitionWithSuperfluousLociKeepsTheRedefinedProperties) {
     // z is a superfluous locus, reached through the types of x and y; "=" is symmetric and
     // reflexive in its arguments 1 and 2, which are 2 and 3 of the redefinition.
-    auto run = RunAn2Article(Article(
-        "definition let x be set; mode Any of x -> set means it in x; existence; end;\n"
-        "definition let z be set; let x, y be Any of z;\n"
-        "redefine pred x = y; compatibility; end;"));
+    auto run = RunAn2Article(
+        Article("definition let x be set; mode Any of x -> set means it in x; existence; end;\n"
+                "definition let z be set; let x, y be Any of z;\n"
+                "redefine pred x = y; compatibility; end;"));
     EXPECT_EQ(run->ExitCode(), 0);
     EXPECT_EQ(run->File("an1.err"), "");
     const XmlNode article = ParseXml(run->File("an1.xml"));
@@ -229,9 +230,9 @@ TEST(DefinitionBlockTest, ARedefinitionWithSuperfluousLociKeepsTheRedefinedPrope
 }
 
 TEST(DefinitionBlockTest, ARedefinitionWithAnInaccessibleLocusIsError100Alone) {
-    auto run = RunAn2Article(Article(
-        "definition let z, x, y be set;\n"
-        "redefine pred x = y; compatibility; end;"));
+    auto run =
+        RunAn2Article(Article("definition let z, x, y be set;\n"
+                              "redefine pred x = y; compatibility; end;"));
     const std::string err = run->File("an1.err");
     EXPECT_EQ(LineCount(err), 1) << err;
     EXPECT_NE(err.find(" 100\n"), std::string::npos) << err;
@@ -265,7 +266,8 @@ TEST(DefinitionBlockTest, ARedefinitionWithMoreArgumentsThanLociIsError107Alone)
 
 TEST(DefinitionBlockTest, AnExistentialClusterRegistersItsTypeForLaterItems) {
     const std::string theorem = "theorem for x being empty set holds x = x;";
-    auto run = RunAn2Article(Article("registration cluster empty set; existence; end;\n" + theorem));
+    auto run =
+        RunAn2Article(Article("registration cluster empty set; existence; end;\n" + theorem));
     EXPECT_EQ(run->ExitCode(), 0);
     EXPECT_EQ(run->File("an1.err"), "");
     const XmlNode article = ParseXml(run->File("an1.xml"));
@@ -289,9 +291,9 @@ TEST(DefinitionBlockTest, AnExistentialClusterRegistersItsTypeForLaterItems) {
 }
 
 TEST(DefinitionBlockTest, AnAttributeDefinitionMakesAnAttributeOfItsSubject) {
-    auto run = RunAn2Article(Article(
-        "definition let x be set; attr x is full means x in x; end;\n"
-        "theorem for x holds x is full;"));
+    auto run =
+        RunAn2Article(Article("definition let x be set; attr x is full means x in x; end;\n"
+                              "theorem for x holds x is full;"));
     EXPECT_EQ(run->ExitCode(), 0);
     EXPECT_EQ(run->File("an1.err"), "");
     const XmlNode article = ParseXml(run->File("an1.xml"));
@@ -321,9 +323,9 @@ std::string KindsAndNrs(const XmlNode& parent, const std::string& name) {
 }
 
 TEST(StructureDefinitionTest, AStructureGetsItsModeAggregateSelectorsAndStrictAttribute) {
-    auto run = RunAn2Article(Article(
-        "definition struct S (# sa, sb -> set #); end;\n"
-        "theorem for s being S holds the sa of s = the sb of s;"));
+    auto run =
+        RunAn2Article(Article("definition struct S (# sa, sb -> set #); end;\n"
+                              "theorem for s being S holds the sa of s = the sb of s;"));
     EXPECT_EQ(run->ExitCode(), 0);
     EXPECT_EQ(run->File("an1.err"), "");
     const XmlNode article = ParseXml(run->File("an1.xml"));
@@ -362,21 +364,28 @@ TEST(StructureDefinitionTest, AFieldThatAPrefixHasReusesThePrefixsSelector) {
         const char* selectors;  ///< the selector constructors of the whole article
         const char* fields;     ///< the fields of the second structure
     };
+
     const Case cases[] = {
         {"a prefix field and a new one",
          "definition struct S (# sa -> set #); end;\n"
          "definition struct (S) T (# sa -> set, sb -> set #); end;",
-         0, "U1 U2", "1 2"},
+         0,
+         "U1 U2",
+         "1 2"},
         // The prefix's sb is taken up by no field.
         {"a prefix field left out",
          "definition struct S (# sa, sb -> set #); end;\n"
          "definition struct (S) T (# sa -> set #); end;",
-         93, "U1 U2", "1"},
+         93,
+         "U1 U2",
+         "1"},
         // sa of S is a set; here it would be an S.
         {"a field of another type",
          "definition struct S (# sa -> set #); end;\n"
          "definition struct (S) T (# sa -> S #); end;",
-         92, "U1", "1"},
+         92,
+         "U1",
+         "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -406,9 +415,22 @@ TEST(StructureDefinitionTest, AFieldThatAPrefixHasReusesThePrefixsSelector) {
     }
 }
 
+TEST(StructureDefinitionTest, TwoPrefixesWithDifferentSelectorsOfOneFieldAreError91) {
+    auto run = RunAn2Article(Article("definition struct S (# sa -> set #); end;\n"
+                                     "definition struct T (# sa -> set #); end;\n"
+                                     "definition struct (S, T) W (# sa -> set #); end;"),
+                             {},
+                             "an2",
+                             "word G 2 T 0\nword G 3 W 0\n");
+    const std::string err = run->File("an1.err");
+    EXPECT_EQ(LineCount(err), 1) << err;
+    EXPECT_EQ(err.rfind("7 ", 0), 0U) << err;
+    EXPECT_NE(err.find(" 91\n"), std::string::npos) << err;
+}
+
 TEST(StructureDefinitionTest, APrefixThatIsNoStructureIsDropped) {
-    auto run = RunAn2Article(Article("definition struct (set) T (# sa -> set #); end;"), {}, "an2",
-                             "word G 2 T 0\n");
+    auto run = RunAn2Article(
+        Article("definition struct (set) T (# sa -> set #); end;"), {}, "an2", "word G 2 T 0\n");
     const std::string err = run->File("an1.err");
     EXPECT_EQ(LineCount(err), 1) << err;
     EXPECT_NE(err.find(" 94\n"), std::string::npos) << err;
@@ -444,23 +466,51 @@ TEST(NotationBlockTest, ANewNotationStandsForTheConstructorOfTheOneItNames) {
         {"predicate synonym",
          "notation let x, y be set; synonym x inn y for x in y; end;\n"
          "theorem for x, y holds x inn y;",
-         "R", "1", "2", "3", false, "Pred", "R", "2"},
+         "R",
+         "1",
+         "2",
+         "3",
+         false,
+         "Pred",
+         "R",
+         "2"},
         // An antonym of an attribute: the new notation is the negated attribute.
         {"attribute antonym",
          "notation let x be set; antonym x is full for x is empty; end;\n"
          "theorem for x holds x is full;",
-         "V", "1", "1", "1", true, "Not", "", ""},
+         "V",
+         "1",
+         "1",
+         "1",
+         true,
+         "Not",
+         "",
+         ""},
         {"mode synonym",
          "notation synonym Any for set; end;\n"
          "theorem for x being Any holds x = x;",
-         "M", "1", "1", "1", false, "Typ", "M", "1"},
+         "M",
+         "1",
+         "1",
+         "1",
+         false,
+         "Typ",
+         "M",
+         "1"},
         // The block's own functor pattern is accepted at its end and can be named.
         {"functor synonym", functorLines.c_str(), "K", "2", "1", "1", false, "Func", "K", "1"},
         // A predicate pattern standing for the attribute of its second argument.
         {"predicate for an attribute",
          "notation let x, y be set; synonym x inn y for y is empty; end;\n"
          "theorem for x, y holds x inn y;",
-         "R", "1", "1", "1", false, "Pred", "V", "1"},
+         "R",
+         "1",
+         "1",
+         "1",
+         false,
+         "Pred",
+         "V",
+         "1"},
     };
     for (const NotationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -493,9 +543,9 @@ TEST(NotationBlockTest, ANewNotationStandsForTheConstructorOfTheOneItNames) {
 }
 
 TEST(NotationBlockTest, ANotationOfNoKnownNotionIsReportedAndNotWritten) {
-    auto run = RunAn2Article(Article(
-        "notation let x, y be set; synonym x inn y for y c= x; end;\n"
-        "theorem x = x;"));
+    auto run =
+        RunAn2Article(Article("notation let x, y be set; synonym x inn y for y c= x; end;\n"
+                              "theorem x = x;"));
     const std::string err = run->File("an1.err");
     EXPECT_EQ(LineCount(err), 1) << err;
     EXPECT_NE(err.find(" 112\n"), std::string::npos) << err;
@@ -530,15 +580,31 @@ TEST(DefinitionBlockTest, LociBeyondTheBlocksLimitEndTheRun) {
     }
 }
 
+TEST(DefinitionBlockTest, ACorrectnessItemJustifiesTheConjunctionOfTheOwedConditions) {
+    auto run =
+        RunAn2Article(Article("definition let x, y be set;\n"
+                              "func x + y -> set means x in it; correctness; end;"));
+    EXPECT_EQ(run->ExitCode(), 0);
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& def = article.Kid("DefinitionBlock").Kid("Definition");
+    EXPECT_EQ(def.KidNames(), "Correctness Constructor Pattern");
+    const XmlNode& c = def.Kid("Correctness");
+    EXPECT_EQ(c.KidNames(), "Existence Uniqueness Proposition By");
+    // existence & uniqueness, in that order.
+    const XmlNode& both = c.Kid("Proposition").Kid("And");
+    EXPECT_EQ(both.KidNames(), "Not For");
+}
+
 TEST(DefinitionBlockTest, AConditionWithoutFormulaIsJustifiedAsAnIncorrectFormula) {
     // The local constant z is no locus: error 69 empties the definiens, and the conditions
     // the functor owes are incorrect formulas; the block goes on to its end.
-    auto run = RunAn2Article(Article(
-        "definition let x, y be set; consider z being set such that z in x;\n"
-        "func x + y -> set means z in it;\n"
-        "existence; uniqueness;\n"
-        "end;\n"
-        "theorem x = x;"));
+    auto run =
+        RunAn2Article(Article("definition let x, y be set; consider z being set such that z in x;\n"
+                              "func x + y -> set means z in it;\n"
+                              "existence; uniqueness;\n"
+                              "end;\n"
+                              "theorem x = x;"));
     const std::string err = run->File("an1.err");
     EXPECT_EQ(LineCount(err), 1) << err;
     EXPECT_NE(err.find(" 69\n"), std::string::npos) << err;
@@ -554,16 +620,17 @@ TEST(DefinitionBlockTest, AConditionWithoutFormulaIsJustifiedAsAnIncorrectFormul
 
 TEST(DefinitionBlockTest, AConditionThatIsNotOwedIsJustifiedAsAnIncorrectFormula) {
     // A predicate owes no existence: the Parser reports it, the Analyzer goes on.
-    auto run = RunAn2Article(Article(
-        "definition let x, y be set;\n"
-        "pred x c= y means x in y; existence;\n"
-        "end;\n"
-        "theorem x c= y implies x c= y;"));
+    auto run =
+        RunAn2Article(Article("definition let x, y be set;\n"
+                              "pred x c= y means x in y; existence;\n"
+                              "end;\n"
+                              "theorem x c= y implies x c= y;"));
     const std::string err = run->File("an1.err");
     EXPECT_EQ(LineCount(err), 1) << err;
     EXPECT_EQ(run->ExitCode(), 1);
     const XmlNode article = ParseXml(run->File("an1.xml"));
-    EXPECT_EQ(article.KidNames(), "Reservation DefinitionBlock Definiens DefTheorem JustifiedTheorem");
+    EXPECT_EQ(article.KidNames(),
+              "Reservation DefinitionBlock Definiens DefTheorem JustifiedTheorem");
     const XmlNode& def = article.Kid("DefinitionBlock").Kid("Definition");
     EXPECT_EQ(def.KidNames(), "UnknownCorrCond Constructor Pattern");
     EXPECT_EQ(def.Kid("UnknownCorrCond").Kid("Proposition").KidNames(), "ErrorFrm");
