@@ -5,13 +5,16 @@
 // (inferred constants, constant types, changed premises, a binding depth).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1303,6 +1306,107 @@ TEST(InferenceDifferential, NumeralArithmeticByEvaluation) {
     EXPECT_LT(accepted, 800);
     EXPECT_GT(unknown, 0);
     EXPECT_EQ(CheckArticle(article).err, expected);
+}
+
+// Random order, sign and equality literals over c1 to c3 and the numerals 0 to 2, read in the
+// integers -3 to 3 with "positive" as > 0, "negative" as < 0 and "empty" as = 0 (the empty set is
+// the number zero). Whenever the premises and the denied thesis hold together in such a model the
+// inference must be refused; the rules may leave valid inferences unproved, but some are proved.
+struct OrderLiteral {
+    std::string text;
+    std::function<bool(const std::array<int, 6>&)> holds;
+};
+
+OrderLiteral RandomOrderLiteral(std::mt19937& rng) {
+    static const char* const kTerms[] = {"c1", "c2", "c3", "(N 0)", "(N 1)", "(N 2)"};
+    const size_t a = rng() % 6;
+    const size_t b = rng() % 6;
+    const int kind = static_cast<int>(rng() % 5);
+    const bool positive = rng() % 2 == 0;
+    OrderLiteral l;
+    switch (kind) {
+        case 0:
+            l.text = std::string("(R 10 ") + kTerms[a] + " " + kTerms[b] + ")";
+            l.holds = [a, b](const std::array<int, 6>& v) { return v[a] <= v[b]; };
+            break;
+        case 1:
+            l.text = std::string("(R 1 ") + kTerms[a] + " " + kTerms[b] + ")";
+            l.holds = [a, b](const std::array<int, 6>& v) { return v[a] == v[b]; };
+            break;
+        case 2:
+            l.text = std::string("(V 1 ") + kTerms[a] + ")";
+            l.holds = [a](const std::array<int, 6>& v) { return v[a] == 0; };
+            break;
+        case 3:
+            l.text = std::string("(V 2 ") + kTerms[a] + ")";
+            l.holds = [a](const std::array<int, 6>& v) { return v[a] > 0; };
+            break;
+        default:
+            l.text = std::string("(V 3 ") + kTerms[a] + ")";
+            l.holds = [a](const std::array<int, 6>& v) { return v[a] < 0; };
+            break;
+    }
+    if (!positive) {
+        l.text = "(not " + l.text + ")";
+        l.holds = [h = l.holds](const std::array<int, 6>& v) { return !h(v); };
+    }
+    return l;
+}
+
+TEST(InferenceDifferential, OrderAndSignRulesHaveNoCountermodel) {
+    std::mt19937 rng(26027);
+    std::string article = "env chk\nSet\nSet\nSet\n";
+    std::vector<int> mustRefuse;
+    std::vector<int> valid;
+    for (int r = 1; r <= 1500; ++r) {
+        const int count = 1 + r % 3;
+        std::vector<OrderLiteral> premises;
+        for (int i = 0; i < count; ++i)
+            premises.push_back(RandomOrderLiteral(rng));
+        const OrderLiteral thesis = RandomOrderLiteral(rng);
+        bool countermodel = false;
+        std::array<int, 6> v{0, 0, 0, 0, 1, 2};
+        for (int x = -3; x <= 3 && !countermodel; ++x) {
+            for (int y = -3; y <= 3 && !countermodel; ++y) {
+                for (int z = -3; z <= 3 && !countermodel; ++z) {
+                    v[0] = x;
+                    v[1] = y;
+                    v[2] = z;
+                    bool all = !thesis.holds(v);
+                    for (const auto& p : premises)
+                        all = all && p.holds(v);
+                    countermodel = all;
+                }
+            }
+        }
+        const int line = 10 * r;
+        const auto at = [line](int d) { return "@" + std::to_string(line + d) + ",1 "; };
+        article += "Proposition " + at(0) + "verum proof {\n";
+        std::string refs;
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i + 1);
+            article += "Proposition " + at(1 + i) + "#" + n + " " +
+                       premises[static_cast<size_t>(i)].text + " skip\n";
+            refs += " A" + n;
+        }
+        article += "Proposition " + at(5) + thesis.text + " by" + refs + "\n";
+        article += "} @" + std::to_string(line + 9) + ",1\n";
+        (countermodel ? mustRefuse : valid).push_back(line + 5);
+    }
+    const std::string err = CheckArticle(article).err;
+    std::set<int> refused;
+    for (size_t at = 0; at < err.size();) {
+        refused.insert(std::atoi(err.c_str() + at));
+        const size_t eol = err.find('\n', at);
+        at = eol == std::string::npos ? err.size() : eol + 1;
+    }
+    for (int line : mustRefuse)
+        EXPECT_TRUE(refused.count(line) == 1) << "accepted with a countermodel at line " << line;
+    int proved = 0;
+    for (int line : valid)
+        proved += refused.count(line) == 0 ? 1 : 0;
+    EXPECT_GT(mustRefuse.size(), 300U);
+    EXPECT_GT(proved, 100);
 }
 
 // Every end-to-end case of the Checker pass alone ("-c art" over a written article, its library
