@@ -1409,6 +1409,96 @@ TEST(InferenceDifferential, OrderAndSignRulesHaveNoCountermodel) {
     EXPECT_GT(proved, 100);
 }
 
+// Random equations and their negations over c1, c2 and the numerals 0 to 2 with +, * and -, in
+// "chk-poly": whenever an integer assignment of c1 and c2 satisfies the premises and denies the
+// thesis, the polynomial reasoning must not refute it.
+struct ArithTerm {
+    std::string text;
+    std::function<int64_t(int64_t, int64_t)> value;
+};
+
+ArithTerm RandomArithTerm(std::mt19937& rng, int depth) {
+    const int pick = depth == 0 ? static_cast<int>(rng() % 2) : static_cast<int>(rng() % 5);
+    if (pick == 0) {
+        const bool first = rng() % 2 == 0;
+        return {first ? "c1" : "c2", [first](int64_t x, int64_t y) { return first ? x : y; }};
+    }
+    if (pick == 1) {
+        const int64_t n = rng() % 3;
+        return {"(N " + std::to_string(n) + ")", [n](int64_t, int64_t) { return n; }};
+    }
+    const ArithTerm a = RandomArithTerm(rng, depth - 1);
+    const ArithTerm b = RandomArithTerm(rng, depth - 1);
+    static const char* const kFunctors[] = {"(K 3 ", "(K 4 ", "(K 5 "};
+    const int op = pick - 2;
+    return {kFunctors[op] + a.text + " " + b.text + ")",
+            [op, fa = a.value, fb = b.value](int64_t x, int64_t y) {
+                const int64_t u = fa(x, y);
+                const int64_t v = fb(x, y);
+                return op == 0 ? u + v : op == 1 ? u * v : u - v;
+            }};
+}
+
+TEST(InferenceDifferential, PolynomialReasoningHasNoCountermodel) {
+    std::mt19937 rng(2744);
+    std::string article = "env chk-poly\nSet\nSet\n";
+    std::vector<int> mustRefuse;
+    std::vector<int> valid;
+    for (int r = 1; r <= 600; ++r) {
+        const int count = 1 + r % 2;
+        std::vector<std::string> texts;
+        std::vector<std::function<bool(int64_t, int64_t)>> holds;
+        for (int i = 0; i <= count; ++i) {
+            const ArithTerm a = RandomArithTerm(rng, 2);
+            const ArithTerm b = RandomArithTerm(rng, 1);
+            const bool negated = rng() % 4 == 0;
+            std::string text = "(R 1 " + a.text + " " + b.text + ")";
+            if (negated)
+                text = "(not " + text + ")";
+            texts.push_back(text);
+            holds.push_back([negated, fa = a.value, fb = b.value](int64_t x, int64_t y) {
+                return (fa(x, y) == fb(x, y)) != negated;
+            });
+        }
+        bool countermodel = false;
+        for (int64_t x = -4; x <= 4 && !countermodel; ++x) {
+            for (int64_t y = -4; y <= 4 && !countermodel; ++y) {
+                bool all = !holds[static_cast<size_t>(count)](x, y);
+                for (int i = 0; i < count; ++i)
+                    all = all && holds[static_cast<size_t>(i)](x, y);
+                countermodel = all;
+            }
+        }
+        const int line = 10 * r;
+        const auto at = [line](int d) { return "@" + std::to_string(line + d) + ",1 "; };
+        article += "Proposition " + at(0) + "verum proof {\n";
+        std::string refs;
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i + 1);
+            article += "Proposition " + at(1 + i) + "#" + n + " " + texts[static_cast<size_t>(i)] +
+                       " skip\n";
+            refs += " A" + n;
+        }
+        article += "Proposition " + at(5) + texts[static_cast<size_t>(count)] + " by" + refs + "\n";
+        article += "} @" + std::to_string(line + 9) + ",1\n";
+        (countermodel ? mustRefuse : valid).push_back(line + 5);
+    }
+    const std::string err = CheckArticle(article).err;
+    std::set<int> refused;
+    for (size_t at = 0; at < err.size();) {
+        refused.insert(std::atoi(err.c_str() + at));
+        const size_t eol = err.find('\n', at);
+        at = eol == std::string::npos ? err.size() : eol + 1;
+    }
+    for (int line : mustRefuse)
+        EXPECT_TRUE(refused.count(line) == 1) << "accepted with a countermodel at line " << line;
+    int proved = 0;
+    for (int line : valid)
+        proved += refused.count(line) == 0 ? 1 : 0;
+    EXPECT_GT(mustRefuse.size(), 100U);
+    EXPECT_GT(proved, 10);
+}
+
 // Every end-to-end case of the Checker pass alone ("-c art" over a written article, its library
 // beside it) runs again under the audit: its errors file and exit code are the program's, and
 // none of its inferences leaves state behind.
