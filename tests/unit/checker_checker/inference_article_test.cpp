@@ -1308,6 +1308,33 @@ TEST(InferenceDifferential, NumeralArithmeticByEvaluation) {
     EXPECT_EQ(CheckArticle(article).err, expected);
 }
 
+// The lines of an errors file that report an error.
+std::set<int> RefusedLines(const std::string& err) {
+    std::set<int> lines;
+    for (size_t at = 0; at < err.size();) {
+        lines.insert(std::atoi(err.c_str() + at));
+        const size_t eol = err.find('\n', at);
+        at = eol == std::string::npos ? err.size() : eol + 1;
+    }
+    return lines;
+}
+
+/// A proof of verum at the line: the formulas but the last labelled 1, 2, ... as premises, and
+/// the last at line + 5 justified by all of them.
+void AppendProofOfVerum(std::string& article, int line, const std::vector<std::string>& formulas) {
+    const auto at = [line](int d) { return "@" + std::to_string(line + d) + ",1 "; };
+    article += "Proposition " + at(0) + "verum proof {\n";
+    std::string refs;
+    for (size_t i = 0; i + 1 < formulas.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        article +=
+            "Proposition " + at(1 + static_cast<int>(i)) + "#" + n + " " + formulas[i] + " skip\n";
+        refs += " A" + n;
+    }
+    article += "Proposition " + at(5) + formulas.back() + " by" + refs + "\n";
+    article += "} @" + std::to_string(line + 9) + ",1\n";
+}
+
 // Random order, sign and equality literals over c1 to c3 and the numerals 0 to 2, read in the
 // integers -3 to 3 with "positive" as > 0, "negative" as < 0 and "empty" as = 0 (the empty set is
 // the number zero). Whenever the premises and the denied thesis hold together in such a model the
@@ -1380,26 +1407,14 @@ TEST(InferenceDifferential, OrderAndSignRulesHaveNoCountermodel) {
             }
         }
         const int line = 10 * r;
-        const auto at = [line](int d) { return "@" + std::to_string(line + d) + ",1 "; };
-        article += "Proposition " + at(0) + "verum proof {\n";
-        std::string refs;
-        for (int i = 0; i < count; ++i) {
-            const std::string n = std::to_string(i + 1);
-            article += "Proposition " + at(1 + i) + "#" + n + " " +
-                       premises[static_cast<size_t>(i)].text + " skip\n";
-            refs += " A" + n;
-        }
-        article += "Proposition " + at(5) + thesis.text + " by" + refs + "\n";
-        article += "} @" + std::to_string(line + 9) + ",1\n";
+        std::vector<std::string> texts;
+        for (const auto& p : premises)
+            texts.push_back(p.text);
+        texts.push_back(thesis.text);
+        AppendProofOfVerum(article, line, texts);
         (countermodel ? mustRefuse : valid).push_back(line + 5);
     }
-    const std::string err = CheckArticle(article).err;
-    std::set<int> refused;
-    for (size_t at = 0; at < err.size();) {
-        refused.insert(std::atoi(err.c_str() + at));
-        const size_t eol = err.find('\n', at);
-        at = eol == std::string::npos ? err.size() : eol + 1;
-    }
+    const std::set<int> refused = RefusedLines(CheckArticle(article).err);
     for (int line : mustRefuse)
         EXPECT_TRUE(refused.count(line) == 1) << "accepted with a countermodel at line " << line;
     int proved = 0;
@@ -1470,26 +1485,10 @@ TEST(InferenceDifferential, PolynomialReasoningHasNoCountermodel) {
             }
         }
         const int line = 10 * r;
-        const auto at = [line](int d) { return "@" + std::to_string(line + d) + ",1 "; };
-        article += "Proposition " + at(0) + "verum proof {\n";
-        std::string refs;
-        for (int i = 0; i < count; ++i) {
-            const std::string n = std::to_string(i + 1);
-            article += "Proposition " + at(1 + i) + "#" + n + " " + texts[static_cast<size_t>(i)] +
-                       " skip\n";
-            refs += " A" + n;
-        }
-        article += "Proposition " + at(5) + texts[static_cast<size_t>(count)] + " by" + refs + "\n";
-        article += "} @" + std::to_string(line + 9) + ",1\n";
+        AppendProofOfVerum(article, line, texts);
         (countermodel ? mustRefuse : valid).push_back(line + 5);
     }
-    const std::string err = CheckArticle(article).err;
-    std::set<int> refused;
-    for (size_t at = 0; at < err.size();) {
-        refused.insert(std::atoi(err.c_str() + at));
-        const size_t eol = err.find('\n', at);
-        at = eol == std::string::npos ? err.size() : eol + 1;
-    }
+    const std::set<int> refused = RefusedLines(CheckArticle(article).err);
     for (int line : mustRefuse)
         EXPECT_TRUE(refused.count(line) == 1) << "accepted with a countermodel at line " << line;
     int proved = 0;
