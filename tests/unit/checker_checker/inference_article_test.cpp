@@ -935,6 +935,26 @@ INSTANTIATE_TEST_SUITE_P(ConsistentPremises,
                          ::testing::ValuesIn(kConsistentPremises),
                          RowName);
 
+// Atoms and terms read from an article with fewer arguments than their constructors have: the
+// properties, the element chains and the evaluation that would read a missing argument say
+// nothing about them, and the inference is refused as usual.
+const Row kMissingArguments[] = {
+    {"EqualityOfOneArgument", "chk", 1, nullptr, {}, "(R 1 c1)", kRefused},
+    {"IrreflexiveOfOneArgument", "chk", 1, nullptr, {}, "(not (R 7 c1))", kRefused},
+    {"PowerSetWithoutArgument",
+     "chk",
+     1,
+     nullptr,
+     {"(R 2 c1 c1)", "(is c1 (M 3 (K 9)))"},
+     "(R 3 c1)",
+     kRefused},
+    {"SuccessorWithoutArgument", "chk", 1, nullptr, {}, "(R 1 (K 6) (N 1))", kRefused},
+};
+INSTANTIATE_TEST_SUITE_P(MissingArguments,
+                         InferenceRows,
+                         ::testing::ValuesIn(kMissingArguments),
+                         RowName);
+
 std::string Repeat(const std::string& line, int n) {
     std::string s;
     for (int i = 0; i < n; ++i)
