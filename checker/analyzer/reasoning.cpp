@@ -119,18 +119,6 @@ OwnedFrm ConjunctsFrom(const std::vector<const FrmObj*>& parts, size_t from) {
 // ---------------------------------------------------------------------------------------------
 // The analyzer state of a block
 
-/// A step of a diffuse reasoning recorded for its thesis: "A" an assumption, "B" a conclusion,
-/// "C" a constant introduced by take x = t, "D" a segment of let.
-struct ContextEntry {
-    char kind = 'A';
-    int32_t base = 0;                   ///< "C", "D": the constants above this count
-    std::vector<int32_t> vids;          ///< "C", "D"
-    std::vector<OwnedTyp> boundTypes;   ///< "C", "D": the types in bound form
-    std::vector<OwnedTyp> constTypes;   ///< "C", "D": the types over the constants
-    OwnedFrm boundForm;                 ///< "A", "B"
-    OwnedFrm constForm;                 ///< "A", "B"
-};
-
 /// The state that a block saves on entry and restores at its end.
 struct AnalyzerState {
     BlockCounters counters;
@@ -262,6 +250,16 @@ void ToBoundFormSlot(OwnedTrm& slot) {
     }
 }
 
+}  // namespace
+
+void ToBoundForm(FrmObj& f) {
+    WithinFrm(f, ToBoundFormSlot);
+}
+
+void ToBoundForm(TypObj& t) {
+    WithinTyp(t, ToBoundFormSlot);
+}
+
 void RecordContextSegment(char kind, int32_t base) {
     ContextEntry e;
     e.kind = kind;
@@ -306,7 +304,10 @@ void RecordContextFormula(char kind, OwnedFrm f) {
     gContext.push_back(std::move(e));
 }
 
-/// Universal quantifiers over the entry's variables in bound form, the last innermost.
+const std::vector<ContextEntry>& ContextEntries() {
+    return gContext;
+}
+
 OwnedFrm QuantifyBoundSegment(const ContextEntry& e, OwnedFrm f) {
     if (f->kind == kFrmInCor)
         return f;
@@ -314,6 +315,8 @@ OwnedFrm QuantifyBoundSegment(const ContextEntry& e, OwnedFrm f) {
         f = NewUnivFrmWithVar(e.vids[i], CopyTyp(*e.boundTypes[i]), std::move(f));
     return f;
 }
+
+namespace {
 
 /// The constants of the entry (above its base) become bound variables 1 to n; bound variables
 /// already there rise by gRaise.
@@ -1339,6 +1342,32 @@ void AnalyzeRegularStatement() {
         return;
     }
     JustifyAfterSymbol(l, std::move(f));
+}
+
+struct BlockStateGuard::Saved {
+    AnalyzerState state;
+};
+
+BlockStateGuard::BlockStateGuard() : m_saved(std::make_unique<Saved>(Saved{SaveState()})) {}
+
+BlockStateGuard::~BlockStateGuard() {
+    RestoreState(std::move(m_saved->state));
+}
+
+int32_t ReadVariableSegments() {
+    return ReadSegments();
+}
+
+void WriteTypedVariablesFrom(int32_t from) {
+    WriteTypedVariables(from);
+}
+
+OwnedFrm ReadAssumptionItem() {
+    return ReadAssumption();
+}
+
+OwnedFrm ReadGivenItem() {
+    return ReadExistentialAssumption();
 }
 
 }  // namespace checker::analyzer
