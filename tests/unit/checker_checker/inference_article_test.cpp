@@ -1397,6 +1397,24 @@ void AppendProofOfVerum(std::string& article, int line, const std::vector<std::s
     article += "} @" + std::to_string(line + 9) + ",1\n";
 }
 
+/// Checks the article: every inference at a line of `mustRefuse` (one with a countermodel) is
+/// refused; more than `minRefuse` such lines were generated and more than `minProved` of the
+/// `valid` ones are accepted, so that the generator shows both sides.
+void ExpectRefusedWithCountermodel(const std::string& article,
+                                   const std::vector<int>& mustRefuse,
+                                   const std::vector<int>& valid,
+                                   size_t minRefuse,
+                                   int minProved) {
+    const std::set<int> refused = RefusedLines(CheckArticle(article).err);
+    for (int line : mustRefuse)
+        EXPECT_TRUE(refused.count(line) == 1) << "accepted with a countermodel at line " << line;
+    int proved = 0;
+    for (int line : valid)
+        proved += refused.count(line) == 0 ? 1 : 0;
+    EXPECT_GT(mustRefuse.size(), minRefuse);
+    EXPECT_GT(proved, minProved);
+}
+
 // Random order, sign and equality literals over c1 to c3 and the numerals 0 to 2, read in the
 // integers -3 to 3 with "positive" as > 0, "negative" as < 0 and "empty" as = 0 (the empty set is
 // the number zero). Whenever the premises and the denied thesis hold together in such a model the
@@ -1476,14 +1494,7 @@ TEST(InferenceDifferential, OrderAndSignRulesHaveNoCountermodel) {
         AppendProofOfVerum(article, line, texts);
         (countermodel ? mustRefuse : valid).push_back(line + 5);
     }
-    const std::set<int> refused = RefusedLines(CheckArticle(article).err);
-    for (int line : mustRefuse)
-        EXPECT_TRUE(refused.count(line) == 1) << "accepted with a countermodel at line " << line;
-    int proved = 0;
-    for (int line : valid)
-        proved += refused.count(line) == 0 ? 1 : 0;
-    EXPECT_GT(mustRefuse.size(), 300U);
-    EXPECT_GT(proved, 100);
+    ExpectRefusedWithCountermodel(article, mustRefuse, valid, 300, 100);
 }
 
 // Random equations and their negations over c1, c2 and the numerals 0 to 2 with +, * and -, in
@@ -1550,14 +1561,7 @@ TEST(InferenceDifferential, PolynomialReasoningHasNoCountermodel) {
         AppendProofOfVerum(article, line, texts);
         (countermodel ? mustRefuse : valid).push_back(line + 5);
     }
-    const std::set<int> refused = RefusedLines(CheckArticle(article).err);
-    for (int line : mustRefuse)
-        EXPECT_TRUE(refused.count(line) == 1) << "accepted with a countermodel at line " << line;
-    int proved = 0;
-    for (int line : valid)
-        proved += refused.count(line) == 0 ? 1 : 0;
-    EXPECT_GT(mustRefuse.size(), 100U);
-    EXPECT_GT(proved, 10);
+    ExpectRefusedWithCountermodel(article, mustRefuse, valid, 100, 10);
 }
 
 // Every end-to-end case of the Checker pass alone ("-c art" over a written article, its library
