@@ -119,12 +119,21 @@ void ApplyFunctorProperties(int32_t nr, const std::vector<cr::TrmObj*>& group) {
     }
 }
 
+// Whether the term has the arguments that the evaluation of its requirement reads: a functor
+// term read from an article may carry fewer arguments than its constructor has.
+bool HasEvaluatedArgs(cb::Requirement req, int32_t a, int32_t b) {
+    const bool unary = req == cb::rqSucc || req == cb::rqRealNeg || req == cb::rqRealInv;
+    return a != 0 && (unary || b != 0);
+}
+
 // The set functors with the empty set as an argument, and the successor of a natural number.
 void EvaluateSetFunctors(cb::Requirement req, const std::vector<cr::TrmObj*>& group) {
     for (size_t i = 0; i < group.size() && !gContradiction; ++i) {
         cr::TrmObj& z = *group[i];
         const int32_t a = ArgClass(z, 1);
         const int32_t b = ArgClass(z, 2);
+        if (!HasEvaluatedArgs(req, a, b))
+            continue;
         switch (req) {
             case cb::rqSucc: {
                 ValRec r;
@@ -172,6 +181,8 @@ void EvaluateArithmetic(cb::Requirement req, const std::vector<cr::TrmObj*>& gro
         cr::TrmObj& z = *group[i];
         const int32_t a = ArgClass(z, 1);
         const int32_t b = ArgClass(z, 2);
+        if (!HasEvaluatedArgs(req, a, b))
+            continue;
         ValRec r;
         switch (req) {
             case cb::rqRealAdd:

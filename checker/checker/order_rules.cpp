@@ -52,11 +52,14 @@ bool PredHas(const cr::FrmObj& f, cb::PropertyKind p) {
     return f.kind == 'R' && cr::Constr(cb::coPredicate, Pred(f).nr)->properties.Has(p);
 }
 
-// The arguments of a predicate formula at its constructor's two property positions.
-void PropertyArgs(const cr::FrmObj& f, cr::TrmObj*& x, cr::TrmObj*& y) {
+// The arguments of a predicate formula at its constructor's two property positions; false when
+// the formula lacks one of them (an atom read from an article may have too few arguments), and
+// then the property says nothing about it.
+bool PropertyArgs(const cr::FrmObj& f, cr::TrmObj*& x, cr::TrmObj*& y) {
     const cr::PropertiesRec& p = cr::Constr(cb::coPredicate, Pred(f).nr)->properties;
     x = cr::TrmAt(Pred(f).args.get(), p.arg1);
     y = cr::TrmAt(Pred(f).args.get(), p.arg2);
+    return x != nullptr && y != nullptr;
 }
 
 // -1 when the class does not hold the argument-less adjective, else its value.
@@ -216,7 +219,8 @@ void ElementChains() {
                     continue;
                 for (cr::TrmObj* u : Rec(ClassNrOf(*args->term)).terms) {
                     if (u->kind != 'K' ||
-                        static_cast<cr::FuncTrmObj*>(u)->nr != cb::ReqValue[cb::rqPowerSet])
+                        static_cast<cr::FuncTrmObj*>(u)->nr != cb::ReqValue[cb::rqPowerSet] ||
+                        static_cast<cr::FuncTrmObj*>(u)->args == nullptr)
                         continue;
                     cr::TrmObj* w = static_cast<cr::FuncTrmObj*>(u)->args->term.get();
                     bool added = false;
@@ -331,7 +335,8 @@ void SeparatePropertyArgs(const std::vector<cr::OwnedFrm>& atoms, cb::PropertyKi
             continue;
         cr::TrmObj* x = nullptr;
         cr::TrmObj* y = nullptr;
-        PropertyArgs(f, x, y);
+        if (!PropertyArgs(f, x, y))
+            continue;
         if (ClassNrOf(*x) == ClassNrOf(*y))
             gContradiction = true;
         else
@@ -373,8 +378,7 @@ void InequalitiesOfNegativeAtom(const cr::FrmObj& n) {
             int32_t nr = 0;
             cr::TrmList args = nullptr;
             cr::AdjustPredFrm(Pred(n), nr, args);
-            if (PredHas(n, cb::syReflexivity)) {
-                PropertyArgs(n, x, y);
+            if (PredHas(n, cb::syReflexivity) && PropertyArgs(n, x, y)) {
                 // Different values of one function need different arguments.
                 const auto& us = Rec(ClassNrOf(*x)).terms;
                 const auto& ws = Rec(ClassNrOf(*y)).terms;
@@ -451,11 +455,9 @@ void CheckNegativeAtoms() {
         const cr::FrmObj& n = *gNegativeAtoms[i];
         cr::TrmObj* x = nullptr;
         cr::TrmObj* y = nullptr;
-        if (PredHas(n, cb::syReflexivity)) {
-            PropertyArgs(n, x, y);
-            if (ClassNrOf(*x) == ClassNrOf(*y))
-                gContradiction = true;
-        }
+        if (PredHas(n, cb::syReflexivity) && PropertyArgs(n, x, y) &&
+            ClassNrOf(*x) == ClassNrOf(*y))
+            gContradiction = true;
         if (!gContradiction && n.kind == 'V' && ClassHoldsAttr(n))
             gContradiction = true;
         if (!gContradiction && (n.kind == 'R' || n.kind == 'P' || n.kind == 'S' || n.kind == 'V') &&
@@ -478,7 +480,8 @@ void ApplyOrderRules() {
             continue;
         cr::TrmObj* x = nullptr;
         cr::TrmObj* y = nullptr;
-        PropertyArgs(f, x, y);
+        if (!PropertyArgs(f, x, y))
+            continue;
         PropagateEmptiness(ClassNrOf(*x), ClassNrOf(*y));
         if (!gContradiction)
             PropagateEmptiness(ClassNrOf(*y), ClassNrOf(*x));

@@ -377,6 +377,33 @@ TEST_F(ClassesTest, InvolutiveAndProjectiveFunctors) {
     EXPECT_NE(CurrentClass(plainPlainA), CurrentClass(a));
 }
 
+// For a functor of two arguments the other argument must agree: g(b, g(b, a)) = a for an
+// involutive g on its second argument, but g(c, g(b, a)) is a new term; likewise h(b, h(b, a))
+// = h(b, a) for a projective h, and h(c, h(b, a)) stays apart.
+TEST_F(ClassesTest, InvolutionAndProjectionOfTwoArgumentsKeepTheOtherArgument) {
+    const int32_t inv = Functor(2, cb::rqNone, {cb::syInvolutiveness}, 2, 0);
+    const int32_t proj = Functor(2, cb::rqNone, {cb::syProjectivity}, 2, 0);
+    const int32_t a = Const();
+    const int32_t b = Const();
+    const int32_t c = Const();
+    const int32_t classA = ClassOf(D(a));
+    ClassOf(D(b));
+    ClassOf(D(c));
+    const int32_t invBB = ClassOf(K(inv, D(b), K(inv, D(b), D(a))));
+    const int32_t invCB = ClassOf(K(inv, D(c), K(inv, D(b), D(a))));
+    const int32_t projB = ClassOf(K(proj, D(b), D(a)));
+    const int32_t projBB = ClassOf(K(proj, D(b), K(proj, D(b), D(a))));
+    const int32_t projCB = ClassOf(K(proj, D(c), K(proj, D(b), D(a))));
+    for (bool full : {false, true}) {
+        EvaluateAndClose(full);
+        EXPECT_FALSE(gContradiction);
+        EXPECT_EQ(CurrentClass(invBB), CurrentClass(classA));
+        EXPECT_NE(CurrentClass(invCB), CurrentClass(classA));
+        EXPECT_EQ(CurrentClass(projBB), CurrentClass(projB));
+        EXPECT_NE(CurrentClass(projCB), CurrentClass(projB));
+    }
+}
+
 TEST_F(ClassesTest, IdempotenceMergesTheTermWithItsRepeatedArgument) {
     const int32_t meet = Functor(2, cb::rqNone, {cb::syIdempotence});
     const int32_t a = ClassOf(D(Const()));

@@ -5,13 +5,16 @@
 // (inferred constants, constant types, changed premises, a binding depth).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -516,6 +519,586 @@ const Row kPolynomials[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Polynomials, InferenceRows, ::testing::ValuesIn(kPolynomials), RowName);
 
+// Second reading of the built-in reasoning: signs through an order in both directions, numerals
+// beyond 32 bits, negative differences, the set functors with the empty set on either side,
+// asymmetry and polynomial steps that look right but do not follow. Each correct step beside the
+// same step made wrong. Two computed values meet in one class only through their constant
+// polynomials, so the equalities between computed values run in "chk-poly".
+const Row kSecondReading[] = {
+    {"NestedUniversalIsNotItsConjunct",
+     "chk",
+     1,
+     nullptr,
+     {"(R 4 c1)"},
+     "(for (M 1) (and (R 4 c1) (for (M 1) (R 9 (B 1) (B 2)))))",
+     kRefused},
+    {"ConjunctLeavesTheOuterQuantifier",
+     "chk",
+     1,
+     nullptr,
+     {"(for (M 1) (and (R 4 c1) (for (M 1) (R 9 (B 1) (B 2)))))"},
+     "(R 4 c1)",
+     kOk},
+    {"InnerUniversalOverBothVariablesDoesNotFollow",
+     "chk",
+     1,
+     nullptr,
+     {"(R 4 c1)"},
+     "(for (M 1) (and (R 4 c1) (for (M 1) (and (R 9 (B 1) (B 1)) (R 3 (B 2))))))",
+     kRefused},
+    {"ConjunctLeavesTwoQuantifiers",
+     "chk",
+     1,
+     nullptr,
+     {"(for (M 1) (for (M 1) (and (R 9 (B 1) (B 1)) (R 4 c1))))"},
+     "(R 4 c1)",
+     kOk},
+    {"TwoQuantifiersOverAConjunctDoNotFollow",
+     "chk",
+     1,
+     nullptr,
+     {"(R 4 c1)"},
+     "(for (M 1) (for (M 1) (and (R 9 (B 1) (B 1)) (R 4 c1))))",
+     kRefused},
+    {"DeniedUniversalOfAFalseConjunct",
+     "chk",
+     1,
+     nullptr,
+     {"(R 4 c1)"},
+     "(not (for (M 1) (for (M 1) (and (R 9 (B 1) (B 1)) (not (R 4 c1))))))",
+     kOk},
+    {"NonNegativeUpwards",
+     "chk",
+     2,
+     nullptr,
+     {"(R 10 c1 c2)", "(not (V 3 c1))"},
+     "(not (V 3 c2))",
+     kOk},
+    {"NonNegativeNotDownwards",
+     "chk",
+     2,
+     nullptr,
+     {"(R 10 c2 c1)", "(not (V 3 c1))"},
+     "(not (V 3 c2))",
+     kRefused},
+    {"NonPositiveDownwards",
+     "chk",
+     2,
+     nullptr,
+     {"(R 10 c1 c2)", "(not (V 2 c2))"},
+     "(not (V 2 c1))",
+     kOk},
+    {"NonPositiveNotUpwards",
+     "chk",
+     2,
+     nullptr,
+     {"(R 10 c2 c1)", "(not (V 2 c2))"},
+     "(not (V 2 c1))",
+     kRefused},
+    {"BelowNonPositiveIsNegative",
+     "chk",
+     2,
+     nullptr,
+     {"(not (R 10 c1 c2))", "(not (V 2 c1))"},
+     "(V 3 c2)",
+     kOk},
+    {"AboveNonPositiveMayBePositive",
+     "chk",
+     2,
+     nullptr,
+     {"(not (R 10 c1 c2))", "(not (V 2 c2))"},
+     "(V 3 c1)",
+     kRefused},
+    {"AboveNonNegativeIsPositive",
+     "chk",
+     2,
+     nullptr,
+     {"(not (R 10 c1 c2))", "(not (V 3 c2))"},
+     "(V 2 c1)",
+     kOk},
+    {"BelowNonNegativeMayBeZero",
+     "chk",
+     2,
+     nullptr,
+     {"(not (R 10 c1 c2))", "(not (V 3 c1))"},
+     "(V 2 c2)",
+     kRefused},
+    {"NegativeDifference", "chk", 0, nullptr, {}, "(R 10 (K 5 (N 2) (N 3)) (N 0))", kOk},
+    {"NegativeDifferenceIsBelowZero",
+     "chk",
+     0,
+     nullptr,
+     {},
+     "(R 10 (N 0) (K 5 (N 2) (N 3)))",
+     kRefused},
+    {"DifferenceOfNumerals",
+     "chk-poly",
+     0,
+     nullptr,
+     {},
+     "(R 1 (K 5 (N 2) (N 5)) (K 5 (N 0) (N 3)))",
+     kOk},
+    {"DifferenceOfNumeralsReversed",
+     "chk-poly",
+     0,
+     nullptr,
+     {},
+     "(R 1 (K 5 (N 5) (N 2)) (K 5 (N 0) (N 3)))",
+     kRefused},
+    {"ProductBeyond64Bits",
+     "chk-poly",
+     0,
+     nullptr,
+     {},
+     "(R 1 (K 4 (K 4 (N 2000000000) (N 2000000000)) (N 2000000000)) (K 4 (K 4 (N 1000000000) (N "
+     "1000000000)) (K 4 (N 4) (N 2000000000))))",
+     kOk},
+    {"ProductBeyond64BitsOffByOne",
+     "chk-poly",
+     0,
+     nullptr,
+     {},
+     "(R 1 (K 4 (K 4 (N 2000000000) (N 2000000000)) (N 2000000000)) (K 3 (K 4 (K 4 (N 1000000000) "
+     "(N 1000000000)) (K 4 (N 4) (N 2000000000))) (N 1)))",
+     kRefused},
+    {"LargeProductIsNotSmall",
+     "chk",
+     0,
+     nullptr,
+     {},
+     "(R 10 (K 4 (K 4 (N 2000000000) (N 2000000000)) (N 2000000000)) (N 5))",
+     kRefused},
+    {"LargeProductIsLarge",
+     "chk",
+     0,
+     nullptr,
+     {},
+     "(not (R 10 (K 4 (K 4 (N 2000000000) (N 2000000000)) (N 2000000000)) (N 5)))",
+     kOk},
+    {"LargeNegativeProduct",
+     "chk",
+     0,
+     nullptr,
+     {},
+     "(R 10 (K 5 (N 0) (K 4 (K 4 (N 2000000000) (N 2000000000)) (N 2000000000))) (N 0))",
+     kOk},
+    {"LargeNegativeProductIsNotAboveZero",
+     "chk",
+     0,
+     nullptr,
+     {},
+     "(R 10 (N 0) (K 5 (N 0) (K 4 (K 4 (N 2000000000) (N 2000000000)) (N 2000000000))))",
+     kRefused},
+    {"SuccessorOfTheLargestNumeral",
+     "chk",
+     0,
+     nullptr,
+     {},
+     "(R 1 (K 6 (N 2147483647)) (K 3 (N 2147483647) (N 1)))",
+     kOk},
+    {"SuccessorOfTheLargestNumeralIsNotItself",
+     "chk",
+     0,
+     nullptr,
+     {},
+     "(R 1 (K 6 (N 2147483647)) (N 2147483647))",
+     kRefused},
+    {"NoSuccessorOfMinusOne",
+     "chk",
+     0,
+     nullptr,
+     {},
+     "(R 1 (K 6 (K 5 (N 0) (N 1))) (N 0))",
+     kRefused},
+    {"ValuesMeetInOneClass",
+     "chk",
+     2,
+     nullptr,
+     {"(R 1 c1 (K 3 (N 1) (N 1)))", "(R 1 c2 (N 2))"},
+     "(R 1 c1 c2)",
+     kOk},
+    {"ValuesDoNotMeet",
+     "chk",
+     2,
+     nullptr,
+     {"(R 1 c1 (K 3 (N 1) (N 1)))", "(R 1 c2 (N 3))"},
+     "(R 1 c1 c2)",
+     kRefused},
+    {"ZeroTimesAnything", "chk", 1, nullptr, {}, "(R 1 (K 4 (N 0) c1) (N 0))", kOk},
+    {"OneTimesAnything", "chk", 1, nullptr, {}, "(R 1 (K 4 (N 1) c1) c1)", kOk},
+    {"TwoTimesIsNotItself", "chk", 1, nullptr, {}, "(R 1 (K 4 (N 2) c1) c1)", kRefused},
+    {"MinusZero", "chk", 1, nullptr, {}, "(R 1 (K 5 c1 (N 0)) c1)", kOk},
+    {"ZeroMinusIsNotItself", "chk", 1, nullptr, {}, "(R 1 (K 5 (N 0) c1) c1)", kRefused},
+    {"EmptySetMinus", "chk", 1, nullptr, {}, "(R 1 (K 8 (K 2) c1) (K 2))", kOk},
+    {"EmptySetMinusIsNotTheSubtrahend", "chk", 1, nullptr, {}, "(R 1 (K 8 (K 2) c1) c1)", kRefused},
+    {"MinusEmptySetIsNotEmpty", "chk", 1, nullptr, {}, "(R 1 (K 8 c1 (K 2)) (K 2))", kRefused},
+    {"UnionWithEmptySetOnTheRight", "chk", 1, nullptr, {}, "(R 1 (K 7 c1 (K 2)) c1)", kOk},
+    {"UnionIsNotItsArgument", "chk", 2, nullptr, {}, "(R 1 (K 7 c1 c2) c1)", kRefused},
+    {"SubtractionDoesNotCommute", "chk", 2, nullptr, {}, "(R 1 (K 8 c1 c2) (K 8 c2 c1))", kRefused},
+    {"DifferenceDoesNotCommute", "chk", 2, nullptr, {}, "(R 1 (K 5 c1 c2) (K 5 c2 c1))", kRefused},
+    {"AsymmetricNotReversed", "chk", 2, nullptr, {"(R 8 c1 c2)"}, "(not (R 8 c2 c1))", kOk},
+    {"AsymmetricOnceIsNoContradiction",
+     "chk",
+     2,
+     nullptr,
+     {"(R 8 c1 c2)", "(R 8 c1 c2)"},
+     "(not verum)",
+     kRefused},
+    {"AsymmetricChainIsNoContradiction",
+     "chk",
+     3,
+     nullptr,
+     {"(R 8 c1 c2)", "(R 8 c2 c3)"},
+     "(not verum)",
+     kRefused},
+    {"SymmetricNegationReversed",
+     "chk",
+     2,
+     nullptr,
+     {"(not (R 6 c1 c2))"},
+     "(not (R 6 c2 c1))",
+     kOk},
+    {"ElementOfNonEmptyPowerSetIsSubset",
+     "chk",
+     2,
+     nullptr,
+     {"(is c1 (M 3 (K 9 c2)))", "(not (V 1 (K 9 c2)))"},
+     "(R 11 c1 c2)",
+     kOk},
+    {"ElementOfPowerSetIsNotSuperset",
+     "chk",
+     2,
+     nullptr,
+     {"(is c1 (M 3 (K 9 c2)))", "(not (V 1 (K 9 c2)))"},
+     "(R 11 c2 c1)",
+     kRefused},
+    {"SquareRootIsNotDetermined",
+     "chk-poly",
+     1,
+     nullptr,
+     {"(R 1 (K 4 c1 c1) (N 4))"},
+     "(R 1 c1 (N 2))",
+     kRefused},
+    {"ZeroProductNeedsNoZeroFactor",
+     "chk-poly",
+     2,
+     nullptr,
+     {"(R 1 (K 4 c1 c2) (N 0))"},
+     "(R 1 c1 (N 0))",
+     kRefused},
+    {"HalfDoubled",
+     "chk-poly",
+     1,
+     nullptr,
+     {"(R 1 (K 4 (N 2) c1) (N 1))"},
+     "(R 1 (K 4 (N 4) c1) (N 2))",
+     kOk},
+    {"HalfIsNotZero",
+     "chk-poly",
+     1,
+     nullptr,
+     {"(R 1 (K 4 (N 2) c1) (N 1))"},
+     "(R 1 c1 (N 0))",
+     kRefused},
+    {"HalfIsNotOne",
+     "chk-poly",
+     1,
+     nullptr,
+     {"(R 1 (K 4 (N 2) c1) (N 1))"},
+     "(R 1 c1 (N 1))",
+     kRefused},
+    {"ZeroTimesIsNeverOne",
+     "chk-poly",
+     1,
+     nullptr,
+     {"(R 1 (K 4 (N 0) c1) (N 1))"},
+     "(not verum)",
+     kOk},
+};
+INSTANTIATE_TEST_SUITE_P(SecondReading,
+                         InferenceRows,
+                         ::testing::ValuesIn(kSecondReading),
+                         RowName);
+
+// Premises that hold together, for instance of the numbers named beside them: no rule may find a
+// contradiction in them, so "⊢ contradiction" is refused.
+const Row kConsistentPremises[] = {
+    {"SumOfKnownSummands",
+     "chk-poly",
+     2,
+     nullptr,
+     {"(R 1 (K 3 c1 c2) (N 5))", "(R 1 c1 (N 2))", "(R 1 c2 (N 3))"},
+     "(not verum)",
+     kRefused},
+    {"SumAsAValue",
+     "chk-poly",
+     1,
+     nullptr,
+     {"(R 1 c1 (K 3 (N 2) (N 3)))", "(R 1 c1 (N 5))"},
+     "(not verum)",
+     kRefused},
+    {"SumAsAValueInChk",
+     "chk",
+     1,
+     nullptr,
+     {"(R 1 c1 (K 3 (N 2) (N 3)))", "(R 1 c1 (N 5))"},
+     "(not verum)",
+     kRefused},
+    {"SquareOfTwo",
+     "chk-poly",
+     1,
+     nullptr,
+     {"(R 1 (K 4 c1 c1) (N 4))", "(R 1 c1 (N 2))"},
+     "(not verum)",
+     kRefused},
+    {"SquareOfMinusTwo",
+     "chk-poly",
+     1,
+     nullptr,
+     {"(R 1 (K 4 c1 c1) (N 4))", "(R 1 (K 3 c1 (N 2)) (N 0))"},
+     "(not verum)",
+     kRefused},
+    {"DifferenceOfKnown",
+     "chk-poly",
+     2,
+     nullptr,
+     {"(R 1 (K 5 c1 c2) (N 1))", "(R 1 c2 (N 1))", "(R 1 c1 (N 2))"},
+     "(not verum)",
+     kRefused},
+    {"HalfTwice",
+     "chk-poly",
+     1,
+     nullptr,
+     {"(R 1 (K 4 (N 2) c1) (N 1))", "(R 1 (K 4 (N 4) c1) (N 2))"},
+     "(not verum)",
+     kRefused},
+    {"SuccessorStep",
+     "chk-poly",
+     2,
+     nullptr,
+     {"(R 1 (K 3 c1 (N 1)) c2)", "(R 1 c2 (N 3))", "(R 1 c1 (N 2))"},
+     "(not verum)",
+     kRefused},
+    {"ProductOfKnown",
+     "chk-poly",
+     2,
+     nullptr,
+     {"(R 1 (K 4 c1 c2) (N 6))", "(R 1 c1 (N 2))", "(R 1 c2 (N 3))"},
+     "(not verum)",
+     kRefused},
+    {"ZeroProductWithZero",
+     "chk-poly",
+     2,
+     nullptr,
+     {"(R 1 (K 4 c1 c2) (N 0))", "(R 1 c1 (N 0))", "(not (R 1 c2 (N 0)))"},
+     "(not verum)",
+     kRefused},
+    {"TwoLinearEquationsSolved",
+     "chk-poly",
+     2,
+     nullptr,
+     {"(R 1 (K 3 c1 c2) (N 5))", "(R 1 (K 5 c1 c2) (N 1))", "(R 1 c1 (N 3))", "(R 1 c2 (N 2))"},
+     "(not verum)",
+     kRefused},
+    {"OrderBothWays", "chk", 2, nullptr, {"(R 10 c1 c2)", "(R 10 c2 c1)"}, "(not verum)", kRefused},
+    {"BetweenTwoNumerals",
+     "chk",
+     1,
+     nullptr,
+     {"(R 10 (N 2) c1)", "(R 10 c1 (N 3))"},
+     "(not verum)",
+     kRefused},
+    {"PositiveBelowFive",
+     "chk",
+     1,
+     nullptr,
+     {"(V 2 c1)", "(R 10 c1 (N 5))"},
+     "(not verum)",
+     kRefused},
+    {"MinusOneBelowZero",
+     "chk",
+     1,
+     nullptr,
+     {"(R 1 c1 (K 5 (N 2) (N 3)))", "(not (R 10 (N 0) c1))"},
+     "(not verum)",
+     kRefused},
+    {"MemberAndElement",
+     "chk",
+     2,
+     nullptr,
+     {"(R 2 c1 c2)", "(is c1 (M 3 c2))"},
+     "(not verum)",
+     kRefused},
+    {"MemberOfNonMember",
+     "chk",
+     3,
+     nullptr,
+     {"(R 2 c1 c2)", "(not (R 2 c2 c3))", "(not (R 2 c1 c3))"},
+     "(not verum)",
+     kRefused},
+    {"SubsetOfItsElement",
+     "chk",
+     2,
+     nullptr,
+     {"(R 11 c1 c2)", "(R 2 c1 c2)"},
+     "(not verum)",
+     kRefused},
+    {"AsymmetricPairs",
+     "chk",
+     3,
+     nullptr,
+     {"(R 8 c1 c2)", "(R 8 c1 c3)", "(R 8 c3 c2)"},
+     "(not verum)",
+     kRefused},
+    {"IrreflexiveDistinct",
+     "chk",
+     2,
+     nullptr,
+     {"(R 7 c1 c2)", "(R 7 c2 c1)"},
+     "(not verum)",
+     kRefused},
+    {"EmptyDifferenceOfUnequal",
+     "chk",
+     2,
+     nullptr,
+     {"(R 1 (K 8 c1 c2) (K 2))", "(not (R 1 c1 c2))"},
+     "(not verum)",
+     kRefused},
+    {"UnionWithNonEmpty",
+     "chk",
+     2,
+     nullptr,
+     {"(R 1 (K 7 c1 c2) c2)", "(not (R 1 c1 (K 2)))"},
+     "(not verum)",
+     kRefused},
+};
+INSTANTIATE_TEST_SUITE_P(ConsistentPremises,
+                         InferenceRows,
+                         ::testing::ValuesIn(kConsistentPremises),
+                         RowName);
+
+// Atoms and terms read from an article with fewer arguments than their constructors have: the
+// properties, the element chains and the evaluation that would read a missing argument say
+// nothing about them, and the inference is refused as usual.
+const Row kMissingArguments[] = {
+    {"EqualityOfOneArgument", "chk", 1, nullptr, {}, "(R 1 c1)", kRefused},
+    {"IrreflexiveOfOneArgument", "chk", 1, nullptr, {}, "(not (R 7 c1))", kRefused},
+    {"PowerSetWithoutArgument",
+     "chk",
+     1,
+     nullptr,
+     {"(R 2 c1 c1)", "(is c1 (M 3 (K 9)))"},
+     "(R 3 c1)",
+     kRefused},
+    {"SuccessorWithoutArgument", "chk", 1, nullptr, {}, "(R 1 (K 6) (N 1))", kRefused},
+};
+INSTANTIATE_TEST_SUITE_P(MissingArguments,
+                         InferenceRows,
+                         ::testing::ValuesIn(kMissingArguments),
+                         RowName);
+
+// Universal premises instantiated by the unifier: an instance that the literals need is found,
+// and a step that needs another instance, a narrower type or another argument order is refused.
+const Row kUniversalPremises[] = {
+    {"UniversalInstance", "chk", 1, nullptr, {"(for (M 1) (R 3 (B 1)))"}, "(R 3 c1)", kOk},
+    {"UniversalKeepsItsConstant",
+     "chk",
+     2,
+     nullptr,
+     {"(for (M 1) (R 9 (B 1) c1))"},
+     "(R 9 c1 c2)",
+     kRefused},
+    {"TwoVariablesInstantiatedCrosswise",
+     "chk",
+     2,
+     nullptr,
+     {"(for (M 1) (for (M 1) (R 9 (B 1) (B 2))))"},
+     "(R 9 c2 c1)",
+     kOk},
+    {"ImplicationInstanceNeedsItsPremise",
+     "chk",
+     2,
+     nullptr,
+     {"(for (M 1) (implies (R 3 (B 1)) (R 4 (B 1))))", "(R 3 c1)"},
+     "(R 4 c2)",
+     kRefused},
+    {"ImplicationInstance",
+     "chk",
+     2,
+     nullptr,
+     {"(for (M 1) (implies (R 3 (B 1)) (R 4 (B 1))))", "(R 3 c1)"},
+     "(R 4 c1)",
+     kOk},
+    {"OneVariableTwice",
+     "chk",
+     2,
+     nullptr,
+     {"(for (M 1) (R 9 (B 1) (B 1)))"},
+     "(R 9 c1 c2)",
+     kRefused},
+    {"VariableOfANarrowerType",
+     "chk",
+     1,
+     nullptr,
+     {"(for (M 2) (R 3 (B 1)))"},
+     "(R 3 c1)",
+     kRefused},
+    {"VariableOfAWiderType", "chk", 1, "(M 4)", {"(for (M 2) (R 3 (B 1)))"}, "(R 3 c1)", kOk},
+    {"VariableTypeNotWidened",
+     "chk",
+     1,
+     "(M 2)",
+     {"(for (M 4) (R 3 (B 1)))"},
+     "(R 3 c1)",
+     kRefused},
+    {"FunctorOfTheVariable",
+     "chk",
+     2,
+     nullptr,
+     {"(for (M 1) (R 9 (B 1) (K 1 (B 1))))"},
+     "(R 9 c1 (K 1 c2))",
+     kRefused},
+    {"FunctorOfTheVariableUpToEquality",
+     "chk",
+     2,
+     nullptr,
+     {"(for (M 1) (R 9 (B 1) (K 1 (B 1))))", "(R 1 c1 c2)"},
+     "(R 9 c1 (K 1 c2))",
+     kOk},
+    {"DisjunctionInstanceOfAnotherConstant",
+     "chk",
+     2,
+     nullptr,
+     {"(for (M 1) (or (R 3 (B 1)) (R 4 (B 1))))", "(not (R 3 c1))"},
+     "(R 4 c2)",
+     kRefused},
+    {"DisjunctionInstance",
+     "chk",
+     2,
+     nullptr,
+     {"(for (M 1) (or (R 3 (B 1)) (R 4 (B 1))))", "(not (R 3 c1))"},
+     "(R 4 c1)",
+     kOk},
+    {"NegatedInstanceArgumentsInOrder",
+     "chk",
+     2,
+     nullptr,
+     {"(for (M 1) (not (R 9 (B 1) c2)))"},
+     "(not (R 9 c2 c1))",
+     kRefused},
+    {"InstanceByANumeral",
+     "chk",
+     2,
+     nullptr,
+     {"(for (M 1) (R 10 (B 1) (N 3)))"},
+     "(R 10 (N 4) (N 3))",
+     kOk},
+};
+INSTANTIATE_TEST_SUITE_P(UniversalPremises,
+                         InferenceRows,
+                         ::testing::ValuesIn(kUniversalPremises),
+                         RowName);
+
 std::string Repeat(const std::string& line, int n) {
     std::string s;
     for (int i = 0; i < n; ++i)
@@ -887,6 +1470,200 @@ TEST(InferenceDifferential, NumeralArithmeticByEvaluation) {
     EXPECT_LT(accepted, 800);
     EXPECT_GT(unknown, 0);
     EXPECT_EQ(CheckArticle(article).err, expected);
+}
+
+// The lines of an errors file that report an error.
+std::set<int> RefusedLines(const std::string& err) {
+    std::set<int> lines;
+    for (size_t at = 0; at < err.size();) {
+        lines.insert(std::atoi(err.c_str() + at));
+        const size_t eol = err.find('\n', at);
+        at = eol == std::string::npos ? err.size() : eol + 1;
+    }
+    return lines;
+}
+
+/// A proof of verum at the line: the formulas but the last labelled 1, 2, ... as premises, and
+/// the last at line + 5 justified by all of them.
+void AppendProofOfVerum(std::string& article, int line, const std::vector<std::string>& formulas) {
+    const auto at = [line](int d) { return "@" + std::to_string(line + d) + ",1 "; };
+    article += "Proposition " + at(0) + "verum proof {\n";
+    std::string refs;
+    for (size_t i = 0; i + 1 < formulas.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        article +=
+            "Proposition " + at(1 + static_cast<int>(i)) + "#" + n + " " + formulas[i] + " skip\n";
+        refs += " A" + n;
+    }
+    article += "Proposition " + at(5) + formulas.back() + " by" + refs + "\n";
+    article += "} @" + std::to_string(line + 9) + ",1\n";
+}
+
+/// Checks the article: every inference at a line of `mustRefuse` (one with a countermodel) is
+/// refused; more than `minRefuse` such lines were generated and more than `minProved` of the
+/// `valid` ones are accepted, so that the generator shows both sides.
+void ExpectRefusedWithCountermodel(const std::string& article,
+                                   const std::vector<int>& mustRefuse,
+                                   const std::vector<int>& valid,
+                                   size_t minRefuse,
+                                   int minProved) {
+    const std::set<int> refused = RefusedLines(CheckArticle(article).err);
+    for (int line : mustRefuse)
+        EXPECT_TRUE(refused.count(line) == 1) << "accepted with a countermodel at line " << line;
+    int proved = 0;
+    for (int line : valid)
+        proved += refused.count(line) == 0 ? 1 : 0;
+    EXPECT_GT(mustRefuse.size(), minRefuse);
+    EXPECT_GT(proved, minProved);
+}
+
+// Random order, sign and equality literals over c1 to c3 and the numerals 0 to 2, read in the
+// integers -3 to 3 with "positive" as > 0, "negative" as < 0 and "empty" as = 0 (the empty set is
+// the number zero). Whenever the premises and the denied thesis hold together in such a model the
+// inference must be refused; the rules may leave valid inferences unproved, but some are proved.
+struct OrderLiteral {
+    std::string text;
+    std::function<bool(const std::array<int, 6>&)> holds;
+};
+
+OrderLiteral RandomOrderLiteral(std::mt19937& rng) {
+    static const char* const kTerms[] = {"c1", "c2", "c3", "(N 0)", "(N 1)", "(N 2)"};
+    const size_t a = rng() % 6;
+    const size_t b = rng() % 6;
+    const int kind = static_cast<int>(rng() % 5);
+    const bool positive = rng() % 2 == 0;
+    OrderLiteral l;
+    switch (kind) {
+        case 0:
+            l.text = std::string("(R 10 ") + kTerms[a] + " " + kTerms[b] + ")";
+            l.holds = [a, b](const std::array<int, 6>& v) { return v[a] <= v[b]; };
+            break;
+        case 1:
+            l.text = std::string("(R 1 ") + kTerms[a] + " " + kTerms[b] + ")";
+            l.holds = [a, b](const std::array<int, 6>& v) { return v[a] == v[b]; };
+            break;
+        case 2:
+            l.text = std::string("(V 1 ") + kTerms[a] + ")";
+            l.holds = [a](const std::array<int, 6>& v) { return v[a] == 0; };
+            break;
+        case 3:
+            l.text = std::string("(V 2 ") + kTerms[a] + ")";
+            l.holds = [a](const std::array<int, 6>& v) { return v[a] > 0; };
+            break;
+        default:
+            l.text = std::string("(V 3 ") + kTerms[a] + ")";
+            l.holds = [a](const std::array<int, 6>& v) { return v[a] < 0; };
+            break;
+    }
+    if (!positive) {
+        l.text = "(not " + l.text + ")";
+        l.holds = [h = l.holds](const std::array<int, 6>& v) { return !h(v); };
+    }
+    return l;
+}
+
+TEST(InferenceDifferential, OrderAndSignRulesHaveNoCountermodel) {
+    std::mt19937 rng(26027);
+    std::string article = "env chk\nSet\nSet\nSet\n";
+    std::vector<int> mustRefuse;
+    std::vector<int> valid;
+    for (int r = 1; r <= 1500; ++r) {
+        const int count = 1 + r % 3;
+        std::vector<OrderLiteral> premises;
+        for (int i = 0; i < count; ++i)
+            premises.push_back(RandomOrderLiteral(rng));
+        const OrderLiteral thesis = RandomOrderLiteral(rng);
+        bool countermodel = false;
+        std::array<int, 6> v{0, 0, 0, 0, 1, 2};
+        for (int x = -3; x <= 3 && !countermodel; ++x) {
+            for (int y = -3; y <= 3 && !countermodel; ++y) {
+                for (int z = -3; z <= 3 && !countermodel; ++z) {
+                    v[0] = x;
+                    v[1] = y;
+                    v[2] = z;
+                    bool all = !thesis.holds(v);
+                    for (const auto& p : premises)
+                        all = all && p.holds(v);
+                    countermodel = all;
+                }
+            }
+        }
+        const int line = 10 * r;
+        std::vector<std::string> texts;
+        for (const auto& p : premises)
+            texts.push_back(p.text);
+        texts.push_back(thesis.text);
+        AppendProofOfVerum(article, line, texts);
+        (countermodel ? mustRefuse : valid).push_back(line + 5);
+    }
+    ExpectRefusedWithCountermodel(article, mustRefuse, valid, 300, 100);
+}
+
+// Random equations and their negations over c1, c2 and the numerals 0 to 2 with +, * and -, in
+// "chk-poly": whenever an integer assignment of c1 and c2 satisfies the premises and denies the
+// thesis, the polynomial reasoning must not refute it.
+struct ArithTerm {
+    std::string text;
+    std::function<int64_t(int64_t, int64_t)> value;
+};
+
+ArithTerm RandomArithTerm(std::mt19937& rng, int depth) {
+    const int pick = depth == 0 ? static_cast<int>(rng() % 2) : static_cast<int>(rng() % 5);
+    if (pick == 0) {
+        const bool first = rng() % 2 == 0;
+        return {first ? "c1" : "c2", [first](int64_t x, int64_t y) { return first ? x : y; }};
+    }
+    if (pick == 1) {
+        const int64_t n = rng() % 3;
+        return {"(N " + std::to_string(n) + ")", [n](int64_t, int64_t) { return n; }};
+    }
+    const ArithTerm a = RandomArithTerm(rng, depth - 1);
+    const ArithTerm b = RandomArithTerm(rng, depth - 1);
+    static const char* const kFunctors[] = {"(K 3 ", "(K 4 ", "(K 5 "};
+    const int op = pick - 2;
+    return {kFunctors[op] + a.text + " " + b.text + ")",
+            [op, fa = a.value, fb = b.value](int64_t x, int64_t y) {
+                const int64_t u = fa(x, y);
+                const int64_t v = fb(x, y);
+                return op == 0 ? u + v : op == 1 ? u * v : u - v;
+            }};
+}
+
+TEST(InferenceDifferential, PolynomialReasoningHasNoCountermodel) {
+    std::mt19937 rng(2744);
+    std::string article = "env chk-poly\nSet\nSet\n";
+    std::vector<int> mustRefuse;
+    std::vector<int> valid;
+    for (int r = 1; r <= 600; ++r) {
+        const int count = 1 + r % 2;
+        std::vector<std::string> texts;
+        std::vector<std::function<bool(int64_t, int64_t)>> holds;
+        for (int i = 0; i <= count; ++i) {
+            const ArithTerm a = RandomArithTerm(rng, 2);
+            const ArithTerm b = RandomArithTerm(rng, 1);
+            const bool negated = rng() % 4 == 0;
+            std::string text = "(R 1 " + a.text + " " + b.text + ")";
+            if (negated)
+                text = "(not " + text + ")";
+            texts.push_back(text);
+            holds.push_back([negated, fa = a.value, fb = b.value](int64_t x, int64_t y) {
+                return (fa(x, y) == fb(x, y)) != negated;
+            });
+        }
+        bool countermodel = false;
+        for (int64_t x = -4; x <= 4 && !countermodel; ++x) {
+            for (int64_t y = -4; y <= 4 && !countermodel; ++y) {
+                bool all = !holds[static_cast<size_t>(count)](x, y);
+                for (int i = 0; i < count; ++i)
+                    all = all && holds[static_cast<size_t>(i)](x, y);
+                countermodel = all;
+            }
+        }
+        const int line = 10 * r;
+        AppendProofOfVerum(article, line, texts);
+        (countermodel ? mustRefuse : valid).push_back(line + 5);
+    }
+    ExpectRefusedWithCountermodel(article, mustRefuse, valid, 100, 10);
 }
 
 // Every end-to-end case of the Checker pass alone ("-c art" over a written article, its library
