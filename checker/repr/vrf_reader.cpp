@@ -252,6 +252,10 @@ InVRFFileObj::KindNrArgs InVRFFileObj::ReadKindNrArgs() {
 
 OwnedFrm InVRFFileObj::ReadPred() {
     KindNrArgs r = ReadKindNrArgs();
+    // Only predicate, attribute and scheme predicate formulas are Pred elements; any other kind
+    // would make a formula whose kind promises fields it does not have.
+    if (r.kind != 'R' && r.kind != 'V' && r.kind != 'P')
+        base::InternalError(kBadFrmElem);
     auto f = NewPredFrm(r.kind, r.nr, std::move(r.args));
     f->pid = r.pid;
     return f;
@@ -352,6 +356,9 @@ OwnedTrm InVRFFileObj::ReadVarTerm() {
 
 OwnedTrm InVRFFileObj::ReadFunc() {
     KindNrArgs r = ReadKindNrArgs();
+    // A private functor ('H') has its own element, with the value term the Func element lacks.
+    if (r.kind != 'F' && r.kind != 'G' && r.kind != 'K' && r.kind != 'U')
+        base::InternalError(kBadTrmElem);
     auto t = NewFuncTrmOfKind(r.kind, r.nr, std::move(r.args));
     t->pid = r.pid;
     return t;

@@ -447,6 +447,36 @@ TEST_F(PrivateAndIdentifyTest, MalformedInputAndUnknownKindsEndTheRun) {
          },
          99,
          "1 1 2037"},
+        // A Pred of a private-predicate kind became a formula read as one with a value formula.
+        {"predicate element of a private predicate kind",
+         [](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile("<Pred kind=\"S\" nr=\"1\">\n<Num nr=\"1\"/>\n</Pred>\n"));
+             in.ReadFormula();
+         },
+         99,
+         "1 1 2037"},
+        {"predicate element of a conjunction kind",
+         [](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile("<Pred kind=\"&amp;\" nr=\"1\"/>\n"));
+             in.ReadFormula();
+         },
+         99,
+         "1 1 2037"},
+        // A Func of the private functor kind became a term read as one with a value term.
+        {"functor element of a private functor kind",
+         [](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile("<Func kind=\"H\" nr=\"1\"/>\n"));
+             in.ReadTerm();
+         },
+         99,
+         "1 1 2038"},
+        {"functor element of a variable kind",
+         [](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile("<Func kind=\"C\" nr=\"1\"/>\n"));
+             in.ReadTerm();
+         },
+         99,
+         "1 1 2038"},
         {"type of an unknown kind",
          [](XmlTest& t) {
              InVRFFileObj in(t.XmlFile("<Typ kind=\"Q\" nr=\"1\">\n</Typ>\n"));
