@@ -218,11 +218,9 @@ void InstCollection::ProductWith(InstCollection&& other) {
             std::unique_ptr<cb::NatFunc> j = a->JoinedWith(*b);
             if (j && TryInsertAbsorbing(std::move(j)) == Insertion::Full) {
                 // More alternatives than a form may hold: the inference is given up with the
-                // overflow flag instead of ending the run.
-                gInstOverflow = true;
-                m_items.clear();
-                m_items.shrink_to_fit();
-                m_limit = 0;
+                // overflow flag instead of ending the run (a product is full only at
+                // kMaxProductSize, since no more joins than the product of the counts exist).
+                ListOverflow(cb::kListOverflow, m_limit);
                 other.MakeEmpty();
                 return;
             }
@@ -230,6 +228,19 @@ void InstCollection::ProductWith(InstCollection&& other) {
     }
     other.MakeEmpty();
     m_limit = static_cast<int32_t>(m_items.size());
+}
+
+void InstCollection::ListOverflow(int32_t code, int32_t info) {
+    if (code == cb::kListOverflow && m_delta == 0 && info >= kMaxProductSize) {
+        gInstOverflow = true;
+    } else if (code == cb::kListOverflow && m_delta != 0) {
+        cb::ErrorAtCurPos(16);
+    } else {
+        cb::ListErrorExit(code);
+    }
+    m_items.clear();
+    m_items.shrink_to_fit();
+    m_limit = 0;
 }
 
 void InstCollection::checkInvariants() const {

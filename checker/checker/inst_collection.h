@@ -81,6 +81,14 @@ public:
     /// product may hold, the product stops, this set becomes empty and gInstOverflow is set.
     void ProductWith(InstCollection&& other);
 
+    /// The overflow handler of instance sets. A full set that may not grow and holds the most a
+    /// product may hold (info, its capacity, at least kMaxProductSize) is given up: emptied,
+    /// with gInstOverflow set, so that the inference reports 9 instead of ending the run. A full
+    /// set that has a growth step reports error 16 at the current position and is emptied. Any
+    /// other code, and a smaller set that may not grow, ends the run with the container's list
+    /// error (run-time error 212 - code).
+    void ListOverflow(int32_t code, int32_t info);
+
     /// Entry invariants: the top element holds nothing; at most Limit functions when the set
     /// may not grow.
     void checkInvariants() const;

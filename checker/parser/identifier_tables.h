@@ -38,6 +38,10 @@ struct VarEntry {
     int32_t ResNr = 0;    ///< its reservation; 0: declared with a type of its own
     ExprList ResArgs;     ///< the terms of its reserved type's free variables
     bool NotYetUsable = true;
+    /// A chosen variable (consider) or a generalization that opens a proof: no definition may
+    /// take it as a locus (error 179). The flag goes with the entry, so it ends when the
+    /// variable goes out of sight and never passes to a later variable of the same number.
+    bool Chosen = false;
 };
 
 /// A free variable of a reservation: its identifier, and the reservation that identifier had

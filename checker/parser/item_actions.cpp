@@ -107,6 +107,7 @@ void GeneralizeClosure() {
         e.ResNr = v.ResNr;
         e.ResArgs = std::move(v.Args);
         e.NotYetUsable = false;
+        e.Chosen = true;
         constants.push_back(e.Nr);
     }
     gIdents.VarKind = savedKind;
@@ -156,6 +157,9 @@ QovBlockObj::QovBlockObj(BlockKind aKind)
     : BlockObj(aKind),
       m_pos(base::CurPos),
       m_savedLabelCount(gItemActions.LabelCount),
+      m_savedLinkPending(gItemActions.LinkPending),
+      m_savedLinkPos(gItemActions.LinkPos),
+      m_savedLinkAllowed(gItemActions.LinkAllowed),
       m_savedAccessible(gItemActions.Accessible),
       m_savedVarCount(gIdents.VarCount()),
       m_savedSymbols(MarkPrivateSymbols()) {
@@ -182,7 +186,6 @@ QovBlockObj::QovBlockObj(BlockKind aKind)
         case blDefinition:
             PutCodePos('+', m_pos);
             gItemActions.DefiniensLabels.clear();
-            gItemActions.DefinitionFixed.clear();
             gItemActions.DefBlockLabelBase = gItemActions.LabelCount;
             gItemActions.Redefinition = false;
             break;
@@ -202,6 +205,7 @@ QovBlockObj::QovBlockObj(BlockKind aKind)
             break;
     }
     gItemActions.MayLink = false;
+    gItemActions.LinkPending = false;
 }
 
 QovBlockObj::~QovBlockObj() {
@@ -251,6 +255,10 @@ QovBlockObj::~QovBlockObj() {
     }
     // A block is a sentence the next item may be linked to.
     gItemActions.MayLink = kind == blDiffuse || kind == blHereby;
+    // A link the item of the block was given is still its item's to consume.
+    gItemActions.LinkPending = m_savedLinkPending;
+    gItemActions.LinkPos = m_savedLinkPos;
+    gItemActions.LinkAllowed = m_savedLinkAllowed;
 }
 
 void QovBlockObj::ProcessLinkage() {
@@ -258,6 +266,7 @@ void QovBlockObj::ProcessLinkage() {
         return;
     if (!gItemActions.MayLink)
         base::ErrorAtCurPos(kLinkNotAllowedError);
+    gItemActions.LinkAllowed = gItemActions.MayLink;
     gItemActions.LinkPending = true;
     gItemActions.LinkPos = base::CurPos;
 }
@@ -363,6 +372,9 @@ QovItemObj::~QovItemObj() {
         case itIdentify:
             FinishIdentify();
             break;
+        case itFuncNotation:
+            CompleteFunctorPatterns(2);
+            break;
         case itCanceled:
             // Each cancelled theorem stands as a theorem of verum.
             for (int32_t i = 0; i < m_canceled; ++i) {
@@ -390,7 +402,15 @@ QovItemObj::~QovItemObj() {
         case itTheorem:
         case itExemplification:
         case itConstantDefinition:
+        // Assumptions are sentences too: "assume A; then B" uses A.
+        case itAssumption:
+        case itExistentialAssumption:
+        case itCaseHead:
+        case itSupposeHead:
             gItemActions.MayLink = true;
+            break;
+        case itGeneralization:
+            gItemActions.MayLink = m_letAssumes;
             break;
         default:
             gItemActions.MayLink = false;
@@ -464,13 +484,15 @@ void QovItemObj::ProcessFixedVariable() {
         base::InternalError(2090);
     gIdents.VarKind = 'C';
     RegisterVariable(CurWord.Nr, base::CurPos);
-    // A variable chosen in a definition block is not one the definitions may take as a locus.
-    if (kind == itChoice && gBlockPtr && gBlockPtr->kind == blDefinition)
-        gItemActions.DefinitionFixed.push_back(gIdents.Variables.back().Nr);
+    // A chosen variable is not one a definition may take as a locus.
+    if (kind == itChoice)
+        gIdents.Variables.back().Chosen = true;
 }
 
 void QovItemObj::FinishFixedSegment() {
     const bool generalization = kind == itGeneralization;
+    if (gExprState.CurType || m_segmentStart < gIdents.VarCount())
+        ++m_segmentsWritten;
     if (gExprState.CurType) {
         ExprPtr type = std::move(gExprState.CurType);
         if (generalization)
@@ -494,6 +516,10 @@ void QovItemObj::FinishFixedSegment() {
 }
 
 void QovItemObj::FinishFixedVariables() {
+    // Each segment of a "let" begins with 200, which tells the reader what the item is: a
+    // "let" whose segments were all lost to a syntax error writes nothing.
+    if (kind == itGeneralization && m_segmentsWritten == 0)
+        return;
     OutFile.PutChar(';');
 }
 
@@ -737,7 +763,7 @@ void QovItemObj::FinishSimpleJustification() {
     const TokenKind next = CurWord.Kind;
     if (!Synchronised ||
         (next != TokenKind::sySemiColon && next != TokenKind::syIterativeEquality) ||
-        (inf.Kind == 34 && inf.SchemeNr == 0))
+        (inf.Kind == 34 && inf.SchemeNr == 0) || (inf.Linked && !gItemActions.LinkAllowed))
         inf.Kind = 63;
     PutCode(34);
     PutCode(inf.Kind);

@@ -81,7 +81,6 @@ struct ItemActionsState {
     uint32_t OwedConditions = 0;  ///< bit 2^n: correctness condition n is owed
     bool CorrectnessRead = false;
     std::vector<int32_t> DefiniensLabels;  ///< label identifiers of the definition block
-    std::vector<int32_t> DefinitionFixed;  ///< variables that may not be loci (choices, proofs)
     int32_t DefBlockLabelBase = 0;  ///< label count when the definition block began
     /// A cluster's owed conditions wait for the next item or the block's end to be checked.
     bool OwedCheckPending = false;
@@ -94,8 +93,11 @@ struct ItemActionsState {
     std::unique_ptr<base::BinIntFunc> TheoremRefs;
     std::unique_ptr<base::BinIntFunc> DefTheoremRefs;
     ParsedInference Inference;
-    bool LinkPending = false;  ///< "then" or "hence" waits for the justification
+    /// "then" or "hence" of the current block waits for the justification; a block that opens
+    /// before it is consumed (a proof) has a pending link of its own.
+    bool LinkPending = false;
     base::Position LinkPos;
+    bool LinkAllowed = false;  ///< the pending link follows a sentence it may be linked to
     bool MayLink = false;  ///< the last item was a sentence that the next may be linked to
 };
 
@@ -122,6 +124,9 @@ public:
 private:
     base::Position m_pos;
     int32_t m_savedLabelCount;
+    bool m_savedLinkPending;  ///< the enclosing block's pending link
+    base::Position m_savedLinkPos;
+    bool m_savedLinkAllowed;
     std::vector<bool> m_savedAccessible;
     int32_t m_savedVarCount;
     PrivateSymbolsMark m_savedSymbols;
@@ -222,7 +227,10 @@ public:
     void ProcessFieldSelector() override;
     void FinishFieldSegment() override;
     void FinishFields() override;
+    void StartSpecification() override;
     void StartIdentifyPatterns() override;
+    void FinishFirstIdentifyPattern() override;
+    void FinishIdentifyPatterns() override;
     void StartLociEquality() override;
     void ProcessLociEqualityRight() override;
     void StartLetAssumption() override;
@@ -237,6 +245,10 @@ private:
     /// Writes a pattern record: the symbol with the format and its position, "A" per locus,
     /// ";".
     void WritePattern(char symbol, int32_t format, base::Position pos, bool withLoci) const;
+    /// Writes a functor pattern of format 0 without loci for each functor pattern up to the
+    /// `count`-th that the item has not written: a functor pattern that is not read writes no
+    /// record of its own, and the reader of the parse file takes every record of the item.
+    void CompleteFunctorPatterns(int count);
     /// The value of a definiens case: the current formula (means) or term (equals).
     ExprPtr TakeDefiniensValue();
     /// The definiens record, when the item has one.
@@ -261,6 +273,8 @@ private:
     ExprList m_argTypes;              ///< argument types of a private definition
     std::vector<int32_t> m_reconsidered;  ///< identifiers of a reconsider
     int32_t m_canceled = 0;           ///< theorems a "canceled" item stands for
+    bool m_letAssumes = false;        ///< a "let" with its "such that" assumption
+    int m_segmentsWritten = 0;        ///< variable segments of let, consider or given written
 
     // Definitions.
     bool m_attribute = false;       ///< an attribute definition (created as itDefPred)
@@ -270,6 +284,7 @@ private:
     bool m_bracket = false;
     int32_t m_leftLoci = 0;
     int32_t m_format = 0;
+    int m_functorPatterns = 0;      ///< functor pattern records written by the item
     base::Position m_symbolPos;
     std::vector<PatternLocus> m_patternLoci;  ///< a mode's pattern, written at the item's end
     ExprPtr m_type;                 ///< the type after "->" or "is"

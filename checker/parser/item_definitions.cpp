@@ -117,11 +117,10 @@ void QovItemObj::ProcessLocus() {
         base::ErrorAtCurPos(kLocusUnknownError);
         return;
     }
-    for (int32_t fixed : gItemActions.DefinitionFixed)
-        if (fixed == found->Nr) {
-            base::ErrorAtCurPos(kLocusNotFixedError);
-            return;
-        }
+    if (found->Chosen) {
+        base::ErrorAtCurPos(kLocusNotFixedError);
+        return;
+    }
     for (const PatternLocus& l : gItemActions.Loci)
         if (l.VarNr == found->Nr) {
             base::ErrorAtCurPos(kLocusTwiceError);
@@ -190,6 +189,7 @@ void QovItemObj::ProcessAttributeAntonymFor() {
 }
 
 void QovItemObj::ProcessFunctorSynonymFor() {
+    CompleteFunctorPatterns(1);
     PutCodePos(196, base::CurPos);
 }
 
@@ -280,6 +280,19 @@ void QovItemObj::FinishFunctorPattern() {
         }
     }
     WritePattern('K', m_format, m_symbolPos, true);
+    ++m_functorPatterns;
+}
+
+void QovItemObj::CompleteFunctorPatterns(int count) {
+    for (; m_functorPatterns < count; ++m_functorPatterns) {
+        OutFile.PutSymbolPos('K', 0, base::CurPos);
+        OutFile.PutChar(';');
+    }
+}
+
+void QovItemObj::StartSpecification() {
+    if (kind == itDefFunc)
+        CompleteFunctorPatterns(1);
 }
 
 void QovItemObj::StartAttributeItemPattern() {
@@ -651,6 +664,14 @@ void QovItemObj::StartIdentifyPatterns() {
     PutCodePos(107, base::CurPos);
 }
 
+void QovItemObj::FinishFirstIdentifyPattern() {
+    CompleteFunctorPatterns(1);
+}
+
+void QovItemObj::FinishIdentifyPatterns() {
+    CompleteFunctorPatterns(2);
+}
+
 void QovItemObj::StartLociEquality() {
     if (CurWord.Kind != TokenKind::Identifier)
         return;
@@ -663,6 +684,11 @@ void QovItemObj::ProcessLociEqualityRight() {
 }
 
 void QovItemObj::FinishIdentify() {
+    CompleteFunctorPatterns(2);
+    // An equation cut short by a syntax error names one locus only: it is dropped, so that
+    // the loci still come in pairs.
+    if (m_equalities.size() % 2 != 0)
+        m_equalities.pop_back();
     for (const PatternLocus& l : m_equalities) {
         OutFile.PutSymbol('A', l.VarNr);
         OutFile.PutPos(l.Pos);
@@ -674,6 +700,7 @@ void QovItemObj::FinishIdentify() {
 }
 
 void QovItemObj::StartLetAssumption() {
+    m_letAssumes = true;
     PutCodePos(202, base::CurPos);
 }
 

@@ -528,6 +528,22 @@ void ParseCase(TokenKind first) {
     FinishItem();
 }
 
+/// Items among the cases that belong to no case: a block of the first case's kind with an
+/// empty head holds them, so that only case and suppose blocks follow a "per cases".
+void ParseItemsOutsideCases(TokenKind first) {
+    const bool isCase = first == syCase;
+    gBlockPtr->CreateItem(itCaseBlock);
+    gBlockPtr->CreateBlock(isCase ? blCase : blSuppose);
+    gBlockPtr->CreateItem(isCase ? itCaseHead : itSupposeHead);
+    CurrentItemObj().FinishAssumption();
+    KillItem();
+    ParseReasoning();
+    if (CurTok() == syPer)
+        ParseCaseReasoning();
+    KillBlock();
+    KillItem();
+}
+
 }  // namespace
 
 /// "per cases" with its justification, then the case or suppose blocks, all of the kind of
@@ -557,17 +573,28 @@ void ParseCaseReasoning() {
         } else {
             // Other items among the cases: reported, then read as a further reasoning.
             ErrorAfterPrevious(232);
-            ParseReasoning();
-            if (CurTok() == syPer)
-                ParseCaseReasoning();
+            ParseItemsOutsideCases(first);
         }
     }
 }
 
-void ParseProof() {
+namespace {
+
+/// A proof, or with `anyOpener` also a diffuse ("now") or hereby block, up to its "end". A
+/// skipped proof is not read here.
+void ParseProofOpenedBy(bool anyOpener) {
     NestingGuard guard;
     base::Position start = base::CurPos;
-    switch (CurTok()) {
+    // Without `anyOpener`, "now" and "hereby" are reported and read as if they were "proof",
+    // so that the block ends at their "end".
+    const TokenKind opener =
+        anyOpener || (CurTok() != syNow && CurTok() != syHereby) ? CurTok() : syAtProof;
+    switch (opener) {
+        case syAtProof:
+            gBlockPtr->CreateBlock(blProof);
+            SyntaxError(389);
+            NextToken();
+            break;
         case syProof:
             gBlockPtr->CreateBlock(blProof);
             NextToken();
@@ -589,6 +616,12 @@ void ParseProof() {
     ParseCaseReasoning();
     KillBlock();
     ExpectEnd(start);
+}
+
+}  // namespace
+
+void ParseProof() {
+    ParseProofOpenedBy(true);
 }
 
 void ParseCanceled() {
@@ -671,10 +704,12 @@ void ParseScheme() {
     CurrentItemObj().FinishSchemePremises();
     KillItem();
     CurrentItemObj().StartSchemeJustification();
-    if (CurTok() == syAtProof)
+    if (CurTok() == syAtProof) {
         ParseSkippedProof();
-    else
-        ParseProof();
+    } else {
+        // "now" or "hereby" opens no proof of a scheme.
+        ParseProofOpenedBy(false);
+    }
     CurrentItemObj().FinishSchemeJustification();
     KillBlock();
 }

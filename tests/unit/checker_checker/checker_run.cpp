@@ -50,7 +50,7 @@ std::unique_ptr<tests::support::ChildRun> RunChecker(const std::string& descript
             checker::checker::InstallCheckerPass();
             if (options.createTopBlock != nullptr)
                 checker::base::Passes.CreateTopBlock = options.createTopBlock;
-            checker::base::RunArticlePasses("Verifier", nullptr);
+            checker::base::RunArticlePasses("Verifier", options.inferenceCallback);
             checker::base::Halt(0);
         },
         child);

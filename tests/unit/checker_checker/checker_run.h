@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "checker/base/pass_driver.h"
 #include "tests/support/child_process.h"
 
 namespace checker_test {
@@ -17,6 +18,9 @@ struct CheckerRunOptions {
     std::function<void()> beforeRun;
     /// Replaces the pass's CreateTopBlock entry when set.
     void (*createTopBlock)() = nullptr;
+    /// The per-inference callback of the run: none by default (the replay alone), the program's
+    /// CheckInferenceCallback to check every simple justification as `verifier -c` does.
+    checker::base::CheckInferenceProc inferenceCallback = nullptr;
 };
 
 /// Writes the description as art.* (and lib/qax.ini) in a fresh directory and runs the program

@@ -1,17 +1,21 @@
 // Instance sets: absorption on insertion (an included function stays, a smaller one takes the
 // place of the first that includes it), the lattice of top element, empty set, union and
-// product, the product's limit of 6000 joins, the sharing of a Generator set's functions, the
-// order of ULCollection, and the shallow disposal of a duplicate functor term.
+// product, the product's limit of 6000 joins and the overflow handler, the sharing of a
+// Generator set's functions, the order of ULCollection, and the shallow disposal of a duplicate
+// functor term.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "checker/base/errors.h"
 #include "checker/base/exit_report.h"
+#include "checker/base/mobjects.h"
 #include "checker/checker/inst_collection.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/factories.h"
@@ -203,6 +207,54 @@ TEST(InstCollection, FullSetThatMayNotGrowEndsTheRun) {
         c.InsertAbsorbing(F({{5, 1}}));
     });
     EXPECT_EQ(run->ExitCode(), 214);
+}
+
+// The overflow handler: a full product gives the inference up with the flag, a growable set
+// reports 16 where the checker stands, and everything else keeps the container's error.
+TEST(InstCollection, OverflowHandlerByKindOfSet) {
+    static std::vector<std::string> reported;
+    const cb::ErrorHookProc savedHook = cb::ErrorHook;
+    const cb::Position savedPos = cb::CurPos;
+    cb::ErrorHook = [](cb::Position pos, int code) {
+        reported.push_back(std::to_string(pos.Line) + " " + std::to_string(pos.Col) + " " +
+                           std::to_string(code));
+    };
+    cb::CurPos = cb::Position{7, 30};
+    struct Case {
+        const char* name;
+        InstCollection set;
+        int32_t info;
+        bool overflow;
+        std::vector<std::string> errors;
+    };
+    Case cases[] = {
+        {"full product", Singletons(3, 0), kMaxProductSize, true, {}},
+        {"growable set", Set({{{1, 1}}, {{2, 1}}}), 0, false, {"7 30 16"}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reported.clear();
+        gInstOverflow = false;
+        c.set.ListOverflow(cb::kListOverflow, c.info);
+        EXPECT_EQ(gInstOverflow, c.overflow);
+        EXPECT_EQ(reported, c.errors);
+        // Either way the set is emptied and stays usable.
+        EXPECT_TRUE(c.set.IsEmpty());
+        c.set.checkInvariants();
+    }
+    gInstOverflow = false;
+    cb::ErrorHook = savedHook;
+    cb::CurPos = savedPos;
+
+    // A smaller set that may not grow, and any other code, end the run.
+    for (auto [code, info, status] : {std::tuple{cb::kListOverflow, 100, 214},
+                                      std::tuple{cb::kListIndexError, kMaxProductSize, 213}}) {
+        auto run = checker_test::RunFatal([code = code, info = info] {
+            InstCollection c = Singletons(2, 0);
+            c.ListOverflow(code, info);
+        });
+        EXPECT_EQ(run->ExitCode(), status) << code << " " << info;
+    }
 }
 
 TEST(ULCollection, LargestFirstEqualSizesInInsertionOrder) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ protected:
         base::ArticleName = m_dir.Path("TEST");
         base::EnvName = base::ArticleName;
         tests::fixtures::VocabularyFixture(vocabulary).WriteFiles(base::EnvName);
-        m_dir.WriteFile("TEST.qov", "environ\nbegin\n" + text + "\n");
+        m_dir.WriteFile("TEST.qov", "environ\n" + m_environ + "begin\n" + text + "\n");
         parser::InitScanner();
         parser::StartScanning(base::ArticleName + ".qov", base::EnvName);
         parser::InitParsing();
@@ -109,6 +110,7 @@ protected:
     std::string Ref() const { return tests::support::ReadFile(m_dir.Path("TEST.ref")); }
 
     tests::support::TempDir m_dir{"qovitems"};
+    std::string m_environ;  ///< the directives of the articles' environment part
     std::string m_savedArticle;
     std::string m_savedEnv;
 };
@@ -157,6 +159,14 @@ TEST_F(ItemActionsTest, RecordsOfTheProofText) {
         {"reconsider", "consider a being set;\nreconsider b = a, a as set;",
          "\xceQ1 I1 3 20 M1 ;;;\"'0 0 -;3 21 \xe6I2 .C1 I1 .C1 ;\xd4"
          "4 26 M1 ;\"'0 0 -;4 27 !"},
+        // 227 and the justification of the split; a case block: 231, the propositions of its
+        // head (a label of the head is one of the block), ";", its items, ">".
+        {"per cases", "theorem contradiction\nproof\n per cases;\n"
+                      " case that A1: contradiction and contradiction;\n  thus contradiction by A1;\n"
+                      " end;\nend;",
+         "\xec" "E0 0 3 21 \xe5" "4 5 \xaa" "4 5 %/4 5 \xe3" "5 4 \"'0 0 -;5 11 \xe7" "6 5 E1 1 6 13 "
+         "\xe5" "6 32 \xaa" "6 32 %E0 0 6 46 \xe5" "6 47 \xaa" "6 47 %;\xcb" "7 20 E0 0 7 20 \xe5" "7 23 "
+         "\xaa" "7 23 %\"'0 0 -l1 1 7 26 ;7 23 >8 4 >9 3 !"},
         // The sentence is closed over x; its proof begins with the generalization over x, which
         // is a constant inside.
         {"proof of a sentence with free variables",
@@ -199,12 +209,40 @@ TEST_F(ItemActionsTest, ErrorsOfLabelsReferencesAndLinks) {
         // "then" after an item that is no sentence.
         {"a link after a reservation: 164", "reserve x for set;\nthen contradiction;",
          {"4 4 164"}},
+        {"a link after a let without assumption: 164",
+         "now\n let a be set;\n then contradiction;\nend;", {"5 5 164"}},
+        // An assumption is a sentence: the next item may be linked to it.
+        {"links after assumptions",
+         "now\n let a be set such that a in a;\n then contradiction;\n assume contradiction;\n"
+         " then contradiction;\n given b being set such that b in a;\n then contradiction;\nend;",
+         {}},
+        {"a link after a case head",
+         "theorem contradiction\nproof\n per cases;\n suppose contradiction;\n"
+         "  hence contradiction;\n end;\nend;",
+         {}},
         {"a scheme not declared: 191", "contradiction from S;", {"3 20 191"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectArticle(c.text, "", c.errors);
     }
+}
+
+// A pending link belongs to the block it was read in: a proof that opens before it is consumed
+// starts without one, and the link is reported unused at its item's end. A justification linked
+// to what may not be linked is unusable (63).
+TEST_F(ItemActionsTest, LinksBelongToTheirBlock) {
+    const ArticleCase cases[] = {
+        {"a link before a proof",
+         "now\n A: contradiction;\n then contradiction\n proof\n  thus contradiction;\n end;\nend;",
+         // The step inside the proof is not linked ('-').
+         "E0 0 3 3 <3 3 E1 1 4 2 \xe5" "4 18 \xaa" "4 18 %\"'0 0 -;4 18 E0 0 5 19 \xe5" "6 6 \xaa"
+         "6 6 %/6 6 \xcb" "7 20 E0 0 7 20 \xe5" "7 21 \xaa" "7 21 %\"'0 0 -;7 21 >8 4 >9 3 !",
+         {"5 5 178"}},
+        {"a link after a reservation", "reserve x for set;\nthen contradiction;",
+         "\xd7;3 17 M1 ;E0 0 4 18 \xe5" "4 19 \xaa" "4 19 %\"?0 0 +;4 19 !", {"4 4 164"}},
+    };
+    ExpectArticles(cases);
 }
 
 // The formats of the patterns are collected: c=, + and Element get number 4, the first new one.
@@ -228,14 +266,28 @@ TEST_F(ItemActionsTest, DefinitionRecords) {
          "+3 10 \xc8" "4 13 Q1 I1 4 13 M1 ;;\x92" "5 5 V4 5 16 ;\xac" "5 5 U4 5 16 A1 ;mE0 0 5 22 m;o6 6 "
          "R3 .C1 .C1 ;>7 3 !",
          {}},
+        // 148 and 168 in a redefinition, which owes compatibility (Y2).
+        {"attribute redefinition",
+         "definition\n let x be set;\n redefine attr x is empty means\n  x in x;\n compatibility;\nend;",
+         "+3 10 \xc8" "4 13 Q1 I1 4 13 M1 ;;\x94" "5 14 V4 5 25 ;\xa8" "5 14 U4 5 25 A1 ;mE0 0 5 31 m;o6 6 "
+         "R3 .C1 .C1 ;Y2 7 14 \"'0 0 -;7 15 >8 3 !",
+         {}},
     };
     ExpectArticles(cases);
 }
 
+/// A definition block of 21 predicates, each with a definiens label.
+const std::string kLabelledDefinitions = [] {
+    std::string text = "definition\n let x, y be set;\n";
+    for (int i = 1; i <= 21; ++i)
+        text += " pred x c= y means :D" + std::to_string(i) + ": x in y;\n";
+    return text + "end;";
+}();
+
 TEST_F(ItemActionsTest, DefinitionErrors) {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         std::vector<std::string> errors;
     };
     const Case cases[] = {
@@ -250,6 +302,16 @@ TEST_F(ItemActionsTest, DefinitionErrors) {
         {"a functor property after a predicate: 82",
          "definition\n let x, y be set;\n pred x c= y means x in y;\n commutativity;\nend;",
          {"6 14 82"}},
+        {"a predicate property after a functor: 81",
+         "definition\n let x, y be set;\n func x + y -> set equals x;\n coherence;\n symmetry;\nend;",
+         {"7 9 81"}},
+        {"a unary functor property after a predicate: 83",
+         "definition\n let x, y be set;\n pred x c= y means x in y;\n involutiveness;\nend;",
+         {"6 15 83"}},
+        {"an expandable mode in a redefinition: 271",
+         "definition\n let x be set;\n redefine mode Elem of x is set;\n compatibility;\nend;",
+         {"5 27 271"}},
+        {"the 21st definiens label of a block: 455", kLabelledDefinitions, {"25 20 455"}},
         {"a locus named twice: 141", "definition\n let x be set;\n pred x c= x means x in x;\nend;",
          {"5 12 141"}},
         {"a locus that is no variable: 142",
@@ -258,6 +320,15 @@ TEST_F(ItemActionsTest, DefinitionErrors) {
         {"a chosen variable as a locus: 179",
          "definition\n consider a being set;\n pred a c= a means a in a;\nend;",
          {"5 7 179", "5 12 179"}},
+        // A chosen variable of the top level is one too.
+        {"a variable chosen before the definition block: 179",
+         "consider a being set;\ndefinition\n attr a is empty means a in a;\nend;", {"5 7 179"}},
+        // The generalization that opens the proof of a sentence is gone after the proof; the
+        // "let" variable that takes its number later is a locus like any other.
+        {"a generalization of a closed proof marks no later variable",
+         "reserve z for set;\ndefinition\n z = z\n proof\n  thus z = z;\n end;\n let x be set;\n"
+         " attr x is empty means x in x;\nend;",
+         {}},
         {"a link nothing consumes: 178", "consider a being set;\nthen set b = a;", {"4 4 178"}},
         {"eleven argument types: 180",
          "deffunc F(set, set, set, set, set, set, set, set, set, set, set) = $1;", {"3 64 180"}},
@@ -284,6 +355,12 @@ TEST_F(ItemActionsTest, SchemeAndClusterRecords) {
          "\xe4" "3 10 S1 1 3 10 P1 .3 16 M1 ;;\xe5" "3 23 \x9dN1 I3 3 35 M1 ;3 43 P1 .B1 ;;/4 5 >5 3 "
          "E0 0 6 13 \xe5" "6 18 \xaa" "6 18 %\"\"0 1 -;6 18 !",
          {}},
+        // "now" opens no proof of a scheme: reported, and read as the scheme's proof block, which
+        // ends at its "end".
+        {"a scheme justified by now", "scheme Sch{P[set]}: contradiction\nnow\nend;\ncontradiction;",
+         "\xe4" "3 10 S1 1 3 10 P1 .3 16 M1 ;;\xe5" "4 3 \xaa" "4 3 %;/4 3 >5 3 E0 0 6 13 \xe5" "6 14 \xaa"
+         "6 14 %\"'0 0 -;6 14 !",
+         {"4 3 389"}},
         // 171, the adjectives, the type; the condition it owes (existence, Y4).
         {"existential cluster", empty + "registration\n cluster empty set;\n existence;\nend;",
          emptyPar + "*7 12 \xab" "8 8 .8 14 +V4 ;8 18 M1 ;Y4 9 10 \"'0 0 -;9 11 >10 3 !", {}},
@@ -311,6 +388,10 @@ TEST_F(ItemActionsTest, NotationRecords) {
         {"predicate antonym of an attribute",
          "notation\n let x, y be set;\n antonym x c= y for x is empty;\nend;",
          "-3 8 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf2" "5 10 R4 5 13 A1 A2 ;\xc5" "5 19 V5 5 30 A1 ;>6 3 !"},
+        {"predicate antonym", "notation\n let x, y be set;\n antonym x c= y for x in y;\nend;",
+         "-3 8 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf2" "5 10 R4 5 13 A1 A2 ;\xc5" "5 19 R3 5 24 A1 A2 ;>6 3 !"},
+        {"attribute synonym", "notation\n let x be set;\n synonym x is void for x is empty;\nend;",
+         "-3 8 \xc8" "4 13 Q1 I1 4 13 M1 ;;\x92" "5 10 V4 5 18 A1 ;\xc4" "5 22 V5 5 33 A1 ;>6 3 !"},
         {"attribute antonym", "notation\n let x be set;\n antonym x is void for x is empty;\nend;",
          "-3 8 \xc8" "4 13 Q1 I1 4 13 M1 ;;\x92" "5 10 V4 5 18 A1 ;\xc5" "5 22 V5 5 33 A1 ;>6 3 !"},
         {"functor synonym", "notation\n let x, y be set;\n synonym x * y for x + y;\nend;",
@@ -340,42 +421,74 @@ TEST_F(ItemActionsTest, StructureAndIdentificationRecords) {
     ExpectArticles(cases);
 }
 
-// The theorem's formula of a whole article read back from the parse file.
+/// The formula of the theorem of a parse file that holds one reservation with no free
+/// variables and then the theorem.
+std::string TheoremAfterReservation(const std::string& path) {
+    base::InFile.Init(path);
+    // 215, the empty list of the reserved types of the type's free variables, the type; 236,
+    // the label record, 229, the formula.
+    base::InFile.ReadSymbol();
+    EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 215);
+    EXPECT_TRUE(ReadTypeList().empty());
+    ReadType();
+    base::InFile.ReadSymbol();
+    EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 236);
+    base::InFile.ReadSymbol();  // "E" 0
+    int32_t ident = -1;
+    base::InFile.ReadNumber(ident);
+    base::Position pos;
+    base::InFile.ReadPos(pos);
+    base::InFile.ReadSymbol();
+    EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 229);
+    ExprPtr f = ReadFormula();
+    base::InFile.Done();
+    return Show(*f);
+}
+
+/// "theorem x + y * z = x" over "reserve x, y, z for set" ("=" is R2, "+" K3, "*" K4).
+struct InfixCase {
+    const char* name;
+    const char* vocabulary;
+    const char* e2eCase;  ///< the end-to-end case of the verifier that runs the same article
+    std::string expected;
+};
+
+const InfixCase kInfixCases[] = {
+    {"* above +",
+     "mode set 0\npred =eq 1 1\nfunc + 1 1 32\nfunc * 1 1 64\n",
+     "parser-infix-higher-priority-binds-tighter",
+     "157[I2:D1I2()](157[I3:D1I3()](157[I4:D1I4()](R2(K3(B1, K4(B2, B3)), B1))))"},
+    {"equal priorities",
+     "mode set 0\npred =eq 1 1\nfunc + 1 1 64\nfunc * 1 1 64\n",
+     "parser-infix-equal-priorities-group-left",
+     "157[I2:D1I2()](157[I3:D1I3()](157[I4:D1I4()](R2(K4(K3(B1, B2), B3), B1))))"},
+};
+
+// The theorem's formula of a whole article read back from the parse file: the universal
+// closure over x, y, z, the infix chain grouped by the functors' priorities.
 TEST_F(ItemActionsTest, InfixPrioritiesEndToEnd) {
-    struct Case {
-        const char* name;
-        const char* vocabulary;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"* above +", "mode set 0\npred =eq 1 1\nfunc + 1 1 32\nfunc * 1 1 64\n",
-         "157[I1:D1I1()](157[I2:D1I2()](157[I3:D1I3()](R2(K3(B1, K4(B2, B3)), B1))))"},
-        {"equal priorities", "mode set 0\npred =eq 1 1\nfunc + 1 1 64\nfunc * 1 1 64\n",
-         "157[I1:D1I1()](157[I2:D1I2()](157[I3:D1I3()](R2(K4(K3(B1, B2), B3), B1))))"},
-    };
-    for (const Case& c : cases) {
+    for (const InfixCase& c : kInfixCases) {
         SCOPED_TRACE(c.name);
         ErrorRecorder rec;
+        // The environment part names the vocabulary, whose name becomes identifier 1, as in the
+        // end-to-end cases.
+        m_environ = " vocabularies TEST;\n";
         Run("reserve x, y, z for set;\ntheorem x + y * z = x;", c.vocabulary);
         EXPECT_TRUE(rec.Errors().empty());
-        // 215 ";" and the reserved type; 236, the label record, 229, the formula.
-        base::InFile.Init(m_dir.Path("TEST.par"));
-        base::InFile.ReadSymbol();
-        EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 215);
-        EXPECT_TRUE(ReadTypeList().empty());
-        ReadType();
-        base::InFile.ReadSymbol();
-        EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 236);
-        base::InFile.ReadSymbol();  // "E" 0
-        int32_t ident = -1;
-        base::InFile.ReadNumber(ident);
-        base::Position pos;
-        base::InFile.ReadPos(pos);
-        base::InFile.ReadSymbol();
-        EXPECT_EQ(static_cast<uint8_t>(base::InFile.Kind), 229);
-        ExprPtr f = ReadFormula();
-        base::InFile.Done();
-        EXPECT_EQ(Show(*f), c.expected);
+        EXPECT_EQ(TheoremAfterReservation(m_dir.Path("TEST.par")), c.expected);
+    }
+}
+
+// The parse files that the verifier binary must write for the same article (the expected
+// files of its end-to-end cases, which compare them byte for byte) read back as the same trees.
+TEST_F(ItemActionsTest, InfixParseFilesOfTheVerifierReadBackAsTheirTrees) {
+    const char* source = std::getenv("QOV_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "QOV_SOURCE_DIR names the source tree";
+    for (const InfixCase& c : kInfixCases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            std::string(source) + "/tests/e2e/verifier/" + c.e2eCase + "/files/TEST.par";
+        EXPECT_EQ(TheoremAfterReservation(path), c.expected);
     }
 }
 
@@ -448,6 +561,23 @@ TEST_F(ItemActionsTest, EveryItemKindReadsBack) {
                       "scheme Sch{G(set) -> set, Q[set]}: contradiction provided contradiction\n"
                       "proof\nend;\ncanceled;",
          {}},
+        // "given" opens a proof of an existential antecedent; "thus" may have a proof of its
+        // own.
+        {"given and a conclusion with a proof",
+         "theorem (ex a being set st a in a) implies contradiction\nproof\n"
+         " given b being set such that\nA1: b in b;\n thus contradiction\n proof\n"
+         "  thus contradiction by A1;\n end;\nend;\n"
+         "theorem for a being set holds a = a\nproof\n let a be set;\n"
+         " thus a = a proof thus a = a; end;\nend;",
+         {}},
+        {"redefinitions and every cluster",
+         "definition\n let x, y be set;\n attr x is empty means x in x;\n redefine pred x = y;\n"
+         " compatibility;\n func x + y -> set equals x;\n coherence;\n redefine func x + y;\n"
+         " compatibility;\n redefine mode Element of x means it in x;\n compatibility;\nend;\n"
+         "registration\n let x, y be set;\n cluster empty -> non empty set;\n coherence;\n"
+         " cluster non empty set;\n existence;\n cluster x + y -> empty set;\n coherence;\n"
+         "end;",
+         {}},
     };
     // The environment of the parser's cases: c= takes an argument on each side; the functor
     // symbols have their priorities.
@@ -466,6 +596,43 @@ TEST_F(ItemActionsTest, EveryItemKindReadsBack) {
         if (!c.kinds.empty()) {
             EXPECT_EQ(kinds, c.kinds);
         }
+    }
+}
+
+// An item cut short by a syntax error still writes every record its reader takes, and nothing
+// the reader would take for another item: a functor pattern that is not read is a pattern of
+// format 0 without loci, and an equation of an identification that lost its right side is
+// dropped.
+TEST_F(ItemActionsTest, ItemsCutShortStillReadBack) {
+    const ArticleCase cases[] = {
+        {"a functor notation without its original",
+         "notation\n let x, y be set;\n synonym x * y for ;\nend;",
+         "-3 8 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf1" "5 10 K4 5 12 A1 A2 ;\xc4" "5 18 K0 5 20 ;>6 3 !",
+         {"5 20 399"}},
+        {"a functor definition without its pattern",
+         "definition\n let x, y be set;\n func -> set equals x;\nend;",
+         "+3 10 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;\xf1" "5 5 K0 5 22 ;>6 3 !", {"5 8 399"}},
+        {"an identification without its second side",
+         "registration\n let x, y be set;\n identify x + y with ;\n compatibility;\nend;",
+         "", {"5 22 399"}},
+        {"an identification without its first side",
+         "registration\n let x, y be set;\n identify with x + y;\nend;", "", {"5 14 399", "5 9 73"}},
+        // Each segment of a let begins with 200: a let that lost every segment writes nothing,
+        // not a lone ";".
+        {"a let without variables", "now\n let be set;\nend;", "E0 0 3 3 <3 3 >5 3 !", {"4 5 300"}},
+        {"an equation without its right side",
+         "registration\n let x, y be set;\n identify x + y with x * y when x = ;\n"
+         " compatibility;\nend;",
+         "*3 12 \xc8" "4 16 Q2 I1 I2 4 16 M1 ;;k5 11 K4 5 13 A1 A2 ;K5 5 24 A1 A2 ;;Y2 6 14 "
+         "\"'0 0 -;6 15 >7 3 !",
+         {"5 36 300"}},
+    };
+    for (const ArticleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectArticle(c.text, c.par, c.errors);
+        const std::vector<std::string> kinds = DumpParseFile(m_dir.Path("TEST.par"));
+        ASSERT_FALSE(kinds.empty());
+        EXPECT_EQ(kinds.back(), "!");
     }
 }
 

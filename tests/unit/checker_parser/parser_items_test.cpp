@@ -223,3 +223,17 @@ TEST_F(ParserTest, CaseReasoningIsSynchronisedBeforeItsPer) {
 }
 
 }  // namespace
+
+TEST_F(ParserTest, ItemsAmongTheCasesAreHeldByABlockOfTheFirstCasesKind) {
+    // After 232 the items that belong to no case (here a diffuse statement) are read in a block
+    // of the first case's kind (7 case, with item 18, its head) that has an empty head and no
+    // "end" of its own; blocks and items still come in pairs.
+    const auto& r = Parse("theorem x = x proof\n per cases;\n case x = x; end;\n now end;\nend;\n");
+    EXPECT_EQ(r.errors, Strings{"232@5.18"});
+    EXPECT_EQ(r.trace,
+              (Strings{"block 0",  "begin",    "item 3",   "prop P",   "block 3",  "item 15",
+                       "~item 15", "item 17",  "block 7",  "item 18",  "prop P",   "~item 18",
+                       "~block 7", "~item 17", "item 17",  "block 7",  "item 18",  "~item 18",
+                       "item 6",   "block 1",  "~block 1", "~item 6",  "~block 7", "~item 17",
+                       "~block 3", "~item 3",  "~block 0"}));
+}
