@@ -38,6 +38,29 @@ void RoundUpEnvTyp(TypObj& type) {
 }
 
 constexpr int kBadTypKind = 2036;
+/// Overflow number of terms, types and formulas nested deeper than kMaxReadDepth, the number
+/// the parser and the analyzer give for nesting too deep.
+constexpr int kNestingOverflow = 970;
+/// Deepest nesting of terms, types and formulas read. An article within the parser's nesting
+/// limit stays far below it; a hand-made file nested deeper would overflow the stack of the
+/// recursive reader and of the passes that walk what it read.
+constexpr int kMaxReadDepth = 10000;
+
+/// Terms, types and formulas being read now, one level per recursive read.
+int gReadDepth = 0;
+
+/// One level of nesting held for the extent of one recursive read.
+class ReadDepthGuard {
+public:
+    ReadDepthGuard() {
+        if (gReadDepth >= kMaxReadDepth)
+            base::OverflowError(kNestingOverflow);
+        ++gReadDepth;
+    }
+    ~ReadDepthGuard() { --gReadDepth; }
+    ReadDepthGuard(const ReadDepthGuard&) = delete;
+    ReadDepthGuard& operator=(const ReadDepthGuard&) = delete;
+};
 constexpr int kBadFrmElem = 2037;
 constexpr int kBadTrmElem = 2038;
 constexpr int kXMLAssert = 7503;
@@ -155,6 +178,7 @@ void InVRFFileObj::ReadTypAdjectives(char, OwnedAttrColl& lower, OwnedAttrColl& 
 void InVRFFileObj::CompleteTyp(TypObj&) {}
 
 OwnedTyp InVRFFileObj::ReadTyp() {
+    ReadDepthGuard depth;
     ExpectStart(base::elTyp);
     const std::string kindText = GetAttr(base::atKind);
     char kind = kindText.empty() ? 0 : kindText[0];
@@ -278,6 +302,7 @@ OwnedFrm InVRFFileObj::ReadVerumOrError() {
 }
 
 OwnedFrm InVRFFileObj::ReadFormula() {
+    ReadDepthGuard depth;
     base::InternalAssert(7501, ElemState() == base::eStart);
     switch (ElemKind()) {
         case base::elAnd:
@@ -402,6 +427,7 @@ OwnedTrm InVRFFileObj::ReadItOrError() {
 }
 
 OwnedTrm InVRFFileObj::ReadTerm() {
+    ReadDepthGuard depth;
     base::InternalAssert(7501, ElemState() == base::eStart);
     TXMLElemKind elem = ElemKind();
     if (VarTermKind(elem) != 0)

@@ -408,6 +408,41 @@ TEST_F(PrivateAndIdentifyTest, PropositionCarriesItsLabelOnlyWhenLabelled) {
               "<Proposition line=\"5\" col=\"1\">\n<Verum/>\n</Proposition>\n");
 }
 
+/// `depth` copies of open, then inner, then `depth` copies of close.
+std::string Nested(const std::string& open,
+                   const std::string& inner,
+                   const std::string& close,
+                   int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+TEST_F(PrivateAndIdentifyTest, TermsNestedUpToTheReadingDepthAreRead) {
+    // The predicate, 9998 functor terms and the numeral inside: exactly the deepest nesting
+    // read, 10000 levels.
+    InVRFFileObj in(XmlFile("<Pred kind=\"R\" nr=\"1\">\n" +
+                            Nested("<Func kind=\"K\" nr=\"1\">\n",
+                                   "<Num nr=\"1\"/>\n",
+                                   "</Func>\n",
+                                   9998) +
+                            "</Pred>\n"));
+    OwnedFrm f = in.ReadFormula();
+    ASSERT_EQ(f->kind, 'R');
+    int depth = 0;
+    const TrmObj* t = static_cast<const PredFrmObj&>(*f).args->term.get();
+    while (t->kind == 'K') {
+        ++depth;
+        t = static_cast<const FuncTrmObj*>(t)->args->term.get();
+    }
+    EXPECT_EQ(depth, 9998);
+    EXPECT_EQ(t->kind, 'N');
+}
+
 struct FatalCase {
     const char* name;
     std::function<void(XmlTest&)> body;
@@ -477,6 +512,22 @@ TEST_F(PrivateAndIdentifyTest, MalformedInputAndUnknownKindsEndTheRun) {
          },
          99,
          "1 1 2038"},
+        // A hand-made file nested this deep overflowed the stack of the recursive reader.
+        {"formulas nested beyond the reading depth",
+         [](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile(Nested("<Not>\n", "<Verum/>\n", "</Not>\n", 10001)));
+             in.ReadFormula();
+         },
+         97,
+         "1 1 970"},
+        {"terms nested beyond the reading depth",
+         [](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile(Nested(
+                 "<Func kind=\"K\" nr=\"1\">\n", "<Num nr=\"1\"/>\n", "</Func>\n", 10001)));
+             in.ReadTerm();
+         },
+         97,
+         "1 1 970"},
         {"type of an unknown kind",
          [](XmlTest& t) {
              InVRFFileObj in(t.XmlFile("<Typ kind=\"Q\" nr=\"1\">\n</Typ>\n"));
