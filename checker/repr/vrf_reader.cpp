@@ -44,7 +44,7 @@ constexpr int kNestingOverflow = 970;
 /// Deepest nesting of terms, types and formulas read. An article within the parser's nesting
 /// limit stays far below it; a hand-made file nested deeper would overflow the stack of the
 /// recursive reader and of the passes that walk what it read.
-constexpr int kMaxReadDepth = 10000;
+constexpr int kMaxReadDepth = 5000;
 
 /// Terms, types and formulas being read now, one level per recursive read.
 int gReadDepth = 0;

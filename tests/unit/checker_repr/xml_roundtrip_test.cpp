@@ -423,13 +423,13 @@ std::string Nested(const std::string& open,
 }
 
 TEST_F(PrivateAndIdentifyTest, TermsNestedUpToTheReadingDepthAreRead) {
-    // The predicate, 9998 functor terms and the numeral inside: exactly the deepest nesting
-    // read, 10000 levels.
+    // The predicate, 4998 functor terms and the numeral inside: exactly the deepest nesting
+    // read, 5000 levels.
     InVRFFileObj in(XmlFile("<Pred kind=\"R\" nr=\"1\">\n" +
                             Nested("<Func kind=\"K\" nr=\"1\">\n",
                                    "<Num nr=\"1\"/>\n",
                                    "</Func>\n",
-                                   9998) +
+                                   4998) +
                             "</Pred>\n"));
     OwnedFrm f = in.ReadFormula();
     ASSERT_EQ(f->kind, 'R');
@@ -439,7 +439,7 @@ TEST_F(PrivateAndIdentifyTest, TermsNestedUpToTheReadingDepthAreRead) {
         ++depth;
         t = static_cast<const FuncTrmObj*>(t)->args->term.get();
     }
-    EXPECT_EQ(depth, 9998);
+    EXPECT_EQ(depth, 4998);
     EXPECT_EQ(t->kind, 'N');
 }
 
@@ -515,7 +515,7 @@ TEST_F(PrivateAndIdentifyTest, MalformedInputAndUnknownKindsEndTheRun) {
         // A hand-made file nested this deep overflowed the stack of the recursive reader.
         {"formulas nested beyond the reading depth",
          [](XmlTest& t) {
-             InVRFFileObj in(t.XmlFile(Nested("<Not>\n", "<Verum/>\n", "</Not>\n", 10001)));
+             InVRFFileObj in(t.XmlFile(Nested("<Not>\n", "<Verum/>\n", "</Not>\n", 5001)));
              in.ReadFormula();
          },
          97,
@@ -523,7 +523,7 @@ TEST_F(PrivateAndIdentifyTest, MalformedInputAndUnknownKindsEndTheRun) {
         {"terms nested beyond the reading depth",
          [](XmlTest& t) {
              InVRFFileObj in(t.XmlFile(Nested(
-                 "<Func kind=\"K\" nr=\"1\">\n", "<Num nr=\"1\"/>\n", "</Func>\n", 10001)));
+                 "<Func kind=\"K\" nr=\"1\">\n", "<Num nr=\"1\"/>\n", "</Func>\n", 5001)));
              in.ReadTerm();
          },
          97,
