@@ -73,6 +73,30 @@ bool IsCorrCondElem(TXMLElemKind elem) {
            elem == base::elUnknownCorrCond;
 }
 
+/// Overflow number of blocks nested deeper than kMaxBlockDepth, the number the parser and the
+/// analyzer give for nesting too deep.
+constexpr int kNestingOverflow = 970;
+/// Deepest nesting of reasoning blocks replayed. An article within the parser's nesting limit
+/// stays far below it; a hand-made analysed article nested deeper would overflow the stack of
+/// the recursive replay.
+constexpr int kMaxBlockDepth = 2000;
+
+/// Reasoning blocks being replayed now.
+int gBlockDepth = 0;
+
+/// One level of block nesting held for the extent of one reasoning.
+class BlockDepthGuard {
+public:
+    BlockDepthGuard() {
+        if (gBlockDepth >= kMaxBlockDepth)
+            base::OverflowError(kNestingOverflow);
+        ++gBlockDepth;
+    }
+    ~BlockDepthGuard() { --gBlockDepth; }
+    BlockDepthGuard(const BlockDepthGuard&) = delete;
+    BlockDepthGuard& operator=(const BlockDepthGuard&) = delete;
+};
+
 }  // namespace
 
 MPrepParser::MPrepParser(const std::string& fileName) : Reader(fileName) {}
@@ -493,6 +517,7 @@ void MPrepParser::ReadThesisStep() {
 }
 
 void MPrepParser::ReadReasoning(bool diffuse) {
+    BlockDepthGuard depth;
     while (Reader.AtStart() && Reader.ElemKind() != base::elEndPosition) {
         switch (Reader.ElemKind()) {
             case base::elLet:
