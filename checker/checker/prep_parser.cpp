@@ -2,6 +2,7 @@
 #include "checker/checker/prep_parser.h"
 
 #include "checker/base/article_names.h"
+#include "checker/base/depth_guard.h"
 #include "checker/base/errors.h"
 #include "checker/base/library_environment.h"
 #include "checker/base/property_kinds.h"
@@ -82,20 +83,7 @@ constexpr int kNestingOverflow = 970;
 constexpr int kMaxBlockDepth = 2000;
 
 /// Reasoning blocks being replayed now.
-int gBlockDepth = 0;
-
-/// One level of block nesting held for the extent of one reasoning.
-class BlockDepthGuard {
-public:
-    BlockDepthGuard() {
-        if (gBlockDepth >= kMaxBlockDepth)
-            base::OverflowError(kNestingOverflow);
-        ++gBlockDepth;
-    }
-    ~BlockDepthGuard() { --gBlockDepth; }
-    BlockDepthGuard(const BlockDepthGuard&) = delete;
-    BlockDepthGuard& operator=(const BlockDepthGuard&) = delete;
-};
+int32_t gBlockDepth = 0;
 
 }  // namespace
 
@@ -517,7 +505,7 @@ void MPrepParser::ReadThesisStep() {
 }
 
 void MPrepParser::ReadReasoning(bool diffuse) {
-    BlockDepthGuard depth;
+    base::DepthGuard depth(gBlockDepth, kMaxBlockDepth, kNestingOverflow);
     while (Reader.AtStart() && Reader.ElemKind() != base::elEndPosition) {
         switch (Reader.ElemKind()) {
             case base::elLet:

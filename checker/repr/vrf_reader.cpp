@@ -2,6 +2,7 @@
 // environment readers; the larger objects are in vrf_reader_items.cpp.
 #include "checker/repr/vrf_reader.h"
 
+#include "checker/base/depth_guard.h"
 #include "checker/base/vocabularies.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
@@ -47,20 +48,8 @@ constexpr int kNestingOverflow = 970;
 constexpr int kMaxReadDepth = 5000;
 
 /// Terms, types and formulas being read now, one level per recursive read.
-int gReadDepth = 0;
+int32_t gReadDepth = 0;
 
-/// One level of nesting held for the extent of one recursive read.
-class ReadDepthGuard {
-public:
-    ReadDepthGuard() {
-        if (gReadDepth >= kMaxReadDepth)
-            base::OverflowError(kNestingOverflow);
-        ++gReadDepth;
-    }
-    ~ReadDepthGuard() { --gReadDepth; }
-    ReadDepthGuard(const ReadDepthGuard&) = delete;
-    ReadDepthGuard& operator=(const ReadDepthGuard&) = delete;
-};
 constexpr int kBadFrmElem = 2037;
 constexpr int kBadTrmElem = 2038;
 constexpr int kXMLAssert = 7503;
@@ -178,7 +167,7 @@ void InVRFFileObj::ReadTypAdjectives(char, OwnedAttrColl& lower, OwnedAttrColl& 
 void InVRFFileObj::CompleteTyp(TypObj&) {}
 
 OwnedTyp InVRFFileObj::ReadTyp() {
-    ReadDepthGuard depth;
+    base::DepthGuard depth(gReadDepth, kMaxReadDepth, kNestingOverflow);
     ExpectStart(base::elTyp);
     const std::string kindText = GetAttr(base::atKind);
     char kind = kindText.empty() ? 0 : kindText[0];
@@ -302,7 +291,7 @@ OwnedFrm InVRFFileObj::ReadVerumOrError() {
 }
 
 OwnedFrm InVRFFileObj::ReadFormula() {
-    ReadDepthGuard depth;
+    base::DepthGuard depth(gReadDepth, kMaxReadDepth, kNestingOverflow);
     base::InternalAssert(7501, ElemState() == base::eStart);
     switch (ElemKind()) {
         case base::elAnd:
@@ -427,7 +416,7 @@ OwnedTrm InVRFFileObj::ReadItOrError() {
 }
 
 OwnedTrm InVRFFileObj::ReadTerm() {
-    ReadDepthGuard depth;
+    base::DepthGuard depth(gReadDepth, kMaxReadDepth, kNestingOverflow);
     base::InternalAssert(7501, ElemState() == base::eStart);
     TXMLElemKind elem = ElemKind();
     if (VarTermKind(elem) != 0)
