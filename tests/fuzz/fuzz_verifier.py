@@ -280,7 +280,7 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--out", default="fuzz-findings")
     ap.add_argument("--timeout", type=float, default=20)
-    ap.add_argument("--modes", default="all,p,a,par,xml")
+    ap.add_argument("--modes", default="all,p,a,par,xml,ref,env")
     ap.add_argument("--only", default="")
     opts = ap.parse_args()
     build = os.path.abspath(opts.build)
@@ -314,6 +314,20 @@ def main():
             path = os.path.join(d, s.base + ".par")
             mut = mutate_text
             binary, args = analyze_par, ["-q"]
+        elif mode == "ref":
+            path = os.path.join(d, s.base + ".ref")
+            mut = mutate_text
+            binary, args = verifier, ["-q", "-c"]
+        elif mode == "env":
+            # One of the environment files, which come from the library, not from our passes.
+            envs = sorted(f for f in os.listdir(d) if f.startswith(s.env + ".") and
+                          f[len(s.env):] in (".atr", ".eno", ".ecl", ".ere", ".eth", ".esh",
+                                             ".frm", ".dfs", ".eid"))
+            if not envs:
+                continue
+            path = os.path.join(d, rng.choice(envs))
+            mut = mutate_xml
+            binary, args = verifier, ["-q"]
         else:
             path = os.path.join(d, s.base + ".xml")
             mut = mutate_xml
