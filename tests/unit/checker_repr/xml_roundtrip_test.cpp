@@ -528,6 +528,30 @@ TEST_F(PrivateAndIdentifyTest, MalformedInputAndUnknownKindsEndTheRun) {
          },
          97,
          "1 1 970"},
+        // Property arguments outside the argument list left the checker without the
+        // arguments of a symmetric predicate (a null term in its order rules).
+        {"property argument before the argument list",
+         [typ](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile(
+                 "<Constructor kind=\"R\" nr=\"1\" aid=\"A\">\n"
+                 "<Properties propertyarg1=\"1\" propertyarg2=\"-1\">\n<Symmetry/>\n"
+                 "</Properties>\n<ArgTypes>\n" +
+                 typ + typ + "</ArgTypes>\n</Constructor>\n"));
+             in.ReadConstructor();
+         },
+         99,
+         "1 1 804"},
+        {"property argument beyond the argument list",
+         [typ](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile(
+                 "<Constructor kind=\"R\" nr=\"1\" aid=\"A\">\n"
+                 "<Properties propertyarg1=\"3\" propertyarg2=\"2\">\n<Symmetry/>\n"
+                 "</Properties>\n<ArgTypes>\n" +
+                 typ + typ + "</ArgTypes>\n</Constructor>\n"));
+             in.ReadConstructor();
+         },
+         99,
+         "1 1 804"},
         {"type of an unknown kind",
          [](XmlTest& t) {
              InVRFFileObj in(t.XmlFile("<Typ kind=\"Q\" nr=\"1\">\n</Typ>\n"));
