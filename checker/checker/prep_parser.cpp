@@ -12,6 +12,7 @@
 #include "checker/checker/prep_objects.h"
 #include "checker/repr/constr_counter.h"
 #include "checker/repr/constr_table.h"
+#include "checker/repr/correl.h"
 #include "checker/repr/pattern_obj.h"
 
 namespace checker::checker {
@@ -82,10 +83,24 @@ constexpr int kNestingOverflow = 970;
 /// the recursive replay.
 constexpr int kMaxBlockDepth = 2000;
 
+/// The XML reader's number for a malformed term.
+constexpr int kBadTermElem = 2038;
+
 /// Reasoning blocks being replayed now.
 int32_t gBlockDepth = 0;
 
 }  // namespace
+
+repr::OwnedTrm ArticleReader::ReadVarTerm() {
+    repr::OwnedTrm t = repr::InVRFFileObj::ReadVarTerm();
+    const size_t levels = repr::BoundVarTypes.empty() ? 0 : repr::BoundVarTypes.size() - 1;
+    if (t->kind == 'B') {
+        const int32_t nr = repr::VarNrOf(*t);
+        if (nr < 1 || static_cast<size_t>(nr) > levels)
+            base::InternalError(kBadTermElem);
+    }
+    return t;
+}
 
 MPrepParser::MPrepParser(const std::string& fileName) : Reader(fileName) {}
 

@@ -140,6 +140,12 @@ const MalformedCase kMalformed[] = {
     // A hand-made file nested this deep overflowed the stack of the recursive replay; 2000
     // levels are replayed.
     {"BlocksNestedTooDeep", kNowsTooDeep.c_str(), 97, "2 1 970\n"},
+    // A bound variable outside any binder has no class in the inference check.
+    {"BoundVariableWithoutBinder", "Proposition @2,1 (R 1 (B 1) (B 1)) skip\n", 99, "2 1 2038\n"},
+    {"BoundVariableBeyondItsBinders",
+     "Proposition @2,1 (for (M 1) (R 1 (B 1) (B 2))) skip\n",
+     99,
+     "2 1 2038\n"},
     {"FirstLabelIsTwo", "Proposition @2,1 #2 verum skip\n", 98, "1 1 2530\n"},
 };
 
