@@ -3,7 +3,11 @@
 #include "checker/analyzer/analyzer.h"
 
 #include "checker/analyzer/analyzer_state.h"
+#include "checker/analyzer/definition_state.h"
+#include "checker/analyzer/definitional_theorems.h"
+#include "checker/analyzer/definitions.h"
 #include "checker/analyzer/expression_analysis.h"
+#include "checker/analyzer/registrations.h"
 #include "checker/analyzer/reasoning.h"
 #include "checker/base/article_names.h"
 #include "checker/base/console.h"
@@ -178,6 +182,8 @@ void Analyze() {
     gFixedVars.clear();
     gCounters = BlockCounters{};
     gCurrentThesis = nullptr;
+    gDefTheoremCounter = 0;
+    ResetDefinitionState();
 
     gOut.InitWithStylesheet(base::ArticleName + ".xml", base::LibDir);
     gOut.WriteElemStart(base::elArticle);
@@ -195,6 +201,15 @@ void Analyze() {
             case 164:
                 gOut.WriteEmptyElem(base::elCanceled);
                 InFile.ReadSymbol();
+                break;
+            case '+':
+                AnalyzeDefinitionBlock();
+                break;
+            case '-':
+                AnalyzeNotationBlock();
+                break;
+            case '*':
+                AnalyzeRegistrationBlock();
                 break;
             case 215:
                 AnalyzeReservation();
@@ -225,6 +240,7 @@ void DisposeAnalyzer() {
     gFixedVars.clear();
     gCounters = BlockCounters{};
     ClearPatternLists();
+    ResetDefinitionState();
     repr::ReleaseEnvironment();
     UninstallAnalyzerServices();
 }

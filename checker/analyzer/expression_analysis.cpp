@@ -564,6 +564,10 @@ const PatternObj* FindPattern(base::NotationKind kind,
     return nullptr;
 }
 
+const PatternObj* FindAttributePattern(int32_t formatNr, const TypObj& type) {
+    return IdentifyAttribute(formatNr, type);
+}
+
 OwnedTrm AnalyzeTerm(const Expression& e) {
     parser::NestingGuard guard;
     switch (e.Kind) {

@@ -46,6 +46,10 @@ const repr::PatternObj* FindPattern(base::NotationKind kind,
                                     int32_t* index,
                                     repr::OwnedTrmList* loci = nullptr);
 
+/// The newest attribute pattern with the format number whose subject is wider than the type;
+/// null when none (or the type is incorrect).
+const repr::PatternObj* FindAttributePattern(int32_t formatNr, const repr::TypObj& type);
+
 /// The argument types (TypObj) of the current scheme's functors and predicates, by number
 /// (entry 0 unused); the result types of its functors are in repr::SchemeFuncTypes.
 extern std::vector<std::unique_ptr<base::MCollection>> gSchemeFuncArgs;

@@ -181,6 +181,25 @@ CorrectnessKind XMLElemToCorrectness(TXMLElemKind kind) {
     return syErrCorrectness;
 }
 
+TXMLElemKind PropertyToXMLElem(PropertiesKind p) {
+    static constexpr TXMLElemKind kElems[kPropertyKindCount] = {
+        elUnexpectedProp,
+        elSymmetry,
+        elReflexivity,
+        elIrreflexivity,
+        elAssociativity,
+        elTransitivity,
+        elCommutativity,
+        elConnectedness,
+        elAntisymmetry,
+        elIdempotence,
+        elInvolutiveness,
+        elProjectivity,
+        elAbstractness,
+    };
+    return p < kPropertyKindCount ? kElems[p] : elUnexpectedProp;
+}
+
 PropertiesKind XMLElemToProperty(TXMLElemKind kind) {
     switch (kind) {
         case elSymmetry:

@@ -80,6 +80,10 @@ CorrectnessKind XMLElemToCorrectness(TXMLElemKind kind);
 /// syErrProperties). Any other element fails assertion 7503.
 PropertiesKind XMLElemToProperty(TXMLElemKind kind);
 
+/// The element that names a property (UnexpectedProp for syErrProperties); the inverse of
+/// XMLElemToProperty.
+TXMLElemKind PropertyToXMLElem(PropertiesKind p);
+
 /// The text with '"', '&', '<', '>' replaced by their entities and every byte of code 128 or
 /// more by "&#<code>;"; everything else, control characters included, is copied unchanged.
 std::string XMLQuote(std::string_view text);

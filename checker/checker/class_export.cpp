@@ -30,7 +30,9 @@ namespace {
 ClassTermTable* const kTables[] = {
     &gFuncTable, &gSchemeFuncTable, &gPrivFuncTable, &gAggrTable, &gSelectorTable, &gFraenkelTable};
 
-ClassTermTable* TableOf(char kind) {
+}  // namespace
+
+ClassTermTable* ClassTableOf(char kind) {
     switch (kind) {
         case 'F':
             return &gSchemeFuncTable;
@@ -49,8 +51,6 @@ ClassTermTable* TableOf(char kind) {
     }
 }
 
-}  // namespace
-
 void ExportClasses() {
     ReleaseExportedClasses();
     gBoundVarDepth = 0;
@@ -68,7 +68,7 @@ void ExportClasses() {
         for (cr::TrmObj* t : r.terms) {
             if (t->kind == 'D')
                 gConstClasses[cr::VarNrOf(*t)] = static_cast<int32_t>(e);
-            if (ClassTermTable* table = TableOf(t->kind))
+            if (ClassTermTable* table = ClassTableOf(t->kind))
                 (*table)[e].push_back(cr::OwnedTrm(t));
             else
                 delete t;

@@ -36,6 +36,9 @@ extern ClassTermTable gFraenkelTable;
 /// Inferred constant number -> compact class number.
 extern std::map<int32_t, int32_t> gConstClasses;
 
+/// The table of collected terms of a functor-like or Fraenkel kind, null for other kinds.
+ClassTermTable* ClassTableOf(char kind);
+
 /// Fills the tables from the renumbered classes (gClassTermCount live ones).
 void ExportClasses();
 /// Frees the exported members and types and empties the tables.

@@ -12,7 +12,9 @@
 #include "checker/checker/equality_classes.h"
 #include "checker/checker/order_rules.h"
 #include "checker/checker/prechecker.h"
+#include "checker/checker/unifier.h"
 #include "checker/repr/checker_services.h"
+#include "checker/repr/connectives.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
 #include "checker/repr/factories.h"
@@ -157,6 +159,65 @@ void UnionAll(cb::IntRel& rel) {
     rel.DeleteAll();
 }
 
+bool IsMembership(const cr::FrmObj& f) {
+    if (f.kind != 'R')
+        return false;
+    int32_t nr = 0;
+    cr::TrmList args = nullptr;
+    cr::AdjustPredFrm(Pred(f), nr, args);
+    return nr == cb::ReqValue[cb::rqBelongsTo] && args != nullptr && args->next != nullptr;
+}
+
+// Membership in a Fraenkel term of y's class: x in F holds when the universal formula that x is
+// not of F's form fails (positive) or is refuted (negative) by an instance.
+bool RefuteFraenkelMembership(const std::vector<cr::OwnedFrm>& atoms, bool positive) {
+    for (const cr::OwnedFrm& atom : atoms) {
+        if (!IsMembership(*atom))
+            continue;
+        int32_t nr = 0;
+        cr::TrmList args = nullptr;
+        cr::AdjustPredFrm(Pred(*atom), nr, args);
+        const int32_t k = TermClassNr(*args->next->term);
+        if (k <= 0 || static_cast<size_t>(k) >= gFraenkelTable.size())
+            continue;
+        for (const cr::OwnedTrm& fraenkel : gFraenkelTable[static_cast<size_t>(k)]) {
+            cr::OwnedFrm notIn = cr::NotInFraenkelFrm(
+                *args->term, static_cast<const cr::FraenkelTrmObj&>(*fraenkel));
+            gBoundVarDepth = 0;
+            cr::BoundLevel = 0;
+            cr::OwnedFrm split = SplitConjuncts(*notIn);
+            if (positive)
+                split = cr::NewNegFrm(std::move(split));
+            notIn.reset();
+            if (UnifyUniversal(*split))
+                return true;
+            if (gInstOverflow)
+                return false;
+        }
+    }
+    return false;
+}
+
+// The universal literals and the Fraenkel memberships, tried with the unifier on the exported
+// classes: true when an instance refutes the disjunct.
+bool RefuteByInstances() {
+    std::vector<const cr::FrmObj*> universals;
+    for (const cr::OwnedFrm& atom : gPositiveAtoms) {
+        if (atom->kind == cr::kFrmUniv)
+            universals.push_back(atom.get());
+    }
+    for (const cr::FrmObj* u : universals) {
+        if (UnifyUniversal(*u))
+            return true;
+        // The products outgrew what they may hold: the inference reports 9 and this disjunct
+        // is searched no further.
+        if (gInstOverflow)
+            return false;
+    }
+    return RefuteFraenkelMembership(gPositiveAtoms, true) ||
+           (!gInstOverflow && RefuteFraenkelMembership(gNegativeAtoms, false));
+}
+
 // The search proper; returns with the state to be released.
 int Search(const std::vector<DisjunctLiteral>& literals) {
     cb::IntRel e1;
@@ -233,9 +294,9 @@ int Search(const std::vector<DisjunctLiteral>& literals) {
         return kClassOverflowError;
     if (gContradiction)
         return 0;
-    // The instantiation of the universal literals reads the exported classes; until it is
-    // there, a disjunct that reaches it is not refuted.
     ExportClasses();
+    if (RefuteByInstances())
+        return 0;
     return kNotRefutedError;
 }
 

@@ -259,6 +259,13 @@ int ULCollection::Compare(const InstCollection& a, const InstCollection& b) {
     return a.Count() < b.Count() ? 1 : -1;
 }
 
+std::unique_ptr<InstCollection> ULCollection::TakeLast() {
+    QOV_INVARIANT(!m_items.empty());
+    std::unique_ptr<InstCollection> c = std::move(m_items.back());
+    m_items.pop_back();
+    return c;
+}
+
 void ULCollection::Insert(std::unique_ptr<InstCollection> c) {
     // Bisection as a sorted list searches with an order that never says equal: right on -1,
     // left on 1.

@@ -116,6 +116,8 @@ public:
     void Insert(std::unique_ptr<InstCollection> c);
     int32_t Count() const { return static_cast<int32_t>(m_items.size()); }
     InstCollection& At(int32_t i) const { return *m_items[static_cast<size_t>(i)]; }
+    /// Takes the last (smallest) set out; the list must not be empty.
+    std::unique_ptr<InstCollection> TakeLast();
     /// 1 when a has fewer functions than b, otherwise -1: two sets are never equal.
     static int Compare(const InstCollection& a, const InstCollection& b);
 

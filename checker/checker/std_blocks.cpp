@@ -97,17 +97,23 @@ void CompactInferredConsts(int32_t boundary, int32_t mark, base::NatFunc& renumb
         renumbering.Assign(i, list.count);
         InsertInferredConst(std::move(e));
     }
-    for (int32_t i = mark; i < list.count; ++i) {
+    // Equalities name constants by number: those with an entry of the block follow its new
+    // number or, when it was dropped, go. Entries from before the block are included, since an
+    // identification or definiens of the block can make them equal to the block's constants.
+    for (int32_t i = 0; i < list.count; ++i) {
         repr::ConstDefObj& e = InferredConstAt(i);
         bool touched = false;
         for (int32_t k = 0; k < e.EqualConsts.count && !touched; ++k)
-            touched = renumbering.HasElem(e.EqualConsts.items[k].x);
+            touched = e.EqualConsts.items[k].x >= mark;
         if (!touched)
             continue;
         base::NatSet renumbered(0, 4);
         for (int32_t k = 0; k < e.EqualConsts.count; ++k) {
-            int32_t n = e.EqualConsts.items[k].x;
-            renumbered.InsertElem(renumbering.HasElem(n) ? renumbering.Value(n) : n);
+            const int32_t n = e.EqualConsts.items[k].x;
+            if (n < mark)
+                renumbered.InsertElem(n);
+            else if (renumbering.HasElem(n))
+                renumbered.InsertElem(renumbering.Value(n));
         }
         e.EqualConsts = std::move(renumbered);
     }
@@ -245,20 +251,14 @@ void StdBlockObj::ProcessFCluster() {
 void StdBlockObj::ProcessConstructor() {
     repr::ConstrObj* c = gPrepParser->LastConstructor;
     Registered.Insert(std::unique_ptr<base::MObject>(c));
-    switch (c->kind) {
-        case base::coMode:
-        case base::coFunctor:
-        case base::coSelector:
-        case base::coAggregate:
-            if (auto& t = static_cast<repr::ConstrTypObj*>(c)->type)
-                repr::InferConstInType(*t);
-            break;
-        case base::coStructMode:
-            repr::InferConstInTypeList(static_cast<repr::StructConstrObj*>(c)->prefixes);
-            break;
-        default:
-            break;
+    if (c->kind == base::coStructMode) {
+        repr::InferConstInTypeList(static_cast<repr::StructConstrObj*>(c)->prefixes);
+        return;
     }
+    // An attribute's type is left as it is read, like the types of the environment's attributes.
+    repr::TypObj* t = repr::ConstrResultTyp(*c);
+    if (t != nullptr && c->kind != base::coAttribute)
+        repr::InferConstInType(*t);
 }
 
 // The ends of the blocks.
@@ -306,43 +306,36 @@ void StdBlockObj::FinishDiffuse() {
     AddBlockConclusion();
 }
 
-void StdBlockObj::FinishDefinition() {
-    base::NatFunc renumbering(0, 10);
-    KeepIndependentInferredConsts(renumbering);
+// Renumbers the inferred constants in what the block registered, each object walked by its
+// real type: clusters of every kind (existential, conditional, functor) as clusters, everything
+// else as a constructor (its loci types and the type it carries, or a structure's prefixes).
+void StdBlockObj::RenumberRegistered(const base::NatFunc& renumbering) {
     base::ScopedValue<const base::NatFunc*> map(gRenumbering, &renumbering);
     for (int32_t i = 0; i < Registered.count; ++i) {
         base::MObject* o = Registered.items[i];
-        // Clusters of every kind (existential, conditional, functor) are walked as clusters.
         if (auto* k = dynamic_cast<repr::ClusterObj*>(o)) {
             repr::WithinCluster(*k, RenumberSlot);
             continue;
         }
         auto& c = static_cast<repr::ConstrObj&>(*o);
         repr::WithinTypColl(c.argTypes, RenumberSlot);
-        switch (c.kind) {
-            case base::coMode:
-            case base::coAttribute:
-            case base::coFunctor:
-            case base::coSelector:
-            case base::coAggregate:
-                if (auto& t = static_cast<repr::ConstrTypObj&>(c).type)
-                    repr::WithinTyp(*t, RenumberSlot);
-                break;
-            case base::coStructMode:
-                repr::WithinTypColl(static_cast<repr::StructConstrObj&>(c).prefixes, RenumberSlot);
-                break;
-            default:
-                break;
-        }
+        if (repr::TypObj* t = repr::ConstrResultTyp(c))
+            repr::WithinTyp(*t, RenumberSlot);
+        else if (c.kind == base::coStructMode)
+            repr::WithinTypColl(static_cast<repr::StructConstrObj&>(c).prefixes, RenumberSlot);
     }
+}
+
+void StdBlockObj::FinishDefinition() {
+    base::NatFunc renumbering(0, 10);
+    KeepIndependentInferredConsts(renumbering);
+    RenumberRegistered(renumbering);
 }
 
 void StdBlockObj::FinishRegistration() {
     base::NatFunc renumbering(0, 10);
     KeepIndependentInferredConsts(renumbering);
-    base::ScopedValue<const base::NatFunc*> map(gRenumbering, &renumbering);
-    for (int32_t i = 0; i < Registered.count; ++i)
-        repr::WithinCluster(static_cast<repr::ClusterObj&>(*Registered.items[i]), RenumberSlot);
+    RenumberRegistered(renumbering);
 }
 
 void StdBlockObj::FinishPublicScheme() {

@@ -101,12 +101,15 @@ private:
     void DropInferredConsts();
     /// CompactInferredConsts with the enclosing block's fixed-variable count and mark.
     void KeepIndependentInferredConsts(base::NatFunc& renumbering);
+    /// The renumbering applied to the clusters and constructors the block registered.
+    void RenumberRegistered(const base::NatFunc& renumbering);
 };
 
 /// Removes from gInferredConsts the entries from `mark` on that depend on what the ending block
 /// introduced (a constant above `boundary`, or an inferred constant that is not kept) and keeps
 /// the others with new numbers; `renumbering` receives old number -> new number of every kept
-/// entry. References inside the kept entries and their EqualConsts are renumbered.
+/// entry. References inside the kept entries are renumbered, and so are the EqualConsts of every
+/// entry, where a dropped entry is removed.
 void CompactInferredConsts(int32_t boundary, int32_t mark, base::NatFunc& renumbering);
 
 /// Replaces, in place, every inferred constant of the term that the map holds by its image.

@@ -176,7 +176,9 @@ void StdItemObj::FinishDefiniens() {
     CollectTrmFunctors(e->ExpansionTrm(), functors);
     if (functors.HasElem(def.nr))
         return;
-    for (int32_t i = 0; i < InferredConstCount(); ++i) {
+    // Only the constants there before the definiens, as for an identification.
+    const int32_t count = InferredConstCount();
+    for (int32_t i = 0; i < count; ++i) {
         repr::ConstDefObj& c = InferredConstAt(i);
         if (c.Term->kind != 'K')
             continue;
@@ -185,7 +187,9 @@ void StdItemObj::FinishDefiniens() {
         repr::AdjustFuncTrm(static_cast<const repr::FuncTrmObj&>(*c.Term), nr, args);
         if (nr != def.nr)
             continue;
-        if (repr::OwnedTrm t = repr::InstantiateEqualsDef(*e, *c.Term))
+        // The expansion is instantiated with the base arguments: a redefinition's superfluous
+        // leading arguments are no loci of the definiens.
+        if (repr::OwnedTrm t = repr::InstantiateEqualsDef(*e, args))
             InferredConstAt(i).EqualConsts.InsertElem(InferredConstOf(std::move(t)));
     }
     gEqualsExpansions->InsertObject(def.kind, def.nr, std::move(e));
@@ -201,7 +205,10 @@ void StdItemObj::FinishIdentify() {
         return;
     const auto& left = static_cast<const repr::TrmObj&>(*id.linked);
     const auto& right = static_cast<const repr::TrmObj&>(*id.expansion);
-    for (int32_t i = 0; i < InferredConstCount(); ++i) {
+    // Only the constants there before the registration: a right side over the left side's
+    // functor makes new constants that would match again without end.
+    const int32_t count = InferredConstCount();
+    for (int32_t i = 0; i < count; ++i) {
         if (InferredConstAt(i).Term->kind != 'K')
             continue;
         repr::DisposeLociTable();

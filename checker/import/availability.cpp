@@ -81,19 +81,6 @@ const repr::ConstrObj& Entry(ConstructorsKind k, int32_t nr) {
     return *static_cast<const repr::ConstrObj*>(repr::ConstrTable[k]->At(nr));
 }
 
-const repr::TypObj* ResultType(const repr::ConstrObj& c) {
-    switch (c.kind) {
-        case base::coMode:
-        case base::coAttribute:
-        case base::coFunctor:
-        case base::coSelector:
-        case base::coAggregate:
-            return static_cast<const repr::ConstrTypObj&>(c).type.get();
-        default:
-            return nullptr;
-    }
-}
-
 void EmptySets(std::array<base::NatSet, repr::kConstrKindCount>& sets) {
     for (base::NatSet& s : sets)
         s = base::NatSet(0, kSetGrowth);
@@ -334,7 +321,7 @@ void CheckConstr(ConstructorsKind k, int32_t nr) {
         Reject(k, nr);
         return;
     }
-    const repr::TypObj* result = ResultType(c);
+    const repr::TypObj* result = repr::ConstrResultTyp(c);
     if (result != nullptr && !TypClosed(*result)) {
         Reject(k, nr);
         return;
@@ -507,7 +494,7 @@ void DisposeNeededConstr() {
 }
 
 void ConstrNeeds(const repr::ConstrObj& c) {
-    if (const repr::TypObj* result = ResultType(c))
+    if (const repr::TypObj* result = repr::ConstrResultTyp(c))
         TypNeeds(*result);
     TypListNeeds(c.argTypes);
 }

@@ -27,4 +27,25 @@ AggrConstrObj::AggrConstrObj(int32_t aNr, std::string aAid)
 
 AggrConstrObj::~AggrConstrObj() = default;
 
+bool HasConstrTyp(base::ConstructorsKind kind) {
+    switch (kind) {
+        case base::coMode:
+        case base::coAttribute:
+        case base::coFunctor:
+        case base::coSelector:
+        case base::coAggregate:
+            return true;
+        default:
+            return false;
+    }
+}
+
+TypObj* ConstrResultTyp(ConstrObj& c) {
+    return HasConstrTyp(c.kind) ? static_cast<ConstrTypObj&>(c).type.get() : nullptr;
+}
+
+const TypObj* ConstrResultTyp(const ConstrObj& c) {
+    return HasConstrTyp(c.kind) ? static_cast<const ConstrTypObj&>(c).type.get() : nullptr;
+}
+
 }  // namespace checker::repr

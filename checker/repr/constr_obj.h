@@ -109,6 +109,15 @@ public:
     ~AggrConstrObj() override;
 };
 
+/// Whether constructors of the kind carry a type (they are ConstrTypObj): modes, attributes,
+/// functors, selectors and aggregates; predicates and structure modes do not.
+bool HasConstrTyp(base::ConstructorsKind kind);
+
+/// The type the constructor carries (see ConstrTypObj), null for a predicate or a structure
+/// mode and while the type is unset. Borrowed from the constructor.
+TypObj* ConstrResultTyp(ConstrObj& c);
+const TypObj* ConstrResultTyp(const ConstrObj& c);
+
 /// For a constructor read from the environment: recomputes its type's upper adjectives (the
 /// mode's own upper adjectives instantiated, then rounded up with the conditional clusters).
 void RoundUpConstrTyp(ConstrTypObj& c);

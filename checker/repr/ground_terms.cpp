@@ -357,8 +357,12 @@ void InferConstInTerm(OwnedTrm& t) {
 }
 
 OwnedTrm InstantiateEqualsDef(const EqualsDefObj& def, const TrmObj& t) {
+    return InstantiateEqualsDef(def, static_cast<const FuncTrmObj&>(t).args.get());
+}
+
+OwnedTrm InstantiateEqualsDef(const EqualsDefObj& def, TrmList args) {
     DisposeLociTable();
-    ApplyEqualsDefLoci(def.essentials, static_cast<const FuncTrmObj&>(t).args.get());
+    ApplyEqualsDefLoci(def.essentials, args);
     OwnedTrm result;
     if (CheckLociTypes(def.lociTypes))
         result = CopyTrmWithLociTable(def.ExpansionTrm());

@@ -34,6 +34,8 @@ void InferConstInTerm(OwnedTrm& t);
 /// arguments when the loci types fit, else null. Arguments beyond the essentials: internal
 /// assertion 2553.
 OwnedTrm InstantiateEqualsDef(const EqualsDefObj& def, const TrmObj& t);
+/// The same on an argument list (borrowed), e.g. the base arguments of a redefinition.
+OwnedTrm InstantiateEqualsDef(const EqualsDefObj& def, TrmList args);
 
 /// Functors whose equality expansions and identifications are being walked.
 extern base::IntSet UnderExpansion;

@@ -13,22 +13,6 @@ constexpr int kBadRefKind = 8001;
 constexpr int kBadDefCaseKind = 2541;
 constexpr int kBadDefOtherwiseKind = 2542;
 
-constexpr base::TXMLElemKind kPropertyElems[base::kPropertyKindCount] = {
-    base::elUnexpectedProp,
-    base::elSymmetry,
-    base::elReflexivity,
-    base::elIrreflexivity,
-    base::elAssociativity,
-    base::elTransitivity,
-    base::elCommutativity,
-    base::elConnectedness,
-    base::elAntisymmetry,
-    base::elIdempotence,
-    base::elInvolutiveness,
-    base::elProjectivity,
-    base::elAbstractness,
-};
-
 void WriteLetterAttr(base::QovXOutStream& w, base::TXMLAttrKind attr, char letter) {
     char text[2] = {letter, 0};
     w.WriteAttr(attr, text);
@@ -43,7 +27,7 @@ void OutVRFFileObj::WriteProperties(const PropertiesRec& props) {
     WriteAttrsEnd();
     for (int k = 0; k < base::kPropertyKindCount; ++k)
         if (props.Has(static_cast<base::PropertyKind>(k)))
-            WriteEmptyElem(kPropertyElems[k]);
+            WriteEmptyElem(base::PropertyToXMLElem(static_cast<base::PropertiesKind>(k)));
     WriteElemEnd(base::elProperties);
 }
 

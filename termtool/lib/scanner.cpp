@@ -247,17 +247,14 @@ private:
     return tail;
 }
 
-/// ReadClassRun straight from the file's block, when the run and the ring's refill lie in the
-/// current block (StreamBlockWindow): the run is found by a scan of the block, copied into
-/// `lit` in one piece and passed in the stream at once. Returns false, having read nothing,
-/// when the stream gives no block window or the run reaches the window's end, and when `lit`
-/// would have to grow but `may_grow` is false (a caller that must not call); the caller then
-/// reads the run through the ring.
-[[gnu::always_inline]] inline bool ReadClassRunFromBlock(Stream* s,
-                                                         DStr* lit,
-                                                         std::uint8_t run_classes,
-                                                         TrailingNumber& tail,
-                                                         bool may_grow) {
+/// ReadClassRun straight from the stream's window, when the run and the 64 characters after it
+/// lie in it (StreamBlockWindow): the run is found by a scan of the window, copied into `lit`
+/// in one piece and passed in the stream at once. Returns false, having read nothing, when the
+/// stream gives no window or the run reaches the window's limit, and when `lit` would have to
+/// grow but `may_grow` is false (a caller that must not call); the caller then reads the run
+/// character by character.
+[[gnu::always_inline]] inline bool ReadClassRunFromBlock(
+    Stream* s, DStr* lit, std::uint8_t run_classes, TrailingNumber& tail, bool may_grow) {
     const unsigned char* limit;
     const unsigned char* start = StreamBlockWindow(s, &limit);
     if (start == nullptr) {
@@ -272,7 +269,7 @@ private:
     }
     long count = end - start;
     // Copied in pieces of 16 characters, which may copy up to 15 characters more than the run:
-    // the block holds 64 characters after the run's end, and the literal is given room for
+    // the window holds 64 characters after the run's end, and the literal is given room for
     // them, the terminator being written after the copy. Runs are short; a call of memcpy
     // would cost more than the copy.
     if (lit->len + count + 16 >= lit->capacity) {
@@ -327,7 +324,7 @@ inline void StartToken(Scanner* scanner, Token* tok) {
 }
 
 /// Reads one operator token of `len` characters (1 to 3) of kind `kind`: the characters are
-/// copied from the look-ahead ring in one go, then the stream advances past them.
+/// copied from the look-ahead in one go, then the stream advances past them.
 inline void ReadOperator(Stream* s, Token* tok, TokenType kind, int len) {
     char* out = DStrExtend(tok->literal, len);
     for (int i = 0; i < len; i++) {
@@ -765,11 +762,8 @@ namespace {
 
 /// The end of NextToken's short path: the position of the token read, nothing skipped, and
 /// the ring of tokens moved on.
-[[gnu::always_inline]] inline int FinishDirectToken(Scanner* scanner,
-                                                    Token* tok,
-                                                    const Stream* s,
-                                                    long column,
-                                                    int skipped) {
+[[gnu::always_inline]] inline int FinishDirectToken(
+    Scanner* scanner, Token* tok, const Stream* s, long column, int skipped) {
     tok->skipped = skipped;
     tok->column = column;
     // The line is read after the column, apart (the stores of characters between them may
@@ -818,11 +812,9 @@ int NextToken(Scanner* scanner) {
     }
     int c = StreamCurrChar(s);
     int skipped = 0;
-    if (c == ' ' && scanner->drop_comments != 0 && s->block_next != s->block_end) {
-        // StreamNextCharSameLine with the next character of the block.
-        int vacated = s->ring_pos;
-        s->ring_pos = (vacated + 1) & (kMaxLookahead - 1);
-        s->ring[vacated] = *s->block_next++;
+    if (c == ' ' && scanner->drop_comments != 0 && s->next < s->refill_at) {
+        // StreamNextCharSameLine where the window needs no topping up.
+        s->next++;
         s->column++;
         c = StreamCurrChar(s);
         skipped = 1;
@@ -835,7 +827,7 @@ int NextToken(Scanner* scanner) {
         return NextTokenGeneral(scanner, skipped);
     }
     DStr* lit = tok->literal;
-    if (lit->capacity < 2 || s->block_next == s->block_end) {
+    if (lit->capacity < 2 || s->next >= s->refill_at) {
         return NextTokenGeneral(scanner, skipped);
     }
     long column = s->column;
@@ -844,10 +836,8 @@ int NextToken(Scanner* scanner) {
     lit->string[0] = static_cast<char>(c);
     lit->string[1] = '\0';
     lit->len = 1;
-    // StreamNextCharSameLine with the next character of the block.
-    int vacated = s->ring_pos;
-    s->ring_pos = (vacated + 1) & (kMaxLookahead - 1);
-    s->ring[vacated] = *s->block_next++;
+    // StreamNextCharSameLine where the window needs no topping up.
+    s->next++;
     s->column++;
     return FinishDirectToken(scanner, tok, s, column, skipped);
 }

@@ -178,7 +178,6 @@ Signature* SigAlloc() {
     sig->capacity = kSigGrowth;
     sig->symbols = AllocCells(SigSlotsFor(sig->capacity));
     sig->symbol_count = 0;
-    sig->name_index = nullptr;
     sig->ac_axioms = PStackNew();
     sig->or_n_codes = nullptr;
     sig->distinct_mask = SymInteger | SymObject;
@@ -216,8 +215,9 @@ void SigInsertFOFCodes(Signature* sig) {
 }
 
 void SigFree(Signature* sig) {
-    // The FuncCell names are the keys of name_index, released with it.
-    StrTreeFree(sig->name_index);
+    for (long code = 1; code <= sig->symbol_count; code++) {
+        std::free(sig->symbols[code].name);
+    }
     FreeCells(sig->symbols, SigSlotsFor(sig->capacity));
     PStackRelease(sig->ac_axioms);
     PDArrayFree(sig->or_n_codes);
@@ -242,12 +242,8 @@ long SigInsertId(Signature* sig, const char* name, int arity, bool special) {
         Grow(sig);
     }
     long code = ++sig->symbol_count;
-    StrTreeCell* cell = StrTreeCellAllocEmpty();
-    cell->key = SecureStrdup(name);
-    cell->val1.i_val = code;
-    StrTreeInsert(sig->name_index, cell);
     FuncCell& f = sig->symbols[code];
-    f.name = cell->key;
+    f.name = SecureStrdup(name);
     f.name_length = length;
     AddToNameSlots(sig, code, hash);
     f.arity = arity;
@@ -339,12 +335,20 @@ void SigComputeAlphaRanks(Signature* sig) {
     if (sig->alpha_ranks_valid) {
         return;
     }
-    PStack* walk = StrTreeTraverseInit(sig->name_index);
-    std::int32_t rank = 0;
-    while (StrTreeCell* cell = StrTreeTraverseNext(walk)) {
-        sig->symbols[cell->val1.i_val].alpha_rank = rank++;
+    // The names are distinct, so their byte-wise order (strcmp compares bytes as unsigned) is
+    // total.
+    std::vector<long> codes(static_cast<std::size_t>(sig->symbol_count));
+    for (long code = 1; code <= sig->symbol_count; code++) {
+        codes[static_cast<std::size_t>(code - 1)] = code;
     }
-    PStackRelease(walk);
+    const FuncCell* symbols = sig->symbols;
+    std::sort(codes.begin(), codes.end(), [symbols](long a, long b) {
+        return std::strcmp(symbols[a].name, symbols[b].name) < 0;
+    });
+    std::int32_t rank = 0;
+    for (long code : codes) {
+        sig->symbols[code].alpha_rank = rank++;
+    }
     sig->alpha_ranks_valid = true;
 }
 

@@ -12,7 +12,6 @@
 #include "termtool/lib/dstr.h"
 #include "termtool/lib/pstack.h"
 #include "termtool/lib/scanner.h"
-#include "termtool/lib/str_tree.h"
 
 namespace termtool::lib {
 
@@ -38,7 +37,7 @@ inline constexpr long kSigFalseCode = 2;
 
 /// One symbol, stored inside Signature::symbols at its code.
 struct FuncCell {
-    char* name;                     ///< own copy (malloc'd) of the name; also the name_index key
+    char* name;                     ///< own copy (malloc'd) of the name
     std::int32_t arity;             ///< number of arguments
     std::int32_t alpha_rank;        ///< 0-based rank of name in byte order among all names;
                                     ///< read it through SigGetAlphaRank (kept up to date lazily)
@@ -67,7 +66,6 @@ struct Signature {
     long symbol_count;        ///< number of symbols
     long internal_count;      ///< codes 1 .. internal_count are internal
     FuncCell* symbols;        ///< indexed by code
-    StrTreeCell* name_index;  ///< name -> code (val1.i_val)
     PStack* ac_axioms;        ///< identities of the AC axiom clauses (never filled here)
     long eqn_code;            ///< $eqn (0 until SigInsertFOFCodes)
     long neqn_code;           ///< $neqn
@@ -89,9 +87,10 @@ struct Signature {
     long pred_counter;                 ///< behind the names "qpred<n>_<arity>"
     FunctionProperties distinct_mask;  ///< properties whose constants are pairwise distinct
     bool alpha_ranks_valid;            ///< the alpha_rank fields match the current names
-    /// name -> code, the same entries as name_index, as an open-addressing hash table (a
-    /// power-of-two number of slots, at most half of them used; code 0 marks a free slot): the
-    /// lookup of every symbol occurrence goes here, name_index keeps the name order.
+    /// name -> code as an open-addressing hash table (a power-of-two number of slots, at most
+    /// half of them used; code 0 marks a free slot): the lookup of every symbol occurrence goes
+    /// here. The name order (alpha_rank) is found by sorting the names when it is asked for
+    /// after a change, so an insertion costs no ordered index.
     std::vector<SigNameSlot> name_slots;
 };
 

@@ -1,4 +1,5 @@
-// Input streams with a 64-character look-ahead ring, and their stacking for included files.
+// Input streams with a window of at least 64 look-ahead characters, and their stacking for
+// included files.
 #include "termtool/lib/stream.h"
 
 #include <sys/stat.h>
@@ -49,13 +50,12 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
     Stream* stream = SizeClassNew<Stream>();
     stream->source = DStrAlloc();
     stream->stream_type = type;
+    stream->file = nullptr;
     stream->file_buffer = nullptr;
-    stream->block_next = nullptr;
-    stream->block_end = nullptr;
     if (type != StreamTypeFile) {
-        // DStrSet always leaves a buffer, also for the empty text.
+        // DStrSet always leaves a buffer, also for the empty text. The text is its own window,
+        // up to its first zero character.
         DStrSet(stream->source, name_or_text != nullptr ? name_or_text : "");
-        stream->text_pos = 0;
     } else if (isStdinName(name_or_text)) {
         // Standard input is taken as it is: only named files go through InputOpen (and its
         // messages), so a verbose run reports standard input with "Opened <stdin>" alone.
@@ -69,54 +69,81 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
             return nullptr;
         }
         DStrSet(stream->source, name_or_text);
-        // The stream reads the file in blocks of its own (StreamReadBlock), never through the
-        // C library's buffer of `file`.
-        // The block is preceded by room for the last characters of the block before it.
-        auto* area = static_cast<unsigned char*>(SecureMalloc(kMaxLookahead + kStreamFileBuffer));
-        std::memset(area, 0, kMaxLookahead);
-        stream->file_buffer = area + kMaxLookahead;
-    }
-    if (type == StreamTypeFile) {
-        verboseFileMessage("Opened ", DStrView(stream->source));
-        refuseDirectory(stream);
     }
     stream->below = nullptr;
-    stream->at_end = 0;
     stream->line = 1;
     stream->column = 1;
-    stream->ring_pos = 0;
-    for (int& slot : stream->ring) {
-        slot = StreamReadChar(stream);
+    if (type != StreamTypeFile) {
+        stream->next = reinterpret_cast<const unsigned char*>(stream->source->string);
+        stream->end = stream->next + std::strlen(stream->source->string);
+        stream->refill_at = stream->end;
+        stream->at_end = 1;
+        return stream;
     }
+    // A named file is read in blocks straight into the buffer, never through the C library's
+    // buffer of `file`; room for the characters still ahead is kept in front of a block.
+    stream->file_buffer =
+        static_cast<unsigned char*>(SecureMalloc(kMaxLookahead + kStreamFileBuffer));
+    stream->next = stream->file_buffer;
+    stream->end = stream->file_buffer;
+    stream->at_end = 0;
+    verboseFileMessage("Opened ", DStrView(stream->source));
+    refuseDirectory(stream);
+    StreamRefill(stream);
     return stream;
 }
 
-int StreamReadBlock(Stream* stream) {
-    // One read of what the file has, at most a block, as the C library fills its own buffer:
-    // a pipe or terminal gives what is there without waiting for a whole block.
-    // The last 64 characters read go in front of the new block, so that the characters of the
-    // ring and those of the block lie side by side (StreamBlockWindow). They end the previous
-    // block and the room in front of it, which is the same area or the previous block itself.
-    if (stream->block_end != nullptr) {
-        std::memmove(stream->file_buffer - kMaxLookahead, stream->block_end - kMaxLookahead,
-                     kMaxLookahead);
+void StreamRefill(Stream* stream) {
+    unsigned char* buffer = stream->file_buffer;
+    unsigned char* limit = buffer + kMaxLookahead + kStreamFileBuffer;
+    // The characters ahead go to the front of the buffer (fewer than 64, or none at the start),
+    // after them what the source gives until 64 are there.
+    auto ahead = static_cast<std::size_t>(stream->end - stream->next);
+    auto* end = buffer + ahead;
+    if (stream->file == stdin) {
+        // Standard input one character at a time, as many as the look-ahead needs: the
+        // characters ahead move to the front only when the buffer is full.
+        end = const_cast<unsigned char*>(stream->end);
+        while (end - stream->next < kMaxLookahead) {
+            if (end == limit) {
+                ahead = static_cast<std::size_t>(end - stream->next);
+                std::memmove(buffer, stream->next, ahead);
+                stream->next = buffer;
+                end = buffer + ahead;
+            }
+            int c = getc_unlocked(stream->file);  // single-threaded: no lock per character
+            if (c == EOF) {
+                if (ferror_unlocked(stream->file) != 0) {
+                    StreamReadError(stream);
+                }
+                stream->at_end = 1;
+                break;
+            }
+            *end++ = static_cast<unsigned char>(c);
+        }
+    } else {
+        // One read of what the file has, at most a block, as the C library fills its own
+        // buffer: a pipe or terminal gives what is there without waiting for a whole block.
+        std::memmove(buffer, stream->next, ahead);
+        stream->next = buffer;
+        while (end - stream->next < kMaxLookahead) {
+            ssize_t count;
+            do {
+                count = ::read(::fileno(stream->file), end, static_cast<std::size_t>(limit - end));
+            } while (count < 0 && errno == EINTR);
+            if (count < 0) {
+                stream->end = end;
+                StreamReadError(stream);
+            }
+            if (count == 0) {
+                stream->at_end = 1;
+                break;
+            }
+            end += count;
+        }
     }
-    ssize_t count;
-    do {
-        count = ::read(::fileno(stream->file), stream->file_buffer, kStreamFileBuffer);
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) {
-        StreamReadError(stream);
-    }
-    if (count == 0) {
-        stream->at_end = 1;
-        stream->block_next = nullptr;
-        stream->block_end = nullptr;
-        return -1;
-    }
-    stream->block_next = stream->file_buffer + 1;
-    stream->block_end = stream->file_buffer + count;
-    return stream->file_buffer[0];
+    stream->end = end;
+    stream->refill_at = stream->at_end != 0 ? end : end - kMaxLookahead;
 }
 
 void StreamReadError(Stream* stream) {
@@ -136,9 +163,7 @@ void DestroyStream(Stream* stream) {
         }
         verboseFileMessage("Closing ", DStrView(stream->source));
     }
-    if (stream->file_buffer != nullptr) {
-        std::free(stream->file_buffer - kMaxLookahead);
-    }
+    std::free(stream->file_buffer);
     DStrFree(stream->source);
     SizeClassDelete(stream);
 }

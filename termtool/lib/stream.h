@@ -1,8 +1,9 @@
 // Stream: one input source of the scanner (a file, standard input or a text in memory) with a
-// ring of 64 look-ahead characters, line and column of the current character, and the stacking
-// of streams for included files. A named file is read in 64 KB blocks that the stream takes
-// characters from by a pointer of its own; standard input goes through the C library's buffered
-// stream. No character costs a system call.
+// look-ahead of 64 characters, line and column of the current character, and the stacking of
+// streams for included files. The characters are taken from a window over the source: a text
+// in memory is its own window; a named file is read into a buffer in blocks of 64 KB, standard
+// input through the C library's buffered stream one character at a time. No character costs a
+// system call.
 #pragma once
 
 #include <cstdio>
@@ -20,36 +21,32 @@ extern const StreamType StreamTypeInternalString;
 extern const StreamType StreamTypeUserString;
 extern const StreamType StreamTypeOptionString;
 
-/// Number of characters in the look-ahead ring.
+/// Number of characters the stream looks ahead (the current one included).
 inline constexpr int kMaxLookahead = 64;
 
-/// Size of the blocks in which a named input file is read. The stream takes the characters of
-/// a block by a pointer of its own (each block is one read of the file's descriptor straight
-/// into it); standard input, which other readers may share, goes through the C library's
-/// buffer one character at a time.
+/// Size of the blocks in which a named input file is read. Each block is one read of the
+/// file's descriptor straight into the stream's buffer; standard input, which other readers
+/// may share, goes through the C library's buffer one character at a time.
 inline constexpr std::size_t kStreamFileBuffer = 64 * 1024;
 
-/// One input source. Invariant: ring[ring_pos] is the current character and the 63 following
-/// ring positions hold the next characters (-1 after the end); line/column are the current
-/// character's.
+/// One input source. Invariant: `next` is the current character and the window from it to
+/// `end` holds the following characters of the source, at least 63 of them unless the source
+/// has given all it has (`at_end`); a position at or past `end` reads as -1. line/column are the
+/// current character's.
 struct Stream {
     Stream* below;               ///< the stream below on the scanner's stack (the including file)
     DStr* source;                ///< file: the name ("<stdin>"); text stream: the text
     StreamType stream_type;      ///< StreamTypeFile or a text stream type
-    long text_pos;               ///< text stream: index of the next character of source to read
     FILE* file;                  ///< file stream: the open file (stdin included)
-    unsigned char* file_buffer;  ///< named file: the block the file is read into, else null;
-                                 ///< the 64 bytes before it hold the last 64 characters read
-                                 ///< before the block (see StreamBlockWindow)
-    int at_end;                  ///< 1 once the end of the source was met
+    unsigned char* file_buffer;  ///< file stream: the buffer of the window, else null
+    int at_end;                  ///< 1 once the source has no more characters to give
     long line;                   ///< from 1
     long column;                 ///< from 1
-    int ring[kMaxLookahead];
-    int ring_pos;
-    /// Named file: the characters of the last block read into file_buffer that were not yet
-    /// taken (block_next == block_end when there are none); null for other streams.
-    const unsigned char* block_next;
-    const unsigned char* block_end;
+    const unsigned char* next;   ///< the current character (== end after the last one)
+    const unsigned char* end;    ///< end of the characters read
+    /// The window is topped up once `next` passes this point: 64 characters before `end`, or
+    /// `end` itself at the end of the source (`next` never passes it then).
+    const unsigned char* refill_at;
 };
 
 /// Opens a stream. Text types read `name_or_text`; StreamTypeFile opens the named file with
@@ -60,63 +57,49 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail);
 /// Closes the file (unless standard input) and releases the stream. Null is ignored.
 void DestroyStream(Stream* stream);
 
-/// Reads the next block of a named file into its file_buffer and returns its first character,
-/// or -1 (and at_end := 1) at the end of the file. A failing read ends the program with status
-/// 4 (StreamReadError), so a file that cannot be read is never taken as shorter than it is.
-int StreamReadBlock(Stream* stream);
+/// Tops the window up after `next` passed `refill_at`: reads more of the source until the
+/// window holds 64 characters from `next` on or the source has no more. A failing read ends
+/// the program with status 4 (StreamReadError), so a file that cannot be read is never taken as
+/// shorter than it is.
+void StreamRefill(Stream* stream);
 
 /// Ends the program after a failing read of the stream's file: the system's error number
 /// (`errno`, still that of the failing read) is kept in TmpErrno and SysError reports
 /// "Cannot read file %s" with the stream's name, status 4.
 [[noreturn]] void StreamReadError(Stream* stream);
 
-/// The next character of the source, or -1 once its end was met (then it is not read again).
-/// Used by StreamNextChar to refill the ring.
-inline int StreamReadChar(Stream* stream) {
-    if (stream->block_next != stream->block_end) {
-        return *stream->block_next++;
-    }
-    if (stream->at_end != 0) {
-        return -1;
-    }
-    if (stream->file_buffer != nullptr) {
-        return StreamReadBlock(stream);
-    }
-    int c;
-    if (stream->stream_type == StreamTypeFile) {
-        c = getc_unlocked(stream->file);  // single-threaded: no lock per character
-        if (c == EOF) {
-            if (ferror_unlocked(stream->file) != 0) {
-                StreamReadError(stream);
-            }
-            stream->at_end = 1;
-            return -1;
+/// Moves past the current character (none to move past at the end) and tops the window up
+/// when needed.
+inline void StreamStep(Stream* stream) {
+    if (stream->next != stream->end) {
+        stream->next++;
+        if (stream->next > stream->refill_at) {
+            StreamRefill(stream);
         }
-    } else {
-        c = static_cast<unsigned char>(stream->source->string[stream->text_pos]);
-        if (c == 0) {
-            stream->at_end = 1;
-            return -1;
-        }
-        stream->text_pos++;
     }
-    return c;
+}
+
+/// The current character (-1 at the end).
+inline int StreamCurrChar(const Stream* stream) {
+    return stream->next != stream->end ? *stream->next : -1;
+}
+
+/// The character `k` positions ahead (0 <= k < 64; 0 is the current one).
+inline int StreamLookChar(const Stream* stream, int k) {
+    return k < stream->end - stream->next ? stream->next[k] : -1;
 }
 
 /// Advances by one character and returns the new current character (-1 at the end).
 /// Inline: the scanner calls it for every input character.
 inline int StreamNextChar(Stream* stream) {
-    static_assert((kMaxLookahead & (kMaxLookahead - 1)) == 0, "the ring wraps with a mask");
-    if (stream->ring[stream->ring_pos] == '\n') {
+    if (StreamCurrChar(stream) == '\n') {
         stream->line++;
         stream->column = 1;
     } else {
         stream->column++;
     }
-    int vacated = stream->ring_pos;
-    stream->ring_pos = (stream->ring_pos + 1) & (kMaxLookahead - 1);
-    stream->ring[vacated] = StreamReadChar(stream);
-    return stream->ring[stream->ring_pos];
+    StreamStep(stream);
+    return StreamCurrChar(stream);
 }
 
 /// StreamNextChar for a current character that is known not to be a line feed (a character of
@@ -124,86 +107,56 @@ inline int StreamNextChar(Stream* stream) {
 /// the test of the character left is saved.
 inline int StreamNextCharSameLine(Stream* stream) {
     stream->column++;
-    int vacated = stream->ring_pos;
-    stream->ring_pos = (vacated + 1) & (kMaxLookahead - 1);
-    stream->ring[vacated] = StreamReadChar(stream);
-    return stream->ring[stream->ring_pos];
+    StreamStep(stream);
+    return StreamCurrChar(stream);
 }
 
 /// Advances over the run of characters from the current one on that `take` accepts and
 /// returns the first one it refuses (the new current character). `take(c)` is called for each
 /// character in order, says whether it belongs to the run and may keep it. The run must hold
 /// no line feed and `take` must refuse -1. The same as one StreamNextChar per character taken,
-/// with the ring position and the column kept in registers on the way and stored once: the
+/// with the window position kept in a register on the way and the column stored once: the
 /// scanner reads identifiers, numbers and strings this way.
 template <typename Take>
 inline int StreamTakeRun(Stream* stream, Take take) {
-    int pos = stream->ring_pos;
     long taken = 0;
-    const unsigned char* next = stream->block_next;
+    const unsigned char* next = stream->next;
     int c;
-    while (take(c = stream->ring[pos])) {
-        // The vacated position receives the next character of the source: from the current
-        // block through the local pointer, otherwise through StreamReadChar.
-        int fresh;
-        if (next != stream->block_end) {
-            fresh = *next++;
-        } else {
-            stream->block_next = next;
-            fresh = StreamReadChar(stream);
-            next = stream->block_next;
-        }
-        stream->ring[pos] = fresh;
-        pos = (pos + 1) & (kMaxLookahead - 1);
+    while (take(c = next != stream->end ? *next : -1)) {
+        next++;
         taken++;
+        if (next > stream->refill_at) {
+            stream->next = next;
+            StreamRefill(stream);
+            next = stream->next;
+        }
     }
-    stream->block_next = next;
-    stream->ring_pos = pos;
+    stream->next = next;
     stream->column += taken;
     return c;
 }
 
-/// The characters from the current one on as they lie in a named file's blocks, when the
-/// stream can give them so: the current character is at the returned address, and `*limit` is
-/// set so that every address from there to `*limit` (exclusive) holds the following
-/// characters of the file, none of them past what the ring has been given plus the rest of
-/// the current block. Null (and `*limit` untouched) for standard input, a text stream, at the
-/// end of the file and before a file has given 64 characters. The block is kept behind the
-/// ring this way because StreamReadBlock keeps the last 64 characters read in front of each
-/// new block.
+/// The characters from the current one on as they lie in the stream's window, when there are
+/// more than 64 of them: the current character is at the returned address, and `*limit` is set
+/// so that every address from there to `*limit` (exclusive) holds the following characters of
+/// the source, and the 64 addresses from `*limit` on hold characters too. Null (and `*limit`
+/// untouched) when the window holds 64 characters or fewer.
 inline const unsigned char* StreamBlockWindow(const Stream* stream, const unsigned char** limit) {
-    // block_end - block_next is the number of characters of the block not yet in the ring;
-    // both are null for the streams without blocks and at the end.
-    if (stream->block_end == stream->block_next) {
+    if (stream->end - stream->next <= kMaxLookahead) {
         return nullptr;
     }
-    *limit = stream->block_end - kMaxLookahead;
-    return stream->block_next - kMaxLookahead;
+    *limit = stream->end - kMaxLookahead;
+    return stream->next;
 }
 
 /// Advances by `count` characters of one line that lie in the window of StreamBlockWindow
-/// (current + count < limit): the same as `count` calls of StreamNextCharSameLine, with the
-/// ring refilled straight from the block.
+/// (current + count < limit): the same as `count` calls of StreamNextCharSameLine.
 inline void StreamSkipInBlock(Stream* stream, long count) {
-    int pos = stream->ring_pos;
-    const unsigned char* next = stream->block_next;
-    for (long i = 0; i < count; i++) {
-        stream->ring[pos] = next[i];
-        pos = (pos + 1) & (kMaxLookahead - 1);
-    }
-    stream->block_next = next + count;
-    stream->ring_pos = pos;
+    stream->next += count;
     stream->column += count;
-}
-
-/// The current character (-1 at the end).
-inline int StreamCurrChar(const Stream* stream) {
-    return stream->ring[stream->ring_pos];
-}
-
-/// The character `k` positions ahead (0 <= k < 64; 0 is the current one).
-inline int StreamLookChar(const Stream* stream, int k) {
-    return stream->ring[(stream->ring_pos + k) & (kMaxLookahead - 1)];
+    if (stream->next > stream->refill_at) {
+        StreamRefill(stream);
+    }
 }
 
 inline long StreamCurrLine(const Stream* stream) {

@@ -121,7 +121,7 @@ TermCell* TBTermTopInsertArgs(
     TermCellStoreInsertAt(&bank->term_store, top, place);
     makeShared(bank, top);
     QOV_DCHECK(TermCellStoreCheckBucket(
-        &bank->term_store, place.tree - bank->term_store.trees, bank->prop_mask));
+        &bank->term_store, TermCellStoreTree(&bank->term_store, top), bank->prop_mask));
     QOV_DCHECK(TBCellIsSound(bank, top));
     return top;
 }
@@ -133,16 +133,17 @@ bool TBCellIsSound(const TermBank* bank, const TermCell* t) {
         weight += t->args[i]->weight;
         ground = ground && TermCellQueryProp(t->args[i], TermGround);
     }
-    return TermCellQueryProp(t, TermShared) && t->entry_no >= 1 &&
-           t->entry_no <= bank->in_count && t->weight == weight &&
-           TermCellQueryProp(t, TermGround) == ground;
+    return TermCellQueryProp(t, TermShared) && t->entry_no >= 1 && t->entry_no <= bank->in_count &&
+           t->weight == weight && TermCellQueryProp(t, TermGround) == ground;
 }
 
 bool TBCheckInvariants(const TermBank* bank) {
     if (!TermCellStoreCheckInvariants(&bank->term_store, bank->prop_mask)) {
         return false;
     }
-    for (TermTree tree : bank->term_store.trees) {
+    long trees = TermCellStoreTreeCount(&bank->term_store);
+    for (long i = 0; i < trees; ++i) {
+        TermTree tree = bank->term_store.trees[i];
         if (tree == nullptr) {
             continue;
         }
@@ -438,12 +439,14 @@ void TBPrintTerm(std::FILE* out, TermBank* bank, TermCell* term, int full) {
 
 namespace {
 
-// Every stored cell, bucket by bucket; within a bucket a cell before its subtrees and its right
-// subtree before its left one.
+// Every stored cell, bucket by bucket (a bucket's trees in turn); within a tree a cell before
+// its subtrees and its right subtree before its left one.
 std::vector<TermCell*> storeCells(TermBank* bank, bool selected_only) {
     std::vector<TermCell*> cells;
     std::vector<TermCell*> stack;
-    for (TermTree tree : bank->term_store.trees) {
+    long trees = TermCellStoreTreeCount(&bank->term_store);
+    for (long i = 0; i < trees; ++i) {
+        TermTree tree = bank->term_store.trees[i];
         if (tree == nullptr) {
             continue;
         }

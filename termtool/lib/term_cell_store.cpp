@@ -1,99 +1,26 @@
-// Term cell store: the fixed bucket table of a term bank. Each operation hashes the key's top to
-// its bucket and delegates to that bucket's term tree, keeping the two counters in step.
+// Term cell store: the bucket table of a term bank. Each operation hashes the key's top to its
+// tree and delegates to that term tree, keeping the two counters in step; a store that has
+// grown past its load splits every tree in two.
 #include "termtool/lib/term_cell_store.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "termtool/lib/errors.h"
+#include "termtool/lib/memory.h"
 #include "termtool/lib/terms.h"
 
 namespace termtool::lib {
 
-void TermCellStoreInit(TermCellStore* store) {
-    store->cell_count = 0;
-    store->arg_count = 0;
-    for (TermTree& tree : store->trees) {
-        tree = nullptr;
-    }
-}
-
-void TermCellStoreExit(TermCellStore* store) {
-    for (TermTree& tree : store->trees) {
-        TermTreeFree(&tree);
-    }
-    store->cell_count = 0;
-    store->arg_count = 0;
-}
-
-TermCell* TermCellStoreFind(TermCellStore* store, const TermCell* key, TermProperties mask) {
-    return TermTreeFind(&store->trees[TermCellStoreHash(key)], key, mask);
-}
-
-TermCell* TermCellStoreInsert(TermCellStore* store, TermCell* cell, TermProperties mask) {
-    long bucket = TermCellStoreHash(cell);
-    TermCell* existing = TermTreeInsert(&store->trees[bucket], cell, mask);
-    if (existing == nullptr) {
-        store->cell_count++;
-        store->arg_count += cell->arity;
-        QOV_DCHECK(TermCellStoreCheckBucket(store, bucket, mask));
-    }
-    return existing;
-}
-
-void TermCellStoreInsertAt(TermCellStore* store, TermCell* cell, const TermCellStorePlace& place) {
-    TermTreeLinkRoot(place.tree, cell, place.cmp);
-    store->cell_count++;
-    store->arg_count += cell->arity;
-}
-
-TermCell* TermCellStoreExtract(TermCellStore* store, const TermCell* key, TermProperties mask) {
-    long bucket = TermCellStoreHash(key);
-    TermCell* cell = TermTreeExtract(&store->trees[bucket], key, mask);
-    if (cell != nullptr) {
-        store->cell_count--;
-        store->arg_count -= cell->arity;
-        QOV_DCHECK(TermCellStoreCheckBucket(store, bucket, mask));
-    }
-    return cell;
-}
-
-int TermCellStoreDelete(TermCellStore* store, const TermCell* key, TermProperties mask) {
-    TermCell* cell = TermCellStoreExtract(store, key, mask);
-    if (cell == nullptr) {
-        return 0;
-    }
-    TermTopFree(cell);
-    return 1;
-}
-
-void TermCellStoreSetProp(TermCellStore* store, TermProperties bits) {
-    for (TermTree tree : store->trees) {
-        TermTreeSetProp(tree, bits);
-    }
-}
-
-void TermCellStoreDelProp(TermCellStore* store, TermProperties bits) {
-    for (TermTree tree : store->trees) {
-        TermTreeDelProp(tree, bits);
-    }
-}
-
-long TermCellStoreCountNodes(TermCellStore* store) {
-    long count = 0;
-    for (TermTree tree : store->trees) {
-        count += TermTreeNodes(tree);
-    }
-    return count;
-}
-
 namespace {
 
-// Walks a bucket's tree in order with an explicit stack and calls `visit` on each cell; stops
-// and returns false as soon as `visit` does. A cell's right link is read before the cell is
-// visited, so `visit` may free it.
+// Walks a tree in order with an explicit stack and calls `visit` on each cell; stops and
+// returns false as soon as `visit` does. A cell's right link is read before the cell is
+// visited, so `visit` may free it or relink it.
 template <typename Visit>
-bool inOrder(TermCell* root, Visit visit) {
-    std::vector<TermCell*> stack;
+bool inOrder(TermCell* root, std::vector<TermCell*>& stack, Visit visit) {
+    stack.clear();
     TermCell* t = root;
     while (t != nullptr || !stack.empty()) {
         while (t != nullptr) {
@@ -111,6 +38,12 @@ bool inOrder(TermCell* root, Visit visit) {
     return true;
 }
 
+template <typename Visit>
+bool inOrder(TermCell* root, Visit visit) {
+    std::vector<TermCell*> stack;
+    return inOrder(root, stack, visit);
+}
+
 // Links the cells of `cells`, which are in top order, into a balanced tree and returns its root.
 // The depth is the binary logarithm of the count, so the recursion stays shallow.
 TermCell* linkBalanced(TermCell* const* cells, long count) {
@@ -124,21 +57,175 @@ TermCell* linkBalanced(TermCell* const* cells, long count) {
     return root;
 }
 
+TermTree* allocTrees(long count) {
+    auto* trees =
+        static_cast<TermTree*>(SecureMalloc(static_cast<std::size_t>(count) * sizeof(TermTree)));
+    for (long i = 0; i < count; ++i) {
+        trees[i] = nullptr;
+    }
+    return trees;
+}
+
+// Multiplies the trees by 2^more: tree i becomes the trees from i << more on, each holding the
+// cells of i that the further bits of their hash send there, in the same order, linked
+// balanced.
+void splitTrees(TermCellStore* store, int more) {
+    int bits = store->split_bits + more;
+    long old_count = TermCellStoreTreeCount(store);
+    long parts = 1L << more;
+    TermTree* trees = allocTrees(old_count << more);
+    std::vector<TermCell*> cells;
+    std::vector<long> part_of;
+    std::vector<TermCell*> sorted;
+    std::vector<long> starts(static_cast<std::size_t>(parts + 1));
+    std::vector<TermCell*> stack;
+    for (long i = 0; i < old_count; ++i) {
+        if (store->trees[i] == nullptr) {
+            continue;
+        }
+        cells.clear();
+        part_of.clear();
+        inOrder(store->trees[i], stack, [&](TermCell* t) {
+            long tree = TermCellStoreTreeOf(TermCellStoreTopHash(t), bits);
+            QOV_DCHECK(tree >> more == i);
+            cells.push_back(t);
+            part_of.push_back(tree & (parts - 1));
+            return true;
+        });
+        // A stable counting sort by part keeps each part's cells in top order.
+        std::fill(starts.begin(), starts.end(), 0);
+        for (long p : part_of) {
+            starts[static_cast<std::size_t>(p + 1)]++;
+        }
+        for (long p = 0; p < parts; ++p) {
+            starts[static_cast<std::size_t>(p + 1)] += starts[static_cast<std::size_t>(p)];
+        }
+        sorted.resize(cells.size());
+        std::vector<long> next(starts.begin(), starts.end() - 1);
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            sorted[static_cast<std::size_t>(next[static_cast<std::size_t>(part_of[k])]++)] =
+                cells[k];
+        }
+        for (long p = 0; p < parts; ++p) {
+            long from = starts[static_cast<std::size_t>(p)];
+            trees[(i << more) + p] =
+                linkBalanced(sorted.data() + from, starts[static_cast<std::size_t>(p + 1)] - from);
+        }
+    }
+    std::free(store->trees);
+    store->trees = trees;
+    store->split_bits = bits;
+}
+
+// After an insertion: splits the trees once the store holds more cells per tree than allowed.
+void keepLoad(TermCellStore* store) {
+    if (store->cell_count > TermCellStoreMaxLoad * TermCellStoreTreeCount(store)) {
+        splitTrees(store, TermCellStoreSplitBits);
+    }
+}
+
 }  // namespace
 
+void TermCellStoreInit(TermCellStore* store) {
+    store->cell_count = 0;
+    store->arg_count = 0;
+    store->split_bits = 0;
+    store->trees = allocTrees(TermCellStoreBuckets);
+}
+
+void TermCellStoreExit(TermCellStore* store) {
+    long count = TermCellStoreTreeCount(store);
+    for (long i = 0; i < count; ++i) {
+        TermTreeFree(&store->trees[i]);
+    }
+    std::free(store->trees);
+    store->trees = nullptr;
+    store->split_bits = 0;
+    store->cell_count = 0;
+    store->arg_count = 0;
+}
+
+TermCell* TermCellStoreFind(TermCellStore* store, const TermCell* key, TermProperties mask) {
+    return TermTreeFind(&store->trees[TermCellStoreTree(store, key)], key, mask);
+}
+
+TermCell* TermCellStoreInsert(TermCellStore* store, TermCell* cell, TermProperties mask) {
+    long tree = TermCellStoreTree(store, cell);
+    TermCell* existing = TermTreeInsert(&store->trees[tree], cell, mask);
+    if (existing == nullptr) {
+        store->cell_count++;
+        store->arg_count += cell->arity;
+        QOV_DCHECK(TermCellStoreCheckBucket(store, tree, mask));
+        keepLoad(store);
+    }
+    return existing;
+}
+
+void TermCellStoreInsertAt(TermCellStore* store, TermCell* cell, const TermCellStorePlace& place) {
+    TermTreeLinkRoot(place.tree, cell, place.cmp);
+    store->cell_count++;
+    store->arg_count += cell->arity;
+    keepLoad(store);
+}
+
+TermCell* TermCellStoreExtract(TermCellStore* store, const TermCell* key, TermProperties mask) {
+    long tree = TermCellStoreTree(store, key);
+    TermCell* cell = TermTreeExtract(&store->trees[tree], key, mask);
+    if (cell != nullptr) {
+        store->cell_count--;
+        store->arg_count -= cell->arity;
+        QOV_DCHECK(TermCellStoreCheckBucket(store, tree, mask));
+    }
+    return cell;
+}
+
+int TermCellStoreDelete(TermCellStore* store, const TermCell* key, TermProperties mask) {
+    TermCell* cell = TermCellStoreExtract(store, key, mask);
+    if (cell == nullptr) {
+        return 0;
+    }
+    TermTopFree(cell);
+    return 1;
+}
+
+void TermCellStoreSetProp(TermCellStore* store, TermProperties bits) {
+    long count = TermCellStoreTreeCount(store);
+    for (long i = 0; i < count; ++i) {
+        TermTreeSetProp(store->trees[i], bits);
+    }
+}
+
+void TermCellStoreDelProp(TermCellStore* store, TermProperties bits) {
+    long count = TermCellStoreTreeCount(store);
+    for (long i = 0; i < count; ++i) {
+        TermTreeDelProp(store->trees[i], bits);
+    }
+}
+
+long TermCellStoreCountNodes(TermCellStore* store) {
+    long count = 0;
+    long trees = TermCellStoreTreeCount(store);
+    for (long i = 0; i < trees; ++i) {
+        count += TermTreeNodes(store->trees[i]);
+    }
+    return count;
+}
+
 long TermCellStoreGCSweep(TermCellStore* store, TermProperties gc_state, TermProperties mask) {
-    // Each bucket is walked once in order: dead cells are freed on the way, the survivors come
+    // Each tree is walked once in order: dead cells are freed on the way, the survivors come
     // out sorted and are linked into a balanced tree. Deleting the dead cells one by one would
-    // splay the bucket twice per cell, a cache miss per step once the bank is large.
+    // splay the tree twice per cell, a cache miss per step once the bank is large.
     long count = 0;
     std::vector<TermCell*> alive;
-    for (long bucket = 0; bucket < TermCellStoreBuckets; ++bucket) {
-        TermTree& tree = store->trees[bucket];
+    std::vector<TermCell*> stack;
+    long trees = TermCellStoreTreeCount(store);
+    for (long index = 0; index < trees; ++index) {
+        TermTree& tree = store->trees[index];
         if (tree == nullptr) {
             continue;
         }
         alive.clear();
-        inOrder(tree, [&](TermCell* t) {
+        inOrder(tree, stack, [&](TermCell* t) {
             if ((t->properties & TermGCMark) == gc_state) {
                 store->cell_count--;
                 store->arg_count -= t->arity;
@@ -150,23 +237,27 @@ long TermCellStoreGCSweep(TermCellStore* store, TermProperties gc_state, TermPro
             return true;
         });
         tree = linkBalanced(alive.data(), static_cast<long>(alive.size()));
-        QOV_DCHECK(TermCellStoreCheckBucket(store, bucket, mask));
+        QOV_DCHECK(TermCellStoreCheckBucket(store, index, mask));
     }
     static_cast<void>(mask);
     return count;
 }
 
 void TermCellStorePrintDistrib(std::FILE* out, TermCellStore* store) {
+    long per_bucket = 1L << store->split_bits;
     for (long i = 0; i < TermCellStoreBuckets; ++i) {
-        std::fprintf(out, "# Hash %4ld: %6ld\n", i, TermTreeNodes(store->trees[i]));
+        long cells = 0;
+        for (long k = 0; k < per_bucket; ++k) {
+            cells += TermTreeNodes(store->trees[i * per_bucket + k]);
+        }
+        std::fprintf(out, "# Hash %4ld: %6ld\n", i, cells);
     }
 }
 
-
-bool TermCellStoreCheckBucket(const TermCellStore* store, long bucket, TermProperties mask) {
+bool TermCellStoreCheckBucket(const TermCellStore* store, long tree, TermProperties mask) {
     const TermCell* previous = nullptr;
-    return inOrder(store->trees[bucket], [&](const TermCell* t) {
-        bool sound = TermCellStoreHash(t) == bucket &&
+    return inOrder(store->trees[tree], [&](const TermCell* t) {
+        bool sound = TermCellStoreTree(store, t) == tree &&
                      (previous == nullptr || TermTopCompare(previous, t, mask) < 0);
         previous = t;
         return sound;
@@ -176,11 +267,12 @@ bool TermCellStoreCheckBucket(const TermCellStore* store, long bucket, TermPrope
 bool TermCellStoreCheckInvariants(const TermCellStore* store, TermProperties mask) {
     long cells = 0;
     long args = 0;
-    for (long bucket = 0; bucket < TermCellStoreBuckets; bucket++) {
-        if (!TermCellStoreCheckBucket(store, bucket, mask)) {
+    long trees = TermCellStoreTreeCount(store);
+    for (long tree = 0; tree < trees; tree++) {
+        if (!TermCellStoreCheckBucket(store, tree, mask)) {
             return false;
         }
-        inOrder(store->trees[bucket], [&](const TermCell* t) {
+        inOrder(store->trees[tree], [&](const TermCell* t) {
             cells++;
             args += t->arity;
             return true;

@@ -1,6 +1,10 @@
 // The index of a term bank: 32,768 buckets of term trees, a cell's bucket hashed from its code
 // and the addresses of its first two arguments. The bucket order therefore changes from run to
 // run; only the bucket statistics may show it.
+// A bucket starts as one tree. Once the store holds more than TermCellStoreMaxLoad cells per
+// tree, every tree is split into four, told apart by further bits of the same hash, so that a
+// lookup in a large bank still splays a small tree. A bucket's cells stay the same whatever its
+// number of trees; its trees lie next to each other, in bucket order.
 #pragma once
 
 #include <cstdint>
@@ -13,36 +17,71 @@ namespace termtool::lib {
 
 inline constexpr long TermCellStoreBuckets = 32768;
 
+/// Cells per tree above which every tree is split into 2^TermCellStoreSplitBits trees.
+inline constexpr long TermCellStoreMaxLoad = 2;
+inline constexpr int TermCellStoreSplitBits = 2;
+
 struct TermCellStore {
     /// Number of cells stored (kept equal to the cells of all trees).
     long cell_count;
     /// Sum of the arities of the cells stored.
     long arg_count;
-    TermTree trees[TermCellStoreBuckets];
+    /// Binary logarithm of the number of trees per bucket.
+    int split_bits;
+    /// TermCellStoreBuckets << split_bits trees; bucket b owns the trees from b << split_bits
+    /// on. Owned by the store (TermCellStoreInit/Exit).
+    TermTree* trees;
 };
 
-/// Bucket of a cell: from the code and the addresses of the first two arguments. Inline: every
-/// lookup starts here.
-inline long TermCellStoreHash(const TermCell* cell) {
+/// The hash of a top from its code and the addresses of its first two arguments, before it is
+/// cut to a bucket number.
+inline std::int64_t TermCellStoreTopHash(const TermCell* cell) {
     auto addr = [](const TermCell* t) {
         return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(t));
     };
     std::int64_t code = cell->f_code;
-    std::int64_t hash;
     if (cell->arity == 0) {
-        hash = code;
-    } else if (cell->arity == 1) {
-        hash = (addr(cell->args[0]) >> 3) ^ code;
-    } else {
-        hash = (addr(cell->args[0]) >> 3) ^ (addr(cell->args[1]) >> 4) ^ code;
+        return code;
     }
-    return static_cast<long>(hash & 0x7fff);
+    if (cell->arity == 1) {
+        return (addr(cell->args[0]) >> 3) ^ code;
+    }
+    return (addr(cell->args[0]) >> 3) ^ (addr(cell->args[1]) >> 4) ^ code;
 }
 
-/// Both counters 0, all buckets empty.
+/// Bucket of a cell: from the code and the addresses of the first two arguments. Inline: every
+/// lookup starts here.
+inline long TermCellStoreHash(const TermCell* cell) {
+    return static_cast<long>(TermCellStoreTopHash(cell) & 0x7fff);
+}
+
+/// Number of trees of the store.
+inline long TermCellStoreTreeCount(const TermCellStore* store) {
+    return TermCellStoreBuckets << store->split_bits;
+}
+
+/// The tree of a bucket split into 2^bits trees that a top with this hash belongs to: the
+/// bucket's first tree plus the top bits of the hash scrambled by a multiplication, so that k
+/// more bits split tree i into the trees from i << k on of the finer split.
+inline long TermCellStoreTreeOf(std::int64_t hash, int bits) {
+    long bucket = static_cast<long>(hash & 0x7fff);
+    if (bits == 0) {
+        return bucket;
+    }
+    std::uint64_t mixed = static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ULL;
+    return (bucket << bits) | static_cast<long>(mixed >> (64 - bits));
+}
+
+/// Index in `trees` of the tree that holds (or would hold) a cell with `cell`'s top.
+inline long TermCellStoreTree(const TermCellStore* store, const TermCell* cell) {
+    return TermCellStoreTreeOf(TermCellStoreTopHash(cell), store->split_bits);
+}
+
+/// Both counters 0, all buckets empty, one tree per bucket.
 void TermCellStoreInit(TermCellStore* store);
 
-/// Frees every stored cell (`TermTreeFree` per bucket) and empties the store.
+/// Frees every stored cell (`TermTreeFree` per tree) and the trees; Init makes the store usable
+/// again.
 void TermCellStoreExit(TermCellStore* store);
 
 /// The stored cell whose top equals `key`'s, or null.
@@ -65,13 +104,14 @@ inline TermCell* TermCellStoreLocate(TermCellStore* store,
                                      const TermCell* key,
                                      TermProperties mask,
                                      TermCellStorePlace* place) {
-    place->tree = &store->trees[TermCellStoreHash(key)];
+    place->tree = &store->trees[TermCellStoreTree(store, key)];
     return TermTreeSplay(place->tree, key, mask, &place->cmp);
 }
 
 /// Stores `cell` (counters raised) at `place`, which a `TermCellStoreLocate` for a key with
-/// `cell`'s top gave without finding a cell; the store must not have changed since.
-/// (The place does not know the mask the store is ordered by: the caller checks the bucket.)
+/// `cell`'s top gave without finding a cell; the store must not have changed since. May split
+/// the buckets afterwards, so the place is spent. (The place does not know the mask the store
+/// is ordered by: the caller checks the tree.)
 void TermCellStoreInsertAt(TermCellStore* store, TermCell* cell, const TermCellStorePlace& place);
 
 /// Removes and returns the cell with a top equal to `key`'s (counters lowered), or null.
@@ -80,12 +120,12 @@ TermCell* TermCellStoreExtract(TermCellStore* store, const TermCell* key, TermPr
 /// Removes and frees the cell with a top equal to `key`'s; 1 if one was found.
 int TermCellStoreDelete(TermCellStore* store, const TermCell* key, TermProperties mask);
 
-/// Whether one bucket is sound: its tree is in strictly increasing top order under `mask` (so
-/// it holds no two equal tops) and each of its cells hashes to this bucket. Costs one walk of
-/// the bucket; checked after every change of the store in the checking build.
-bool TermCellStoreCheckBucket(const TermCellStore* store, long bucket, TermProperties mask);
+/// Whether the tree `trees[tree]` is sound: in strictly increasing top order under `mask` (so it
+/// holds no two equal tops) and each of its cells belongs to this tree. Costs one walk of the
+/// tree; checked after every change of the store in the checking build.
+bool TermCellStoreCheckBucket(const TermCellStore* store, long tree, TermProperties mask);
 
-/// Whether the whole store is sound: every bucket as above, and the two counters equal the
+/// Whether the whole store is sound: every tree as above, and the two counters equal the
 /// number of cells and the sum of their arities.
 bool TermCellStoreCheckInvariants(const TermCellStore* store, TermProperties mask);
 
@@ -99,10 +139,10 @@ void TermCellStoreDelProp(TermCellStore* store, TermProperties bits);
 long TermCellStoreCountNodes(TermCellStore* store);
 
 /// Deletes every cell whose `TermGCMark` bit equals `gc_state`, bucket by bucket; returns how
-/// many were deleted.
+/// many were deleted. The trees stay as many as they are.
 long TermCellStoreGCSweep(TermCellStore* store, TermProperties gc_state, TermProperties mask);
 
-/// One line "# Hash %4d: %6ld" per bucket with its number of cells.
+/// One line "# Hash %4d: %6ld" per bucket with its number of cells (of all its trees).
 void TermCellStorePrintDistrib(std::FILE* out, TermCellStore* store);
 
 }  // namespace termtool::lib

@@ -254,6 +254,8 @@ cr::OwnedFrm ToFrm(const SExpr& e, int line) {
     if (!e.IsList()) {
         if (e.atom == "verum")
             return cr::NewVerumFrm();
+        if (e.atom == "incorrect")
+            return cr::NewInCorFrm();
         Fail(line, "no formula: " + e.atom);
     }
     const std::string& h = e.Head();
@@ -328,7 +330,7 @@ std::unique_ptr<cr::ClusterObj> ToCluster(const SExpr& e, int line) {
 
 bool IsFormulaForm(const SExpr& e) {
     if (!e.IsList())
-        return e.atom == "verum";
+        return e.atom == "verum" || e.atom == "incorrect";
     static const char* const heads[] = {
         "not", "and", "for", "ex", "is", "or", "implies", "R", "V", "P", "S"};
     for (const char* h : heads)

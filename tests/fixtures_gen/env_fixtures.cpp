@@ -266,6 +266,30 @@ EnvFixture Tiny() {
     return b.Take();
 }
 
+/// tiny with the attribute V1 of sets and its pattern (format 5), and a second pattern of R1
+/// (format 2) between the patterns of "=" and "in", so that "in" is the third predicate pattern.
+EnvFixture An2() {
+    EnvBuilder b("an2");
+    AddTiny(b);
+    b.Attribute({"M1"}, "M1");
+    b.Pattern(base::noPredicate, {"M1", "M1"}, {1, 2}, 'R', 1, 2);
+    b.Pattern(base::noAttribute, {"M1"}, {1}, 'V', 1, 5);
+    EnvFixture env = b.Take();
+    // Patterns: M1, "=", "in", the second R1, V1; the second R1 goes before "in".
+    std::swap(env.patterns[2], env.patterns[3]);
+    return env;
+}
+
+/// an2 with the registered cluster "empty set" (V1 on the mode M1, no loci), so that the type
+/// "empty set" may be used.
+EnvFixture An3() {
+    EnvBuilder b(An2());
+    b.RCluster({}, "M1", "V1");
+    EnvFixture env = b.Take();
+    env.name = "an3";
+    return env;
+}
+
 /// M2 of a root-typed argument, M3 redefining M2 with one superfluous leading argument, and a
 /// functor K1 whose result is of M2.
 EnvFixture Modes() {
@@ -380,6 +404,8 @@ struct Named {
 
 constexpr Named kNamed[] = {
     {"tiny", Tiny},
+    {"an2", An2},
+    {"an3", An3},
     {"modes", Modes},
     {"clusters", Clusters},
     {"struct", Struct},

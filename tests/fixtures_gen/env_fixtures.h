@@ -152,7 +152,8 @@ private:
 EnvFixture ChkEnvFixture();
 EnvFixture ChkPolyEnvFixture();
 
-/// The named fixtures: "tiny", "modes", "clusters", "struct", "defs", "eid", "arith", "chk",
+/// The named fixtures: "tiny", "an2" (the Analyzer's definition tests), "an3" (an2 with the
+/// cluster "empty set"), "modes", "clusters", "struct", "defs", "eid", "arith", "chk",
 /// "chk-poly".
 EnvFixture NamedEnvFixture(std::string_view name);
 /// The names of all named fixtures.

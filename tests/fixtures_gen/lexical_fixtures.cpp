@@ -288,8 +288,15 @@ void VocabularyFixture::AddLine(std::string_view line) {
     } else if (what == "article") {
         need(2);
         add(TokenKind::QAXIdentifier, f[1]);
-    } else if (what == "word") {
+    } else if (what == "priority") {
         need(4);
+        if (f[1].size() != 1)
+            throw std::invalid_argument("vocabulary description: a kind is one letter in '" +
+                                        std::string(line) + "'");
+        m_priorities.push_back({f[1][0], Number(f[2], line), Number(f[3], line)});
+    } else if (what == "word") {
+        if (f.size() != 5)
+            need(4);
         const std::string_view kn = f[1];
         uint8_t code = static_cast<uint8_t>(kn[0]);
         if (kn.size() > 1) {
@@ -305,6 +312,21 @@ void VocabularyFixture::AddLine(std::string_view line) {
             code = static_cast<uint8_t>(n);
         }
         m_words.push_back({static_cast<TokenKind>(code), Number(f[2], line), std::string(f[3])});
+        if (f.size() == 5) {
+            // A mode, structure or predicate symbol without a format still has its argument
+            // count in the ".prf".
+            const int32_t args = Number(f[4], line);
+            if (code == 'M')
+                m_modeArgs.push_back(args);
+            else if (code == 'G')
+                m_structArgs.push_back(args);
+            else if (code == 'R')
+                m_predArgs.push_back(args);
+            else
+                throw std::invalid_argument(
+                    "vocabulary description: an argument count belongs to M, G or R in '" +
+                    std::string(line) + "'");
+        }
     } else {
         throw std::invalid_argument("vocabulary description: unknown item '" + std::string(what) +
                                     "'");

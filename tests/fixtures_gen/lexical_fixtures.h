@@ -53,6 +53,8 @@ struct FormatSpec {
 ///   bracket [: :] 2      K and L symbols, format K with 2 arguments between them
 ///   article ABC          A symbol (an article name)
 ///   word R 3 <=          a raw entry: kind letter (or #<decimal code>), number, text
+///   word M 2 Any 0       the same for M, G or R with its ".prf" argument count, no format
+///   priority O 1 64      the priority of symbol O 1 in the ".frm", no format
 /// Symbols are numbered from 1 within their kind in order of appearance. The first pred line
 /// gives ".prf" entry 1, which the parser also reads for "=". A malformed description throws
 /// std::invalid_argument.

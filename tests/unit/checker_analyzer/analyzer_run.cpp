@@ -58,9 +58,26 @@ void ExpectOneErrorOf(const std::string& err, int code) {
         << err;
 }
 
+const XmlNode& FindElem(const XmlNode& node, const std::string& name) {
+    static const XmlNode none;
+    for (const XmlNode& k : node.kids) {
+        if (k.name == name)
+            return k;
+        const XmlNode& inner = FindElem(k, name);
+        if (!inner.name.empty())
+            return inner;
+    }
+    return none;
+}
+
+int LineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
 XmlNode ParseXml(const std::string& text) {
     static const std::regex tag(R"(<(/?)([A-Za-z]+)([^>]*?)(/?)>)");
-    static const std::regex attr(R"(([A-Za-z]+)=\"([^\"]*)\")");
+    // Attribute names may end in digits (propertyarg1).
+    static const std::regex attr(R"(([A-Za-z][A-Za-z0-9]*)=\"([^\"]*)\")");
     XmlNode root;
     std::vector<XmlNode*> open;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), tag);
@@ -110,12 +127,34 @@ void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>&
     tests::fixtures::WriteEnvFixture(env, "an");
 }
 
+const char* const kAn2Vocabulary =
+    "mode set 0\n"
+    "pred = 1 1\n"
+    "pred in 1 1\n"
+    "pred c= 1 1\n"
+    "attr empty 1\n"
+    "word R 4 inn 1\n"
+    "word V 2 full\n"
+    "word O 1 +\n"
+    "word O 2 *\n"
+    "word M 2 Any 0\n"
+    "word G 1 S 0\n"
+    "word U 1 sa\n"
+    "word U 2 sb\n"
+    "priority O 1 64\n"
+    "priority O 2 64\n";
+
+void WriteAn2Environment(const std::string& name, const std::string& moreWords) {
+    tests::fixtures::VocabularyFixture(kAn2Vocabulary + moreWords).WriteFiles(name);
+    tests::fixtures::WriteEnvFixture(tests::fixtures::NamedEnvFixture(name), name);
+}
+
 namespace {
 
-void SetNames() {
+void SetNames(const char* env = "an") {
     base::ArticleName = "an1";
     base::ArticleExt = ".qov";
-    base::EnvName = "an";
+    base::EnvName = env;
     base::ArticleID = "AN1";
     base::LibDir = "/lib/qov/";
 }
@@ -140,6 +179,35 @@ std::unique_ptr<tests::support::ChildRun> RunArticle(
             parser::ParseText();
             base::DisposeFormatTables();
             parser::EndScanning("an");
+            analyzer::Analyze();
+            analyzer::DisposeAnalyzer();
+            base::Halt(0);
+        },
+        options);
+}
+
+std::unique_ptr<tests::support::ChildRun> RunAn2Article(
+    const std::string& text,
+    const std::function<std::string(const std::string&)>& editPar,
+    const std::string& env,
+    const std::string& moreWords) {
+    tests::support::ChildOptions options;
+    options.inOwnDir = true;
+    return std::make_unique<tests::support::ChildRun>(
+        [&] {
+            WriteAn2Environment(env, moreWords);
+            tests::support::WriteFile("an1.qov", text);
+            SetNames(env.c_str());
+            base::InstallTestRunContext("an1");
+            parser::InitScanner();
+            parser::StartScanning("an1.qov", env);
+            parser::InitParsing();
+            parser::ParseText();
+            base::DisposeFormatTables();
+            parser::EndScanning(env);
+            if (editPar)
+                tests::support::WriteFile("an1.par",
+                                          editPar(tests::support::ReadFile("an1.par")));
             analyzer::Analyze();
             analyzer::DisposeAnalyzer();
             base::Halt(0);

@@ -28,6 +28,13 @@ struct XmlNode {
     std::string Attr(const std::string& key) const;
 };
 
+/// The first element named `name` below `node`, found depth-first; an empty node when there
+/// is none (the node lives as long as `node`).
+const XmlNode& FindElem(const XmlNode& node, const std::string& name);
+
+/// The number of lines of a text (of an errors file).
+int LineCount(const std::string& text);
+
 /// The element tree of an XML text (the root element; empty name when there is none).
 XmlNode ParseXml(const std::string& text);
 
@@ -37,6 +44,26 @@ XmlNode ParseXml(const std::string& text);
 /// are numbered from 7).
 void WriteAnEnvironment(const std::function<void(tests::fixtures::EnvFixture&)>& edit = {},
                         const std::string& moreWords = {});
+
+/// The vocabulary of the environment "an2": an's symbols, "inn" (R4), "full" (V2), "+" and "*"
+/// (O1, O2, priority 64), "Any" (M2), the structure "S" (G1) with the selectors "sa", "sb";
+/// the formats are an's and "empty"'s (5).
+extern const char* const kAn2Vocabulary;
+
+/// The environment "an2": the fixture generator's "an2" (tiny with the attribute V1 and a
+/// second pattern of R1, so that "in" is the third predicate pattern) with kAn2Vocabulary; or,
+/// named "an3", the generator's "an3" (an2 with the cluster "empty set") with the same words.
+/// `moreWords` are vocabulary lines appended to kAn2Vocabulary.
+void WriteAn2Environment(const std::string& name = "an2", const std::string& moreWords = {});
+
+/// Runs verifier's Parser and Analyzer passes over the article text in the environment "an2"
+/// (or `env`, "an3") in a child process; `editPar`, when given, rewrites the parse file between
+/// the passes; `moreWords` extend the vocabulary.
+std::unique_ptr<tests::support::ChildRun> RunAn2Article(
+    const std::string& text,
+    const std::function<std::string(const std::string&)>& editPar = {},
+    const std::string& env = "an2",
+    const std::string& moreWords = {});
 
 /// Checks that the errors file holds exactly one line and that it ends in the code.
 void ExpectOneErrorOf(const std::string& err, int code);

@@ -105,6 +105,8 @@ TEST(XMLNames, CorrectnessAndPropertyElements) {
                                   elAbstractness};
     for (int i = 0; i < kPropertyKindCount; ++i) {
         EXPECT_EQ(XMLElemToProperty(props[i]), i) << XMLElemName(props[i]);
+        // The writers name each property by the same table read backwards.
+        EXPECT_EQ(PropertyToXMLElem(static_cast<PropertiesKind>(i)), props[i]);
     }
 }
 

@@ -229,6 +229,52 @@ TEST_F(Dispatch, ErroneousJustificationsAndIncorrectThesesAreNotChecked) {
     EXPECT_EQ(m_err, "3 41 190\n");
 }
 
+// An incorrect thesis had its error where it was made: a By is not checked, and a From still
+// has its counts checked and, when they agree, its use counted down, but is not matched (its
+// scheme predicate would not match an incorrect formula).
+TEST_F(Dispatch, AnIncorrectThesisIsNotChecked) {
+    Replay(
+        "env chk\n"
+        "Set\n"
+        "Proposition @2,1 #1 (for (M 1) (R 3 (B 1))) skip\n"
+        "Proposition @3,1 incorrect by A1\n"
+        "Proposition @4,1 incorrect from 1 1\n"
+        "Proposition @5,1 incorrect from 1 1 A1\n"
+        "esh {\n"
+        "Scheme 1 1 ((M 1)) (P 1 (F 1)) (for (M 1) (P 1 (B 1)))\n"
+        "}\n");
+    EXPECT_EQ(gLog, "");
+    EXPECT_EQ(m_err, "4 30 194\n");
+    // Of the two uses counted in .ref, the one that passed the counts is counted down.
+    ASSERT_TRUE(gSchemeRefCounts->HasKey(1, 1));
+    EXPECT_EQ(gSchemeRefCounts->Value(1, 1), 1);
+}
+
+// An own scheme with an incorrect premise ends accepted without check: citing it reports
+// nothing, not even a wrong number of premises, while a correct one is held to its count.
+TEST_F(Dispatch, AnOwnSchemeWithAnIncorrectPremiseIsNotChecked) {
+    Replay(
+        "env chk\n"
+        "SchemeBlock @2,1 schemenr=1 {\n"
+        "SchemeFuncDecl () (M 1)\n"
+        "SchemePremises {\n"
+        "Proposition @3,1 #1 incorrect\n"
+        "}\n"
+        "Proposition @4,1 (R 3 (F 1)) skip\n"
+        "} @5,1\n"
+        "SchemeBlock @6,1 schemenr=2 {\n"
+        "SchemeFuncDecl () (M 1)\n"
+        "SchemePremises {\n"
+        "Proposition @7,1 #1 (R 4 (F 1))\n"
+        "}\n"
+        "Proposition @8,1 (R 3 (F 1)) skip\n"
+        "} @9,1\n"
+        "Set\n"
+        "Proposition @10,1 (R 5 c1) from 0 1\n"
+        "Proposition @11,1 (R 5 c1) from 0 2\n");
+    EXPECT_EQ(m_err, "11 30 194\n");
+}
+
 // A library reference that cannot be resolved reports its error at the reference and leaves the
 // inference unchecked; article number 0 is no library article: no error and no check.
 TEST_F(Dispatch, UnresolvedLibraryReferencesStopTheInference) {

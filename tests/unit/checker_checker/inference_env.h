@@ -3,6 +3,10 @@
 // tables created, and all of it released again.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "tests/fixtures_gen/env_fixtures.h"
 
 namespace checker_test {
@@ -13,5 +17,13 @@ void InstallInferenceEnv(tests::fixtures::EnvFixture&& env);
 /// Releases the inference errors, the literal list, the tables, the fixed variables, the
 /// inferred constants and the environment, and resets the requirements.
 void ReleaseInferenceEnv();
+
+/// The errors of "premises ⊢ thesis" (formulas in the expression text) checked by
+/// CheckInference with the constants C1 (of c1Type) to C<constants> (of M1), in ascending order.
+/// The constants' types are released again.
+std::vector<int32_t> CheckInferenceRow(const std::vector<std::string>& premises,
+                                       const std::string& thesis,
+                                       const char* c1Type = "M1",
+                                       int32_t constants = 3);
 
 }  // namespace checker_test

@@ -47,24 +47,7 @@ protected:
 
     // The errors of "premises ⊢ thesis" with the constants C1 (of the row's type), C2, C3.
     static std::vector<int32_t> Check(const Row& row) {
-        gFixedVars->Enter(1, Typ(row.c1Type));
-        gFixedVars->Enter(2, Typ("M1"));
-        gFixedVars->Enter(3, Typ("M1"));
-        gInferenceErrors = std::make_unique<cb::NatSet>(0, 4);
-        std::vector<cr::OwnedFrm> owned;
-        owned.push_back(cr::NewNegFrm(Frm(row.thesis)));
-        for (const std::string& p : row.premises)
-            owned.push_back(Frm(p));
-        const cr::FrmObj* array[cr::kMaxPremises + 1] = {};
-        for (size_t i = 0; i < owned.size(); ++i)
-            array[i + 1] = owned[i].get();
-        CheckInference(array, static_cast<int32_t>(owned.size()), 3);
-        std::vector<int32_t> errors;
-        for (int32_t i = 0; i < gInferenceErrors->count; ++i)
-            errors.push_back(gInferenceErrors->items[i].x);
-        for (int32_t k = 1; k <= 3; ++k)
-            gFixedVars->At(k).Typ.reset();
-        return errors;
+        return checker_test::CheckInferenceRow(row.premises, row.thesis, row.c1Type);
     }
 
     static void Run(const std::vector<Row>& rows) {

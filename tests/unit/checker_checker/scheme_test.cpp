@@ -184,6 +184,17 @@ const MatchCase kMatchCases[] = {
      "",
      "<FuncInstance instnr=\"2\">\n<Const nr=\"1\" vid=\"0\"/>\n</FuncInstance>\n"
      "<FuncInstance instnr=\"1\" kind=\"K\" nr=\"1\"/>\n"},
+    // The bindings are recorded by kind letter, then scheme number, whatever the order they
+    // were made in: F1 (to K1) before F3 (to H1), P2 (to S1) before P1 (to R5).
+    {"bindings recorded in table order",
+     "((M 1) (M 1) (M 1)) (and (R 3 (F 1 (F 2))) (R 4 (F 3 (F 2))) (P 2 (F 2)) (P 1 (F 2)))",
+     "(and (R 3 (K 1 c1)) (R 4 (H 1 c1 c1)) (S 1 c1 (R 5 c1)) (R 5 c1))",
+     "",
+     "<FuncInstance instnr=\"2\">\n<Const nr=\"1\" vid=\"0\"/>\n</FuncInstance>\n"
+     "<FuncInstance instnr=\"3\" kind=\"H\" nr=\"1\"/>\n"
+     "<FuncInstance instnr=\"1\" kind=\"K\" nr=\"1\"/>\n"
+     "<PredInstance instnr=\"1\" kind=\"R\" nr=\"5\"/>\n"
+     "<PredInstance instnr=\"2\" kind=\"S\" nr=\"1\"/>\n"},
     {"functor against a constant",
      "((M 1) (M 1)) (R 3 (F 1 (F 2)))",
      "(R 3 c1)",

@@ -10,18 +10,25 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "checker/base/errors.h"
 #include "checker/base/exit_report.h"
 #include "checker/base/qov_streams.h"
+#include "checker/checker/checker_setup.h"
 #include "checker/checker/fixed_vars.h"
 #include "checker/checker/inferred_consts.h"
 #include "checker/checker/prep_objects.h"
 #include "checker/checker/prep_parser.h"
 #include "checker/checker/prop_list.h"
 #include "checker/checker/services.h"
+#include "checker/checker/std_items.h"
+#include "checker/repr/cluster_obj.h"
+#include "checker/repr/constr_obj.h"
 #include "checker/repr/environment.h"
 #include "checker/repr/equality.h"
+#include "checker/repr/identify.h"
+#include "checker/repr/lexem_list.h"
 #include "checker/repr/orders.h"
 #include "checker/repr/schemes.h"
 #include "tests/fixtures_gen/env_fixtures.h"
@@ -35,13 +42,14 @@ namespace cb = checker::base;
 namespace cr = checker::repr;
 using tests::fixtures::Frm;
 using tests::fixtures::Trm;
+using tests::fixtures::Typ;
 
 namespace {
 
 class StdBlocks : public ::testing::Test {
 public:
     void SetUp() override {
-        tests::fixtures::InstallEnvFixture(tests::fixtures::NamedEnvFixture("chk"));
+        tests::fixtures::InstallEnvFixture(Environment());
         CreateInferredConsts();
         CreateFixedVars();
         CreatePropList();
@@ -85,6 +93,10 @@ public:
     }
 
 protected:
+    virtual tests::fixtures::EnvFixture Environment() {
+        return tests::fixtures::NamedEnvFixture("chk");
+    }
+
     tests::support::TempDir m_dir;
     std::unique_ptr<MPrepParser> m_parser;
     StdBlockObj* m_top = nullptr;
@@ -237,12 +249,206 @@ TEST_F(StdBlocks, ADefinitionBlockKeepsTheIndependentInferredConstantsRenumbered
         EXPECT_EQ(SearchInferredConst(*InferredConstAt(nr).Term), nr);
 }
 
+// An identification or an "equals" definiens inside a registration or definition block makes
+// constants equal to constants of the block, also constants from before it (entry 0 here). The
+// equalities follow the block's renumbering, and one with a dropped entry goes with it: left
+// behind, it would name whatever constant later takes that number.
+TEST_F(StdBlocks, EqualitiesWithTheBlocksConstantsFollowItsRenumbering) {
+    for (BlockKind kind : {blRegistration, blDefinition, blDiffuse}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        TearDown();
+        SetUp();
+        m_top->FixedVarCount = 1;
+        InsertConst("K2", {3, 2});  // 0: equal to the dropped 2 and to 3 (-> 2)
+        StdBlockObj& b = Open(kind);
+        b.FixedVarCount = 2;
+        b.Thesis = Frm("R3(C1)");  // the conclusion of a "now"
+        InsertConst("K1(C1)");       // 1 -> 1
+        InsertConst("K1(C2)");       // 2, dropped
+        InsertConst("K6(D1)", {2});  // 3 -> 2: only the dropped 2 is equal to it
+        FinishBlock();
+        ASSERT_EQ(InferredConstCount(), 3);
+        const cb::NatSet& before = InferredConstAt(0).EqualConsts;
+        EXPECT_EQ(before.count, 1);
+        EXPECT_TRUE(before.HasElem(2));
+        EXPECT_EQ(InferredConstAt(2).EqualConsts.count, 0);
+    }
+}
+
+// The first argument of the type, an inferred constant.
+int32_t FirstArgConst(const cr::TypObj& t) {
+    return cr::VarNrOf(*t.args->term);
+}
+
+// What a definition block registers refers to its kept constants by their new numbers: each
+// object is walked by its own type (a functor's loci and result types, a structure's prefixes,
+// a conditional cluster's type).
+TEST_F(StdBlocks, ADefinitionBlockRenumbersWhatItRegistered) {
+    m_top->FixedVarCount = 1;
+    InsertConst("K2");
+    StdBlockObj& def = Open(blDefinition);
+    def.FixedVarCount = 2;
+    InsertConst("K1(C2)");  // 1, dropped
+    InsertConst("K1(C1)");  // 2 -> 1
+
+    cr::ConstrTypObj functor(cb::coFunctor, 1, "");
+    cr::AppendOwned(functor.argTypes, Typ("M3(D2)"));
+    functor.type = Typ("M3(D2)");
+    cr::StructConstrObj structure(1, "");
+    cr::AppendOwned(structure.prefixes, Typ("M3(D2)"));
+    cr::CClusterObj cluster(tests::fixtures::Attrs("V1"), tests::fixtures::Attrs("V2"), cb::MCollection(0, 4), Typ("M3(D2)"));
+    for (cb::MObject* o : std::initializer_list<cb::MObject*>{&functor, &structure, &cluster})
+        def.Registered.Insert(std::unique_ptr<cb::MObject>(o));  // borrowed, as the block's are
+    FinishBlock();
+    EXPECT_EQ(FirstArgConst(*functor.ArgTypAt(0)), 1);
+    EXPECT_EQ(FirstArgConst(*functor.type), 1);
+    EXPECT_EQ(FirstArgConst(*static_cast<cr::TypObj*>(structure.prefixes.items[0])), 1);
+    EXPECT_EQ(FirstArgConst(*cluster.type), 1);
+}
+
 TEST_F(StdBlocks, OtherBlocksDropTheirInferredConstants) {
     InsertConst("K2");
     Open(blCase);
     InsertConst("K1(C1)");
     FinishBlock();
     EXPECT_EQ(InferredConstCount(), 1);
+}
+
+// The article's "equals" definitions and identifications. K3 redefines K1 with one superfluous
+// leading argument, so that the constant K3(c1,c2) stands for K1(c2); K4 and K5 are identified.
+class ArticleEqualities : public StdBlocks {
+protected:
+    tests::fixtures::EnvFixture Environment() override {
+        tests::fixtures::EnvBuilder b("redef");
+        b.Mode({}, "M1");
+        b.Functor({"M1"}, "M1");
+        b.Functor({"M1"}, "M1");
+        b.Functor({"M1", "M1"}, "M1", {}, 0, 0, 1, 1);
+        b.Functor({"M1", "M1"}, "M1");
+        b.Functor({"M1", "M1"}, "M1");
+        return b.Take();
+    }
+
+    void SetUp() override {
+        StdBlocks::SetUp();
+        gEqualsExpansions = std::make_unique<cr::MLexemAndListList>(16);
+        gFuncIdentifications = std::make_unique<cr::MLexemAndListList>(16);
+        for (int32_t nr = 1; nr <= 2; ++nr)
+            gFixedVars->Enter(nr, Typ("M1"));
+        m_top->FixedVarCount = 2;
+    }
+
+    void TearDown() override {
+        gEqualsExpansions.reset();
+        for (int32_t i = 0; i < gFuncIdentifications->count; ++i)  // borrowed registrations
+            static_cast<cr::MLexemAndList*>(gFuncIdentifications->items[i])->list.DeleteAll();
+        gFuncIdentifications.reset();
+        StdBlocks::TearDown();
+    }
+
+    /// The definiens of K1 (one M1 locus) by "equals" with the expansion, through the item's
+    /// finish hook.
+    void Define(const char* expansion) {
+        cr::DefiniensRec rec;
+        for (int32_t locus = 1; locus <= 2; ++locus) {  // the argument, then the result
+            cr::AppendOwned(rec.loci, Typ("M1"));
+            rec.essentials.Insert(locus);
+        }
+        rec.body = std::make_unique<cr::DefObj>(
+            'e', cb::MCollection(0, 4), std::unique_ptr<cb::MObject>(Trm(expansion).release()));
+        m_parser->LastDefiniens = std::make_unique<cr::DefiniensObj>('K', 1, std::move(rec));
+        StdItemObj item(itDefiniens, m_top);
+        item.FinishDefiniens();
+    }
+
+    /// K4(A1,A2) identified with the right side (K5(A2,A1) unless given; two M1 loci), through
+    /// the item's finish hook.
+    void Identify(const char* right = "K5(A2,A1)") {
+        cb::MCollection loci(2, 4);
+        cr::AppendOwned(loci, Typ("M1"));
+        cr::AppendOwned(loci, Typ("M1"));
+        m_parser->LastIdentify = std::make_unique<cr::ExpConstrDefObj>(
+            'K',
+            4,
+            std::move(loci),
+            std::unique_ptr<cb::MObject>(Trm("K4(A1,A2)").release()),
+            std::unique_ptr<cb::MObject>(Trm(right).release()));
+        StdItemObj item(itIdentify, m_top);
+        item.FinishIdentify();
+    }
+
+    /// A term as text, inferred constants written as the terms they stand for.
+    static std::string Text(const cr::TrmObj& t) {
+        if (t.kind == 'D')
+            return Text(*InferredConstAt(cr::VarNrOf(t)).Term);
+        if (t.kind != 'K')
+            return std::string(1, t.kind) + std::to_string(cr::VarNrOf(t));
+        const auto& f = static_cast<const cr::FuncTrmObj&>(t);
+        std::string s = "K" + std::to_string(f.nr) + "(";
+        for (cr::TrmList a = f.args.get(); a != nullptr; a = a->next.get())
+            s += Text(*a->term) + (a->next ? "," : "");
+        return s + ")";
+    }
+
+    /// The terms the constant is known equal to.
+    static std::vector<std::string> EqualTerms(int32_t nr) {
+        std::vector<std::string> terms;
+        const cb::NatSet& equal = InferredConstAt(nr).EqualConsts;
+        for (int32_t k = 0; k < equal.count; ++k)
+            terms.push_back(Text(*InferredConstAt(equal.items[k].x).Term));
+        return terms;
+    }
+};
+
+// Each constant of the defined functor, also one of a redefinition, becomes equal to the
+// expansion instantiated with its base arguments.
+TEST_F(ArticleEqualities, TheFunctorsConstantsBecomeEqualToTheirExpansion) {
+    const int32_t plain = InsertConst("K1(C1)");
+    const int32_t redefined = InsertConst("K3(C1,C2)");
+    const int32_t other = InsertConst("K2(C1)");
+    Define("K2(A1)");
+    EXPECT_EQ(EqualTerms(plain), std::vector<std::string>{"K2(C1)"});
+    EXPECT_EQ(EqualTerms(redefined), std::vector<std::string>{"K2(C2)"});
+    EXPECT_EQ(InferredConstAt(other).EqualConsts.count, 0);
+    EXPECT_NE(gEqualsExpansions->ListOf('K', 1), nullptr);
+    EXPECT_EQ(cr::gDefinientia->count, 1);
+}
+
+// An incorrect or self-referential expansion is no expansion, while the definiens still counts.
+TEST_F(ArticleEqualities, AnIncorrectOrRecursiveExpansionIsNotUsed) {
+    for (const char* expansion : {"?", "K2(K1(A1))"}) {
+        SCOPED_TRACE(expansion);
+        TearDown();
+        SetUp();
+        const int32_t plain = InsertConst("K1(C1)");
+        Define(expansion);
+        EXPECT_EQ(InferredConstAt(plain).EqualConsts.count, 0);
+        EXPECT_EQ(gEqualsExpansions->ListOf('K', 1), nullptr);
+        EXPECT_EQ(cr::gDefinientia->count, 1);
+    }
+}
+
+// A constant that matches the identification's left side becomes equal to its right side.
+TEST_F(ArticleEqualities, AnIdentificationMakesTheMatchingConstantsEqual) {
+    const int32_t left = InsertConst("K4(C1,C2)");
+    const int32_t right = InsertConst("K5(C1,C2)");
+    Identify();
+    EXPECT_EQ(EqualTerms(left), std::vector<std::string>{"K5(C2,C1)"});
+    EXPECT_EQ(InferredConstAt(right).EqualConsts.count, 0);
+    EXPECT_EQ(cr::gIdentifyRegs->count, 1);
+    ASSERT_NE(gFuncIdentifications->ListOf('K', 4), nullptr);
+    EXPECT_EQ(gFuncIdentifications->ListOf('K', 4)->list.count, 1);
+}
+
+// The constants are those of the article when the identification is registered: a right side
+// over the left side's own functor makes new constants that match again, and following them
+// would not end.
+TEST_F(ArticleEqualities, AnIdentificationVisitsTheConstantsThereBeforeIt) {
+    const int32_t left = InsertConst("K4(C1,C2)");
+    Identify("K4(K4(A1,A2),A2)");
+    EXPECT_EQ(EqualTerms(left), std::vector<std::string>{"K4(K4(C1,C2),C2)"});
+    // c1, c2, K4(c1,c2) and the right side.
+    EXPECT_EQ(InferredConstCount(), 5);
 }
 
 struct BlockFatal {

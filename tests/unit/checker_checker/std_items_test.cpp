@@ -3,13 +3,16 @@
 // the final equation of an iterative equality and the parts of an own scheme.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "checker/base/article_names.h"
 #include "checker/base/library_environment.h"
 #include "checker/checker/checker_setup.h"
 #include "checker/checker/fixed_vars.h"
+#include "checker/checker/inferred_consts.h"
 #include "checker/checker/prep_objects.h"
 #include "checker/checker/prep_parser.h"
 #include "checker/checker/prop_list.h"
@@ -156,6 +159,40 @@ TEST(ClusterRegistration, InferredConstantsAreRoundedUpAndContradictionsReported
         EXPECT_EQ(run->ExitCode(), *c.err == '\0' ? 0 : 1) << run->Out() << run->Err();
         EXPECT_EQ(run->File("art.err"), c.err);
     }
+}
+
+// The adjectives of the type of the first inferred constant K1(...), as base numbers (negated
+// ones below zero); empty when there is none.
+std::vector<int32_t> FunctorConstAttrs() {
+    for (int32_t i = 0; i < InferredConstCount(); ++i) {
+        const cr::ConstDefObj& c = InferredConstAt(i);
+        if (c.Term->kind != 'K' || static_cast<const cr::FuncTrmObj&>(*c.Term).nr != 1)
+            continue;
+        std::vector<int32_t> attrs;
+        for (int32_t k = 0; k < c.Typ->upper->count; ++k) {
+            const cr::AttrObj& a = *c.Typ->upper->AttrAt(k);
+            attrs.push_back(a.value ? a.nr : -a.nr);
+        }
+        return attrs;
+    }
+    return {};
+}
+
+// A conditional cluster that makes c1 positive (V2) also gives K1(c1) the adjective that the
+// functor cluster states for K1 of a positive argument (V3): the type of a functor constant
+// over a changed constant is computed anew.
+TEST_F(StdItems, AClusterOnAnArgumentRecomputesTheFunctorConstantsType) {
+    Replay(
+        "env chk\n"
+        "Set\n"
+        "Set (K 1 c1) (M 1)\n"
+        "RegistrationBlock @6,1 {\n"
+        "Registration (fcluster ((M 1 [V2])) (K 1 (A 1)) [V3])\n"
+        "Registration (ccluster () [] (M 1) [V2])\n"
+        "}\n");
+    const std::vector<int32_t> attrs = FunctorConstAttrs();
+    EXPECT_NE(std::find(attrs.begin(), attrs.end(), 2), attrs.end());
+    EXPECT_NE(std::find(attrs.begin(), attrs.end(), 3), attrs.end());
 }
 
 // The objects a definition registers are walked by their kind when the block ends: clusters

@@ -140,6 +140,42 @@ TEST(BaseStream, StandardInputStreams) {
     EXPECT_EQ(result.err, "");
 }
 
+TEST(BaseStream, LongStandardInputMatchesTextStream) {
+    // Standard input of more than one buffer: at every step the character, its position and the
+    // whole look-ahead equal those of a text stream over the same text, also where the
+    // characters ahead move to the front of the full buffer.
+    std::string text;
+    for (int i = 0; text.size() < 3 * kStreamFileBuffer / 2; i++) {
+        text += "fof(ax_" + std::to_string(i) + ", axiom, p(" + std::string(i % 75, 'x') + ")).\n";
+    }
+    tests::support::ChildOptions options;
+    options.input = text;
+    auto result = RunChild(
+        [&text] {
+            Stream* in = CreateStream(StreamTypeFile, "-", true);
+            Stream* expected = CreateStream(StreamTypeUserString, text.c_str(), true);
+            for (std::size_t at = 0; at <= text.size() + 1; at++) {
+                bool same = StreamCurrLine(in) == StreamCurrLine(expected) &&
+                            StreamCurrColumn(in) == StreamCurrColumn(expected);
+                for (int k = 0; k < kMaxLookahead; k++) {
+                    same = same && StreamLookChar(in, k) == StreamLookChar(expected, k);
+                }
+                if (!same) {
+                    std::printf("differs at %zu\n", at);
+                    return;
+                }
+                StreamNextChar(in);
+                StreamNextChar(expected);
+            }
+            std::printf("same\n");
+            DestroyStream(in);
+            DestroyStream(expected);
+        },
+        options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "same\n");
+}
+
 TEST(BaseStream, VerboseMessagesOfFileStreams) {
     TempFile file("x");
 

@@ -166,17 +166,20 @@ TEST(ScanRuns, FileReadInBlocksGivesTheTokensOfTheSameText) {
     }
 }
 
-// The stream's state after each step: current character, position and the whole ring.
+// The stream's state after each step: position and the whole look-ahead.
 struct StreamState {
     long line;
     long column;
-    int ring_pos;
-    std::vector<int> ring;
+    std::vector<int> ahead;
     bool operator==(const StreamState&) const = default;
 };
 
 StreamState StateOf(const Stream* s) {
-    return {s->line, s->column, s->ring_pos, std::vector<int>(s->ring, s->ring + kMaxLookahead)};
+    StreamState state{s->line, s->column, {}};
+    for (int k = 0; k < kMaxLookahead; k++) {
+        state.ahead.push_back(StreamLookChar(s, k));
+    }
+    return state;
 }
 
 TEST(ScanRuns, TakingARunEqualsOneNextCharPerCharacter) {
@@ -248,8 +251,8 @@ std::string BlockTestText() {
 
 TEST(ScanRuns, TheBlockWindowHoldsTheRingsCharacters) {
     // A named file of several blocks and a named pipe written in short pieces: wherever the
-    // stream gives a block window, its first 64 characters are those of the ring, and the
-    // window reaches to 64 characters before the end of the block read.
+    // stream gives a block window, its first 64 characters are those of the look-ahead, and the
+    // window reaches to 64 characters before the end of what was read.
     std::string text = BlockTestText();
     TempDir dir("scanruns");
     std::string file = dir.WriteFile("window.p", text);
@@ -268,7 +271,7 @@ TEST(ScanRuns, TheBlockWindowHoldsTheRingsCharacters) {
             const unsigned char* limit = nullptr;
             if (const unsigned char* window = StreamBlockWindow(s, &limit)) {
                 windows++;
-                ASSERT_EQ(limit - window, s->block_end - s->block_next) << "at " << at;
+                ASSERT_EQ(limit + kMaxLookahead, s->end) << "at " << at;
                 for (int k = 0; k < kMaxLookahead; k++) {
                     ASSERT_EQ(window[k], StreamLookChar(s, k)) << "at " << at << " + " << k;
                 }

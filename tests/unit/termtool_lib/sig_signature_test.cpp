@@ -151,6 +151,11 @@ TEST(Signature, AlphaRankFollowsByteOrderOfAllNames) {
     // After SigComputeAlphaRanks the fields themselves are current.
     SigComputeAlphaRanks(sig);
     EXPECT_EQ(sig->symbols[b].alpha_rank, 4);
+    // Bytes compare unsigned: a name starting with a byte above 0x7f sorts after all others.
+    long high = SigInsertId(sig, "\xc3\xa9t\xc3\xa9", 0, false);
+    long low = SigInsertId(sig, "c", 0, false);
+    EXPECT_EQ(SigGetAlphaRank(sig, low), 5);
+    EXPECT_EQ(SigGetAlphaRank(sig, high), 6);
     SigFree(sig);
 }
 

@@ -201,6 +201,7 @@ TEST_F(StoreTest, SweepOfACrowdedBucketKeepsTheSurvivorsInOrder) {
         const char* name;
         bool (*dies)(long k);
     };
+
     const Case cases[] = {
         {"every third", [](long k) { return k % 3 == 0; }},
         {"all but one", [](long k) { return k != 77; }},
@@ -267,5 +268,48 @@ TEST_F(StoreTest, BucketsDependOnCodeAndFirstTwoArgumentsOnly) {
     }
 }
 
+TEST_F(StoreTest, SplittingTheTreesKeepsEveryCellAndTheBucketCounts) {
+    // Enough constants for two splits; codes spread over the buckets unevenly (one in fifty in
+    // one bucket), so that the split trees hold runs of cells in top order.
+    constexpr long kCells = 300000;
+    auto code = [](long k) { return k % 50 == 0 ? 7 + TermCellStoreBuckets * k : (1L << 40) + k; };
+    std::vector<long> per_bucket(TermCellStoreBuckets, 0);
+    per_bucket[10] = per_bucket[11] = 1;  // m_a and m_b
+    std::vector<TermCell*> cells;
+    for (long k = 0; k < kCells; ++k) {
+        cells.push_back(Const(code(k)));
+        per_bucket[static_cast<std::size_t>(code(k) & 0x7fff)]++;
+    }
+    EXPECT_GE(m_store->split_bits, 2);
+    EXPECT_LE(m_store->cell_count, TermCellStoreMaxLoad * TermCellStoreTreeCount(m_store));
+    EXPECT_TRUE(TermCellStoreCheckInvariants(m_store, 0));
+    for (long k = 0; k < kCells; ++k) {
+        TermCell* probe = TermConstCellAlloc(code(k));
+        ASSERT_EQ(TermCellStoreFind(m_store, probe, 0), cells[k]) << "k = " << k;
+        TermTopFree(probe);
+    }
+    // The statistics still count per bucket, all of a bucket's trees together.
+    FILE* out = std::tmpfile();
+    TermCellStorePrintDistrib(out, m_store);
+    std::rewind(out);
+    for (long i = 0; i < TermCellStoreBuckets; ++i) {
+        long bucket = -1;
+        long count = -1;
+        ASSERT_EQ(std::fscanf(out, "# Hash %ld: %ld\n", &bucket, &count), 2);
+        EXPECT_EQ(bucket, i);
+        EXPECT_EQ(count, per_bucket[i]) << "bucket " << i;
+    }
+    std::fclose(out);
+    // A sweep after the split finds the marked cells in their new trees.
+    for (long k = 0; k < kCells; k += 2) {
+        TermCellSetProp(cells[k], TermGCMark);
+    }
+    EXPECT_EQ(TermCellStoreGCSweep(m_store, TermGCMark, 0), kCells / 2);
+    EXPECT_EQ(m_store->cell_count, kCells / 2 + 2);
+    EXPECT_TRUE(TermCellStoreCheckInvariants(m_store, 0));
+    EXPECT_EQ(TermCellStoreFind(m_store, cells[1], 0), cells[1]);
+}
+
 }  // namespace
+
 }  // namespace termtool::lib
