@@ -2,6 +2,7 @@
 #include "checker/checker/prep_parser.h"
 
 #include "checker/base/article_names.h"
+#include "checker/base/depth_guard.h"
 #include "checker/base/errors.h"
 #include "checker/base/library_environment.h"
 #include "checker/base/property_kinds.h"
@@ -11,6 +12,7 @@
 #include "checker/checker/prep_objects.h"
 #include "checker/repr/constr_counter.h"
 #include "checker/repr/constr_table.h"
+#include "checker/repr/correl.h"
 #include "checker/repr/pattern_obj.h"
 
 namespace checker::checker {
@@ -73,7 +75,32 @@ bool IsCorrCondElem(TXMLElemKind elem) {
            elem == base::elUnknownCorrCond;
 }
 
+/// Overflow number of blocks nested deeper than kMaxBlockDepth, the number the parser and the
+/// analyzer give for nesting too deep.
+constexpr int kNestingOverflow = 970;
+/// Deepest nesting of reasoning blocks replayed. An article within the parser's nesting limit
+/// stays far below it; a hand-made analysed article nested deeper would overflow the stack of
+/// the recursive replay.
+constexpr int kMaxBlockDepth = 2000;
+
+/// The XML reader's number for a malformed term.
+constexpr int kBadTermElem = 2038;
+
+/// Reasoning blocks being replayed now.
+int32_t gBlockDepth = 0;
+
 }  // namespace
+
+repr::OwnedTrm ArticleReader::ReadVarTerm() {
+    repr::OwnedTrm t = repr::InVRFFileObj::ReadVarTerm();
+    const size_t levels = repr::BoundVarTypes.empty() ? 0 : repr::BoundVarTypes.size() - 1;
+    if (t->kind == 'B') {
+        const int32_t nr = repr::VarNrOf(*t);
+        if (nr < 1 || static_cast<size_t>(nr) > levels)
+            base::InternalError(kBadTermElem);
+    }
+    return t;
+}
 
 MPrepParser::MPrepParser(const std::string& fileName) : Reader(fileName) {}
 
@@ -493,6 +520,7 @@ void MPrepParser::ReadThesisStep() {
 }
 
 void MPrepParser::ReadReasoning(bool diffuse) {
+    base::DepthGuard depth(gBlockDepth, kMaxBlockDepth, kNestingOverflow);
     while (Reader.AtStart() && Reader.ElemKind() != base::elEndPosition) {
         switch (Reader.ElemKind()) {
             case base::elLet:

@@ -20,12 +20,22 @@
 
 namespace checker::checker {
 
+/// The reader of the analysed article for the replay. Every formula there is closed, so a
+/// bound variable without a binder read around it is a malformed term (internal error 2038):
+/// the inference check has no class for it.
+class ArticleReader : public repr::InVRFFileObj {
+public:
+    explicit ArticleReader(const std::string& fileName) : repr::InVRFFileObj(fileName) {}
+
+    repr::OwnedTrm ReadVarTerm() override;
+};
+
 /// The reader of the replay with the last object of each sort it read. Every field but the
 /// constructor owns its object until a hook takes it over (and leaves the field null); reading
 /// a new object of a sort disposes of what the field still holds.
 class MPrepParser : public base::MObject {
 public:
-    repr::InVRFFileObj Reader;
+    ArticleReader Reader;
     std::unique_ptr<repr::InferenceObj> LastInference;
     std::unique_ptr<base::MCollection> LastIterSteps;  ///< IterStepObj
     std::unique_ptr<repr::DefiniensObj> LastDefiniens;

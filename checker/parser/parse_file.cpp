@@ -86,6 +86,8 @@ void WriteAttributes(const std::vector<AttrNode>& attrs) {
 }
 
 void WriteTerm(const Expression& term) {
+    // A chain of infix operators, qua or connectives builds a tree as deep as it is long.
+    NestingGuard guard;
     if (const auto* s = dynamic_cast<const SimpleTerm*>(&term)) {
         OutFile.PutSymbol(static_cast<char>(s->Kind), s->VarNr);
     } else if (const auto* n = dynamic_cast<const NumeralTerm*>(&term)) {
@@ -120,6 +122,7 @@ void WriteTerm(const Expression& term) {
 }
 
 void WriteType(const Expression& type) {
+    NestingGuard guard;
     OutFile.PutPos(type.Pos);
     if (const auto* r = dynamic_cast<const ResDesNode*>(&type)) {
         OutFile.PutSymbol('D', r->Nr);
@@ -138,6 +141,7 @@ void WriteType(const Expression& type) {
 }
 
 void WriteFormula(const Expression& formula) {
+    NestingGuard guard;
     OutFile.PutPos(formula.Pos);
     if (const auto* b = dynamic_cast<const BinaryFormula*>(&formula)) {
         PutCode(b->Kind);

@@ -2,6 +2,7 @@
 // environment readers; the larger objects are in vrf_reader_items.cpp.
 #include "checker/repr/vrf_reader.h"
 
+#include "checker/base/depth_guard.h"
 #include "checker/base/vocabularies.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/copy.h"
@@ -38,6 +39,17 @@ void RoundUpEnvTyp(TypObj& type) {
 }
 
 constexpr int kBadTypKind = 2036;
+/// Overflow number of terms, types and formulas nested deeper than kMaxReadDepth, the number
+/// the parser and the analyzer give for nesting too deep.
+constexpr int kNestingOverflow = 970;
+/// Deepest nesting of terms, types and formulas read. An article within the parser's nesting
+/// limit stays far below it; a hand-made file nested deeper would overflow the stack of the
+/// recursive reader and of the passes that walk what it read.
+constexpr int kMaxReadDepth = 5000;
+
+/// Terms, types and formulas being read now, one level per recursive read.
+int32_t gReadDepth = 0;
+
 constexpr int kBadFrmElem = 2037;
 constexpr int kBadTrmElem = 2038;
 constexpr int kXMLAssert = 7503;
@@ -155,6 +167,7 @@ void InVRFFileObj::ReadTypAdjectives(char, OwnedAttrColl& lower, OwnedAttrColl& 
 void InVRFFileObj::CompleteTyp(TypObj&) {}
 
 OwnedTyp InVRFFileObj::ReadTyp() {
+    base::DepthGuard depth(gReadDepth, kMaxReadDepth, kNestingOverflow);
     ExpectStart(base::elTyp);
     const std::string kindText = GetAttr(base::atKind);
     char kind = kindText.empty() ? 0 : kindText[0];
@@ -252,6 +265,10 @@ InVRFFileObj::KindNrArgs InVRFFileObj::ReadKindNrArgs() {
 
 OwnedFrm InVRFFileObj::ReadPred() {
     KindNrArgs r = ReadKindNrArgs();
+    // Only predicate, attribute and scheme predicate formulas are Pred elements; any other kind
+    // would make a formula whose kind promises fields it does not have.
+    if (r.kind != 'R' && r.kind != 'V' && r.kind != 'P')
+        base::InternalError(kBadFrmElem);
     auto f = NewPredFrm(r.kind, r.nr, std::move(r.args));
     f->pid = r.pid;
     return f;
@@ -274,6 +291,7 @@ OwnedFrm InVRFFileObj::ReadVerumOrError() {
 }
 
 OwnedFrm InVRFFileObj::ReadFormula() {
+    base::DepthGuard depth(gReadDepth, kMaxReadDepth, kNestingOverflow);
     base::InternalAssert(7501, ElemState() == base::eStart);
     switch (ElemKind()) {
         case base::elAnd:
@@ -352,6 +370,9 @@ OwnedTrm InVRFFileObj::ReadVarTerm() {
 
 OwnedTrm InVRFFileObj::ReadFunc() {
     KindNrArgs r = ReadKindNrArgs();
+    // A private functor ('H') has its own element, with the value term the Func element lacks.
+    if (r.kind != 'F' && r.kind != 'G' && r.kind != 'K' && r.kind != 'U')
+        base::InternalError(kBadTrmElem);
     auto t = NewFuncTrmOfKind(r.kind, r.nr, std::move(r.args));
     t->pid = r.pid;
     return t;
@@ -395,6 +416,7 @@ OwnedTrm InVRFFileObj::ReadItOrError() {
 }
 
 OwnedTrm InVRFFileObj::ReadTerm() {
+    base::DepthGuard depth(gReadDepth, kMaxReadDepth, kNestingOverflow);
     base::InternalAssert(7501, ElemState() == base::eStart);
     TXMLElemKind elem = ElemKind();
     if (VarTermKind(elem) != 0)

@@ -9,6 +9,8 @@ namespace checker::repr {
 namespace {
 
 constexpr int kBadClusterElem = 3333;
+/// A constructor whose data contradict themselves: the library file is corrupted.
+constexpr int kLibraryCorrupted = 804;
 
 char FirstLetter(const std::string& text) {
     return text.empty() ? '\0' : text[0];
@@ -59,6 +61,12 @@ std::unique_ptr<ConstrObj> InVRFFileObj::ReadConstructor() {
         CloseElement();
     }
     ReadArgTypes(c->argTypes);
+    // The property arguments are positions in the argument list (0: none); the checker takes
+    // the arguments of a symmetric or reflexive predicate, say, from them.
+    const int32_t argCount = c->argTypes.count;
+    if (c->properties.arg1 < 0 || c->properties.arg1 > argCount || c->properties.arg2 < 0 ||
+        c->properties.arg2 > argCount)
+        base::InternalError(kLibraryCorrupted);
     switch (kind) {
         case base::coStructMode: {
             auto& s = static_cast<StructConstrObj&>(*c);

@@ -113,6 +113,18 @@ std::string ManySets(int n) {
 
 const std::string kTooManyConstants = ManySets(651);
 
+/// n Now blocks, each inside the one before.
+std::string NestedNows(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += "Now @2,1 {\n";
+    for (int i = 0; i < n; ++i)
+        s += "} @3,1\n";
+    return s;
+}
+
+const std::string kNowsTooDeep = NestedNows(2001);
+
 const MalformedCase kMalformed[] = {
     // A skeleton step outside any proof is no statement.
     {"TopLevelLet", "Proposition @2,1 verum skip\nLet (M 1)\n", 99, "2 1 7005\n"},
@@ -125,8 +137,23 @@ const MalformedCase kMalformed[] = {
     // At most 650 constants; the 651st Set ends the run before any position is read.
     {"TooManyConstants", kTooManyConstants.c_str(), 98, "1 1 2535\n"},
     // Labels are numbered consecutively; the label is checked before the position is read.
+    // A hand-made file nested this deep overflowed the stack of the recursive replay; 2000
+    // levels are replayed.
+    {"BlocksNestedTooDeep", kNowsTooDeep.c_str(), 97, "2 1 970\n"},
+    // A bound variable outside any binder has no class in the inference check.
+    {"BoundVariableWithoutBinder", "Proposition @2,1 (R 1 (B 1) (B 1)) skip\n", 99, "2 1 2038\n"},
+    {"BoundVariableBeyondItsBinders",
+     "Proposition @2,1 (for (M 1) (R 1 (B 1) (B 2))) skip\n",
+     99,
+     "2 1 2038\n"},
     {"FirstLabelIsTwo", "Proposition @2,1 #2 verum skip\n", 98, "1 1 2530\n"},
 };
+
+TEST(Replay, BlocksNestedUpToTheLimitAreReplayed) {
+    auto run = RunChecker("env chk\n" + NestedNows(2000));
+    EXPECT_EQ(run->ExitCode(), 0) << run->Out();
+    EXPECT_EQ(run->File("art.err"), "");
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases,
                          ReplayMalformed,

@@ -408,6 +408,41 @@ TEST_F(PrivateAndIdentifyTest, PropositionCarriesItsLabelOnlyWhenLabelled) {
               "<Proposition line=\"5\" col=\"1\">\n<Verum/>\n</Proposition>\n");
 }
 
+/// `depth` copies of open, then inner, then `depth` copies of close.
+std::string Nested(const std::string& open,
+                   const std::string& inner,
+                   const std::string& close,
+                   int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+TEST_F(PrivateAndIdentifyTest, TermsNestedUpToTheReadingDepthAreRead) {
+    // The predicate, 4998 functor terms and the numeral inside: exactly the deepest nesting
+    // read, 5000 levels.
+    InVRFFileObj in(XmlFile("<Pred kind=\"R\" nr=\"1\">\n" +
+                            Nested("<Func kind=\"K\" nr=\"1\">\n",
+                                   "<Num nr=\"1\"/>\n",
+                                   "</Func>\n",
+                                   4998) +
+                            "</Pred>\n"));
+    OwnedFrm f = in.ReadFormula();
+    ASSERT_EQ(f->kind, 'R');
+    int depth = 0;
+    const TrmObj* t = static_cast<const PredFrmObj&>(*f).args->term.get();
+    while (t->kind == 'K') {
+        ++depth;
+        t = static_cast<const FuncTrmObj*>(t)->args->term.get();
+    }
+    EXPECT_EQ(depth, 4998);
+    EXPECT_EQ(t->kind, 'N');
+}
+
 struct FatalCase {
     const char* name;
     std::function<void(XmlTest&)> body;
@@ -447,6 +482,76 @@ TEST_F(PrivateAndIdentifyTest, MalformedInputAndUnknownKindsEndTheRun) {
          },
          99,
          "1 1 2037"},
+        // A Pred of a private-predicate kind became a formula read as one with a value formula.
+        {"predicate element of a private predicate kind",
+         [](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile("<Pred kind=\"S\" nr=\"1\">\n<Num nr=\"1\"/>\n</Pred>\n"));
+             in.ReadFormula();
+         },
+         99,
+         "1 1 2037"},
+        {"predicate element of a conjunction kind",
+         [](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile("<Pred kind=\"&amp;\" nr=\"1\"/>\n"));
+             in.ReadFormula();
+         },
+         99,
+         "1 1 2037"},
+        // A Func of the private functor kind became a term read as one with a value term.
+        {"functor element of a private functor kind",
+         [](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile("<Func kind=\"H\" nr=\"1\"/>\n"));
+             in.ReadTerm();
+         },
+         99,
+         "1 1 2038"},
+        {"functor element of a variable kind",
+         [](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile("<Func kind=\"C\" nr=\"1\"/>\n"));
+             in.ReadTerm();
+         },
+         99,
+         "1 1 2038"},
+        // A hand-made file nested this deep overflowed the stack of the recursive reader.
+        {"formulas nested beyond the reading depth",
+         [](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile(Nested("<Not>\n", "<Verum/>\n", "</Not>\n", 5001)));
+             in.ReadFormula();
+         },
+         97,
+         "1 1 970"},
+        {"terms nested beyond the reading depth",
+         [](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile(Nested(
+                 "<Func kind=\"K\" nr=\"1\">\n", "<Num nr=\"1\"/>\n", "</Func>\n", 5001)));
+             in.ReadTerm();
+         },
+         97,
+         "1 1 970"},
+        // Property arguments outside the argument list left the checker without the
+        // arguments of a symmetric predicate (a null term in its order rules).
+        {"property argument before the argument list",
+         [typ](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile(
+                 "<Constructor kind=\"R\" nr=\"1\" aid=\"A\">\n"
+                 "<Properties propertyarg1=\"1\" propertyarg2=\"-1\">\n<Symmetry/>\n"
+                 "</Properties>\n<ArgTypes>\n" +
+                 typ + typ + "</ArgTypes>\n</Constructor>\n"));
+             in.ReadConstructor();
+         },
+         99,
+         "1 1 804"},
+        {"property argument beyond the argument list",
+         [typ](XmlTest& t) {
+             InVRFFileObj in(t.XmlFile(
+                 "<Constructor kind=\"R\" nr=\"1\" aid=\"A\">\n"
+                 "<Properties propertyarg1=\"3\" propertyarg2=\"2\">\n<Symmetry/>\n"
+                 "</Properties>\n<ArgTypes>\n" +
+                 typ + typ + "</ArgTypes>\n</Constructor>\n"));
+             in.ReadConstructor();
+         },
+         99,
+         "1 1 804"},
         {"type of an unknown kind",
          [](XmlTest& t) {
              InVRFFileObj in(t.XmlFile("<Typ kind=\"Q\" nr=\"1\">\n</Typ>\n"));
