@@ -428,6 +428,43 @@ TEST(StructureDefinitionTest, TwoPrefixesWithDifferentSelectorsOfOneFieldAreErro
     EXPECT_NE(err.find(" 91\n"), std::string::npos) << err;
 }
 
+TEST(StructureDefinitionTest, APrefixWithAdjectivesIsError90AndStillUsed) {
+    struct Case {
+        const char* name;
+        const char* prefix;
+        int error;  ///< 0: none
+    };
+
+    const Case cases[] = {
+        {"a bare prefix", "S", 0},
+        {"a strict prefix", "strict S", 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = RunAn2Article(Article(std::string("definition struct S (# sa, sb -> set #); end;\n"
+                                                     "definition struct (") +
+                                         c.prefix + ") T (# sa, sb -> set #); end;"),
+                                 {},
+                                 "an2s",
+                                 "word G 2 T 0\n");
+        const std::string err = run->File("an1.err");
+        if (c.error == 0) {
+            EXPECT_EQ(err, "");
+        } else {
+            ExpectOneErrorOf(err, c.error);
+            EXPECT_EQ(err.rfind("6 ", 0), 0U) << err;
+        }
+        // The prefix still counts: T's fields are S's selectors, no new ones.
+        const XmlNode article = ParseXml(run->File("an1.xml"));
+        const XmlNode& second = article.Kid("DefinitionBlock", 1).Kid("Definition");
+        EXPECT_EQ(KindsAndNrs(second, "Constructor"), "V3 L2 G2");
+        const XmlNode& mode = second.Kid("Constructor", 1);
+        ASSERT_EQ(mode.Kid("Fields").kids.size(), 2U);
+        EXPECT_EQ(mode.Kid("Fields").kids[0].Attr("nr"), "1");
+        EXPECT_EQ(mode.Kid("Fields").kids[1].Attr("nr"), "2");
+    }
+}
+
 TEST(StructureDefinitionTest, APrefixThatIsNoStructureIsDropped) {
     auto run = RunAn2Article(
         Article("definition struct (set) T (# sa -> set #); end;"), {}, "an2", "word G 2 T 0\n");
