@@ -153,6 +153,32 @@ TEST(DefinitionBlockTest, AFunctorByEqualsOwesThatItsValueIsOfItsType) {
     EXPECT_EQ(is.Kid("Typ").Attr("nr"), "1");
 }
 
+/// The names of all elements below the node, depth first.
+void CollectNames(const XmlNode& node, std::string& out) {
+    for (const XmlNode& k : node.kids) {
+        out += " " + k.name;
+        CollectNames(k, out);
+    }
+}
+
+TEST(DefinitionBlockTest, AFunctorByCasesOwesConsistencyOverIt) {
+    auto run = RunAn2Article(
+        Article("definition let x, y be set;\n"
+                "func x + y -> set equals x if x in y, y if y in x otherwise x;\n"
+                "consistency; coherence; end;"));
+    EXPECT_EQ(run->ExitCode(), 0);
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& def = article.Kid("DefinitionBlock").Kid("Definition");
+    // for it being set holds (x in y & y in x) implies (it = x iff it = y): "it" is bound.
+    const XmlNode& cons = def.Kid("Consistency").Kid("Proposition");
+    EXPECT_EQ(cons.KidNames(), "For");
+    EXPECT_EQ(cons.Kid("For").Kid("Typ").Attr("nr"), "1");
+    std::string names;
+    CollectNames(cons, names);
+    EXPECT_EQ(names.find(" It"), std::string::npos) << names;
+}
+
 /// A one-line block on line 5 and the one error it gets.
 struct BlockErrorCase {
     const char* block;
