@@ -188,6 +188,11 @@ bool IsNegation(const FrmObj& f) {
     return f.kind == kFrmNeg;
 }
 
+/// not (for x holds not f), the form of "ex x st f".
+bool IsExistential(const FrmObj& f) {
+    return f.kind == kFrmNeg && static_cast<const NegFrmObj&>(f).arg->kind == kFrmUniv;
+}
+
 bool IsVerum(const FrmObj& f) {
     return f.kind == kFrmVerum;
 }
@@ -206,6 +211,20 @@ bool ThesisIncorrect() {
 void FailThesis(int code) {
     base::ErrorAtCurPos(code);
     SetThesis(NewInCorFrm());
+}
+
+/// Expands the thesis until `wanted` holds of it, as a let or a take needs it quantified;
+/// error 55 and an incorrect thesis when no expansion gets there.
+bool ExpandThesisTo(bool (*wanted)(const FrmObj&)) {
+    if (wanted(*gThesis))
+        return true;
+    OwnedFrm expanded = ExpandThesisUntil(*gThesis, wanted, gExpansions);
+    if (!expanded) {
+        FailThesis(kNotUniversal);
+        return false;
+    }
+    SetThesis(std::move(expanded));
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -498,14 +517,33 @@ void AnalyzeReasoningItems();
 OwnedFrm AnalyzeNow(const Label& label);
 void AnalyzeDiffuseReasoningItems();
 
-/// The labelled sentence whose label symbol is current, with its justification; inside the
-/// element `elem` when it is not elUnknown. Returns a copy of the sentence.
-OwnedFrm AnalyzeLabelledSentence() {
+OwnedFrm AnalyzeIterEquality(const Label& label,
+                             OwnedFrm sentence,
+                             std::unique_ptr<InferenceObj> first);
+
+/// The labelled statement whose label symbol "E" is current: a now block, an iterative
+/// equality or a sentence with its justification. Returns what it states: the block thesis,
+/// the equality of the first and the last term, or a copy of the sentence. Leaves the next
+/// record's symbol current.
+OwnedFrm AnalyzeLabelledStatement() {
+    if (InFile.Kind != 'E')
+        base::InternalError(kBadStatement);
     const Label l = ReadLabel();
     InFile.ReadSymbol();
+    if (InFile.Kind == '<')
+        return AnalyzeNow(l);
     OwnedFrm f = ReadAnalyzedFormula();
     OwnedFrm copy = CopyFrm(*f);
-    AnalyzeJustification(l, std::move(f));
+    InFile.ReadSymbol();
+    if (InFile.Kind == '"') {
+        std::unique_ptr<InferenceObj> inf = ReadInference();
+        if (Cur() == kIterEquality)
+            return AnalyzeIterEquality(l, std::move(f), std::move(inf));
+        gOut.WriteProposition(PropositionObj(l.nr, l.id, l.pos, std::move(f)));
+        gOut.WriteInference(*inf);
+        return copy;
+    }
+    JustifyAfterSymbol(l, std::move(f));
     return copy;
 }
 
@@ -678,7 +716,7 @@ OwnedFrm ReadConclusion() {
     InFile.ReadPos(pos);
     InFile.ReadSymbol();
     gOut.WriteElemOpen(base::elConclusion);
-    OwnedFrm c = Cur() == kHereby ? AnalyzeNow(Label{}) : AnalyzeLabelledSentence();
+    OwnedFrm c = Cur() == kHereby ? AnalyzeNow(Label{}) : AnalyzeLabelledStatement();
     gOut.WriteElemEnd(base::elConclusion);
     return c;
 }
@@ -689,14 +727,13 @@ void ProofGeneralization() {
     for (size_t i = static_cast<size_t>(before); i < gFixedVars.size(); ++i) {
         if (ThesisIncorrect())
             break;
-        if (gThesis->kind != kFrmUniv) {
-            OwnedFrm expanded = ExpandThesisUntil(*gThesis, IsUniversal, gExpansions);
-            if (!expanded) {
-                FailThesis(kNotUniversal);
-                break;
-            }
-            SetThesis(std::move(expanded));
+        // A type in error has been reported where it stands: the thesis is lost, silently.
+        if (gFixedVars[i].rec.Typ->kind == '?') {
+            SetThesis(NewInCorFrm());
+            break;
         }
+        if (!ExpandThesisTo(IsUniversal))
+            break;
         auto& u = static_cast<UnivFrmObj&>(*gThesis);
         if (!EqTyp(*u.type, *gFixedVars[i].rec.Typ)) {
             FailThesis(kLetTypeMismatch);
@@ -711,13 +748,15 @@ void ProofGeneralization() {
 /// The thesis after an exemplification by t: it must be existential with a bound type wider
 /// than t's; `instance` (t or the constant standing for it) replaces its variable.
 void ExemplifyAgainstThesis(const TrmObj& t, const TrmObj& instance) {
-    if (ThesisIncorrect() || t.kind == kTrmInCor)
+    if (ThesisIncorrect())
         return;
-    if (gThesis->kind != kFrmNeg ||
-        static_cast<const NegFrmObj&>(*gThesis).arg->kind != kFrmUniv) {
-        FailThesis(kNotUniversal);
+    // A term in error has been reported where it stands: the thesis is lost, silently.
+    if (t.kind == kTrmInCor) {
+        SetThesis(NewInCorFrm());
         return;
     }
+    if (!ExpandThesisTo(IsExistential))
+        return;
     auto& u = static_cast<UnivFrmObj&>(*static_cast<NegFrmObj&>(*gThesis).arg);
     if (!IsWiderTyp(*u.type, CachedTrmTyp(t))) {
         FailThesis(kTakeTypeMismatch);
@@ -748,10 +787,13 @@ void AssumeAgainstThesis(OwnedFrm a) {
         return;
     }
     OwnedFrm implication = ExpandThesisUntil(*gThesis, IsNegation, gExpansions);
-    OwnedFrm rest;
-    if (implication)
-        rest = MatchLeadingConjuncts(
-            *a, *static_cast<const NegFrmObj&>(*implication).arg, gExpansions);
+    // "A implies contradiction" is stored as not A, and when A is itself a negation (an
+    // existential sentence, a negated formula) the two negations cancel: such a thesis is the
+    // implication whose antecedent is its own negation.
+    const OwnedFrm antecedent = implication ? nullptr : NewNegFrmKeep(*gThesis);
+    const FrmObj& target =
+        implication ? *static_cast<const NegFrmObj&>(*implication).arg : *antecedent;
+    OwnedFrm rest = MatchLeadingConjuncts(*a, target, gExpansions);
     if (!rest) {
         FailThesis(kAssumptionMismatch);
         return;
@@ -1145,17 +1187,19 @@ OwnedFrm AnalyzeDiffusePerCases() {
         if (isCase)
             RecordContextFormula('B', CopyFrm(*c));
         AnalyzeDiffuseReasoningItems();
-        OwnedFrm nested;
-        if (Cur() == kPerCases)
-            nested = AnalyzeDiffusePerCases();
-        std::vector<OwnedFrm> collected;
-        OwnedFrm t = BuildDiffuseThesis(NewVerumFrm(), collected);
-        if (nested) {
+        // A nested per cases concludes under the block's assumptions and constants: its
+        // thesis is the tail of the block's, inside the implications and quantifiers of the
+        // items before it, never a conjunct beside them.
+        OwnedFrm tail = NewVerumFrm();
+        if (Cur() == kPerCases) {
+            OwnedFrm nested = AnalyzeDiffusePerCases();
             if (nested->kind == kFrmInCor)
                 saved.contextError = true;
             else
-                t = ConjoinFrm(std::move(t), std::move(nested));
+                tail = std::move(nested);
         }
+        std::vector<OwnedFrm> collected;
+        OwnedFrm t = BuildDiffuseThesis(std::move(tail), collected);
         CloseCaseBlockEnd();
         gOut.WriteElemOpen(base::elBlockThesis);
         if (!isCase)
@@ -1223,10 +1267,11 @@ OwnedFrm AnalyzeNow(const Label& label) {
 /// An iterative equality whose first inference has been read and whose first step (193) is
 /// current: the sentence must be an equality (else error 62 and the steps are skipped); the
 /// IterEquality element holds its left side and one IterStep per step, the first being its
-/// right side.
-void AnalyzeIterEquality(const Label& label,
-                         OwnedFrm sentence,
-                         std::unique_ptr<InferenceObj> first) {
+/// right side. Returns what the chain states, its first term equal to its last, or an
+/// incorrect formula when the sentence is no equality.
+OwnedFrm AnalyzeIterEquality(const Label& label,
+                             OwnedFrm sentence,
+                             std::unique_ptr<InferenceObj> first) {
     const bool equality = sentence->kind == 'R' &&
                           static_cast<const PredFrmObj&>(*sentence).nr ==
                               base::ReqValue[base::rqEqualsTo] &&
@@ -1251,13 +1296,15 @@ void AnalyzeIterEquality(const Label& label,
     if (!equality) {
         gOut.WriteProposition(PropositionObj(label.nr, label.id, label.pos, NewInCorFrm()));
         gOut.WriteEmptyElem(base::elErrorInf);
-        return;
+        return NewInCorFrm();
     }
+    const TrmObj& left = *static_cast<const PredFrmObj&>(*sentence).args->term;
     OpenLabelledElem(base::elIterEquality, label, label.pos);
-    gOut.WriteTerm(*static_cast<const PredFrmObj&>(*sentence).args->term);
+    gOut.WriteTerm(left);
     for (const auto& step : steps)
         gOut.WriteIterStep(*step);
     gOut.WriteElemEnd(base::elIterEquality);
+    return NewEqFrm(CopyTrm(left), CopyTrm(*steps.back()->stepTerm));
 }
 
 }  // namespace
@@ -1321,27 +1368,7 @@ void AnalyzeRegularStatement() {
         default:
             break;
     }
-    if (InFile.Kind != 'E')
-        base::InternalError(kBadStatement);
-    const Label l = ReadLabel();
-    InFile.ReadSymbol();
-    if (InFile.Kind == '<') {
-        AnalyzeNow(l);
-        return;
-    }
-    OwnedFrm f = ReadAnalyzedFormula();
-    InFile.ReadSymbol();
-    if (InFile.Kind == '"') {
-        std::unique_ptr<InferenceObj> inf = ReadInference();
-        if (Cur() == kIterEquality) {
-            AnalyzeIterEquality(l, std::move(f), std::move(inf));
-            return;
-        }
-        gOut.WriteProposition(PropositionObj(l.nr, l.id, l.pos, std::move(f)));
-        gOut.WriteInference(*inf);
-        return;
-    }
-    JustifyAfterSymbol(l, std::move(f));
+    AnalyzeLabelledStatement();
 }
 
 struct BlockStateGuard::Saved {

@@ -429,6 +429,31 @@ void SameClassInstances(InstCollection& result, const cr::FrmObj& p) {
     }
 }
 
+void SwappedPredInstances(InstCollection& result,
+                          const cr::FrmObj& p,
+                          const std::vector<cr::OwnedFrm>& list) {
+    const cr::PropertiesRec& props = cr::Constr(cb::coPredicate, Pred(p).nr)->properties;
+    const int32_t length = cr::TrmListLength(Pred(p).args.get());
+    if (props.arg1 <= 0 || props.arg2 <= 0 || props.arg1 == props.arg2 || props.arg1 > length ||
+        props.arg2 > length)
+        return;
+    int32_t n = 0;
+    cr::TrmList unused = nullptr;
+    cr::AdjustPredFrm(Pred(p), n, unused);
+    const cr::OwnedTrmList swapped =
+        cr::SwapTrmListArgs(props.arg1, props.arg2, Pred(p).args.get());
+    const cr::TrmList swappedBase = cr::AdjustTrmOfKind('R', Pred(p).nr, swapped.get());
+    for (const cr::OwnedFrm& g : list) {
+        if (g->kind != 'R')
+            continue;
+        int32_t ng = 0;
+        cr::TrmList gargs = nullptr;
+        cr::AdjustPredFrm(Pred(*g), ng, gargs);
+        if (ng == n)
+            result.UnionWith(UnifyTermLists(swappedBase, gargs));
+    }
+}
+
 InstCollection PositiveLiteralInstances(const cr::FrmObj& l) {
     cb::InternalAssert(kPositiveLiteralAssertion, !IsConnective(l.kind));
     InstCollection r;

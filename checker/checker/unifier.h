@@ -79,6 +79,21 @@ InstCollection AttrFormulaInClass(const repr::FrmObj& l, uint8_t value);
 /// Adds, for each class, the substitutions that put both property arguments of p into it.
 void SameClassInstances(InstCollection& result, const repr::FrmObj& p);
 
+/// Adds, for each predicate formula of the list with p's base number, the substitutions under
+/// which p with its two property arguments exchanged equals that formula (base arguments). A
+/// predicate whose constructor names no pair of property arguments adds nothing.
+void SwappedPredInstances(InstCollection& result,
+                          const repr::FrmObj& p,
+                          const std::vector<repr::OwnedFrm>& list);
+
+/// Replaces, in place, every subterm that has a class by that class's term (the replaced term
+/// is freed); class terms, loci and bound variables stay, the parts of a term without a class
+/// are walked. Internal error 2096 for a kind outside the walk.
+void ReplaceByClassTerms(repr::OwnedTrm& t);
+void ReplaceByClassTermsInList(repr::TrmList list);
+void ReplaceByClassTermsInTyp(repr::TypObj& t);
+void ReplaceByClassTermsInFrm(repr::FrmObj& f);
+
 /// The compact class of a term that need not be in the tables, 0 when it has none.
 int32_t TermClassNr(const repr::TrmObj& t);
 /// Whether two terms are equal, a class term on the right standing for its class's terms.

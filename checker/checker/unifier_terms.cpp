@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "checker/base/errors.h"
+#include "checker/base/scoped_value.h"
 #include "checker/checker/class_export.h"
 #include "checker/checker/equality_classes.h"
 #include "checker/checker/unifier.h"
@@ -27,6 +28,7 @@ constexpr int kFormulaKindError = 2034;
 constexpr int kTermKindError = 2035;
 constexpr int kCopyKindError = 2043;
 constexpr int kFraenkelAssertion = 2599;
+constexpr int kReplaceKindError = 2096;
 
 const cr::FuncTrmObj& Func(const cr::TrmObj& t) {
     return static_cast<const cr::FuncTrmObj&>(t);
@@ -63,7 +65,23 @@ bool ArgsAreClasses(cr::TrmList args, const std::vector<int32_t>& classes) {
     return i == classes.size();
 }
 
-bool MatchTypToClass(const cr::TypObj& a, const cr::TypObj& b) {
+// The Match family compares a term l that stands under `offset` binders of the formula being
+// unified with a term r of the class tables, which stands under none. Inside the comparison,
+// `entered` counts the binders of Fraenkel terms and universal formulas passed so far. A bound
+// variable of l at a level up to offset is bound outside l: l then depends on it and equals no
+// term of the tables; any other level is compared after taking offset off.
+int32_t ClassNrAt(const cr::TrmObj& t, int32_t depth);
+bool MatchAt(const cr::TrmObj& l, const cr::TrmObj& r, int32_t offset, int32_t entered);
+
+bool MatchListAt(cr::TrmList l, cr::TrmList r, int32_t offset, int32_t entered) {
+    for (; l != nullptr && r != nullptr; l = l->next.get(), r = r->next.get()) {
+        if (!MatchAt(*l->term, *r->term, offset, entered))
+            return false;
+    }
+    return l == nullptr && r == nullptr;
+}
+
+bool MatchTypAt(const cr::TypObj& a, const cr::TypObj& b, int32_t offset, int32_t entered) {
     if (a.kind != b.kind)
         return false;
     if (a.kind != 'M' && a.kind != 'G')
@@ -74,10 +92,10 @@ bool MatchTypToClass(const cr::TypObj& a, const cr::TypObj& b) {
     cr::TrmList lb = nullptr;
     cr::AdjustTyp(a, na, la);
     cr::AdjustTyp(b, nb, lb);
-    return na == nb && MatchTermListToClass(la, lb);
+    return na == nb && MatchListAt(la, lb, offset, entered);
 }
 
-bool MatchFrmToClass(const cr::FrmObj& f, const cr::FrmObj& g) {
+bool MatchFrmAt(const cr::FrmObj& f, const cr::FrmObj& g, int32_t offset, int32_t entered) {
     if (f.kind != g.kind)
         return false;
     switch (f.kind) {
@@ -89,7 +107,7 @@ bool MatchFrmToClass(const cr::FrmObj& f, const cr::FrmObj& g) {
             if (a.Count() != b.Count())
                 return false;
             for (int32_t i = 0; i < a.Count(); ++i) {
-                if (!MatchFrmToClass(*a.At(i), *b.At(i)))
+                if (!MatchFrmAt(*a.At(i), *b.At(i), offset, entered))
                     return false;
             }
             return true;
@@ -99,20 +117,73 @@ bool MatchFrmToClass(const cr::FrmObj& f, const cr::FrmObj& g) {
         case 'P':
         case 'S':
             return Pred(f).nr == Pred(g).nr &&
-                   MatchTermListToClass(Pred(f).args.get(), Pred(g).args.get());
+                   MatchListAt(Pred(f).args.get(), Pred(g).args.get(), offset, entered);
         case cr::kFrmQual: {
             const auto& a = static_cast<const cr::QualFrmObj&>(f);
             const auto& b = static_cast<const cr::QualFrmObj&>(g);
-            return MatchTermToClass(*a.term, *b.term) && MatchTypToClass(*a.type, *b.type);
+            return MatchAt(*a.term, *b.term, offset, entered) &&
+                   MatchTypAt(*a.type, *b.type, offset, entered);
         }
         case cr::kFrmUniv: {
             const auto& a = static_cast<const cr::UnivFrmObj&>(f);
             const auto& b = static_cast<const cr::UnivFrmObj&>(g);
-            return MatchTypToClass(*a.type, *b.type) && MatchFrmToClass(*a.scope, *b.scope);
+            return MatchTypAt(*a.type, *b.type, offset, entered) &&
+                   MatchFrmAt(*a.scope, *b.scope, offset, entered + 1);
         }
         case cr::kFrmNeg:
-            return MatchFrmToClass(*static_cast<const cr::NegFrmObj&>(f).arg,
-                                   *static_cast<const cr::NegFrmObj&>(g).arg);
+            return MatchFrmAt(*static_cast<const cr::NegFrmObj&>(f).arg,
+                              *static_cast<const cr::NegFrmObj&>(g).arg,
+                              offset,
+                              entered);
+        default:
+            return false;
+    }
+}
+
+bool MatchAt(const cr::TrmObj& l, const cr::TrmObj& r, int32_t offset, int32_t entered) {
+    if (r.kind == 'E') {
+        const int32_t k = ClassNrAt(l, offset + entered);
+        return k > 0 && k == cr::VarNrOf(r);
+    }
+    if (l.kind != r.kind)
+        return false;
+    switch (l.kind) {
+        case 'B':
+            return cr::VarNrOf(l) > offset && cr::VarNrOf(l) - offset == cr::VarNrOf(r);
+        case 'D':
+        case 'N':
+        case 'C':
+        case 'A':
+        case 'X':
+            return cr::VarNrOf(l) == cr::VarNrOf(r);
+        case 'K': {
+            int32_t nl = 0;
+            int32_t nr = 0;
+            cr::TrmList al = nullptr;
+            cr::TrmList ar = nullptr;
+            cr::AdjustFuncTrm(Func(l), nl, al);
+            cr::AdjustFuncTrm(Func(r), nr, ar);
+            return nl == nr && MatchListAt(al, ar, offset, entered);
+        }
+        case 'F':
+        case 'G':
+        case 'H':
+        case 'U':
+            return Func(l).nr == Func(r).nr &&
+                   MatchListAt(Func(l).args.get(), Func(r).args.get(), offset, entered);
+        case cr::kTrmFraenkel: {
+            const cr::FraenkelTrmObj& a = Fraenkel(l);
+            const cr::FraenkelTrmObj& b = Fraenkel(r);
+            if (a.types.count != b.types.count)
+                return false;
+            for (int32_t i = 0; i < a.types.count; ++i) {
+                if (!MatchTypAt(*a.TypAt(i), *b.TypAt(i), offset, entered + i))
+                    return false;
+            }
+            const int32_t inside = entered + a.types.count;
+            return MatchAt(*a.sample, *b.sample, offset, inside) &&
+                   MatchFrmAt(*a.formula, *b.formula, offset, inside);
+        }
         default:
             return false;
     }
@@ -135,61 +206,16 @@ InstCollection UnifyAdjusted(const Obj& a, const Obj& b, Adjust adjust) {
 }  // namespace
 
 bool MatchTermListToClass(cr::TrmList l, cr::TrmList r) {
-    for (; l != nullptr && r != nullptr; l = l->next.get(), r = r->next.get()) {
-        if (!MatchTermToClass(*l->term, *r->term))
-            return false;
-    }
-    return l == nullptr && r == nullptr;
+    return MatchListAt(l, r, gBoundVarDepth, 0);
 }
 
 bool MatchTermToClass(const cr::TrmObj& l, const cr::TrmObj& r) {
-    if (r.kind == 'E') {
-        const int32_t k = TermClassNr(l);
-        return k > 0 && k == cr::VarNrOf(r);
-    }
-    if (l.kind != r.kind)
-        return false;
-    switch (l.kind) {
-        case 'B':
-        case 'D':
-        case 'N':
-        case 'C':
-        case 'A':
-        case 'X':
-            return cr::VarNrOf(l) == cr::VarNrOf(r);
-        case 'K': {
-            int32_t nl = 0;
-            int32_t nr = 0;
-            cr::TrmList al = nullptr;
-            cr::TrmList ar = nullptr;
-            cr::AdjustFuncTrm(Func(l), nl, al);
-            cr::AdjustFuncTrm(Func(r), nr, ar);
-            return nl == nr && MatchTermListToClass(al, ar);
-        }
-        case 'F':
-        case 'G':
-        case 'H':
-        case 'U':
-            return Func(l).nr == Func(r).nr &&
-                   MatchTermListToClass(Func(l).args.get(), Func(r).args.get());
-        case cr::kTrmFraenkel: {
-            const cr::FraenkelTrmObj& a = Fraenkel(l);
-            const cr::FraenkelTrmObj& b = Fraenkel(r);
-            if (a.types.count != b.types.count)
-                return false;
-            for (int32_t i = 0; i < a.types.count; ++i) {
-                if (!MatchTypToClass(*a.TypAt(i), *b.TypAt(i)))
-                    return false;
-            }
-            return MatchTermToClass(*a.sample, *b.sample) &&
-                   MatchFrmToClass(*a.formula, *b.formula);
-        }
-        default:
-            return false;
-    }
+    return MatchAt(l, r, gBoundVarDepth, 0);
 }
 
-int32_t TermClassNr(const cr::TrmObj& t) {
+namespace {
+
+int32_t ClassNrAt(const cr::TrmObj& t, int32_t depth) {
     switch (t.kind) {
         case 'D': {
             const auto found = gConstClasses.find(cr::VarNrOf(t));
@@ -221,7 +247,7 @@ int32_t TermClassNr(const cr::TrmObj& t) {
             if (t.kind == 'K')
                 cr::AdjustFuncTrm(Func(t), nr, args);
             for (cr::TrmList c = args; c != nullptr; c = c->next.get()) {
-                const int32_t k = TermClassNr(*c->term);
+                const int32_t k = ClassNrAt(*c->term, depth);
                 if (k == 0)
                     return 0;
                 classes.push_back(k);
@@ -241,7 +267,7 @@ int32_t TermClassNr(const cr::TrmObj& t) {
         case cr::kTrmFraenkel:
             for (int32_t k = 1; k <= ClassCount(); ++k) {
                 for (const cr::OwnedTrm& m : ClassTerms(t.kind, k)) {
-                    if (MatchTermToClass(t, *m))
+                    if (MatchAt(t, *m, depth, 0))
                         return k;
                 }
             }
@@ -249,6 +275,12 @@ int32_t TermClassNr(const cr::TrmObj& t) {
         default:
             cb::InternalError(kTermClassKindError);
     }
+}
+
+}  // namespace
+
+int32_t TermClassNr(const cr::TrmObj& t) {
+    return ClassNrAt(t, gBoundVarDepth);
 }
 
 InstCollection UnifyTermLists(cr::TrmList l1, cr::TrmList l2) {
@@ -501,6 +533,104 @@ InstCollection UnifyFormulas(const cr::FrmObj& f, const cr::FrmObj& g) {
                                  *static_cast<const cr::NegFrmObj&>(g).arg);
         default:
             cb::InternalError(kFormulaKindError);
+    }
+}
+
+void ReplaceByClassTermsInList(cr::TrmList list) {
+    for (; list != nullptr; list = list->next.get())
+        ReplaceByClassTerms(list->term);
+}
+
+void ReplaceByClassTerms(cr::OwnedTrm& t) {
+    switch (t->kind) {
+        case 'E':
+        case 'A':
+        case 'B':
+            return;
+        case 'D':
+        case 'N':
+        case 'F':
+        case 'G':
+        case 'H':
+        case 'K':
+        case 'U':
+        case cr::kTrmFraenkel:
+            break;
+        default:
+            cb::InternalError(kReplaceKindError);
+    }
+    const int32_t k = TermClassNr(*t);
+    if (k > 0) {
+        t = cr::CopyTrm(*gClassTrms[static_cast<size_t>(k)]);
+        return;
+    }
+    if (t->kind == cr::kTrmFraenkel) {
+        // Inside, the term's own variables are bound: the walk counts them in gBoundVarDepth,
+        // so that a part that depends on them keeps its place.
+        auto& fr = static_cast<cr::FraenkelTrmObj&>(*t);
+        const cb::ScopedValue<int32_t> depth(gBoundVarDepth);
+        for (int32_t i = 0; i < fr.types.count; ++i) {
+            ReplaceByClassTermsInTyp(*fr.TypAt(i));
+            ++gBoundVarDepth;
+        }
+        ReplaceByClassTerms(fr.sample);
+        ReplaceByClassTermsInFrm(*fr.formula);
+    } else if (t->kind != 'D' && t->kind != 'N') {
+        ReplaceByClassTermsInList(static_cast<cr::FuncTrmObj&>(*t).args.get());
+    }
+}
+
+namespace {
+
+void ReplaceByClassTermsInAttrs(cr::MAttrCollection* attrs) {
+    if (attrs == nullptr)
+        return;
+    for (int32_t i = 0; i < attrs->count; ++i)
+        ReplaceByClassTermsInList(attrs->AttrAt(i)->args.get());
+}
+
+}  // namespace
+
+void ReplaceByClassTermsInTyp(cr::TypObj& t) {
+    ReplaceByClassTermsInAttrs(t.lower.get());
+    ReplaceByClassTermsInAttrs(t.upper.get());
+    ReplaceByClassTermsInList(t.args.get());
+}
+
+void ReplaceByClassTermsInFrm(cr::FrmObj& f) {
+    switch (f.kind) {
+        case cr::kFrmVerum:
+            return;
+        case cr::kFrmConj: {
+            auto& c = static_cast<cr::ConjFrmObj&>(f);
+            for (int32_t i = 0; i < c.Count(); ++i)
+                ReplaceByClassTermsInFrm(*c.At(i));
+            return;
+        }
+        case 'R':
+        case 'V':
+        case 'P':
+        case 'S':
+            ReplaceByClassTermsInList(static_cast<cr::PredFrmObj&>(f).args.get());
+            return;
+        case cr::kFrmQual: {
+            auto& q = static_cast<cr::QualFrmObj&>(f);
+            ReplaceByClassTerms(q.term);
+            ReplaceByClassTermsInTyp(*q.type);
+            return;
+        }
+        case cr::kFrmUniv: {
+            auto& u = static_cast<cr::UnivFrmObj&>(f);
+            ReplaceByClassTermsInTyp(*u.type);
+            const cb::ScopedValue<int32_t> depth(gBoundVarDepth, gBoundVarDepth + 1);
+            ReplaceByClassTermsInFrm(*u.scope);
+            return;
+        }
+        case cr::kFrmNeg:
+            ReplaceByClassTermsInFrm(*static_cast<cr::NegFrmObj&>(f).arg);
+            return;
+        default:
+            cb::InternalError(kReplaceKindError);
     }
 }
 

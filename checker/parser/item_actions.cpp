@@ -450,15 +450,14 @@ void QovItemObj::StartExemplificationWithEquality() {
 
 void QovItemObj::FinishEquatedTerm() {
     ExprPtr t = TakeCurrent(gExprState.CurTerm);
-    if (kind == itExemplification) {
+    if (kind == itExemplification)
         PutCodePos(207, m_pos);
-        OutFile.PutSymbol('I', m_ident);
-        WriteTerm(*t);
-        return;
-    }
-    PutCode(224);
+    else
+        PutCode(224);
     OutFile.PutSymbol('I', m_ident);
     WriteTerm(*t);
+    // Both take x = t and set x = t introduce the constant x, usable after its term; the
+    // Analyzer numbers it as the next constant too.
     const char saved = gIdents.VarKind;
     gIdents.VarKind = 'C';
     RegisterVariable(m_ident, base::CurPos);

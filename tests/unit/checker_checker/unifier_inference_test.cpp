@@ -74,9 +74,26 @@ TEST_P(UnifierInference, UniversalPremisesAreInstantiatedByTheInferencesTerms) {
         {"universals are not chained", {kR3ImpliesR4, kR4ImpliesR5, "R3(C1)"}, "R5(C1)", kRefused},
         {"the class lacks the mode", {"all(M2;R3(B1))"}, "R3(C1)", kRefused},
         {"the class lacks the adjective", {"all(V4 M1;R3(B1))"}, "R3(C1)", kRefused},
+        // A negated adjective of the variable needs the class to hold it negated.
+        {"the class has the negated adjective",
+         {"all(-V4 M1;R3(B1))"},
+         "R3(C1)",
+         kAccepted,
+         "-V4 M1"},
+        {"the class has the adjective itself", {"all(-V4 M1;R3(B1))"}, "R3(C1)", kRefused, "V4 M1"},
+        {"the class holds neither", {"all(-V4 M1;R3(B1))"}, "R3(C1)", kRefused},
         {"no term to witness", {}, "~all(M1;~R1(B1,B1))", kRefused},
         {"the instance says something else", {kAllR3}, "R4(C1)", kRefused},
         {"the instance is of another constant", {kR3ImpliesR4, "R3(C1)"}, "R4(C2)", kRefused},
+        // for x, y being Element of x holds y in x: y's class fixes x through y's type.
+        {"a variable's type binds the variable it depends on",
+         {"all(M1;all(M3(B1);R2(B2,B1)))", "is(C1;M3(C2))"},
+         "R2(C1,C2)",
+         kAccepted},
+        {"the dependent type names another class",
+         {"all(M1;all(M3(B1);R2(B2,B1)))", "is(C1;M3(C3))"},
+         "R2(C1,C2)",
+         kRefused},
     });
 }
 
@@ -88,10 +105,98 @@ TEST_P(UnifierInference, MembershipInFraenkelTerms) {
          "R2(C1,Fr(M1|K1(B1)|R3(B1)))",
          kAccepted},
         {"the element fails the separation", {"R4(C1)"}, "R2(C1,Fr(M1|B1|R3(B1)))", kRefused},
+        // The bound variable's adjectives hold of the instance, as a quantified variable's do.
+        {"the element has the variable's adjective",
+         {"R3(C1)"},
+         "R2(C1,Fr(V4 M1|B1|R3(B1)))",
+         kAccepted,
+         "V4 M1"},
+        {"the element lacks the variable's adjective",
+         {"R3(C1)"},
+         "R2(C1,Fr(V4 M1|B1|R3(B1)))",
+         kRefused},
+        // Two variables: the separation names the first, the sample both.
+        {"the sample of two variables",
+         {"R1(C1,K5(C2,C3))", "R3(C2)"},
+         "R2(C1,Fr(M1;M1|K5(B1,B2)|R3(B1)))",
+         kAccepted},
+        {"the separation holds of the other argument",
+         {"R1(C1,K5(C2,C3))", "R3(C3)"},
+         "R2(C1,Fr(M1;M1|K5(B1,B2)|R3(B1)))",
+         kRefused},
         {"the sample's argument fails it",
          {"R1(C1,K1(C2))", "R4(C2)"},
          "R2(C1,Fr(M1|K1(B1)|R3(B1)))",
          kRefused},
+    });
+}
+
+// A Fraenkel term inside a quantifier that uses the quantifier's variable is a different set for
+// each value of it: it is no term of a class, however like a class's Fraenkel term it reads.
+TEST_P(UnifierInference, AFraenkelTermOfAnOuterVariableHasNoClass) {
+    // for x holds (for y holds x in y) implies R4(x); c2 = {x where x is M1 : R3(x)}.
+    const char* const kAllInImpliesR4 = "all(M1;~&(all(M1;R2(B1,B2)),~R4(B1)))";
+    const char* const kC2IsFraenkel = "R1(C2,Fr(M1|B1|R3(B1)))";
+    Run({
+        {"c2 is in every y",
+         {kAllInImpliesR4, "all(M1;R2(C2,B1))", kC2IsFraenkel},
+         "R4(C2)",
+         kAccepted},
+        // {y where x is M1 : R3(y)} is {y} or empty, not c2, though its text matches c2's.
+        {"the set of y alone is in every y",
+         {kAllInImpliesR4, "all(M1;R2(Fr(M1|B1|R3(B1)),B1))", kC2IsFraenkel},
+         "R4(C2)",
+         kRefused},
+    });
+}
+
+// A universal literal of the negated body is met by a universal atom of the disjunct: the free
+// variable takes a class, never the atom's bound variable.
+TEST_P(UnifierInference, AUniversalLiteralMeetsAUniversalAtom) {
+    // for x holds (for y holds R6(x, y)) implies R4(x), R6 symmetric.
+    const char* const kAllR6ImpliesR4 = "all(M1;~&(all(M1;R6(B1,B2)),~R4(B1)))";
+    Run({
+        {"the atom names the class", {kAllR6ImpliesR4, "all(M1;R6(C1,B1))"}, "R4(C1)", kAccepted},
+        {"the atom names it in the other argument (symmetry)",
+         {kAllR6ImpliesR4, "all(M1;R6(B1,C1))"},
+         "R4(C1)",
+         kAccepted},
+        {"the atom's bound variable is no class",
+         {kAllR6ImpliesR4, "all(M1;R6(B1,B1))"},
+         "R4(C1)",
+         kRefused},
+        {"the atom names another class",
+         {kAllR6ImpliesR4, "all(M1;R6(C2,B1))"},
+         "R4(C1)",
+         kRefused},
+        // R9 has no symmetry: R9(y, c1) for every y is not R9(c1, y).
+        {"an argument exchanged without symmetry",
+         {"all(M1;~&(all(M1;R9(B1,B2)),~R4(B1)))", "all(M1;R9(B1,C1))"},
+         "R4(C1)",
+         kRefused},
+    });
+}
+
+// Reflexivity and irreflexivity give instances that put both arguments into one class; only c1
+// is of type M2, so the instance must take c1's class.
+TEST_P(UnifierInference, ReflexivityAndIrreflexivityPairAClassWithItself) {
+    Run({
+        {"x = c2 for the x equal to c2",
+         {"all(M2;~R1(B1,C2))", "R1(C1,C2)"},
+         "R4(C3)",
+         kAccepted,
+         "M2"},
+        {"x = c2 for an x not known equal to it", {"all(M2;~R1(B1,C2))"}, "R4(C3)", kRefused, "M2"},
+        {"an irreflexive relation of the x equal to c2",
+         {"all(M2;R7(B1,C2))", "R1(C1,C2)"},
+         "R4(C3)",
+         kAccepted,
+         "M2"},
+        {"an irreflexive relation of an x not known equal to c2",
+         {"all(M2;R7(B1,C2))"},
+         "R4(C3)",
+         kRefused,
+         "M2"},
     });
 }
 

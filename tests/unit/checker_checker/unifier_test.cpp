@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,9 @@
 #include "checker/checker/equality_classes.h"
 #include "checker/checker/inst_collection.h"
 #include "checker/repr/copy.h"
+#include "checker/repr/equality.h"
 #include "checker/repr/factories.h"
+#include "checker/repr/walks.h"
 #include "tests/fixtures_gen/env_fixtures.h"
 #include "tests/fixtures_gen/expr_text.h"
 #include "tests/unit/checker_checker/inference_env.h"
@@ -31,6 +34,33 @@ using tests::fixtures::Frm;
 using tests::fixtures::Typ;
 
 namespace {
+
+// A substitution as "key:value" pairs in key order, blank-separated.
+std::string AsSubstText(const cb::NatFunc& f) {
+    std::string s;
+    for (int32_t i = 0; i < f.count; ++i)
+        s += (i > 0 ? " " : "") + std::to_string(f.items[i].x) + ":" + std::to_string(f.items[i].y);
+    return s;
+}
+
+// Texts of the tests below write the class term of class k as Ck: the walk puts the table's
+// class terms (which no handle frees) in their place.
+void ConstToClassTerm(cr::OwnedTrm& slot) {
+    if (slot->kind == 'C')
+        slot = cr::CopyTrm(*gClassTrms[static_cast<size_t>(cr::VarNrOf(*slot))]);
+}
+
+cr::OwnedTrm ClassTrm(const char* text) {
+    cr::OwnedTrm t = tests::fixtures::Trm(text);
+    cr::WithinTrm(t, ConstToClassTerm);
+    return t;
+}
+
+cr::OwnedFrm ClassFrm(const char* text) {
+    cr::OwnedFrm f = Frm(text);
+    cr::WithinFrm(*f, ConstToClassTerm);
+    return f;
+}
 
 // Classes 1..n as ExportClasses leaves them: each of type M1 without adjectives and without a
 // value unless a test gives one.
@@ -171,6 +201,122 @@ TEST_F(ClassTables, TermClassNrFindsTheFirstClassOfAValueOrOfAFunctorTerm) {
     gConstClasses[4] = 2;
     EXPECT_EQ(TermClassNr(*tests::fixtures::Trm("D4")), 2);
     EXPECT_EQ(TermClassNr(*tests::fixtures::Trm("D5")), 0);
+}
+
+TEST_F(ClassTables, AFraenkelTermHasAClassOnlyWhenItIsClosedWhereItStands) {
+    Build(2);
+    gFraenkelTable[2].push_back(tests::fixtures::Trm("Fr(M1|B1|R3(B1))"));
+    EXPECT_EQ(TermClassNr(*tests::fixtures::Trm("Fr(M1|B1|R3(B1))")), 2);
+    // Under one binder, the class's term has its variable at level 2; level 1 is the binder's.
+    gBoundVarDepth = 1;
+    EXPECT_EQ(TermClassNr(*tests::fixtures::Trm("Fr(M1|B2|R3(B2))")), 2);
+    EXPECT_EQ(TermClassNr(*tests::fixtures::Trm("Fr(M1|B1|R3(B1))")), 0)
+        << "the set of the outer variable alone";
+    EXPECT_EQ(TermClassNr(*tests::fixtures::Trm("Fr(M1|B2|R3(B1))")), 0);
+    // A pattern Fraenkel term inside the quantifier unifies with no class on the outer variable.
+    EXPECT_TRUE(UnifyTerms(*tests::fixtures::Trm("X1"), *tests::fixtures::Trm("Fr(M1|B1|R3(B1))"))
+                    .IsEmpty());
+    gBoundVarDepth = 0;
+}
+
+// What a pattern term without free variables unifies with: top or empty, never a guess for a
+// term that has no class.
+TEST_F(ClassTables, GroundPatternTermsUnifyByClass) {
+    Build(2);
+    SetValue(1, 5);
+    gConstClasses[3] = 2;
+    gFuncTable[1].push_back(
+        cr::NewFuncTrm(1, cr::NewTrmList(cr::CopyTrm(*gClassTrms[2]), nullptr)));
+
+    struct Case {
+        const char* name;
+        const char* s;
+        const char* q;
+        bool top;
+    };
+
+    const Case cases[] = {
+        {"a numeral and its class", "N5", "C1", true},
+        {"a numeral and another class", "N5", "C2", false},
+        // Both have no class: two terms the classes know nothing of are not known equal.
+        {"a numeral without a class and a bound variable", "N6", "B1", false},
+        {"a constant without a class and a numeral without one", "D4", "N6", false},
+        {"an inferred constant and its class", "D3", "C2", true},
+        {"a class term and a bound variable", "C1", "B1", false},
+        {"a bound variable and itself", "B1", "B1", true},
+        {"a functor and a class holding it", "K1(D3)", "C1", true},
+        {"a functor of a bound variable and a class", "K1(B1)", "C1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const InstCollection r = UnifyTerms(*ClassTrm(c.s), *ClassTrm(c.q));
+        EXPECT_EQ(r.IsTop(), c.top);
+        EXPECT_EQ(r.IsEmpty(), !c.top);
+    }
+}
+
+TEST_F(ClassTables, SwappedPredInstancesReadTheAtomsWithThePropertyArgumentsExchanged) {
+    Build(3);
+    gFreeVarTypes.push_back(Typ("M1"));
+    std::vector<cr::OwnedFrm> atoms;
+    atoms.push_back(ClassFrm("R8(C1,C2)"));
+    atoms.push_back(ClassFrm("R9(C2,C3)"));
+    atoms.push_back(ClassFrm("R8(C3,C3)"));
+    // R8(X1, C1) swapped is R8(C1, X1): the first atom at X1 = class 2; R8(C3,C3) does not
+    // match, whatever X1 is, and R9 is another predicate.
+    InstCollection r;
+    SwappedPredInstances(r, *ClassFrm("R8(X1,C1)"), atoms);
+    ASSERT_FALSE(r.IsTop());
+    ASSERT_EQ(r.Count(), 1);
+    EXPECT_EQ(AsSubstText(r.At(0)), "0:2");
+    // The unswapped reading is not added: R8(X1, C2) swapped is R8(C2, X1), in no atom.
+    InstCollection none;
+    SwappedPredInstances(none, *ClassFrm("R8(X1,C2)"), atoms);
+    EXPECT_TRUE(none.IsEmpty());
+    r = InstCollection();
+    gInstanceCache.clear();
+    gFreeVarTypes.clear();
+}
+
+TEST_F(ClassTables, ReplaceByClassTermsReplacesWhatHasAClassAndWalksTheRest) {
+    Build(3);
+    SetValue(1, 5);
+    gConstClasses[2] = 2;
+    gFuncTable[3].push_back(
+        cr::NewFuncTrm(1, cr::NewTrmList(cr::CopyTrm(*gClassTrms[2]), nullptr)));
+    gFraenkelTable[1].push_back(tests::fixtures::Trm("Fr(M1|B1|R3(B1))"));
+
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+    };
+
+    const Case cases[] = {
+        {"a term of a class", "K1(D2)", "C3"},
+        {"the argument of a term without a class", "K1(N5)", "K1(C1)"},
+        {"nested arguments", "K3(K1(D2),K1(B1))", "K3(C3,K1(B1))"},
+        {"a closed Fraenkel term", "Fr(M1|B1|R3(B1))", "C1"},
+        {"inside a Fraenkel term the own variable stays",
+         "Fr(M1|K3(B1,D2)|R4(N5))",
+         "Fr(M1|K3(B1,C2)|R4(C1))"},
+        // Under the binder, Fr(M1|B1|R3(B1)) is the set of the outer variable alone.
+        {"a Fraenkel term of the outer variable keeps its place",
+         "Fr(M1|Fr(M1|B1|R3(B1))|R4(B1))",
+         "Fr(M1|Fr(M1|B1|R3(B1))|R4(B1))"},
+        {"loci and class terms stay", "K3(A1,C2)", "K3(A1,C2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cr::OwnedTrm t = ClassTrm(c.before);
+        ReplaceByClassTerms(t);
+        EXPECT_TRUE(cr::EqTrm(*t, *ClassTrm(c.after)));
+    }
+    // Formulas and types: the terms of a universal formula's type and scope, adjectives too.
+    cr::OwnedFrm f = ClassFrm("all(V1(K1(D2)) M3(N5);&(R3(K1(D2)),is(B1;M3(D2))))");
+    ReplaceByClassTermsInFrm(*f);
+    EXPECT_TRUE(cr::EqFrm(*f, *ClassFrm("all(V1(C3) M3(C1);&(R3(C3),is(B1;M3(C2))))")));
+    EXPECT_EQ(gBoundVarDepth, 0);
 }
 
 TEST_F(ClassTables, CachedInstanceSetsAreSharedAndFreedWithTheCall) {
