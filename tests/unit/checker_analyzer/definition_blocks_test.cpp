@@ -153,14 +153,6 @@ TEST(DefinitionBlockTest, AFunctorByEqualsOwesThatItsValueIsOfItsType) {
     EXPECT_EQ(is.Kid("Typ").Attr("nr"), "1");
 }
 
-/// The names of all elements below the node, depth first.
-void CollectNames(const XmlNode& node, std::string& out) {
-    for (const XmlNode& k : node.kids) {
-        out += " " + k.name;
-        CollectNames(k, out);
-    }
-}
-
 TEST(DefinitionBlockTest, AFunctorByCasesOwesConsistencyOverIt) {
     auto run = RunAn2Article(
         Article("definition let x, y be set;\n"
@@ -174,9 +166,7 @@ TEST(DefinitionBlockTest, AFunctorByCasesOwesConsistencyOverIt) {
     const XmlNode& cons = def.Kid("Consistency").Kid("Proposition");
     EXPECT_EQ(cons.KidNames(), "For");
     EXPECT_EQ(cons.Kid("For").Kid("Typ").Attr("nr"), "1");
-    std::string names;
-    CollectNames(cons, names);
-    EXPECT_EQ(names.find(" It"), std::string::npos) << names;
+    EXPECT_TRUE(FindElem(cons, "It").name.empty());
 }
 
 /// A one-line block on line 5 and the one error it gets.
