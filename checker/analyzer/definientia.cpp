@@ -167,7 +167,9 @@ bool DefiniensUsable() {
     return gDefiniens.definiens && gDefiniens.definiens->kind != '?';
 }
 
-OwnedFrm BuildConsistency(bool overIt) {
+/// The consistency of the parts; for a functor or mode (`itType`, the type of "it") it stands
+/// under a universal formula over "it", which the parts' formulas name.
+OwnedFrm BuildConsistency(const TypObj* itType) {
     const DefObj& d = *gDefiniens.definiens;
     OwnedFrm r = NewVerumFrm();
     for (int32_t i = 0; i < d.cases.count; ++i)
@@ -179,9 +181,9 @@ OwnedFrm BuildConsistency(bool overIt) {
                                       NewEquivFrm(PartFormula(d.kind, *a->part),
                                                   PartFormula(d.kind, *b->part))));
         }
-    if (!overIt || !gDefiniens.resultType)
+    if (itType == nullptr)
         return r;
-    return NewUnivFrm(CopyTyp(*gDefiniens.resultType), BindIt(*r, 1, 1));
+    return NewUnivFrm(CopyTyp(*itType), BindIt(*r, 1, 1));
 }
 
 }  // namespace
@@ -245,7 +247,7 @@ void AnalyzeDefiniens(bool negate, const TypObj* resultType) {
     }
     gDefiniens.definiens = std::move(def);
     if (gDefiniens.definiens->cases.count > 0)
-        gCorrectness[base::syConsistency] = BuildConsistency(resultType != nullptr);
+        gCorrectness[base::syConsistency] = BuildConsistency(resultType);
 }
 
 void BuildFunctorConditions(const TypObj& type) {

@@ -39,6 +39,7 @@ constexpr int kInaccessible = 100;
 constexpr int kIdentifyNotFound = 113;
 constexpr int kAttrNotFound = 115;
 constexpr int kLociTypesDiffer = 139;
+constexpr int kLociDoNotFit = 189;
 
 constexpr uint8_t kExistential = 171;
 constexpr uint8_t kConditional = 173;
@@ -386,6 +387,18 @@ void AnalyzeIdentification(base::NotationKind kind) {
         }
     }
     InFile.ReadSymbol();
+    // The identification is used by matching its left side against a term and instantiating
+    // the right side from the loci that match fills in; its loci are all the block's loci, in
+    // the block's order. So the loci must fit the left side: every locus of the block must be
+    // an argument of the left side. A locus named only by the right side (equated or not) would
+    // be left without a value when the identification is applied.
+    if (ok)
+        for (int32_t fixed : gLoci.argFixed)
+            if (!Names(left, fixed)) {
+                base::ReportError(pos, kLociDoNotFit);
+                ok = false;
+                break;
+            }
     gOut.WriteElemOpen(base::elIdentifyRegistration);
     if (!ok) {
         gOut.WriteElemOpen(base::elIdentifyWithExp);

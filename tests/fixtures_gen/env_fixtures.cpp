@@ -397,6 +397,16 @@ EnvFixture Arith() {
     return b.Take();
 }
 
+/// an2 for a vocabulary whose first format is the attribute "strict" (the format every
+/// structure's strict attribute takes): every pattern's format is one further on.
+EnvFixture An2Strict() {
+    EnvFixture env = An2();
+    for (auto& p : env.patterns)
+        ++p->formatNr;
+    env.name = "an2s";
+    return env;
+}
+
 struct Named {
     const char* name;
     EnvFixture (*make)();
@@ -405,6 +415,7 @@ struct Named {
 constexpr Named kNamed[] = {
     {"tiny", Tiny},
     {"an2", An2},
+    {"an2s", An2Strict},
     {"an3", An3},
     {"modes", Modes},
     {"clusters", Clusters},

@@ -152,8 +152,8 @@ private:
 EnvFixture ChkEnvFixture();
 EnvFixture ChkPolyEnvFixture();
 
-/// The named fixtures: "tiny", "an2" (the Analyzer's definition tests), "an3" (an2 with the
-/// cluster "empty set"), "modes", "clusters", "struct", "defs", "eid", "arith", "chk",
+/// The named fixtures: "tiny", "an2" (the Analyzer's definition tests), "an2s" (an2 for a
+/// vocabulary whose format 1 is the attribute "strict"), "an3" (an2 with the cluster "empty set"), "modes", "clusters", "struct", "defs", "eid", "arith", "chk",
 /// "chk-poly".
 EnvFixture NamedEnvFixture(std::string_view name);
 /// The names of all named fixtures.

@@ -145,7 +145,15 @@ const char* const kAn2Vocabulary =
     "priority O 2 64\n";
 
 void WriteAn2Environment(const std::string& name, const std::string& moreWords) {
-    tests::fixtures::VocabularyFixture(kAn2Vocabulary + moreWords).WriteFiles(name);
+    std::string words = kAn2Vocabulary;
+    if (name == "an2s") {
+        // "strict" first, so that its format is format 1, the strict attributes' format; its
+        // attribute symbol is V1, so "full" moves on to V3.
+        const std::string full = "word V 2 full\n";
+        words.replace(words.find(full), full.size(), "word V 3 full\n");
+        words = "attr strict 1\n" + words;
+    }
+    tests::fixtures::VocabularyFixture(words + moreWords).WriteFiles(name);
     tests::fixtures::WriteEnvFixture(tests::fixtures::NamedEnvFixture(name), name);
 }
 

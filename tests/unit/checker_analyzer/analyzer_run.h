@@ -52,7 +52,9 @@ extern const char* const kAn2Vocabulary;
 
 /// The environment "an2": the fixture generator's "an2" (tiny with the attribute V1 and a
 /// second pattern of R1, so that "in" is the third predicate pattern) with kAn2Vocabulary; or,
-/// named "an3", the generator's "an3" (an2 with the cluster "empty set") with the same words.
+/// named "an3", the generator's "an3" (an2 with the cluster "empty set") with the same words;
+/// or, named "an2s", the generator's "an2s" with the attribute "strict" (V1, format 1) put
+/// before kAn2Vocabulary ("full" becomes V3).
 /// `moreWords` are vocabulary lines appended to kAn2Vocabulary.
 void WriteAn2Environment(const std::string& name = "an2", const std::string& moreWords = {});
 

@@ -206,12 +206,28 @@ TEST(RegistrationBlockTest, AnIdentificationEquatesTwoFunctorsOverTheBlocksLoci)
     EXPECT_EQ(eq.Kid("Func", 0).KidNames(), "Const Const");
 }
 
+TEST(RegistrationBlockTest, AnIdentificationWithEquatedLociIsCompatibleUnderTheEquations) {
+    auto run = RunAn2Article(Article(std::string(kTwoFunctors) +
+                                     "registration let x, y be set;\n"
+                                     "identify x + y with y * x when x = y; compatibility; end;"));
+    EXPECT_EQ(run->ExitCode(), 0);
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& reg = article.Kid("RegistrationBlock").Kid("IdentifyRegistration");
+    EXPECT_EQ(reg.Kid("IdentifyWithExp").KidNames(), "ArgTypes Func Func");
+    // x = y implies x + y = y * x, written as not (x = y and not ...).
+    const XmlNode& cond = reg.Kid("Compatibility").Kid("Proposition");
+    EXPECT_EQ(cond.KidNames(), "Not");
+    EXPECT_EQ(cond.Kid("Not").Kid("And").KidNames(), "Pred Not");
+}
+
 TEST(RegistrationBlockTest, AnIdentificationInErrorIsWrittenAsErrorIdentify) {
     struct Case {
         const char* name;
         std::string lines;
         int error;
         int count;  ///< lines of the errors file
+        int line;   ///< the identification's line, where every error is
     };
 
     const Case cases[] = {
@@ -219,12 +235,23 @@ TEST(RegistrationBlockTest, AnIdentificationInErrorIsWrittenAsErrorIdentify) {
          std::string(kTwoFunctors) +
              "registration let x, y, z be set;\nidentify x + y with y + x; compatibility; end;",
          100,
-         1},
+         1,
+         9},
+        // z is equated with y but only the right side names it: applying the identification
+        // to a sum could not give z a value.
+        {"a locus only on the right side",
+         std::string(kTwoFunctors) +
+             "registration let x, y, z be set;\n"
+             "identify x + y with x * z when y = z; compatibility; end;",
+         189,
+         1,
+         9},
         // Without the definitions neither side has a pattern: one 113 per side.
         {"no pattern",
          "registration let x, y be set;\nidentify x + y with y + x; compatibility; end;",
          113,
-         2},
+         2,
+         6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,6 +260,7 @@ TEST(RegistrationBlockTest, AnIdentificationInErrorIsWrittenAsErrorIdentify) {
         EXPECT_EQ(run->ExitCode(), 1);
         EXPECT_EQ(LineCount(err), c.count) << err;
         EXPECT_NE(err.find(" " + std::to_string(c.error) + "\n"), std::string::npos) << err;
+        EXPECT_EQ(err.rfind(std::to_string(c.line) + " ", 0), 0U) << err;
         const XmlNode article = ParseXml(run->File("an1.xml"));
         const XmlNode& reg = article.Kid("RegistrationBlock").Kid("IdentifyRegistration");
         EXPECT_EQ(reg.Kid("IdentifyWithExp").KidNames(), "ErrorIdentify");

@@ -153,6 +153,22 @@ TEST(DefinitionBlockTest, AFunctorByEqualsOwesThatItsValueIsOfItsType) {
     EXPECT_EQ(is.Kid("Typ").Attr("nr"), "1");
 }
 
+TEST(DefinitionBlockTest, AFunctorByCasesOwesConsistencyOverIt) {
+    auto run = RunAn2Article(
+        Article("definition let x, y be set;\n"
+                "func x + y -> set equals x if x in y, y if y in x otherwise x;\n"
+                "consistency; coherence; end;"));
+    EXPECT_EQ(run->ExitCode(), 0);
+    EXPECT_EQ(run->File("an1.err"), "");
+    const XmlNode article = ParseXml(run->File("an1.xml"));
+    const XmlNode& def = article.Kid("DefinitionBlock").Kid("Definition");
+    // for it being set holds (x in y & y in x) implies (it = x iff it = y): "it" is bound.
+    const XmlNode& cons = def.Kid("Consistency").Kid("Proposition");
+    EXPECT_EQ(cons.KidNames(), "For");
+    EXPECT_EQ(cons.Kid("For").Kid("Typ").Attr("nr"), "1");
+    EXPECT_TRUE(FindElem(cons, "It").name.empty());
+}
+
 /// A one-line block on line 5 and the one error it gets.
 struct BlockErrorCase {
     const char* block;
@@ -426,6 +442,43 @@ TEST(StructureDefinitionTest, TwoPrefixesWithDifferentSelectorsOfOneFieldAreErro
     EXPECT_EQ(LineCount(err), 1) << err;
     EXPECT_EQ(err.rfind("7 ", 0), 0U) << err;
     EXPECT_NE(err.find(" 91\n"), std::string::npos) << err;
+}
+
+TEST(StructureDefinitionTest, APrefixWithAdjectivesIsError90AndStillUsed) {
+    struct Case {
+        const char* name;
+        const char* prefix;
+        int error;  ///< 0: none
+    };
+
+    const Case cases[] = {
+        {"a bare prefix", "S", 0},
+        {"a strict prefix", "strict S", 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = RunAn2Article(Article(std::string("definition struct S (# sa, sb -> set #); end;\n"
+                                                     "definition struct (") +
+                                         c.prefix + ") T (# sa, sb -> set #); end;"),
+                                 {},
+                                 "an2s",
+                                 "word G 2 T 0\n");
+        const std::string err = run->File("an1.err");
+        if (c.error == 0) {
+            EXPECT_EQ(err, "");
+        } else {
+            ExpectOneErrorOf(err, c.error);
+            EXPECT_EQ(err.rfind("6 ", 0), 0U) << err;
+        }
+        // The prefix still counts: T's fields are S's selectors, no new ones.
+        const XmlNode article = ParseXml(run->File("an1.xml"));
+        const XmlNode& second = article.Kid("DefinitionBlock", 1).Kid("Definition");
+        EXPECT_EQ(KindsAndNrs(second, "Constructor"), "V3 L2 G2");
+        const XmlNode& mode = second.Kid("Constructor", 1);
+        ASSERT_EQ(mode.Kid("Fields").kids.size(), 2U);
+        EXPECT_EQ(mode.Kid("Fields").kids[0].Attr("nr"), "1");
+        EXPECT_EQ(mode.Kid("Fields").kids[1].Attr("nr"), "2");
+    }
 }
 
 TEST(StructureDefinitionTest, APrefixThatIsNoStructureIsDropped) {
