@@ -399,6 +399,14 @@ void AnalyzeIdentification(base::NotationKind kind) {
                 ok = false;
                 break;
             }
+    // The written identification carries no equated loci: the Checker would apply it to any
+    // arguments that match its left side, also to arguments that are not equal, although its
+    // compatibility holds only under the equations. Until the loci are renumbered through the
+    // equations, an identification with equated loci does not fit either.
+    if (ok && equated->kind != kFrmVerum) {
+        base::ReportError(pos, kLociDoNotFit);
+        ok = false;
+    }
     gOut.WriteElemOpen(base::elIdentifyRegistration);
     if (!ok) {
         gOut.WriteElemOpen(base::elIdentifyWithExp);

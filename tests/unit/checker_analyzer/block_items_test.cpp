@@ -206,19 +206,18 @@ TEST(RegistrationBlockTest, AnIdentificationEquatesTwoFunctorsOverTheBlocksLoci)
     EXPECT_EQ(eq.Kid("Func", 0).KidNames(), "Const Const");
 }
 
-TEST(RegistrationBlockTest, AnIdentificationWithEquatedLociIsCompatibleUnderTheEquations) {
+// The written identification carries no equations, so the Checker would use x + y = y * x for
+// any x and y although it holds only when x = y: such an identification does not fit (189) and is
+// written in error, with an incorrect compatibility.
+TEST(RegistrationBlockTest, AnIdentificationWithEquatedLociIsRefusedSinceItsUseWouldIgnoreThem) {
     auto run = RunAn2Article(Article(std::string(kTwoFunctors) +
                                      "registration let x, y be set;\n"
                                      "identify x + y with y * x when x = y; compatibility; end;"));
-    EXPECT_EQ(run->ExitCode(), 0);
-    EXPECT_EQ(run->File("an1.err"), "");
+    EXPECT_EQ(run->ExitCode(), 1);
+    EXPECT_EQ(run->File("an1.err"), "9 10 189\n");
     const XmlNode article = ParseXml(run->File("an1.xml"));
     const XmlNode& reg = article.Kid("RegistrationBlock").Kid("IdentifyRegistration");
-    EXPECT_EQ(reg.Kid("IdentifyWithExp").KidNames(), "ArgTypes Func Func");
-    // x = y implies x + y = y * x, written as not (x = y and not ...).
-    const XmlNode& cond = reg.Kid("Compatibility").Kid("Proposition");
-    EXPECT_EQ(cond.KidNames(), "Not");
-    EXPECT_EQ(cond.Kid("Not").Kid("And").KidNames(), "Pred Not");
+    EXPECT_EQ(reg.Kid("IdentifyWithExp").KidNames(), "ErrorIdentify");
 }
 
 TEST(RegistrationBlockTest, AnIdentificationInErrorIsWrittenAsErrorIdentify) {
