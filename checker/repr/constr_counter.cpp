@@ -190,7 +190,7 @@ void ConstrCounterObj::CountCluster(const ClusterObj& c) {
 
 void ConstrCounterObj::CountPattern(const PatternObj& p) {
     CountTypColl(p.lociTypes);
-    CountByLetter(p.constrKind, p.constrNr);
+    Count(PatternConstrNrKind(p.constrKind), p.constrNr);
     if (p.expansion)
         CountTyp(*p.expansion);
 }

@@ -80,7 +80,7 @@ void OutQAXFileObj::WriteFormattedPattern(const PatternObj& p, const base::Forma
     WriteAttr(base::atAid, p.aid);
     char constrLetter[2] = {p.constrKind, 0};
     WriteAttr(base::atConstrkind, constrLetter);
-    WriteIntAttr(base::atConstrnr, ConstrNr(base::LetterToConstrKind(p.constrKind), p.constrNr));
+    WriteIntAttr(base::atConstrnr, ConstrNr(PatternConstrNrKind(p.constrKind), p.constrNr));
     if (p.antonymic)
         WriteAttr(base::atAntonymic, "true");
     if (p.redefNr != 0)

@@ -10,4 +10,8 @@ PatternObj::PatternObj(base::NotationKind aKind, int32_t aNr, std::string aAid)
 
 PatternObj::~PatternObj() = default;
 
+base::ConstructorsKind PatternConstrNrKind(char constrLetter) {
+    return constrLetter == 'J' ? base::coStructMode : base::LetterToConstrKind(constrLetter);
+}
+
 }  // namespace checker::repr

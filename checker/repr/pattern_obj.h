@@ -37,4 +37,9 @@ public:
     ~PatternObj() override;
 };
 
+/// The constructor kind whose numbering a pattern's constructor number follows. A forgetful
+/// functor's pattern ("J") holds the number of its structure mode, though the letter names the
+/// aggregate kind elsewhere; every other letter follows its own kind.
+base::ConstructorsKind PatternConstrNrKind(char constrLetter);
+
 }  // namespace checker::repr

@@ -204,7 +204,7 @@ void OutVRFFileObj::WritePattern(const PatternObj& p, int32_t relnr) {
     WriteAttr(base::atAid, p.aid);
     WriteIntAttr(base::atFormatnr, p.formatNr);
     WriteLetterAttr(*this, base::atConstrkind, p.constrKind);
-    WriteIntAttr(base::atConstrnr, ConstrNr(base::LetterToConstrKind(p.constrKind), p.constrNr));
+    WriteIntAttr(base::atConstrnr, ConstrNr(PatternConstrNrKind(p.constrKind), p.constrNr));
     if (p.antonymic)
         WriteAttr(base::atAntonymic, "true");
     if (relnr != 0)

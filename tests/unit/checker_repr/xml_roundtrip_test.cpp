@@ -15,6 +15,7 @@
 #include "checker/checker/fixed_vars.h"
 #include "checker/checker/inferred_consts.h"
 #include "checker/checker/services.h"
+#include "checker/repr/constr_counter.h"
 #include "checker/repr/constr_table.h"
 #include "checker/repr/correl.h"
 #include "checker/repr/factories.h"
@@ -721,6 +722,51 @@ TEST_F(LibraryFormTest, LibraryElementsReadBackAsWritten) {
     EXPECT_EQ(pRead->constrNr, 4);
     EXPECT_EQ(pRead->formatNr, 0);
     EXPECT_EQ(pRead->lociTypes.count, 1);
+}
+
+// A forgetful functor's pattern holds the number of its structure mode under the letter "J",
+// which names the aggregate kind elsewhere. The library writer, the environment writer and the
+// usage counter all take the number as a structure mode's; the fixture gives the structure
+// mode and the aggregate tables different images of 2 so that the aggregate's shows.
+TEST_F(LibraryFormTest, ForgetfulFunctorPatternNumbersItsStructureMode) {
+    PatternObj p(base::noForgetFunctor, 1, "ART");
+    p.constrKind = 'J';
+    p.constrNr = 2;
+    p.formatNr = 3;
+    AppendOwned(p.lociTypes, Typ("M1"));
+    p.visible.Insert(1);
+
+    std::array<base::IntSequence, 7> savedRenumber = ConstrRenumber;
+    for (base::IntSequence& table : ConstrRenumber)
+        table.Clear();
+    for (int32_t v : {0, 7, 1})  // aggregate 2 -> 1
+        ConstrRenumber[base::coAggregate].Insert(v);
+    for (int32_t v : {0, 9, 6})  // structure mode 2 -> 6
+        ConstrRenumber[base::coStructMode].Insert(v);
+    base::PrefixFormatObj format('J', 1, 1);
+    OutQAXFileObj qax;
+    std::string library = WrittenBy(qax, [&](OutVRFFileObj& out) {
+        static_cast<OutQAXFileObj&>(out).WriteFormattedPattern(p, format);
+    });
+    ConstrRenumber = savedRenumber;
+    EXPECT_NE(library.find("constrkind=\"J\" constrnr=\"6\""), std::string::npos) << library;
+
+    std::string environment;
+    {
+        tests::fixtures::ScopedAvailConstr avail(0);
+        AvailConstr[base::coAggregate].InsertElem(2);  // the only aggregate: index 1
+        AvailConstr[base::coStructMode].InsertElem(1);
+        AvailConstr[base::coStructMode].InsertElem(2);  // the second structure mode
+        OutEnvFileObj env;
+        environment = WrittenBy(env, [&](OutVRFFileObj& out) { out.WritePattern(p); });
+    }
+    EXPECT_NE(environment.find("constrkind=\"J\" constrnr=\"2\""), std::string::npos)
+        << environment;
+
+    ConstrCounterObj counter;
+    counter.CountPattern(p);
+    EXPECT_EQ(counter.KindValue(base::coStructMode, 2), 1);
+    EXPECT_EQ(counter.KindValue(base::coAggregate, 2), 0);
 }
 
 }  // namespace
