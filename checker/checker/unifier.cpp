@@ -345,13 +345,7 @@ void StartFreeVarChain() {
 }
 
 void BoundVarToFreeVar(cr::OwnedTrm& slot) {
-    if (!slot || slot->kind != 'B')
-        return;
-    auto& v = static_cast<cr::VarTrmObj&>(*slot);
-    if (v.nr > cr::BoundLevel)
-        v.nr -= cr::BoundLevel;
-    else
-        slot = cr::NewVarTrm('X', gFreeVarBase + v.nr);
+    BoundVarToChainVar(slot, 'X', gFreeVarBase);
 }
 
 void AddFreeVarOfType(cr::OwnedTyp type) {
