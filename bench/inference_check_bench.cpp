@@ -9,12 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "checker/base/requirements.h"
-#include "checker/checker/fixed_vars.h"
+#include "bench/checker_bench_env.h"
 #include "checker/checker/inference_check.h"
-#include "checker/checker/inferred_consts.h"
-#include "checker/checker/services.h"
-#include "checker/repr/environment.h"
 #include "checker/repr/factories.h"
 #include "tests/fixtures_gen/env_fixtures.h"
 #include "tests/fixtures_gen/expr_text.h"
@@ -25,23 +21,7 @@ namespace cb = checker::base;
 namespace cc = checker::checker;
 namespace cr = checker::repr;
 
-struct Env {
-    Env() {
-        cb::InitReqInfo();
-        tests::fixtures::InstallEnvFixture(tests::fixtures::ChkEnvFixture());
-        cc::CreateInferredConsts();
-        cc::CreateFixedVars();
-        cc::InstallCheckerTables();
-        for (int32_t k = 1; k <= 13; ++k)
-            cc::gFixedVars->Enter(k, tests::fixtures::Typ("M1"));
-    }
-    ~Env() {
-        cc::UninstallCheckerTables();
-        cc::DisposeFixedVars();
-        cc::DisposeInferredConsts();
-        cr::ReleaseEnvironment();
-    }
-};
+constexpr int32_t kConstants = 13;
 
 std::string Or(const std::string& a, const std::string& b) {
     return "~&(~" + a + ",~" + b + ")";
@@ -73,7 +53,7 @@ void Run(const std::vector<cr::OwnedFrm>& premises) {
 }
 
 void BM_RandomPropositionalInferences(benchmark::State& state) {
-    Env env;
+    bench::CheckerEnv env(kConstants);
     std::mt19937 rng(9);
     std::vector<std::vector<cr::OwnedFrm>> inferences;
     for (int i = 0; i < 5000; ++i) {
@@ -90,7 +70,7 @@ void BM_RandomPropositionalInferences(benchmark::State& state) {
 BENCHMARK(BM_RandomPropositionalInferences)->Unit(benchmark::kMillisecond);
 
 void BM_4096Disjuncts(benchmark::State& state) {
-    Env env;
+    bench::CheckerEnv env(kConstants);
     std::string conj = "&(";
     for (int32_t i = 1; i <= 12; ++i) {
         const std::string c = "C" + std::to_string(i);

@@ -9,12 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "checker/base/requirements.h"
-#include "checker/checker/fixed_vars.h"
+#include "bench/checker_bench_env.h"
 #include "checker/checker/inference_check.h"
-#include "checker/checker/inferred_consts.h"
-#include "checker/checker/services.h"
-#include "checker/repr/environment.h"
 #include "checker/repr/factories.h"
 #include "tests/fixtures_gen/env_fixtures.h"
 #include "tests/fixtures_gen/expr_text.h"
@@ -26,25 +22,6 @@ namespace cc = checker::checker;
 namespace cr = checker::repr;
 
 constexpr int32_t kConstants = 60;
-
-struct Env {
-    Env() {
-        cb::InitReqInfo();
-        tests::fixtures::InstallEnvFixture(tests::fixtures::ChkEnvFixture());
-        cc::CreateInferredConsts();
-        cc::CreateFixedVars();
-        cc::InstallCheckerTables();
-        for (int32_t k = 1; k <= kConstants; ++k)
-            cc::gFixedVars->Enter(k, tests::fixtures::Typ("M1"));
-    }
-
-    ~Env() {
-        cc::UninstallCheckerTables();
-        cc::DisposeFixedVars();
-        cc::DisposeInferredConsts();
-        cr::ReleaseEnvironment();
-    }
-};
 
 // All constants R3, no two objects both R3, thesis R4(c_first): refuted through the first of
 // the 3,600 substitutions, after the whole product is formed.
@@ -61,7 +38,7 @@ std::vector<cr::OwnedFrm> Inference(int32_t first) {
 }
 
 void BM_TwoVariableUniversals(benchmark::State& state) {
-    Env env;
+    bench::CheckerEnv env(kConstants);
     std::vector<std::vector<cr::OwnedFrm>> inferences;
     for (int64_t i = 0; i < state.range(0); ++i)
         inferences.push_back(Inference(1 + static_cast<int32_t>(i % kConstants)));

@@ -31,13 +31,19 @@ const cr::PredFrmObj& Pred(const cr::FrmObj& f) {
     return static_cast<const cr::PredFrmObj&>(f);
 }
 
-bool IsEquality(const cr::FrmObj& f) {
+/// Whether f is a predicate formula of the requirement `req` with at least two arguments after
+/// the superfluous ones.
+bool IsBinaryRequirement(const cr::FrmObj& f, cb::Requirement req) {
     if (f.kind != 'R')
         return false;
     int32_t nr = 0;
     cr::TrmList args = nullptr;
     cr::AdjustPredFrm(Pred(f), nr, args);
-    return nr == cb::ReqValue[cb::rqEqualsTo] && args != nullptr && args->next != nullptr;
+    return nr == cb::ReqValue[req] && args != nullptr && args->next != nullptr;
+}
+
+bool IsEquality(const cr::FrmObj& f) {
+    return IsBinaryRequirement(f, cb::rqEqualsTo);
 }
 
 // The adjective of an adjective formula goes to its subject's class.
@@ -160,12 +166,7 @@ void UnionAll(cb::IntRel& rel) {
 }
 
 bool IsMembership(const cr::FrmObj& f) {
-    if (f.kind != 'R')
-        return false;
-    int32_t nr = 0;
-    cr::TrmList args = nullptr;
-    cr::AdjustPredFrm(Pred(f), nr, args);
-    return nr == cb::ReqValue[cb::rqBelongsTo] && args != nullptr && args->next != nullptr;
+    return IsBinaryRequirement(f, cb::rqBelongsTo);
 }
 
 // Membership in a Fraenkel term of y's class: x in F holds when the universal formula that x is

@@ -214,14 +214,18 @@ void StartConstChain() {
     gConstBase = gConstNbr;
 }
 
-void BoundVarToConst(cr::OwnedTrm& slot) {
+void BoundVarToChainVar(cr::OwnedTrm& slot, char kind, int32_t base) {
     if (!slot || slot->kind != 'B')
         return;
     auto& v = static_cast<cr::VarTrmObj&>(*slot);
     if (v.nr > cr::BoundLevel)
         v.nr -= cr::BoundLevel;
     else
-        slot = cr::NewVarTrm('C', gConstBase + v.nr);
+        slot = cr::NewVarTrm(kind, base + v.nr);
+}
+
+void BoundVarToConst(cr::OwnedTrm& slot) {
+    BoundVarToChainVar(slot, 'C', gConstBase);
 }
 
 void AddConstOfType(cr::OwnedTyp type) {

@@ -52,6 +52,11 @@ void NormalizeNegation(repr::OwnedFrm& f);
 /// The same for a formula that stands under a negation; internal error 2640.
 void NormalizeFormula(repr::OwnedFrm& f);
 
+/// What the handlers that remove a quantifier do to one slot of its scope: a bound variable of
+/// the removed quantifiers (number up to BoundLevel) becomes the variable of `kind` numbered
+/// base + its number; one bound deeper is renumbered down by BoundLevel; anything else stays.
+void BoundVarToChainVar(repr::OwnedTrm& slot, char kind, int32_t base);
+
 /// The handlers of the inference check: each removed variable becomes a constant of the
 /// inference (its type entered into the fixed variables).
 void StartConstChain();

@@ -118,13 +118,23 @@ void AtomsStep(InstCollection& r, const cr::FrmObj& l, const std::vector<cr::Own
         r.UnionWith(UnifyFormulas(l, *p));
 }
 
-/// The two requirement arguments of a predicate literal (after the superfluous ones).
-void TwoArgs(const cr::FrmObj& l, const cr::TrmObj*& a, const cr::TrmObj*& b) {
-    int32_t nr = 0;
+/// A predicate literal read for the requirement cases: its adjusted predicate number and its first
+/// two arguments after the superfluous ones (null where it has fewer).
+struct AdjustedPred {
+    int32_t n = 0;
+    const cr::TrmObj* a = nullptr;
+    const cr::TrmObj* b = nullptr;
+    bool binary = false;
+};
+
+AdjustedPred ReadAdjustedPred(const cr::FrmObj& l) {
+    AdjustedPred p;
     cr::TrmList args = nullptr;
-    cr::AdjustPredFrm(Pred(l), nr, args);
-    a = args != nullptr ? args->term.get() : nullptr;
-    b = args != nullptr && args->next ? args->next->term.get() : nullptr;
+    cr::AdjustPredFrm(Pred(l), p.n, args);
+    p.a = args != nullptr ? args->term.get() : nullptr;
+    p.b = args != nullptr && args->next ? args->next->term.get() : nullptr;
+    p.binary = p.a != nullptr && p.b != nullptr;
+    return p;
 }
 
 /// Adds R(k) and S(k, m) over the pairs of classes (k, m) that `pair` admits: the substitutions
@@ -146,15 +156,9 @@ void AddPairs(InstCollection& r, const cr::TrmObj& a, const cr::TrmObj& b, Pair 
 }
 
 void PositivePredicate(InstCollection& r, const cr::FrmObj& l) {
-    int32_t n = 0;
-    cr::TrmList baseArgs = nullptr;
-    cr::AdjustPredFrm(Pred(l), n, baseArgs);
+    const auto [n, a, b, binary] = ReadAdjustedPred(l);
     if (PredHas(l, cb::syReflexivity))
         SameClassInstances(r, l);
-    const cr::TrmObj* a = nullptr;
-    const cr::TrmObj* b = nullptr;
-    TwoArgs(l, a, b);
-    const bool binary = a != nullptr && b != nullptr;
     if (binary && n == cb::ReqValue[cb::rqBelongsTo] && cb::ReqValue[cb::rqElement] > 0) {
         for (int32_t k = 1; k <= gClassTermCount; ++k) {
             if (!ClassHasAttr(k, cb::rqEmpty, 0))
@@ -202,15 +206,9 @@ void PositivePredicate(InstCollection& r, const cr::FrmObj& l) {
 }
 
 void NegativePredicate(InstCollection& r, const cr::FrmObj& l) {
-    int32_t n = 0;
-    cr::TrmList baseArgs = nullptr;
-    cr::AdjustPredFrm(Pred(l), n, baseArgs);
+    const auto [n, a, b, binary] = ReadAdjustedPred(l);
     if (PredHas(l, cb::syIrreflexivity))
         SameClassInstances(r, l);
-    const cr::TrmObj* a = nullptr;
-    const cr::TrmObj* b = nullptr;
-    TwoArgs(l, a, b);
-    const bool binary = a != nullptr && b != nullptr;
     if (binary && n == cb::ReqValue[cb::rqBelongsTo]) {
         for (int32_t k = 1; k <= gClassTermCount; ++k) {
             if (ClassHasAttr(k, cb::rqEmpty, 1))
@@ -347,13 +345,7 @@ void StartFreeVarChain() {
 }
 
 void BoundVarToFreeVar(cr::OwnedTrm& slot) {
-    if (!slot || slot->kind != 'B')
-        return;
-    auto& v = static_cast<cr::VarTrmObj&>(*slot);
-    if (v.nr > cr::BoundLevel)
-        v.nr -= cr::BoundLevel;
-    else
-        slot = cr::NewVarTrm('X', gFreeVarBase + v.nr);
+    BoundVarToChainVar(slot, 'X', gFreeVarBase);
 }
 
 void AddFreeVarOfType(cr::OwnedTyp type) {

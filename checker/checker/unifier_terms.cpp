@@ -81,18 +81,24 @@ bool MatchListAt(cr::TrmList l, cr::TrmList r, int32_t offset, int32_t entered) 
     return l == nullptr && r == nullptr;
 }
 
+/// Whether the adjusted numbers of a and b agree and their adjusted argument lists match.
+template <class Obj, class Adjust>
+bool MatchAdjustedAt(const Obj& a, const Obj& b, Adjust adjust, int32_t offset, int32_t entered) {
+    int32_t na = 0;
+    int32_t nb = 0;
+    cr::TrmList la = nullptr;
+    cr::TrmList lb = nullptr;
+    adjust(a, na, la);
+    adjust(b, nb, lb);
+    return na == nb && MatchListAt(la, lb, offset, entered);
+}
+
 bool MatchTypAt(const cr::TypObj& a, const cr::TypObj& b, int32_t offset, int32_t entered) {
     if (a.kind != b.kind)
         return false;
     if (a.kind != 'M' && a.kind != 'G')
         return a.nr == b.nr;
-    int32_t na = 0;
-    int32_t nb = 0;
-    cr::TrmList la = nullptr;
-    cr::TrmList lb = nullptr;
-    cr::AdjustTyp(a, na, la);
-    cr::AdjustTyp(b, nb, lb);
-    return na == nb && MatchListAt(la, lb, offset, entered);
+    return MatchAdjustedAt(a, b, cr::AdjustTyp, offset, entered);
 }
 
 bool MatchFrmAt(const cr::FrmObj& f, const cr::FrmObj& g, int32_t offset, int32_t entered) {
@@ -156,15 +162,8 @@ bool MatchAt(const cr::TrmObj& l, const cr::TrmObj& r, int32_t offset, int32_t e
         case 'A':
         case 'X':
             return cr::VarNrOf(l) == cr::VarNrOf(r);
-        case 'K': {
-            int32_t nl = 0;
-            int32_t nr = 0;
-            cr::TrmList al = nullptr;
-            cr::TrmList ar = nullptr;
-            cr::AdjustFuncTrm(Func(l), nl, al);
-            cr::AdjustFuncTrm(Func(r), nr, ar);
-            return nl == nr && MatchListAt(al, ar, offset, entered);
-        }
+        case 'K':
+            return MatchAdjustedAt(Func(l), Func(r), cr::AdjustFuncTrm, offset, entered);
         case 'F':
         case 'G':
         case 'H':

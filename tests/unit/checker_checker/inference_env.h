@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/fixtures_gen/env_fixtures.h"
 
 namespace checker_test {
@@ -25,5 +27,14 @@ std::vector<int32_t> CheckInferenceRow(const std::vector<std::string>& premises,
                                        const std::string& thesis,
                                        const char* c1Type = "M1",
                                        int32_t constants = 3);
+
+/// A suite run once per environment fixture named by its parameter: each test works inside the
+/// inference environment of that fixture.
+class NamedInferenceEnvTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { InstallInferenceEnv(tests::fixtures::NamedEnvFixture(GetParam())); }
+
+    void TearDown() override { ReleaseInferenceEnv(); }
+};
 
 }  // namespace checker_test

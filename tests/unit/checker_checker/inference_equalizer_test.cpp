@@ -37,14 +37,8 @@ struct Row {
     const char* c1Type = "M1";
 };
 
-class EqualizerInference : public ::testing::TestWithParam<const char*> {
+class EqualizerInference : public checker_test::NamedInferenceEnvTest {
 protected:
-    void SetUp() override {
-        checker_test::InstallInferenceEnv(tests::fixtures::NamedEnvFixture(GetParam()));
-    }
-
-    void TearDown() override { checker_test::ReleaseInferenceEnv(); }
-
     // The errors of "premises ⊢ thesis" with the constants C1 (of the row's type), C2, C3.
     static std::vector<int32_t> Check(const Row& row) {
         return checker_test::CheckInferenceRow(row.premises, row.thesis, row.c1Type);

@@ -28,14 +28,8 @@ struct Row {
     const char* c1Type = "M1";
 };
 
-class UnifierInference : public ::testing::TestWithParam<const char*> {
+class UnifierInference : public checker_test::NamedInferenceEnvTest {
 protected:
-    void SetUp() override {
-        checker_test::InstallInferenceEnv(tests::fixtures::NamedEnvFixture(GetParam()));
-    }
-
-    void TearDown() override { checker_test::ReleaseInferenceEnv(); }
-
     // The errors of "premises ⊢ thesis" with the constants C1 (of type c1Type) to Cn (M1).
     // The errors of the row, and the unifier's state checked to be gone afterwards.
     static Errors Check(const Row& row, int32_t constants = 3) {
