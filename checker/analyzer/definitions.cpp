@@ -161,24 +161,46 @@ void SetCompatibility(char letter, int32_t constrNr, const TypObj* type) {
                       : NewInCorFrm();
 }
 
+/// What a predicate or attribute definition has analysed before its constructor is made.
+struct PlainDefinition {
+    std::unique_ptr<PatternObj> pattern;
+    int32_t constrNr = 0;  ///< the redefined constructor, 0 for a new notion or when not found
+    PropertyItem props;
+};
+
+/// The steps a predicate and an attribute definition share (neither has a result type): the
+/// pattern, the constructor a redefinition names, the definiens, the definition's start, the
+/// compatibility of a redefinition, the correctness conditions and the properties.
+PlainDefinition AnalyzePlainDefinition(base::NotationKind kind,
+                                       char letter,
+                                       int notFound,
+                                       const PatternRecord& rec,
+                                       bool redefinition) {
+    PlainDefinition d;
+    bool accessible = false;
+    d.pattern = CreatePattern(kind, rec, &accessible);
+    bool negate = false;
+    if (redefinition)
+        d.constrNr = FindRedefined(kind, rec, accessible, notFound, *d.pattern, negate);
+    gDefiniens.redefinition = redefinition;
+    AnalyzeDefiniens(negate, nullptr);
+    WriteDefinitionStart(letter, redefinition);
+    if (redefinition)
+        SetCompatibility(letter, d.constrNr, nullptr);
+    AnalyzeCorrectnessConditions();
+    d.props = CurrentPropertyItem(letter, *d.pattern, d.constrNr, nullptr, negate);
+    AnalyzeProperties(d.props);
+    return d;
+}
+
 /// Predicate (242) and its redefinition (243).
 void AnalyzePredicateDefinition(bool redefinition) {
     const PatternRecord rec = ReadItemPattern();
-    bool accessible = false;
-    std::unique_ptr<PatternObj> pattern = CreatePattern(base::noPredicate, rec, &accessible);
-    bool negate = false;
-    int32_t constrNr = 0;
-    if (redefinition)
-        constrNr =
-            FindRedefined(base::noPredicate, rec, accessible, kPredNotFound, *pattern, negate);
-    gDefiniens.redefinition = redefinition;
-    AnalyzeDefiniens(negate, nullptr);
-    WriteDefinitionStart('R', redefinition);
-    if (redefinition)
-        SetCompatibility('R', constrNr, nullptr);
-    AnalyzeCorrectnessConditions();
-    PropertyItem props = CurrentPropertyItem('R', *pattern, constrNr, nullptr, negate);
-    AnalyzeProperties(props);
+    PlainDefinition d = AnalyzePlainDefinition(base::noPredicate, 'R', kPredNotFound, rec,
+                                               redefinition);
+    std::unique_ptr<PatternObj>& pattern = d.pattern;
+    const int32_t constrNr = d.constrNr;
+    const PropertyItem& props = d.props;
     std::unique_ptr<ConstrObj> constr;
     if (!redefinition) {
         constr = std::make_unique<ConstrObj>(base::coPredicate,
@@ -267,21 +289,10 @@ void AnalyzeAttributeDefinition(bool redefinition) {
     const PatternRecord subject = ReadPatternRecord();
     InFile.ReadSymbol();
     rec.fixed = subject.fixed;
-    bool accessible = false;
-    std::unique_ptr<PatternObj> pattern = CreatePattern(base::noAttribute, rec, &accessible);
-    bool negate = false;
-    int32_t constrNr = 0;
-    if (redefinition)
-        constrNr =
-            FindRedefined(base::noAttribute, rec, accessible, kAttrNotFound, *pattern, negate);
-    gDefiniens.redefinition = redefinition;
-    AnalyzeDefiniens(negate, nullptr);
-    WriteDefinitionStart('V', redefinition);
-    if (redefinition)
-        SetCompatibility('V', constrNr, nullptr);
-    AnalyzeCorrectnessConditions();
-    PropertyItem props = CurrentPropertyItem('V', *pattern, constrNr, nullptr, negate);
-    AnalyzeProperties(props);
+    PlainDefinition d = AnalyzePlainDefinition(base::noAttribute, 'V', kAttrNotFound, rec,
+                                               redefinition);
+    std::unique_ptr<PatternObj>& pattern = d.pattern;
+    const int32_t constrNr = d.constrNr;
     std::unique_ptr<ConstrObj> constr;
     if (!redefinition || (constrNr != 0 && gDefiniens.superfluous > 0)) {
         OwnedTyp subjectType =
