@@ -4,6 +4,7 @@
 #include "checker/analyzer/registrations.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -338,6 +339,99 @@ bool Names(const Side& s, int32_t fixed) {
     return std::find(s.fixed.begin(), s.fixed.end(), fixed) != s.fixed.end();
 }
 
+/// The classes of loci that an identification's equations join, each with its representative:
+/// the first locus of the class (in the block's order) that the left side names, else the
+/// first of the class.
+class LocusClasses {
+public:
+    LocusClasses(const std::vector<std::pair<int32_t, int32_t>>& pairs, const Side& left) {
+        for (int32_t fixed : gLoci.argFixed)
+            m_parent[fixed] = fixed;
+        for (const auto& [a, b] : pairs)
+            if (m_parent.count(a) != 0 && m_parent.count(b) != 0)
+                m_parent[Root(a)] = Root(b);
+        // The representative of each class: its first locus that the left side names.
+        for (int32_t fixed : gLoci.argFixed) {
+            const int32_t root = Root(fixed);
+            auto it = m_rep.find(root);
+            if (it == m_rep.end())
+                m_rep[root] = fixed;
+            else if (!Names(left, it->second) && Names(left, fixed))
+                it->second = fixed;
+        }
+    }
+
+    int32_t Representative(int32_t fixed) {
+        return m_parent.count(fixed) == 0 ? fixed : m_rep[Root(fixed)];
+    }
+
+    /// Per old locus number (from 1; entry 0 unused): its number among the representatives, a
+    /// replaced locus taking its representative's.
+    std::vector<int32_t> RenumberedLoci() {
+        std::vector<int32_t> oldToNew(gLoci.argFixed.size() + 1, 0);
+        int32_t next = 0;
+        std::map<int32_t, int32_t> newOfRep;
+        for (int32_t fixed : gLoci.argFixed)
+            if (Representative(fixed) == fixed)
+                newOfRep[fixed] = ++next;
+        for (int32_t fixed : gLoci.argFixed) {
+            const FixedVariable& v = gFixedVars[static_cast<size_t>(fixed - 1)];
+            const auto old = static_cast<size_t>(v.rec.LocusNr);
+            if (old >= 1 && old < oldToNew.size())
+                oldToNew[old] = newOfRep[Representative(fixed)];
+        }
+        return oldToNew;
+    }
+
+private:
+    int32_t Root(int32_t x) {
+        while (m_parent[x] != x)
+            x = m_parent[x] = m_parent[m_parent[x]];
+        return x;
+    }
+
+    std::map<int32_t, int32_t> m_parent;
+    std::map<int32_t, int32_t> m_rep;  ///< per class root
+};
+
+/// The locus renumbering while an identification is written (null otherwise).
+const std::vector<int32_t>* gRenumberedLoci = nullptr;
+
+void RenumberLocusSlot(OwnedTrm& slot) {
+    if (slot->kind != 'A')
+        return;
+    const auto nr = static_cast<size_t>(static_cast<VarTrmObj&>(*slot).nr);
+    if (nr >= 1 && nr < gRenumberedLoci->size() && (*gRenumberedLoci)[nr] != 0)
+        slot = NewVarTrm('A', (*gRenumberedLoci)[nr]);
+}
+
+/// The constant being replaced and its replacement, while SubstituteBoth walks.
+int32_t gReplacedConst = 0;
+int32_t gReplacementConst = 0;
+
+void ReplaceConstSlot(OwnedTrm& slot) {
+    if (slot->kind == 'C' && static_cast<VarTrmObj&>(*slot).nr == gReplacedConst)
+        slot = NewVarTrm('C', gReplacementConst);
+}
+
+/// Replaces the constant `from` by `to` in both sides, and in what each side names.
+void SubstituteBoth(Side& left, Side& right, int32_t from, int32_t to, base::NotationKind kind) {
+    gReplacedConst = from;
+    gReplacementConst = to;
+    for (Side* s : {&left, &right}) {
+        if (!s->object)
+            continue;
+        if (kind == base::noFunctor) {
+            OwnedTrm t(static_cast<TrmObj*>(s->object.release()));
+            WithinTrm(t, ReplaceConstSlot);
+            s->object.reset(t.release());
+        } else {
+            WithinFrm(static_cast<FrmObj&>(*s->object), ReplaceConstSlot);
+        }
+        std::replace(s->fixed.begin(), s->fixed.end(), from, to);
+    }
+}
+
 /// Identification of functors ('k'), predicates ('r') or attributes ('v').
 void AnalyzeIdentification(base::NotationKind kind) {
     base::Position pos;
@@ -354,6 +448,7 @@ void AnalyzeIdentification(base::NotationKind kind) {
             }
     // The equated loci: pairs of a locus of one side and a locus of the other.
     OwnedFrm equated = NewVerumFrm();
+    std::vector<std::pair<int32_t, int32_t>> pairs;
     while (InFile.Kind == 'A') {
         const int32_t a = InFile.Nr;
         base::Position aPos;
@@ -384,29 +479,27 @@ void AnalyzeIdentification(base::NotationKind kind) {
         } else {
             equated =
                 ConjoinFrm(std::move(equated), NewEqFrm(NewVarTrm('C', a), NewVarTrm('C', b)));
+            pairs.emplace_back(a, b);
         }
     }
     InFile.ReadSymbol();
+    // Equated loci stand for one argument: each is replaced by one locus of its class that the
+    // left side names, so that the identification, applied by matching its left side, holds
+    // only where the equations do (a left side naming two equated loci then matches only equal
+    // arguments).
+    LocusClasses classes(pairs, left);
     // The identification is used by matching its left side against a term and instantiating
-    // the right side from the loci that match fills in; its loci are all the block's loci, in
+    // the right side from the loci that match fills in; its loci are the representatives, in
     // the block's order. So the loci must fit the left side: every locus of the block must be
-    // an argument of the left side. A locus named only by the right side (equated or not) would
-    // be left without a value when the identification is applied.
+    // an argument of the left side, or equated with one. Any other locus named only by the
+    // right side would be left without a value when the identification is applied.
     if (ok)
         for (int32_t fixed : gLoci.argFixed)
-            if (!Names(left, fixed)) {
+            if (!Names(left, classes.Representative(fixed))) {
                 base::ReportError(pos, kLociDoNotFit);
                 ok = false;
                 break;
             }
-    // The written identification carries no equated loci: the Checker would apply it to any
-    // arguments that match its left side, also to arguments that are not equal, although its
-    // compatibility holds only under the equations. Until the loci are renumbered through the
-    // equations, an identification with equated loci does not fit either.
-    if (ok && equated->kind != kFrmVerum) {
-        base::ReportError(pos, kLociDoNotFit);
-        ok = false;
-    }
     gOut.WriteElemOpen(base::elIdentifyRegistration);
     if (!ok) {
         gOut.WriteElemOpen(base::elIdentifyWithExp);
@@ -424,20 +517,35 @@ void AnalyzeIdentification(base::NotationKind kind) {
         gCorrectness[base::syCompatibility] = equated->kind == kFrmVerum
                                                   ? std::move(same)
                                                   : NewImplFrm(std::move(equated), std::move(same));
-        // The sides over the block's loci.
+        // The sides over the block's loci, without the replaced ones.
+        for (int32_t fixed : gLoci.argFixed)
+            if (classes.Representative(fixed) != fixed)
+                SubstituteBoth(left, right, fixed, classes.Representative(fixed), kind);
         BlockConstCount = gCounters.blockLevel;
+        const std::vector<int32_t> renumbered = classes.RenumberedLoci();
+        gRenumberedLoci = &renumbered;
         auto toLoci = [&](Side& s) -> std::unique_ptr<base::MObject> {
             if (kind == base::noFunctor) {
                 OwnedTrm t = CopyTrm(static_cast<const TrmObj&>(*s.object));
                 WithinTrm(t, ConstToLocus);
+                WithinTrm(t, RenumberLocusSlot);
                 return std::unique_ptr<base::MObject>(t.release());
             }
             OwnedFrm f = CopyFrm(static_cast<const FrmObj&>(*s.object));
             WithinFrm(*f, ConstToLocus);
+            WithinFrm(*f, RenumberLocusSlot);
             return f;
         };
+        base::MCollection lociTypes(0, 4);
+        for (size_t i = 0; i < gLoci.argFixed.size(); ++i)
+            if (classes.Representative(gLoci.argFixed[i]) == gLoci.argFixed[i]) {
+                OwnedTyp t = CopyTyp(*gLoci.argTypes[i]);
+                WithinTyp(*t, RenumberLocusSlot);
+                lociTypes.Insert(std::move(t));
+            }
         auto id = std::make_unique<ExpConstrDefObj>(
-            left.letter, left.nr, LociTypesCopy(), toLoci(left), toLoci(right));
+            left.letter, left.nr, std::move(lociTypes), toLoci(left), toLoci(right));
+        gRenumberedLoci = nullptr;
         gOut.WriteIdentifyWithExp(*id);
         gIdentifications.push_back(std::move(id));
     }

@@ -206,18 +206,49 @@ TEST(RegistrationBlockTest, AnIdentificationEquatesTwoFunctorsOverTheBlocksLoci)
     EXPECT_EQ(eq.Kid("Func", 0).KidNames(), "Const Const");
 }
 
-// The written identification carries no equations, so the Checker would use x + y = y * x for
-// any x and y although it holds only when x = y: such an identification does not fit (189) and is
-// written in error, with an incorrect compatibility.
-TEST(RegistrationBlockTest, AnIdentificationWithEquatedLociIsRefusedSinceItsUseWouldIgnoreThem) {
-    auto run = RunAn2Article(Article(std::string(kTwoFunctors) +
-                                     "registration let x, y be set;\n"
-                                     "identify x + y with y * x when x = y; compatibility; end;"));
-    EXPECT_EQ(run->ExitCode(), 1);
-    EXPECT_EQ(run->File("an1.err"), "9 10 189\n");
-    const XmlNode article = ParseXml(run->File("an1.xml"));
-    const XmlNode& reg = article.Kid("RegistrationBlock").Kid("IdentifyRegistration");
-    EXPECT_EQ(reg.Kid("IdentifyWithExp").KidNames(), "ErrorIdentify");
+// Equated loci stand for one argument: the identification is written over one locus per class
+// of equated loci, so the Checker, matching its left side, uses it only where the equations
+// hold. Its compatibility is the equality of the two sides under the equations.
+TEST(RegistrationBlockTest, AnIdentificationWithEquatedLociStandsOverOneLocusPerClass) {
+    struct Case {
+        const char* name;
+        const char* identification;
+        const char* leftArgs;   ///< locus numbers of the written left side's arguments
+        const char* rightArgs;  ///< of the right side
+        int lociTypes;
+    };
+    const Case cases[] = {
+        // Both loci on the left: the sum of two equal arguments only.
+        {"equated on the left", "let x, y be set;\nidentify x + y with y * x when x = y;",
+         "1 1", "1 1", 1},
+        // z only on the right, equated with y: z is y.
+        {"equated across", "let x, y, z be set;\nidentify x + y with x * z when y = z;",
+         "1 2", "1 2", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = RunAn2Article(Article(std::string(kTwoFunctors) + "registration " +
+                                         c.identification + " compatibility; end;"));
+        EXPECT_EQ(run->ExitCode(), 0);
+        EXPECT_EQ(run->File("an1.err"), "");
+        const XmlNode article = ParseXml(run->File("an1.xml"));
+        const XmlNode& reg = article.Kid("RegistrationBlock").Kid("IdentifyRegistration");
+        const XmlNode& id = reg.Kid("IdentifyWithExp");
+        EXPECT_EQ(id.KidNames(), "ArgTypes Func Func");
+        EXPECT_EQ(static_cast<int>(id.Kid("ArgTypes").kids.size()), c.lociTypes);
+        auto args = [](const XmlNode& f) {
+            std::string out;
+            for (const XmlNode& k : f.kids)
+                out += (out.empty() ? "" : " ") + k.Attr("nr");
+            return out;
+        };
+        EXPECT_EQ(args(id.Kid("Func", 0)), c.leftArgs);
+        EXPECT_EQ(args(id.Kid("Func", 1)), c.rightArgs);
+        // x = y implies x + y = y * x, written as not (x = y and not ...).
+        const XmlNode& cond = reg.Kid("Compatibility").Kid("Proposition");
+        EXPECT_EQ(cond.KidNames(), "Not");
+        EXPECT_EQ(cond.Kid("Not").Kid("And").KidNames(), "Pred Not");
+    }
 }
 
 TEST(RegistrationBlockTest, AnIdentificationInErrorIsWrittenAsErrorIdentify) {
@@ -236,12 +267,12 @@ TEST(RegistrationBlockTest, AnIdentificationInErrorIsWrittenAsErrorIdentify) {
          100,
          1,
          9},
-        // z is equated with y but only the right side names it: applying the identification
-        // to a sum could not give z a value.
+        // Only the right side names z: applying the identification to a sum could not give z
+        // a value.
         {"a locus only on the right side",
          std::string(kTwoFunctors) +
              "registration let x, y, z be set;\n"
-             "identify x + y with x * z when y = z; compatibility; end;",
+             "identify x + y with x * z; compatibility; end;",
          189,
          1,
          9},
