@@ -175,7 +175,144 @@ void setOneLimit(int resource, rlim_t limit) {
     }
 }
 
+// The 64 bytes before a block of MemBigAlloc: where its memory came from and how much of it
+// the block may use.
+struct BigHeader {
+    char* system;          // start of the mapping or of the calloc block
+    std::size_t length;    // bytes of the mapping; 0 for a calloc block
+    std::size_t capacity;  // bytes usable from the block on
+};
+
+constexpr std::size_t kBigHeaderBytes = 64;
+static_assert(sizeof(BigHeader) <= kBigHeaderBytes);
+
+BigHeader* bigHeader(const void* block) {
+    return reinterpret_cast<BigHeader*>(const_cast<char*>(static_cast<const char*>(block)) -
+                                        kBigHeaderBytes);
+}
+
+std::size_t roundUpToHugePage(std::size_t bytes) {
+    return (bytes + kMemHugePageBytes - 1) & ~(kMemHugePageBytes - 1);
+}
+
+// A big block from calloc, with the out-of-memory path of SecureMalloc.
+void* callocBig(std::size_t bytes) {
+    std::size_t total = bytes + kBigHeaderBytes;
+    if (total < bytes) {
+        prepareRetry();
+        outOfMemory(true);
+    }
+    void* system = std::calloc(1, total);
+    if (system == nullptr) {
+        prepareRetry();
+        system = std::calloc(1, total);
+        if (system == nullptr) {
+            outOfMemory(true);
+        }
+    }
+    auto* header = static_cast<BigHeader*>(system);
+    header->system = static_cast<char*>(system);
+    header->length = 0;
+    header->capacity = bytes;
+    return static_cast<char*>(system) + kBigHeaderBytes;
+}
+
+// A big block in a mapping of its own: whole huge pages on a huge-page boundary (a mapping one
+// huge page longer is cut to the aligned part), advised for huge pages; the advice may be
+// ignored, which changes nothing else. Null when the system gives no mapping.
+[[maybe_unused]] void* mapBig(std::size_t bytes) {
+    std::size_t length = roundUpToHugePage(bytes + kBigHeaderBytes);
+    if (length < bytes || length + kMemHugePageBytes < length) {
+        return nullptr;
+    }
+    void* raw = mmap(nullptr,
+                     length + kMemHugePageBytes,
+                     PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS,
+                     -1,
+                     0);
+    if (raw == MAP_FAILED) {
+        return nullptr;
+    }
+    auto* start = static_cast<char*>(raw);
+    std::size_t head = roundUpToHugePage(reinterpret_cast<std::uintptr_t>(start)) -
+                       reinterpret_cast<std::uintptr_t>(start);
+    if (head != 0) {
+        munmap(start, head);
+    }
+    if (head != kMemHugePageBytes) {
+        munmap(start + head + length, kMemHugePageBytes - head);
+    }
+    char* mapping = start + head;
+    madvise(mapping, length, MADV_HUGEPAGE);
+    auto* header = reinterpret_cast<BigHeader*>(mapping);
+    header->system = mapping;
+    header->length = length;
+    header->capacity = length - kBigHeaderBytes;
+    return mapping + kBigHeaderBytes;
+}
+
+// Lengthens the mapping of `block` in place to hold `bytes`; false when the address space
+// after it is taken (the mapping is then unchanged).
+[[maybe_unused]] bool extendMapping(void* block, std::size_t bytes) {
+    BigHeader* header = bigHeader(block);
+    std::size_t length = roundUpToHugePage(bytes + kBigHeaderBytes);
+    if (length < bytes) {
+        return false;
+    }
+    if (mremap(header->system, header->length, length, 0) == MAP_FAILED) {
+        return false;
+    }
+    madvise(header->system, length, MADV_HUGEPAGE);
+    header->length = length;
+    header->capacity = length - kBigHeaderBytes;
+    return true;
+}
+
 }  // namespace
+
+void* MemBigAlloc(std::size_t bytes) {
+#if !defined(__SANITIZE_ADDRESS__)
+    if (bytes >= kMemHugeMinBytes) {
+        if (void* block = mapBig(bytes)) {
+            return block;
+        }
+    }
+#endif
+    return callocBig(bytes);
+}
+
+void* MemBigGrow(void* block, std::size_t old_bytes, std::size_t new_bytes) {
+    BigHeader* header = bigHeader(block);
+    if (new_bytes <= header->capacity) {
+        return block;
+    }
+#if !defined(__SANITIZE_ADDRESS__)
+    if (header->length != 0 && extendMapping(block, new_bytes)) {
+        return block;
+    }
+#endif
+    void* grown = MemBigAlloc(new_bytes);
+    std::memcpy(grown, block, old_bytes);
+    MemBigFree(block);
+    return grown;
+}
+
+void MemBigFree(void* block) {
+    if (block == nullptr) {
+        return;
+    }
+    BigHeader* header = bigHeader(block);
+    if (header->length != 0) {
+        munmap(header->system, header->length);
+    } else {
+        std::free(header->system);
+    }
+}
+
+bool MemBigIsMapped(const void* block) {
+    return bigHeader(block)->length != 0;
+}
 
 void SetMemoryLimit(rlim_t limit) {
     if (limit == 0) {

@@ -149,6 +149,32 @@ void SizeClassDelete(T* record) {
     }
 }
 
+/// Large zero-filled arrays: the tables of the term banks and of the signature.
+/// A block of at least kMemHugeMinBytes lies in a mapping of its own, whole huge pages aligned
+/// to kMemHugePageBytes and advised for huge pages, so that filling it takes one page fault per
+/// 2 MB instead of one per 4 KB; its pages are zero until first written, so an array that stays
+/// mostly empty costs no time to clear. A smaller block comes from calloc (lazily zeroed too
+/// when the system maps it fresh). Sanitizer builds take every block from calloc, so that the
+/// sanitizer sees its bounds. When no mapping can be had, the block comes from calloc as well;
+/// a failing calloc ends the program as SecureMalloc does.
+inline constexpr std::size_t kMemHugeMinBytes = 512 * 1024;
+
+/// A new block of `bytes` bytes, all zero, aligned to 16 bytes; release with MemBigFree.
+void* MemBigAlloc(std::size_t bytes);
+
+/// Resizes a block of MemBigAlloc from `old_bytes` to `new_bytes` (not smaller): the first
+/// `old_bytes` are kept, the others are zero provided nothing was written beyond `old_bytes`.
+/// A mapped block that has room grows in place; otherwise the content moves to a new block
+/// and the old one is released. Returns the block to use from now on.
+void* MemBigGrow(void* block, std::size_t old_bytes, std::size_t new_bytes);
+
+/// Releases a block of MemBigAlloc or MemBigGrow (null is ignored): a mapping goes back to the
+/// system at once.
+void MemBigFree(void* block);
+
+/// Whether `block` (from MemBigAlloc) lies in a mapping of its own rather than in calloc memory.
+bool MemBigIsMapped(const void* block);
+
 /// Array of `n` longs, all 0, from the size classes (n * 8 bytes); release with
 /// SizeClassFree(array, n * sizeof(long)).
 long* IntArrayAlloc(long n);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 #include "termtool/lib/errors.h"
@@ -57,13 +58,12 @@ TermCell* linkBalanced(TermCell* const* cells, long count) {
     return root;
 }
 
+// `count` empty trees. The table comes zero-filled from the big-block memory (an empty tree is
+// a null pointer, all zero bytes): a bank that stays nearly empty never touches most of its
+// pages, and a large table after a split lies in huge pages.
 TermTree* allocTrees(long count) {
-    auto* trees =
-        static_cast<TermTree*>(SecureMalloc(static_cast<std::size_t>(count) * sizeof(TermTree)));
-    for (long i = 0; i < count; ++i) {
-        trees[i] = nullptr;
-    }
-    return trees;
+    static_assert(std::is_pointer_v<TermTree>);
+    return static_cast<TermTree*>(MemBigAlloc(static_cast<std::size_t>(count) * sizeof(TermTree)));
 }
 
 // Multiplies the trees by 2^more: tree i becomes the trees from i << more on, each holding the
@@ -112,7 +112,7 @@ void splitTrees(TermCellStore* store, int more) {
                 linkBalanced(sorted.data() + from, starts[static_cast<std::size_t>(p + 1)] - from);
         }
     }
-    std::free(store->trees);
+    MemBigFree(store->trees);
     store->trees = trees;
     store->split_bits = bits;
 }
@@ -138,7 +138,7 @@ void TermCellStoreExit(TermCellStore* store) {
     for (long i = 0; i < count; ++i) {
         TermTreeFree(&store->trees[i]);
     }
-    std::free(store->trees);
+    MemBigFree(store->trees);
     store->trees = nullptr;
     store->split_bits = 0;
     store->cell_count = 0;

@@ -1,0 +1,142 @@
+// Big zero-filled blocks for large tables: zero content, where they live (a mapping of huge
+// pages or calloc memory), growth that keeps the content, and the end of memory.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "termtool/lib/errors.h"
+#include "termtool/lib/memory.h"
+#include "tests/support/child_process.h"
+
+namespace termtool::lib {
+namespace {
+
+using tests::support::RunChild;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMapping = false;  // sanitizer builds take every big block from calloc
+#else
+constexpr bool kMapping = true;
+#endif
+
+constexpr std::size_t kMB = 1024 * 1024;
+
+// Whether the `bytes` at `block` are all zero.
+bool allZero(const char* block, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; i++) {
+        if (block[i] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(MemBigBlocks, NewBlocksAreZeroWritableAndPlacedBySize) {
+    struct Case {
+        const char* name;
+        std::size_t bytes;
+        bool mapped;  // without sanitizer
+    };
+    const Case cases[] = {
+        {"one byte", 1, false},
+        {"one page", 4096, false},
+        {"just below the mapping size", kMemHugeMinBytes - 1, false},
+        // from here on a mapping of its own: the block must fit in front of the huge-page end
+        {"the smallest mapped block", kMemHugeMinBytes, true},
+        {"exactly one huge page: the header needs a second one", kMemHugePageBytes, true},
+        {"several huge pages", 5 * kMB + 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* block = static_cast<char*>(MemBigAlloc(c.bytes));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u);
+        EXPECT_TRUE(allZero(block, c.bytes));
+        EXPECT_EQ(MemBigIsMapped(block), kMapping && c.mapped);
+        if (MemBigIsMapped(block)) {
+            // Right behind its header on a huge-page boundary, so that its pages can be huge.
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kMemHugePageBytes, 64u);
+        }
+        std::memset(block, 0x5a, c.bytes);  // every byte is the block's own
+        EXPECT_EQ(block[c.bytes - 1], 0x5a);
+        MemBigFree(block);
+    }
+    MemBigFree(nullptr);
+}
+
+TEST(MemBigBlocks, GrowthKeepsTheContentAndZeroesTheRest) {
+    struct Case {
+        const char* name;
+        std::size_t from;
+        std::size_t to;
+    };
+    const Case cases[] = {
+        {"calloc block to a larger calloc block", 1000, 200 * 1024},
+        {"calloc block to a mapping", 300 * 1024, 3 * kMB},
+        {"within the room of its mapping", kMemHugeMinBytes, kMemHugePageBytes - 64},
+        {"past the room of its mapping", kMemHugeMinBytes, 9 * kMB},
+        {"a large mapping doubled", 4 * kMB, 8 * kMB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* block = static_cast<char*>(MemBigAlloc(c.from));
+        for (std::size_t i = 0; i < c.from; i++) {
+            block[i] = static_cast<char>(i % 251 + 1);
+        }
+        auto* grown = static_cast<char*>(MemBigGrow(block, c.from, c.to));
+        bool content_kept = true;
+        for (std::size_t i = 0; i < c.from; i++) {
+            content_kept = content_kept && grown[i] == static_cast<char>(i % 251 + 1);
+        }
+        EXPECT_TRUE(content_kept);
+        EXPECT_TRUE(allZero(grown + c.from, c.to - c.from));
+        std::memset(grown, 0, c.to);
+        MemBigFree(grown);
+    }
+}
+
+TEST(MemBigBlocks, GrowthWithinTheMappingKeepsTheBlockWhereItIs) {
+    if (!kMapping) {
+        GTEST_SKIP() << "sanitizer builds have no mappings";
+    }
+    void* block = MemBigAlloc(kMemHugeMinBytes);
+    void* grown = MemBigGrow(block, kMemHugeMinBytes, kMemHugePageBytes - 64);
+    EXPECT_EQ(grown, block);  // moved or copied, the growth would cost what it is meant to save
+    MemBigFree(grown);
+}
+
+TEST(MemBigBlocks, NoMemoryForABlockEndsWithStatus1) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator ends the program itself on such a request";
+#else
+    struct Case {
+        const char* name;
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {"more than the address space", SIZE_MAX / 4},
+        {"a size whose header does not fit", SIZE_MAX - 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = RunChild([&] {
+            InitError("ondrik");
+            MemBigAlloc(c.bytes);
+            std::puts("not reached");
+        });
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "ondrik: Out of Memory\n");
+        EXPECT_EQ(result.out.rfind("# Failure: Resource limit exceeded (memory)\n"
+                                   "# SZS status: ResourceOut\n",
+                                   0),
+                  0u)
+            << result.out;
+        EXPECT_EQ(result.out.find("not reached"), std::string::npos);
+    }
+#endif
+}
+
+}  // namespace
+}  // namespace termtool::lib
