@@ -57,7 +57,7 @@ ChunkHeader* arena_chunk = nullptr;
 char* arena_next = nullptr;
 char* arena_end = nullptr;
 // Size of the next chunk to take: chunks grow so that a program with many records takes few.
-[[maybe_unused]] std::size_t next_chunk_bytes = kMemChunkBytes;
+[[maybe_unused]] std::size_t next_chunk_bytes = kMemFirstChunkBytes;
 
 bool inChunk(const char* chunk, const void* block) {
     auto* b = static_cast<const char*>(block);

@@ -7,10 +7,11 @@
 // block is given back with the size it was allocated with.
 // With caching on, a size whose list is empty gets its new blocks carved from chunks of the
 // system instead of one system allocation each; sanitizer builds take every block from the
-// system, so that the sanitizer sees the bounds of each. The first chunk has 64 KB, each new one
-// twice as many bytes up to 8 MB (64 KB again when the system refuses the larger one); chunks of
-// 2 MB or more are aligned to 2 MB and asked to be backed by huge pages, so that a program that
-// keeps many small records takes few page faults.
+// system, so that the sanitizer sees the bounds of each. The first chunk is one huge page of
+// 2 MB, each new one has twice as many bytes up to 8 MB; chunks of 2 MB or more are aligned to
+// 2 MB and asked to be backed by huge pages, so that a program that keeps many small records
+// takes one page fault per 2 MB of them. When the system refuses a chunk, one of 64 KB is taken
+// and the growth starts over from there.
 #pragma once
 
 #include <sys/resource.h>
@@ -80,13 +81,16 @@ void SetMemoryLimit(rlim_t limit);
 /// exactly `size` bytes (a wrong size would corrupt the free lists). No effect otherwise.
 void MemCheckBlockSize(const void* block, std::size_t size);
 
-/// Bytes of the first chunk that new cached blocks are carved from.
+/// Bytes of the chunk taken when the system refuses a larger one (the growth starts over from
+/// it).
 inline constexpr std::size_t kMemChunkBytes = 64 * 1024;
 /// Bytes of the largest chunks; every chunk after the first has twice the bytes of the one
 /// before, up to this size.
 inline constexpr std::size_t kMemMaxChunkBytes = 8 * 1024 * 1024;
 /// Chunks of at least this size are aligned to it and advised for huge pages.
 inline constexpr std::size_t kMemHugePageBytes = 2 * 1024 * 1024;
+/// Bytes of the first chunk that new cached blocks are carved from: one huge page.
+inline constexpr std::size_t kMemFirstChunkBytes = kMemHugePageBytes;
 
 /// A new block of `size` bytes (8 .. 1031) for an empty free list: carved from the current
 /// chunk (aligned to 8 bytes; a new, larger chunk is taken from the system when it is used up,
