@@ -175,8 +175,21 @@ void setOneLimit(int resource, rlim_t limit) {
     }
 }
 
-// The 64 bytes before a block of MemBigAlloc: where its memory came from and how much of it
-// the block may use.
+// Whether big blocks of the huge-page sizes get mappings of their own; sanitizer builds take
+// every block from calloc, so that the sanitizer sees its bounds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kBigMappings = false;
+#else
+constexpr bool kBigMappings = true;
+#endif
+
+// Whether a big block of `bytes` is a plain calloc block (else it has a header).
+bool isPlainBig(std::size_t bytes) {
+    return !kBigMappings || bytes < kMemHugeMinBytes;
+}
+
+// The 64 bytes before a big block of the huge-page sizes: where its memory came from and how
+// much of it the block may use.
 struct BigHeader {
     char* system;          // start of the mapping or of the calloc block
     std::size_t length;    // bytes of the mapping; 0 for a calloc block
@@ -191,38 +204,49 @@ BigHeader* bigHeader(const void* block) {
                                         kBigHeaderBytes);
 }
 
-std::size_t roundUpToHugePage(std::size_t bytes) {
-    return (bytes + kMemHugePageBytes - 1) & ~(kMemHugePageBytes - 1);
+void* setHeader(char* system, std::size_t length, std::size_t capacity) {
+    auto* header = reinterpret_cast<BigHeader*>(system);
+    header->system = system;
+    header->length = length;
+    header->capacity = capacity;
+    return system + kBigHeaderBytes;
 }
 
-// A big block from calloc, with the out-of-memory path of SecureMalloc.
-void* callocBig(std::size_t bytes) {
-    std::size_t total = bytes + kBigHeaderBytes;
-    if (total < bytes) {
-        prepareRetry();
-        outOfMemory(true);
+// Bytes of the mapping for a block of `bytes`, header included: whole huge pages; 0 when that
+// is more than the address space.
+std::size_t mappingLength(std::size_t bytes) {
+    if (bytes > SIZE_MAX - kBigHeaderBytes - 2 * kMemHugePageBytes) {
+        return 0;
     }
-    void* system = std::calloc(1, total);
+    return (bytes + kBigHeaderBytes + kMemHugePageBytes - 1) & ~(kMemHugePageBytes - 1);
+}
+
+// The block `attempt` gives, with the one retry after the flush of the out-of-memory path.
+template <typename Attempt>
+void* withRetry(Attempt attempt) {
+    void* system = attempt();
     if (system == nullptr) {
         prepareRetry();
-        system = std::calloc(1, total);
+        system = attempt();
         if (system == nullptr) {
             outOfMemory(true);
         }
     }
-    auto* header = static_cast<BigHeader*>(system);
-    header->system = static_cast<char*>(system);
-    header->length = 0;
-    header->capacity = bytes;
-    return static_cast<char*>(system) + kBigHeaderBytes;
+    return system;
 }
 
-// A big block in a mapping of its own: whole huge pages on a huge-page boundary (a mapping one
-// huge page longer is cut to the aligned part), advised for huge pages; the advice may be
-// ignored, which changes nothing else. Null when the system gives no mapping.
-[[maybe_unused]] void* mapBig(std::size_t bytes) {
-    std::size_t length = roundUpToHugePage(bytes + kBigHeaderBytes);
-    if (length < bytes || length + kMemHugePageBytes < length) {
+// `bytes` zero bytes from calloc.
+void* secureCalloc(std::size_t bytes) {
+    return withRetry([bytes] { return std::calloc(1, bytes); });
+}
+
+// A block of the huge-page sizes in a mapping of its own: whole huge pages on a huge-page
+// boundary (a mapping one huge page longer is cut to the aligned part), advised for huge
+// pages; the advice may be ignored, which changes nothing else. Null when the system gives no
+// mapping.
+void* mapBig(std::size_t bytes) {
+    std::size_t length = mappingLength(bytes);
+    if (length == 0) {
         return nullptr;
     }
     void* raw = mmap(nullptr,
@@ -235,8 +259,8 @@ void* callocBig(std::size_t bytes) {
         return nullptr;
     }
     auto* start = static_cast<char*>(raw);
-    std::size_t head = roundUpToHugePage(reinterpret_cast<std::uintptr_t>(start)) -
-                       reinterpret_cast<std::uintptr_t>(start);
+    std::size_t misalignment = reinterpret_cast<std::uintptr_t>(start) % kMemHugePageBytes;
+    std::size_t head = misalignment == 0 ? 0 : kMemHugePageBytes - misalignment;
     if (head != 0) {
         munmap(start, head);
     }
@@ -245,22 +269,15 @@ void* callocBig(std::size_t bytes) {
     }
     char* mapping = start + head;
     madvise(mapping, length, MADV_HUGEPAGE);
-    auto* header = reinterpret_cast<BigHeader*>(mapping);
-    header->system = mapping;
-    header->length = length;
-    header->capacity = length - kBigHeaderBytes;
-    return mapping + kBigHeaderBytes;
+    return setHeader(mapping, length, length - kBigHeaderBytes);
 }
 
 // Lengthens the mapping of `block` in place to hold `bytes`; false when the address space
 // after it is taken (the mapping is then unchanged).
-[[maybe_unused]] bool extendMapping(void* block, std::size_t bytes) {
+bool extendMapping(void* block, std::size_t bytes) {
     BigHeader* header = bigHeader(block);
-    std::size_t length = roundUpToHugePage(bytes + kBigHeaderBytes);
-    if (length < bytes) {
-        return false;
-    }
-    if (mremap(header->system, header->length, length, 0) == MAP_FAILED) {
+    std::size_t length = mappingLength(bytes);
+    if (length == 0 || mremap(header->system, header->length, length, 0) == MAP_FAILED) {
         return false;
     }
     madvise(header->system, length, MADV_HUGEPAGE);
@@ -272,34 +289,44 @@ void* callocBig(std::size_t bytes) {
 }  // namespace
 
 void* MemBigAlloc(std::size_t bytes) {
-#if !defined(__SANITIZE_ADDRESS__)
-    if (bytes >= kMemHugeMinBytes) {
-        if (void* block = mapBig(bytes)) {
-            return block;
-        }
+    if (isPlainBig(bytes)) {
+        return secureCalloc(bytes);
     }
-#endif
-    return callocBig(bytes);
+    if (void* block = mapBig(bytes)) {
+        return block;
+    }
+    if (bytes > SIZE_MAX - kBigHeaderBytes) {
+        prepareRetry();
+        outOfMemory(true);
+    }
+    auto* system = static_cast<char*>(secureCalloc(bytes + kBigHeaderBytes));
+    return setHeader(system, 0, bytes);
 }
 
 void* MemBigGrow(void* block, std::size_t old_bytes, std::size_t new_bytes) {
-    BigHeader* header = bigHeader(block);
-    if (new_bytes <= header->capacity) {
-        return block;
+    if (isPlainBig(new_bytes)) {
+        // A plain block that stays plain: realloc may grow it where it lies.
+        return withRetry([block, new_bytes] { return std::realloc(block, new_bytes); });
     }
-#if !defined(__SANITIZE_ADDRESS__)
-    if (header->length != 0 && extendMapping(block, new_bytes)) {
-        return block;
+    if (!isPlainBig(old_bytes)) {
+        BigHeader* header = bigHeader(block);
+        if (new_bytes <= header->capacity ||
+            (header->length != 0 && extendMapping(block, new_bytes))) {
+            return block;
+        }
     }
-#endif
     void* grown = MemBigAlloc(new_bytes);
     std::memcpy(grown, block, old_bytes);
-    MemBigFree(block);
+    MemBigFree(block, old_bytes);
     return grown;
 }
 
-void MemBigFree(void* block) {
+void MemBigFree(void* block, std::size_t bytes) {
     if (block == nullptr) {
+        return;
+    }
+    if (isPlainBig(bytes)) {
+        std::free(block);
         return;
     }
     BigHeader* header = bigHeader(block);
@@ -310,8 +337,8 @@ void MemBigFree(void* block) {
     }
 }
 
-bool MemBigIsMapped(const void* block) {
-    return bigHeader(block)->length != 0;
+bool MemBigIsMapped(const void* block, std::size_t bytes) {
+    return !isPlainBig(bytes) && bigHeader(block)->length != 0;
 }
 
 void SetMemoryLimit(rlim_t limit) {

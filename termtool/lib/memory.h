@@ -17,8 +17,11 @@
 #include <sys/resource.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace termtool::lib {
 
@@ -153,31 +156,89 @@ void SizeClassDelete(T* record) {
     }
 }
 
-/// Large zero-filled arrays: the tables of the term banks and of the signature.
+/// Large arrays: the tables of the term banks and of the signature.
 /// A block of at least kMemHugeMinBytes lies in a mapping of its own, whole huge pages aligned
 /// to kMemHugePageBytes and advised for huge pages, so that filling it takes one page fault per
-/// 2 MB instead of one per 4 KB; its pages are zero until first written, so an array that stays
+/// 2 MB instead of one per 4 KB; its pages are zero until first written, so a table that stays
 /// mostly empty costs no time to clear. A smaller block comes from calloc (lazily zeroed too
-/// when the system maps it fresh). Sanitizer builds take every block from calloc, so that the
-/// sanitizer sees its bounds. When no mapping can be had, the block comes from calloc as well;
-/// a failing calloc ends the program as SecureMalloc does.
+/// when the system maps it fresh), so that the memory of small tables released is used again.
+/// Sanitizer builds take every block from calloc, so that the sanitizer sees its bounds. When
+/// no mapping can be had, the block comes from calloc as well; a failing calloc or realloc
+/// ends the program as SecureMalloc does.
 inline constexpr std::size_t kMemHugeMinBytes = 512 * 1024;
 
-/// A new block of `bytes` bytes, all zero, aligned to 16 bytes; release with MemBigFree.
+/// A new block of `bytes` bytes, all zero, aligned to 16 bytes; release with
+/// MemBigFree(block, bytes).
 void* MemBigAlloc(std::size_t bytes);
 
-/// Resizes a block of MemBigAlloc from `old_bytes` to `new_bytes` (not smaller): the first
-/// `old_bytes` are kept, the others are zero provided nothing was written beyond `old_bytes`.
-/// A mapped block that has room grows in place; otherwise the content moves to a new block
-/// and the old one is released. Returns the block to use from now on.
+/// Resizes a block of `old_bytes` from MemBigAlloc or MemBigGrow to `new_bytes` (not smaller):
+/// the first `old_bytes` are kept, the others are undefined. A mapped block grows in place when
+/// it has room or the address space after it is free, a calloc block through realloc while it
+/// stays below the mapping sizes; otherwise the content is copied to a new block and the old
+/// one is released. Returns the block to use from now on (of `new_bytes`).
 void* MemBigGrow(void* block, std::size_t old_bytes, std::size_t new_bytes);
 
-/// Releases a block of MemBigAlloc or MemBigGrow (null is ignored): a mapping goes back to the
-/// system at once.
-void MemBigFree(void* block);
+/// Releases a block of MemBigAlloc or MemBigGrow of `bytes` (the size it was given for; null is
+/// ignored): a mapping goes back to the system at once.
+void MemBigFree(void* block, std::size_t bytes);
 
-/// Whether `block` (from MemBigAlloc) lies in a mapping of its own rather than in calloc memory.
-bool MemBigIsMapped(const void* block);
+/// Whether the block of `bytes` (from MemBigAlloc) lies in a mapping of its own.
+bool MemBigIsMapped(const void* block, std::size_t bytes);
+
+/// A fixed number of `T` in one block of MemBigAlloc, all of them zero bytes at the start; owns
+/// its block. For large tables of plain records whose zero bytes mean "empty": a table that
+/// is made and then filled takes few page faults, and one that stays mostly empty is never
+/// cleared.
+template <class T>
+class BigArray {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                  "the elements are made by zero-filling their memory");
+
+public:
+    BigArray() = default;
+
+    explicit BigArray(std::size_t size) : m_size(size) {
+        if (size != 0) {
+            std::size_t bytes = size * sizeof(T);
+            if (bytes / sizeof(T) != size) {
+                bytes = SIZE_MAX;  // no block of that size exists: the out-of-memory path
+            }
+            m_data = static_cast<T*>(MemBigAlloc(bytes));
+        }
+    }
+
+    BigArray(const BigArray&) = delete;
+    BigArray& operator=(const BigArray&) = delete;
+
+    BigArray(BigArray&& other) noexcept { swap(other); }
+
+    BigArray& operator=(BigArray&& other) noexcept {
+        swap(other);
+        return *this;
+    }
+
+    ~BigArray() { MemBigFree(m_data, m_size * sizeof(T)); }
+
+    void swap(BigArray& other) noexcept {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+    }
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T* data() { return m_data; }
+    const T* data() const { return m_data; }
+    T& operator[](std::size_t i) { return m_data[i]; }
+    const T& operator[](std::size_t i) const { return m_data[i]; }
+    T* begin() { return m_data; }
+    T* end() { return m_data + m_size; }
+    const T* begin() const { return m_data; }
+    const T* end() const { return m_data + m_size; }
+
+private:
+    T* m_data = nullptr;
+    std::size_t m_size = 0;
+};
 
 /// Array of `n` longs, all 0, from the size classes (n * 8 bytes); release with
 /// SizeClassFree(array, n * sizeof(long)).

@@ -25,24 +25,24 @@ namespace {
 
 constexpr long kSigGrowth = 20;
 
+std::size_t CellBytes(long count) {
+    return static_cast<std::size_t>(count) * sizeof(FuncCell);
+}
+
+// The symbol array is a big block: once it is large it lies in huge pages and grows in place
+// within them, so that a signature of many symbols is neither copied nor faulted in page by
+// page as it grows.
 FuncCell* AllocCells(long count) {
-    return static_cast<FuncCell*>(
-        SizeClassAlloc(static_cast<std::size_t>(count) * sizeof(FuncCell)));
+    return static_cast<FuncCell*>(MemBigAlloc(CellBytes(count)));
 }
 
-void FreeCells(FuncCell* cells, long count) {
-    SizeClassFree(cells, static_cast<std::size_t>(count) * sizeof(FuncCell));
-}
-
-// `capacity` grows by 20; the array is copied only when its power-of-two slot count grows.
+// `capacity` grows by 20; the array grows only when its power-of-two slot count does.
 void Grow(Signature* sig) {
     long bigger = sig->capacity + kSigGrowth;
     long slots = SigSlotsFor(sig->capacity);
     if (SigSlotsFor(bigger) != slots) {
-        FuncCell* cells = AllocCells(SigSlotsFor(bigger));
-        std::memcpy(cells, sig->symbols, static_cast<std::size_t>(slots) * sizeof(FuncCell));
-        FreeCells(sig->symbols, slots);
-        sig->symbols = cells;
+        sig->symbols = static_cast<FuncCell*>(
+            MemBigGrow(sig->symbols, CellBytes(slots), CellBytes(SigSlotsFor(bigger))));
     }
     sig->capacity = bigger;
 }
@@ -109,7 +109,8 @@ SigNameSlot MakeSlot(const Signature* sig, long code, std::uint64_t hash) {
 // than half full.
 void AddToNameSlots(Signature* sig, long code, std::uint64_t hash) {
     if (2 * static_cast<std::size_t>(sig->symbol_count) > sig->name_slots.size()) {
-        std::vector<SigNameSlot> old(std::max<std::size_t>(64, 2 * sig->name_slots.size()));
+        // The new table comes zero-filled, all its slots free, without a pass to clear it.
+        BigArray<SigNameSlot> old(std::max<std::size_t>(64, 2 * sig->name_slots.size()));
         old.swap(sig->name_slots);
         for (const SigNameSlot& slot : old) {
             if (slot.code != 0) {
@@ -218,7 +219,7 @@ void SigFree(Signature* sig) {
     for (long code = 1; code <= sig->symbol_count; code++) {
         std::free(sig->symbols[code].name);
     }
-    FreeCells(sig->symbols, SigSlotsFor(sig->capacity));
+    MemBigFree(sig->symbols, CellBytes(SigSlotsFor(sig->capacity)));
     PStackRelease(sig->ac_axioms);
     PDArrayFree(sig->or_n_codes);
     SizeClassDelete(sig);

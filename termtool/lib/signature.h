@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "termtool/lib/dstr.h"
+#include "termtool/lib/memory.h"
 #include "termtool/lib/pstack.h"
 #include "termtool/lib/scanner.h"
 
@@ -91,7 +92,7 @@ struct Signature {
     /// half of them used; code 0 marks a free slot): the lookup of every symbol occurrence goes
     /// here. The name order (alpha_rank) is found by sorting the names when it is asked for
     /// after a change, so an insertion costs no ordered index.
-    std::vector<SigNameSlot> name_slots;
+    BigArray<SigNameSlot> name_slots;
 };
 
 /// Number of FuncCell slots allocated for `capacity`: the smallest power of two not below it,

@@ -112,7 +112,7 @@ void splitTrees(TermCellStore* store, int more) {
                 linkBalanced(sorted.data() + from, starts[static_cast<std::size_t>(p + 1)] - from);
         }
     }
-    MemBigFree(store->trees);
+    MemBigFree(store->trees, static_cast<std::size_t>(old_count) * sizeof(TermTree));
     store->trees = trees;
     store->split_bits = bits;
 }
@@ -138,7 +138,7 @@ void TermCellStoreExit(TermCellStore* store) {
     for (long i = 0; i < count; ++i) {
         TermTreeFree(&store->trees[i]);
     }
-    MemBigFree(store->trees);
+    MemBigFree(store->trees, static_cast<std::size_t>(count) * sizeof(TermTree));
     store->trees = nullptr;
     store->split_bits = 0;
     store->cell_count = 0;

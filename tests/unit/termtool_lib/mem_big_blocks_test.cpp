@@ -1,5 +1,5 @@
-// Big zero-filled blocks for large tables: zero content, where they live (a mapping of huge
-// pages or calloc memory), growth that keeps the content, and the end of memory.
+// Big blocks for large tables: zero content, where they live (a mapping of huge pages or calloc
+// memory), growth that keeps the content, and the end of memory.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -54,19 +54,20 @@ TEST(MemBigBlocks, NewBlocksAreZeroWritableAndPlacedBySize) {
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u);
         EXPECT_TRUE(allZero(block, c.bytes));
-        EXPECT_EQ(MemBigIsMapped(block), kMapping && c.mapped);
-        if (MemBigIsMapped(block)) {
+        EXPECT_EQ(MemBigIsMapped(block, c.bytes), kMapping && c.mapped);
+        if (MemBigIsMapped(block, c.bytes)) {
             // Right behind its header on a huge-page boundary, so that its pages can be huge.
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kMemHugePageBytes, 64u);
         }
         std::memset(block, 0x5a, c.bytes);  // every byte is the block's own
         EXPECT_EQ(block[c.bytes - 1], 0x5a);
-        MemBigFree(block);
+        MemBigFree(block, c.bytes);
     }
-    MemBigFree(nullptr);
+    MemBigFree(nullptr, 1);
+    MemBigFree(nullptr, kMemHugeMinBytes);
 }
 
-TEST(MemBigBlocks, GrowthKeepsTheContentAndZeroesTheRest) {
+TEST(MemBigBlocks, GrowthKeepsTheContent) {
     struct Case {
         const char* name;
         std::size_t from;
@@ -91,9 +92,9 @@ TEST(MemBigBlocks, GrowthKeepsTheContentAndZeroesTheRest) {
             content_kept = content_kept && grown[i] == static_cast<char>(i % 251 + 1);
         }
         EXPECT_TRUE(content_kept);
-        EXPECT_TRUE(allZero(grown + c.from, c.to - c.from));
-        std::memset(grown, 0, c.to);
-        MemBigFree(grown);
+        EXPECT_EQ(MemBigIsMapped(grown, c.to), kMapping && c.to >= kMemHugeMinBytes);
+        std::memset(grown, 0, c.to);  // every byte of the new size is the block's own
+        MemBigFree(grown, c.to);
     }
 }
 
@@ -104,7 +105,33 @@ TEST(MemBigBlocks, GrowthWithinTheMappingKeepsTheBlockWhereItIs) {
     void* block = MemBigAlloc(kMemHugeMinBytes);
     void* grown = MemBigGrow(block, kMemHugeMinBytes, kMemHugePageBytes - 64);
     EXPECT_EQ(grown, block);  // moved or copied, the growth would cost what it is meant to save
-    MemBigFree(grown);
+    MemBigFree(grown, kMemHugePageBytes - 64);
+}
+
+TEST(MemBigBlocks, ArraysStartEmptyAndReleaseTheirBlock) {
+    struct Slot {
+        long key;
+        long value;
+    };
+    for (std::size_t size : {std::size_t{0}, std::size_t{3}, kMemHugeMinBytes / sizeof(Slot)}) {
+        SCOPED_TRACE(size);
+        BigArray<Slot> table(size);
+        EXPECT_EQ(table.size(), size);
+        EXPECT_EQ(table.empty(), size == 0);
+        bool empty_slots = true;
+        for (const Slot& slot : table) {
+            empty_slots = empty_slots && slot.key == 0 && slot.value == 0;
+        }
+        EXPECT_TRUE(empty_slots);
+        BigArray<Slot> other(7);
+        if (size != 0) {
+            table[size - 1].key = 42;
+            other.swap(table);
+            EXPECT_EQ(other.size(), size);
+            EXPECT_EQ(other[size - 1].key, 42);
+            EXPECT_EQ(table.size(), 7u);
+        }
+    }
 }
 
 TEST(MemBigBlocks, NoMemoryForABlockEndsWithStatus1) {
