@@ -217,7 +217,8 @@ void SigInsertFOFCodes(Signature* sig) {
 
 void SigFree(Signature* sig) {
     for (long code = 1; code <= sig->symbol_count; code++) {
-        std::free(sig->symbols[code].name);
+        const FuncCell& f = sig->symbols[code];
+        SizeClassFree(f.name, f.name_length + 1);
     }
     MemBigFree(sig->symbols, CellBytes(SigSlotsFor(sig->capacity)));
     PStackRelease(sig->ac_axioms);
@@ -244,7 +245,10 @@ long SigInsertId(Signature* sig, const char* name, int arity, bool special) {
     }
     long code = ++sig->symbol_count;
     FuncCell& f = sig->symbols[code];
-    f.name = SecureStrdup(name);
+    // The names come from the size classes: most are short and carved side by side from the
+    // chunks, which takes fewer pages than a malloc block each.
+    f.name = static_cast<char*>(SizeClassAlloc(length + 1));
+    std::memcpy(f.name, name, length + 1);
     f.name_length = length;
     AddToNameSlots(sig, code, hash);
     f.arity = arity;

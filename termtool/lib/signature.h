@@ -38,7 +38,8 @@ inline constexpr long kSigFalseCode = 2;
 
 /// One symbol, stored inside Signature::symbols at its code.
 struct FuncCell {
-    char* name;                     ///< own copy (malloc'd) of the name
+    char* name;                     ///< own copy of the name (SizeClassAlloc of
+                                    ///< name_length + 1 bytes)
     std::int32_t arity;             ///< number of arguments
     std::int32_t alpha_rank;        ///< 0-based rank of name in byte order among all names;
                                     ///< read it through SigGetAlphaRank (kept up to date lazily)
