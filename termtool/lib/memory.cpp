@@ -235,11 +235,6 @@ void* withRetry(Attempt attempt) {
     return system;
 }
 
-// `bytes` zero bytes from calloc.
-void* secureCalloc(std::size_t bytes) {
-    return withRetry([bytes] { return std::calloc(1, bytes); });
-}
-
 // A block of the huge-page sizes in a mapping of its own: whole huge pages on a huge-page
 // boundary (a mapping one huge page longer is cut to the aligned part), advised for huge
 // pages; the advice may be ignored, which changes nothing else. Null when the system gives no
@@ -290,7 +285,7 @@ bool extendMapping(void* block, std::size_t bytes) {
 
 void* MemBigAlloc(std::size_t bytes) {
     if (isPlainBig(bytes)) {
-        return secureCalloc(bytes);
+        return SecureCalloc(bytes);
     }
     if (void* block = mapBig(bytes)) {
         return block;
@@ -299,7 +294,7 @@ void* MemBigAlloc(std::size_t bytes) {
         prepareRetry();
         outOfMemory(true);
     }
-    auto* system = static_cast<char*>(secureCalloc(bytes + kBigHeaderBytes));
+    auto* system = static_cast<char*>(SecureCalloc(bytes + kBigHeaderBytes));
     return setHeader(system, 0, bytes);
 }
 
@@ -430,6 +425,10 @@ void* SecureRealloc(void* block, std::size_t size) {
         }
     }
     return result;
+}
+
+void* SecureCalloc(std::size_t size) {
+    return withRetry([size] { return std::calloc(1, size); });
 }
 
 char* SecureStrdup(const char* text) {

@@ -60,6 +60,11 @@ void* SecureMalloc(std::size_t size);
 /// SecureMalloc, but without the SZS status line.
 void* SecureRealloc(void* block, std::size_t size);
 
+/// `size` bytes, all zero (release with free()); failure as SecureMalloc. For tables that may
+/// stay mostly empty: memory the system maps fresh is zero until first written, so their
+/// untouched pages cost neither a page fault nor clearing.
+void* SecureCalloc(std::size_t size);
+
 /// New copy of `text` (release with free()); failure as SecureMalloc.
 char* SecureStrdup(const char* text);
 
@@ -156,16 +161,16 @@ void SizeClassDelete(T* record) {
     }
 }
 
-/// Large arrays: the tables of the term banks and of the signature.
+/// Large arrays that get filled: the grown tables of the term banks and of the signature.
 /// A block of at least kMemHugeMinBytes lies in a mapping of its own, whole huge pages aligned
 /// to kMemHugePageBytes and advised for huge pages, so that filling it takes one page fault per
-/// 2 MB instead of one per 4 KB; its pages are zero until first written, so a table that stays
-/// mostly empty costs no time to clear. A smaller block comes from calloc (lazily zeroed too
-/// when the system maps it fresh), so that the memory of small tables released is used again.
+/// 2 MB instead of one per 4 KB (a table that may stay mostly empty is better off with
+/// SecureCalloc: a huge page counts whole once touched). A smaller block comes from calloc,
+/// so that the memory of small tables released is used again.
 /// Sanitizer builds take every block from calloc, so that the sanitizer sees its bounds. When
 /// no mapping can be had, the block comes from calloc as well; a failing calloc or realloc
 /// ends the program as SecureMalloc does.
-inline constexpr std::size_t kMemHugeMinBytes = 512 * 1024;
+inline constexpr std::size_t kMemHugeMinBytes = 256 * 1024;
 
 /// A new block of `bytes` bytes, all zero, aligned to 16 bytes; release with
 /// MemBigFree(block, bytes).

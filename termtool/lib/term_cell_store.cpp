@@ -58,12 +58,25 @@ TermCell* linkBalanced(TermCell* const* cells, long count) {
     return root;
 }
 
-// `count` empty trees. The table comes zero-filled from the big-block memory (an empty tree is
-// a null pointer, all zero bytes): a bank that stays nearly empty never touches most of its
-// pages, and a large table after a split lies in huge pages.
+// `count` empty trees, zero-filled by the system (an empty tree is a null pointer, all zero
+// bytes). The first table of a bank may stay nearly empty (most programs fill one bank of
+// several): it comes from calloc, whose fresh pages are never touched unless used. The larger
+// tables of a split are filled at once: they come from the big blocks, in huge pages.
 TermTree* allocTrees(long count) {
     static_assert(std::is_pointer_v<TermTree>);
-    return static_cast<TermTree*>(MemBigAlloc(static_cast<std::size_t>(count) * sizeof(TermTree)));
+    std::size_t bytes = static_cast<std::size_t>(count) * sizeof(TermTree);
+    if (count == TermCellStoreBuckets) {
+        return static_cast<TermTree*>(SecureCalloc(bytes));
+    }
+    return static_cast<TermTree*>(MemBigAlloc(bytes));
+}
+
+void freeTrees(TermTree* trees, long count) {
+    if (count == TermCellStoreBuckets) {
+        std::free(trees);
+    } else {
+        MemBigFree(trees, static_cast<std::size_t>(count) * sizeof(TermTree));
+    }
 }
 
 // Multiplies the trees by 2^more: tree i becomes the trees from i << more on, each holding the
@@ -112,7 +125,7 @@ void splitTrees(TermCellStore* store, int more) {
                 linkBalanced(sorted.data() + from, starts[static_cast<std::size_t>(p + 1)] - from);
         }
     }
-    MemBigFree(store->trees, static_cast<std::size_t>(old_count) * sizeof(TermTree));
+    freeTrees(store->trees, old_count);
     store->trees = trees;
     store->split_bits = bits;
 }
@@ -138,7 +151,7 @@ void TermCellStoreExit(TermCellStore* store) {
     for (long i = 0; i < count; ++i) {
         TermTreeFree(&store->trees[i]);
     }
-    MemBigFree(store->trees, static_cast<std::size_t>(count) * sizeof(TermTree));
+    freeTrees(store->trees, count);
     store->trees = nullptr;
     store->split_bits = 0;
     store->cell_count = 0;

@@ -74,8 +74,8 @@ TEST(MemBigBlocks, GrowthKeepsTheContent) {
         std::size_t to;
     };
     const Case cases[] = {
-        {"calloc block to a larger calloc block", 1000, 200 * 1024},
-        {"calloc block to a mapping", 300 * 1024, 3 * kMB},
+        {"calloc block to a larger calloc block", 1000, kMemHugeMinBytes - 1},
+        {"calloc block to a mapping", kMemHugeMinBytes / 2, 3 * kMB},
         {"within the room of its mapping", kMemHugeMinBytes, kMemHugePageBytes - 64},
         {"past the room of its mapping", kMemHugeMinBytes, 9 * kMB},
         {"a large mapping doubled", 4 * kMB, 8 * kMB},
