@@ -197,6 +197,10 @@ struct BigHeader {
 };
 
 constexpr std::size_t kBigHeaderBytes = 64;
+
+// The smallest page size of the system: populating whole pages of this size never reaches
+// outside a block, whatever the real page size.
+constexpr std::uintptr_t kPageBytes = 4096;
 static_assert(sizeof(BigHeader) <= kBigHeaderBytes);
 
 BigHeader* bigHeader(const void* block) {
@@ -425,6 +429,17 @@ void* SecureRealloc(void* block, std::size_t size) {
         }
     }
     return result;
+}
+
+void MemPopulate([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+    auto first = reinterpret_cast<std::uintptr_t>(block);
+    std::uintptr_t from = (first + kPageBytes - 1) / kPageBytes * kPageBytes;
+    std::uintptr_t to = (first + bytes) / kPageBytes * kPageBytes;
+    if (from < to) {
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    }
+#endif
 }
 
 void* SecureCalloc(std::size_t size) {

@@ -65,6 +65,11 @@ void* SecureRealloc(void* block, std::size_t size);
 /// untouched pages cost neither a page fault nor clearing.
 void* SecureCalloc(std::size_t size);
 
+/// Asks the system to back the whole pages of the `bytes` at `block` at once, as if each were
+/// written: one call instead of a page fault per page for a table about to be filled. Only a
+/// hint: the content stays as it is, and where the call is unknown nothing happens.
+void MemPopulate(void* block, std::size_t bytes);
+
 /// New copy of `text` (release with free()); failure as SecureMalloc.
 char* SecureStrdup(const char* text);
 

@@ -134,6 +134,41 @@ TEST(MemBigBlocks, ArraysStartEmptyAndReleaseTheirBlock) {
     }
 }
 
+TEST(MemBigBlocks, PopulatingABlockKeepsItsContent) {
+    // Only whole pages inside the block may be touched: a block that starts or ends inside a
+    // page, one inside a single page, and none at all.
+    struct Case {
+        const char* name;
+        std::size_t offset;
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {"whole pages", 0, 16 * 4096},
+        {"starting and ending inside pages", 100, 5 * 4096 + 7},
+        {"inside one page", 10, 200},
+        {"empty", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* table = static_cast<char*>(MemBigAlloc(20 * 4096));
+        for (std::size_t i = 0; i < 20 * 4096; i++) {
+            table[i] = static_cast<char>(i % 253 + 1);
+        }
+        MemPopulate(table + c.offset, c.bytes);
+        bool kept = true;
+        for (std::size_t i = 0; i < 20 * 4096; i++) {
+            kept = kept && table[i] == static_cast<char>(i % 253 + 1);
+        }
+        EXPECT_TRUE(kept);
+        MemBigFree(table, 20 * 4096);
+    }
+    // A fresh block stays zero.
+    auto* fresh = static_cast<char*>(MemBigAlloc(kMemHugeMinBytes));
+    MemPopulate(fresh, kMemHugeMinBytes);
+    EXPECT_TRUE(allZero(fresh, kMemHugeMinBytes));
+    MemBigFree(fresh, kMemHugeMinBytes);
+}
+
 TEST(MemBigBlocks, NoMemoryForABlockEndsWithStatus1) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator ends the program itself on such a request";
