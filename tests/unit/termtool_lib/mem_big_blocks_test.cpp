@@ -33,6 +33,23 @@ bool allZero(const char* block, std::size_t bytes) {
     return true;
 }
 
+// Writes a pattern with no zero byte into the `bytes` at `block`.
+void fillPattern(char* block, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; i++) {
+        block[i] = static_cast<char>(i % 251 + 1);
+    }
+}
+
+// Whether the `bytes` at `block` still hold the pattern of fillPattern.
+bool holdsPattern(const char* block, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; i++) {
+        if (block[i] != static_cast<char>(i % 251 + 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 TEST(MemBigBlocks, NewBlocksAreZeroWritableAndPlacedBySize) {
     struct Case {
         const char* name;
@@ -83,15 +100,9 @@ TEST(MemBigBlocks, GrowthKeepsTheContent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* block = static_cast<char*>(MemBigAlloc(c.from));
-        for (std::size_t i = 0; i < c.from; i++) {
-            block[i] = static_cast<char>(i % 251 + 1);
-        }
+        fillPattern(block, c.from);
         auto* grown = static_cast<char*>(MemBigGrow(block, c.from, c.to));
-        bool content_kept = true;
-        for (std::size_t i = 0; i < c.from; i++) {
-            content_kept = content_kept && grown[i] == static_cast<char>(i % 251 + 1);
-        }
-        EXPECT_TRUE(content_kept);
+        EXPECT_TRUE(holdsPattern(grown, c.from));
         EXPECT_EQ(MemBigIsMapped(grown, c.to), kMapping && c.to >= kMemHugeMinBytes);
         std::memset(grown, 0, c.to);  // every byte of the new size is the block's own
         MemBigFree(grown, c.to);
@@ -151,15 +162,9 @@ TEST(MemBigBlocks, PopulatingABlockKeepsItsContent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* table = static_cast<char*>(MemBigAlloc(20 * 4096));
-        for (std::size_t i = 0; i < 20 * 4096; i++) {
-            table[i] = static_cast<char>(i % 253 + 1);
-        }
+        fillPattern(table, 20 * 4096);
         MemPopulate(table + c.offset, c.bytes);
-        bool kept = true;
-        for (std::size_t i = 0; i < 20 * 4096; i++) {
-            kept = kept && table[i] == static_cast<char>(i % 253 + 1);
-        }
-        EXPECT_TRUE(kept);
+        EXPECT_TRUE(holdsPattern(table, 20 * 4096));
         MemBigFree(table, 20 * 4096);
     }
     // A fresh block stays zero.
