@@ -41,12 +41,6 @@ int roleWordOf(const Token* tok) {
     return RoleWordIndex(std::string_view(DStrView(tok->literal), DStrLen(tok->literal)));
 }
 
-/// Whether the token is a word of `legal`.
-bool isLegalRole(const Token* tok, const RoleWordSet& legal) {
-    int index = roleWordOf(tok);
-    return index >= 0 && (legal.members & (uint32_t{1} << index)) != 0;
-}
-
 /// The TPTP type of a legal role word (ClauseTypeParse's mapping; unknown words give 0).
 uint32_t roleTypeOf(const Token* tok) {
     int index = roleWordOf(tok);
@@ -410,11 +404,15 @@ uint32_t parseTSTPRole(Scanner* in, const char* legal) {
 }
 
 uint32_t parseTSTPRole(Scanner* in, const RoleWordSet& legal) {
-    if (!isLegalRole(AktToken(in), legal)) {
+    // The word is looked up once for the test and the type; a role word holds no digit, so the
+    // identifier that spells it is a TokIdent, as ClauseTypeParse would accept.
+    int index = roleWordOf(AktToken(in));
+    if (index < 0 || (legal.members & (uint32_t{1} << index)) == 0) {
         AcceptWord(in, "derived");
         return CPTypeAxiom;
     }
-    return derivedSuffix(in, ClauseTypeParse(in, legal));
+    NextToken(in);
+    return derivedSuffix(in, kRoleWords[index].type);
 }
 
 void skipTSTPSourceAndInfo(Scanner* in) {
