@@ -1,9 +1,10 @@
 // Literals: allocation, the three input syntaxes, the term encoding and the printers.
 #include "termtool/clauses/eqn.h"
 
+#include <vector>
+
 #include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
-#include "termtool/lib/pstack.h"
 #include "termtool/lib/scanner.h"
 #include "termtool/lib/signature.h"
 #include "termtool/lib/term_bank.h"
@@ -23,32 +24,41 @@ namespace {
 /// encoding; it lets the check below visit every cell once in the whole run.
 constexpr TermProperties kEncodingChecked = 0x20000;
 
+/// The nine connectives ($not, $and, ... $xor) are the only symbols that carry SymFOFOperator:
+/// one property test covers them, and four comparisons cover the atom and quantifier symbols.
 bool isEncodingSymbol(const Signature* sig, long f) {
     if (f <= kSigFalseCode) {
         return false;
     }
-    return f == sig->eqn_code || f == sig->neqn_code || f == sig->qex_code || f == sig->qall_code ||
-           f == sig->not_code || f == sig->and_code || f == sig->or_code || f == sig->impl_code ||
-           f == sig->equiv_code || f == sig->nand_code || f == sig->nor_code ||
-           f == sig->bimpl_code || f == sig->xor_code;
+    return SigQueryProp(sig, f, SymFOFOperator) || f == sig->eqn_code || f == sig->neqn_code ||
+           f == sig->qex_code || f == sig->qall_code;
+}
+
+/// Whether the walk below can skip `t`: a variable, or a cell checked before.
+bool encodingChecked(const TermCell* t) {
+    return TermIsVar(t) || TermCellQueryProp(t, kEncodingChecked);
+}
+
+/// The walk's stack, kept from one check to the next so that a check allocates nothing once it
+/// has grown (a check never starts another one).
+std::vector<TermCell*>& encodingCheckStack() {
+    static std::vector<TermCell*> stack;
+    return stack;
 }
 
 /// The symbols that encode formulas ($eqn, $not, $qall, ...) may not occur in input terms:
-/// such a term would be read as a formula cell and change what the tool lists.
+/// such a term would be read as a formula cell and change what the tool lists. Only cells not
+/// checked before are visited, and a checked argument is not even pushed. The caller skips a
+/// checked term (encodingChecked), the common case, without the cost of a call.
 void checkNoEncodingSymbols(Scanner* in, TermBank* bank, TermCell* term) {
-    if (TermIsVar(term) || TermCellQueryProp(term, kEncodingChecked)) {
-        return;
-    }
     const Signature* sig = bank->sig;
-    PStack* stack = PStackNew();
-    PStackPushP(stack, term);
-    while (!PStackIsEmpty(stack)) {
-        auto* t = static_cast<TermCell*>(PStackPopP(stack));
-        if (TermIsVar(t) || TermCellQueryProp(t, kEncodingChecked)) {
-            continue;
-        }
+    std::vector<TermCell*>& stack = encodingCheckStack();
+    stack.clear();
+    stack.push_back(term);
+    do {
+        TermCell* t = stack.back();
+        stack.pop_back();
         if (isEncodingSymbol(sig, t->f_code)) {
-            PStackRelease(stack);
             AktTokenError(in,
                           ErrStrPrintf("Symbol %s of the internal formula encoding used in input",
                                        SigFindName(sig, t->f_code)),
@@ -56,15 +66,18 @@ void checkNoEncodingSymbols(Scanner* in, TermBank* bank, TermCell* term) {
         }
         TermCellSetProp(t, kEncodingChecked);
         for (long i = 0; i < t->arity; i++) {
-            PStackPushP(stack, t->args[i]);
+            if (!encodingChecked(t->args[i])) {
+                stack.push_back(t->args[i]);
+            }
         }
-    }
-    PStackRelease(stack);
+    } while (!stack.empty());
 }
 
 TermCell* parseTerm(Scanner* in, TermBank* bank) {
     TermCell* t = TBTermParse(in, bank);
-    checkNoEncodingSymbols(in, bank, t);
+    if (!encodingChecked(t)) {
+        checkNoEncodingSymbols(in, bank, t);
+    }
     return t;
 }
 
