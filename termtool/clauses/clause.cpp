@@ -177,10 +177,20 @@ void printTail(FILE* out, const Clause* clause, const char* head, bool fullterms
 
 }  // namespace
 
-ClauseInfo* ClauseInfoAlloc(const char* name, const char* source, int64_t line, int64_t column) {
+namespace {
+
+/// ClauseInfoAlloc for strings whose lengths are known (a null string is absent; a present one
+/// is followed by its zero byte), so that the parsers, which hold them in DStrs, measure
+/// nothing.
+ClauseInfo* infoAllocMeasured(const char* name,
+                              std::size_t name_len,
+                              const char* source,
+                              std::size_t source_len,
+                              int64_t line,
+                              int64_t column) {
     // One block: the record, then the name's and the source's characters with their ends.
-    std::size_t name_bytes = name ? std::strlen(name) + 1 : 0;
-    std::size_t source_bytes = source ? std::strlen(source) + 1 : 0;
+    std::size_t name_bytes = name ? name_len + 1 : 0;
+    std::size_t source_bytes = source ? source_len + 1 : 0;
     std::size_t bytes = infoBlockBytes(name_bytes, source_bytes);
     auto* info = static_cast<ClauseInfo*>(SizeClassAlloc(bytes));
     char* text = reinterpret_cast<char*>(info + 1);
@@ -194,6 +204,13 @@ ClauseInfo* ClauseInfoAlloc(const char* name, const char* source, int64_t line, 
     info->column = column;
     info->block_bytes = bytes;
     return info;
+}
+
+}  // namespace
+
+ClauseInfo* ClauseInfoAlloc(const char* name, const char* source, int64_t line, int64_t column) {
+    return infoAllocMeasured(
+        name, name ? std::strlen(name) : 0, source, source ? std::strlen(source) : 0, line, column);
 }
 
 void ClauseInfoFree(ClauseInfo* info) {
@@ -237,10 +254,14 @@ StatementStart statementStartAt(Scanner* in) {
 
 ClauseInfo* parseStatementInfo(Scanner* in, StatementStart& start, TokenType kinds) {
     CheckInpTok(in, kinds);
-    ClauseInfo* info = ClauseInfoAlloc(DStrView(AktToken(in)->literal),
-                                       start.source ? DStrView(start.source) : nullptr,
-                                       start.line,
-                                       start.column);
+    const DStr* name = AktToken(in)->literal;
+    ClauseInfo* info =
+        infoAllocMeasured(DStrView(name),
+                          static_cast<std::size_t>(DStrLen(name)),
+                          start.source ? DStrView(start.source) : nullptr,
+                          start.source ? static_cast<std::size_t>(DStrLen(start.source)) : 0,
+                          start.line,
+                          start.column);
     DStrFree(start.source);
     start.source = nullptr;
     NextToken(in);
