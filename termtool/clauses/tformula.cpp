@@ -112,6 +112,7 @@ enum class FrameKind {
 struct Frame {
     FrameKind kind;
     long op;
+    TokenType token;  // kChain: the token of `op`, which continues the chain
     TFormula* left;
     size_t first;
     size_t count;
@@ -226,7 +227,14 @@ TFormula* TFormulaFCodeAlloc(TermBank* bank, long op, TFormula* first, TFormula*
     if (SigQueryProp(sig, op, SymPredicate)) {
         props |= TermPredicatePos;
     }
-    return EqnSharedTop(bank, op, SigFindArity(sig, op), first, second, props);
+    int arity = SigFindArity(sig, op);
+    if (arity > 2) {
+        return EqnSharedTop(bank, op, arity, first, second, props);
+    }
+    // Connectives and quantifiers, the cells the parsers build for every formula: the bank is
+    // probed with the arguments in place, as EqnSharedTop does, without its extra call.
+    TermCell* args[2] = {first, second};
+    return TBTermTopInsertArgs(bank, op, arity, args, props);
 }
 
 TFormula* TFormulaLitAlloc(const Eqn* eqn) {
@@ -295,15 +303,17 @@ TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
                         // operand.
                         top.kind = TestInpTok(in, TokBar | TokAmpersand) ? FrameKind::kChain
                                                                          : FrameKind::kBinary;
-                        top.op = binaryOpCode(sig, AktTokenType(in));
+                        top.token = AktTokenType(in);
+                        top.op = binaryOpCode(sig, top.token);
                     }
                     need_operand = continueOrClose(in, stack, more, result);
                     break;
                 }
                 case FrameKind::kChain:
                     result = TFormulaFCodeAlloc(bank, top.op, top.left, result);
-                    need_operand = continueOrClose(
-                        in, stack, binaryOpCode(sig, AktTokenType(in)) == top.op, result);
+                    // Each operator has its own symbol: the same token continues the chain.
+                    need_operand =
+                        continueOrClose(in, stack, AktTokenType(in) == top.token, result);
                     break;
                 case FrameKind::kBinary:
                     result = TFormulaFCodeAlloc(bank, top.op, top.left, result);

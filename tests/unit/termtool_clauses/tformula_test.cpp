@@ -45,6 +45,8 @@ TEST_F(TFormulaTest, GrammarsNestAndStopWhereTheyShould) {
         {"tstp implication stops", "p => q => r", TSTPFormat, "(p=>q)", TokImplies},
         // A different operator after a chain is left for the caller.
         {"tstp mixed stops", "p | q & r", TSTPFormat, "(p|q)", TokAmpersand},
+        {"tstp and chain stops at or", "p & q & r | s", TSTPFormat, "((p&q)&r)", TokBar},
+        {"tstp chain stops at implication", "p | q => r", TSTPFormat, "(p|q)", TokImplies},
         {"tstp quantifier list", "! [X, Y] : k(X, Y)", TSTPFormat, "![X1]:![X2]:k(X1,X2)", TokEnd},
         // The quantifier body is unitary: the disjunction is outside it.
         {"tstp quantifier scope", "! [Z] : h(Z) | t", TSTPFormat, "(![X3]:h(X3)|t)", TokEnd},
