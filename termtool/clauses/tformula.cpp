@@ -252,25 +252,27 @@ TFormula* TFormulaQuantorAlloc(TermBank* bank, long quantor, TermCell* var, TFor
 namespace {
 
 /// Work stacks of the parsers, kept between calls so that reading a formula allocates nothing
-/// once they have grown (the parsers never run nested).
-std::vector<Frame>& parserFrames() {
-    static std::vector<Frame> frames;
-    frames.clear();
-    return frames;
-}
+/// once they have grown (the parsers never run nested). Both live in one record behind one
+/// guarded static, fetched once per formula.
+struct ParserStacks {
+    std::vector<Frame> frames;
+    std::vector<TermCell*> vars;
+};
 
-std::vector<TermCell*>& parserVars() {
-    static std::vector<TermCell*> vars;
-    vars.clear();
-    return vars;
+ParserStacks& parserStacks() {
+    static ParserStacks stacks;
+    stacks.frames.clear();
+    stacks.vars.clear();
+    return stacks;
 }
 
 }  // namespace
 
 TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
     const Signature* sig = bank->sig;
-    std::vector<Frame>& stack = parserFrames();
-    std::vector<TermCell*>& vars = parserVars();
+    ParserStacks& stacks = parserStacks();
+    std::vector<Frame>& stack = stacks.frames;
+    std::vector<TermCell*>& vars = stacks.vars;
     pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0);
     TFormula* result = nullptr;
     for (;;) {
@@ -330,8 +332,9 @@ TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
 
 TFormula* TFormulaTPTPParse(Scanner* in, TermBank* bank) {
     const Signature* sig = bank->sig;
-    std::vector<Frame>& stack = parserFrames();
-    std::vector<TermCell*>& vars = parserVars();
+    ParserStacks& stacks = parserStacks();
+    std::vector<Frame>& stack = stacks.frames;
+    std::vector<TermCell*>& vars = stacks.vars;
     for (;;) {
         TFormula* result = parsePrefix(in, bank, stack, vars);
         if (result == nullptr) {
