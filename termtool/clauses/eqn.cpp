@@ -138,8 +138,9 @@ Sides parsePrefixAtom(Scanner* in, TermBank* bank, bool positive) {
     return Sides{lterm, rterm, positive};
 }
 
-/// l = r, l != r, or a plain atom.
-Sides parseInfixAtom(Scanner* in, TermBank* bank, bool positive) {
+/// l = r, l != r, or a plain atom. Read for every atom of the TSTP syntax: it is inlined into
+/// its callers, so that an atom costs no call beyond the term reader's.
+[[gnu::always_inline]] inline Sides parseInfixAtom(Scanner* in, TermBank* bank, bool positive) {
     Signature* sig = bank->sig;
     TermCell* lterm = normFalse(bank, parseTerm(in, bank), positive);
     // The symbol kinds are queried in place; a kind is recorded only when it is new.
@@ -182,8 +183,8 @@ bool parseOptionalTilde(Scanner* in) {
 }
 
 /// The atom after the sign, in the scanner's syntax: prefix (TPTP), infix (TSTP) or, in LOP,
-/// prefix when it starts with "equal" and infix otherwise.
-Sides parseAtomOfFormat(Scanner* in, TermBank* bank, bool positive) {
+/// prefix when it starts with "equal" and infix otherwise. Inlined like the readers it picks.
+[[gnu::always_inline]] inline Sides parseAtomOfFormat(Scanner* in, TermBank* bank, bool positive) {
     switch (ScannerGetFormat(in)) {
         case TPTPFormat:
             return parsePrefixAtom(in, bank, positive);

@@ -168,10 +168,11 @@ bool continueOrClose(Scanner* in, std::vector<Frame>& stack, bool more, TFormula
 
 /// Reads the prefix operators and quantifiers of a unitary/elementary formula, pushing their
 /// frames, up to an opening bracket (pushes kParen and returns null) or an atom (returns it).
-TFormula* parsePrefix(Scanner* in,
-                      TermBank* bank,
-                      std::vector<Frame>& stack,
-                      std::vector<TermCell*>& vars) {
+/// It runs for every unitary formula: inlined into both parsers, it costs no call.
+[[gnu::always_inline]] inline TFormula* parsePrefix(Scanner* in,
+                                                    TermBank* bank,
+                                                    std::vector<Frame>& stack,
+                                                    std::vector<TermCell*>& vars) {
     for (;;) {
         if (TestInpTok(in, TokTilde)) {
             NextToken(in);
