@@ -198,6 +198,31 @@ bool parseOptionalTilde(Scanner* in) {
     }
 }
 
+/// The shared cell $eqn(first, second), or $neqn(...) when not `positive` (the symbol is made
+/// on first use). Every formula atom is encoded here: inlined, it costs no call.
+[[gnu::always_inline]] inline TermCell* encodeLiteral(TermBank* bank,
+                                                      TermCell* first,
+                                                      TermCell* second,
+                                                      bool positive) {
+    Signature* sig = bank->sig;
+    long code;
+    if (positive) {
+        if (sig->eqn_code == 0) {
+            sig->eqn_code = SigInsertId(sig, "$eq", 2, true);
+            SigSetPredicate(sig, sig->eqn_code, 1);
+        }
+        code = sig->eqn_code;
+    } else {
+        if (sig->neqn_code == 0) {
+            sig->neqn_code = SigInsertId(sig, "$neq", 2, true);
+            SigSetPredicate(sig, sig->neqn_code, 1);
+        }
+        code = sig->neqn_code;
+    }
+    TermCell* args[2] = {first, second};
+    return TBTermTopInsertArgs(bank, code, 2, args, TermShared);
+}
+
 /// The literal record of what was read.
 Eqn* toEqn(TermBank* bank, const Sides& sides) {
     return EqnAlloc(sides.lterm, sides.rterm, bank, sides.positive);
@@ -272,7 +297,7 @@ TermCell* EqnFOFTBTermParse(Scanner* in, TermBank* bank) {
     bool positive = parseOptionalTilde(in);
     Sides sides = parseAtomOfFormat(in, bank, positive);
     markAtomSides(bank, sides.lterm, sides.rterm);
-    return EqnTermsTBTermEncode(bank, sides.lterm, sides.rterm, sides.positive, false);
+    return encodeLiteral(bank, sides.lterm, sides.rterm, sides.positive);
 }
 
 TermCell* EqnTBTermParse(Scanner* in, TermBank* bank) {
@@ -284,23 +309,8 @@ TermCell* EqnTBTermParse(Scanner* in, TermBank* bank) {
 
 TermCell* EqnTermsTBTermEncode(
     TermBank* bank, TermCell* lterm, TermCell* rterm, bool positive, bool reversed) {
-    Signature* sig = bank->sig;
-    long code;
-    if (positive) {
-        if (sig->eqn_code == 0) {
-            sig->eqn_code = SigInsertId(sig, "$eq", 2, true);
-            SigSetPredicate(sig, sig->eqn_code, 1);
-        }
-        code = sig->eqn_code;
-    } else {
-        if (sig->neqn_code == 0) {
-            sig->neqn_code = SigInsertId(sig, "$neq", 2, true);
-            SigSetPredicate(sig, sig->neqn_code, 1);
-        }
-        code = sig->neqn_code;
-    }
-    return EqnSharedTop(
-        bank, code, 2, reversed ? rterm : lterm, reversed ? lterm : rterm, TermShared);
+    return reversed ? encodeLiteral(bank, rterm, lterm, positive)
+                    : encodeLiteral(bank, lterm, rterm, positive);
 }
 
 TermCell* EqnSharedTop(
