@@ -260,7 +260,7 @@ struct ParserStacks {
     std::vector<TermCell*> vars;
 };
 
-ParserStacks& parserStacks() {
+[[gnu::always_inline]] inline ParserStacks& parserStacks() {
     static ParserStacks stacks;
     stacks.frames.clear();
     stacks.vars.clear();
