@@ -48,16 +48,16 @@ std::vector<TermCell*>& encodingCheckStack() {
 
 /// The symbols that encode formulas ($eqn, $not, $qall, ...) may not occur in input terms:
 /// such a term would be read as a formula cell and change what the tool lists. Only cells not
-/// checked before are visited, and a checked argument is not even pushed. The caller skips a
-/// checked term (encodingChecked), the common case, without the cost of a call.
+/// checked before are visited: the walk goes on straight into the last unchecked argument and
+/// stacks only the other unchecked ones, so that the common atom (a new top over checked
+/// arguments) stacks nothing. The caller skips a checked term (encodingChecked), the most
+/// common case, without the cost of a call.
 void checkNoEncodingSymbols(Scanner* in, TermBank* bank, TermCell* term) {
     const Signature* sig = bank->sig;
     std::vector<TermCell*>& stack = encodingCheckStack();
     stack.clear();
-    stack.push_back(term);
-    do {
-        TermCell* t = stack.back();
-        stack.pop_back();
+    TermCell* t = term;
+    for (;;) {
         if (isEncodingSymbol(sig, t->f_code)) {
             AktTokenError(in,
                           ErrStrPrintf("Symbol %s of the internal formula encoding used in input",
@@ -65,12 +65,25 @@ void checkNoEncodingSymbols(Scanner* in, TermBank* bank, TermCell* term) {
                           false);
         }
         TermCellSetProp(t, kEncodingChecked);
+        TermCell* next = nullptr;
         for (long i = 0; i < t->arity; i++) {
-            if (!encodingChecked(t->args[i])) {
-                stack.push_back(t->args[i]);
+            TermCell* arg = t->args[i];
+            if (!encodingChecked(arg)) {
+                if (next != nullptr) {
+                    stack.push_back(next);
+                }
+                next = arg;
             }
         }
-    } while (!stack.empty());
+        if (next != nullptr) {
+            t = next;
+        } else if (!stack.empty()) {
+            t = stack.back();
+            stack.pop_back();
+        } else {
+            return;
+        }
+    }
 }
 
 TermCell* parseTerm(Scanner* in, TermBank* bank) {
