@@ -13,6 +13,7 @@
 #include "termtool/lib/signature.h"
 #include "termtool/lib/term_bank.h"
 #include "termtool/lib/terms.h"
+#include "termtool/lib/var_bank.h"
 
 namespace termtool::clauses {
 
@@ -191,11 +192,40 @@ bool continueOrClose(Scanner* in, std::vector<Frame>& stack, bool more, TFormula
     }
 }
 
+/// The variable of a list item that is one variable token (an upper-case or "_" identifier
+/// not followed by "("), read as the term reader reads it; null, with nothing read, for any
+/// other item, which the term reader reads. A quantifier list is nearly always such tokens,
+/// and this spares each of them a run of the reader.
+TermCell* quantifiedVariableToken(Scanner* in, TermBank* bank) {
+    const Token* tok = AktToken(in);
+    if (!TestTok(tok, TokIdent | TokIdentNum)) {
+        return nullptr;
+    }
+    // The program runs in the "C" locale, where the upper-case letters are exactly A to Z.
+    const char* text = DStrView(tok->literal);
+    if (!((text[0] >= 'A' && text[0] <= 'Z') || text[0] == '_') ||
+        TestTok(LookToken(in, 1), TokOpenParen)) {
+        return nullptr;
+    }
+    TermCell* var = VarBankExtNameAssertAlloc(
+        bank->vars, std::string_view(text, static_cast<std::size_t>(DStrLen(tok->literal))));
+    NextToken(in);
+    return var;
+}
+
 }  // namespace
 
 void ParseQuantifiedVariables(Scanner* in, TermBank* bank, std::vector<TermCell*>& vars) {
     AcceptInpTok(in, TokOpenBracket);
     for (;;) {
+        if (TermCell* var = quantifiedVariableToken(in, bank)) {
+            vars.push_back(var);
+            if (!TestInpTok(in, TokComma)) {
+                break;
+            }
+            NextToken(in);
+            continue;
+        }
         // The item's position, kept before it is read, for the message about a non-variable.
         Token* tok = AktToken(in);
         DStr* source = tok->source;
