@@ -197,11 +197,11 @@ struct BigHeader {
 };
 
 constexpr std::size_t kBigHeaderBytes = 64;
-
-// The smallest page size of the system: populating whole pages of this size never reaches
-// outside a block, whatever the real page size.
-constexpr std::uintptr_t kPageBytes = 4096;
 static_assert(sizeof(BigHeader) <= kBigHeaderBytes);
+
+// The page size MemPopulate rounds to (inwards, so that it asks for no page outside the
+// block); where the system's pages are larger, it refuses the range, and the hint goes unused.
+constexpr std::uintptr_t kPageBytes = 4096;
 
 BigHeader* bigHeader(const void* block) {
     return reinterpret_cast<BigHeader*>(const_cast<char*>(static_cast<const char*>(block)) -
@@ -303,6 +303,7 @@ void* MemBigAlloc(std::size_t bytes) {
 }
 
 void* MemBigGrow(void* block, std::size_t old_bytes, std::size_t new_bytes) {
+    QOV_DCHECK(new_bytes >= old_bytes);
     if (isPlainBig(new_bytes)) {
         // A plain block that stays plain: realloc may grow it where it lies.
         return withRetry([block, new_bytes] { return std::realloc(block, new_bytes); });
