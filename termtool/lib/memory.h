@@ -235,14 +235,23 @@ public:
     }
 
     std::size_t size() const { return m_size; }
+
     bool empty() const { return m_size == 0; }
+
     T* data() { return m_data; }
+
     const T* data() const { return m_data; }
+
     T& operator[](std::size_t i) { return m_data[i]; }
+
     const T& operator[](std::size_t i) const { return m_data[i]; }
+
     T* begin() { return m_data; }
+
     T* end() { return m_data + m_size; }
+
     const T* begin() const { return m_data; }
+
     const T* end() const { return m_data + m_size; }
 
 private:

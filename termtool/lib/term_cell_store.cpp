@@ -133,14 +133,15 @@ void splitTrees(TermCellStore* store, int more) {
 // Cells at which a store's first table is backed whole. A bank that gets this many goes on to
 // fill its table, whose pages its lookups would otherwise fault in one by one, each twice (a
 // read maps the zero page, the first write then copies it); the banks that keep just their
-// first few cells never touch the most of theirs.
+// first few cells never touch most of theirs.
 constexpr long kPopulateAtCells = 16;
 
 // After an insertion: backs the first table once the store is in use, and splits the trees once
 // the store holds more cells per tree than allowed.
 void keepLoad(TermCellStore* store) {
     if (store->cell_count == kPopulateAtCells && store->split_bits == 0) {
-        MemPopulate(store->trees, static_cast<std::size_t>(TermCellStoreBuckets) * sizeof(TermTree));
+        MemPopulate(store->trees,
+                    static_cast<std::size_t>(TermCellStoreBuckets) * sizeof(TermTree));
     }
     if (store->cell_count > TermCellStoreMaxLoad * TermCellStoreTreeCount(store)) {
         splitTrees(store, TermCellStoreSplitBits);

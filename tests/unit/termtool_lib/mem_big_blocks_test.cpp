@@ -56,6 +56,7 @@ TEST(MemBigBlocks, NewBlocksAreZeroWritableAndPlacedBySize) {
         std::size_t bytes;
         bool mapped;  // without sanitizer
     };
+
     const Case cases[] = {
         {"one byte", 1, false},
         {"one page", 4096, false},
@@ -90,6 +91,7 @@ TEST(MemBigBlocks, GrowthKeepsTheContent) {
         std::size_t from;
         std::size_t to;
     };
+
     const Case cases[] = {
         {"calloc block to a larger calloc block", 1000, kMemHugeMinBytes - 1},
         {"calloc block to a mapping", kMemHugeMinBytes / 2, 3 * kMB},
@@ -124,6 +126,7 @@ TEST(MemBigBlocks, ArraysStartEmptyAndReleaseTheirBlock) {
         long key;
         long value;
     };
+
     for (std::size_t size : {std::size_t{0}, std::size_t{3}, kMemHugeMinBytes / sizeof(Slot)}) {
         SCOPED_TRACE(size);
         BigArray<Slot> table(size);
@@ -153,6 +156,7 @@ TEST(MemBigBlocks, PopulatingABlockKeepsItsContent) {
         std::size_t offset;
         std::size_t bytes;
     };
+
     const Case cases[] = {
         {"whole pages", 0, 16 * 4096},
         {"starting and ending inside pages", 100, 5 * 4096 + 7},
@@ -182,6 +186,7 @@ TEST(MemBigBlocks, NoMemoryForABlockEndsWithStatus1) {
         const char* name;
         std::size_t bytes;
     };
+
     const Case cases[] = {
         {"more than the address space", SIZE_MAX / 4},
         {"a size whose header does not fit", SIZE_MAX - 8},
