@@ -98,8 +98,8 @@ TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
     return top;
 }
 
-TermCell* TBTermTopInsertArgs(
-    TermBank* bank, long code, long arity, TermCell* const* args, TermProperties props) {
+TermCell* TBTermTopInsertArgsInTree(
+    TermBank* bank, long tree, long code, long arity, TermCell* const* args, TermProperties props) {
     // The key only needs what the bucket and the top order read: code, arity, arguments and
     // properties.
     TermCell key;
@@ -108,7 +108,8 @@ TermCell* TBTermTopInsertArgs(
     key.f_code = code;
     key.args = const_cast<TermCell**>(args);
     TermCellStorePlace place;
-    TermCell* existing = TermCellStoreLocate(&bank->term_store, &key, bank->prop_mask, &place);
+    place.tree = &bank->term_store.trees[tree];
+    TermCell* existing = TermTreeSplay(place.tree, &key, bank->prop_mask, &place.cmp);
     if (existing != nullptr) {
         mergeProps(existing, props);
         return existing;

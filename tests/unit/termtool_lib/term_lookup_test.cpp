@@ -261,6 +261,74 @@ TEST_F(TermFixture, TopInsertFromArgumentsMatchesTopInsertion) {
     TBFree(classic);
 }
 
+// The entry numbers of a tree in pre-order, -1 for every missing child: trees of two banks
+// filled in the same order have equal strings exactly when they have the same shape.
+std::string EntryShape(TermTree root) {
+    std::string out;
+    std::vector<TermCell*> stack{root};
+    while (!stack.empty()) {
+        TermCell* cell = stack.back();
+        stack.pop_back();
+        if (cell == nullptr) {
+            out += "-1 ";
+            continue;
+        }
+        out += std::to_string(cell->entry_no) + " ";
+        stack.push_back(cell->right);
+        stack.push_back(cell->left);
+    }
+    return out;
+}
+
+// Tops f(a,b,c_i) share their bucket (code and first two arguments), so one tree holds them
+// all; found at its root or deeper, they must leave that tree exactly as top insertion does,
+// or the bank's walks would visit the cells in another order.
+TEST(TermBankTopInsertArgs, FoundTopsLeaveTheTreeAsTopInsertionDoes) {
+    Signature* sig = SigAlloc();
+    TermBank* probed = TBAlloc(TermRestricted, sig);
+    TermBank* classic = TBAlloc(TermRestricted, sig);
+    long f = SigInsertId(sig, "f", 3, false);
+    std::vector<TermCell*> mine;
+    std::vector<TermCell*> theirs;
+    for (int i = 0; i < 12; ++i) {
+        long c = SigInsertId(sig, ("c" + std::to_string(i)).c_str(), 0, false);
+        mine.push_back(TBTermTopInsertArgs(probed, c, 0, nullptr, TermShared));
+        theirs.push_back(ClassicTop(classic, c, {}, TermShared));
+    }
+    // A constant whose bucket happens to be that of the f tops (its code against their address
+    // hash) would stand in one bank's tree only.
+    TermCell* mine_args[3] = {mine[0], mine[1], mine[2]};
+    long mine_f = TermCellStoreTree(&probed->term_store,
+                                    TBTermTopInsertArgs(probed, f, 3, mine_args, TermShared));
+    long their_f =
+        TermCellStoreTree(&classic->term_store,
+                          ClassicTop(classic, f, {theirs[0], theirs[1], theirs[2]}, TermShared));
+    bool clash = false;
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        clash = clash || TermCellStoreTree(&probed->term_store, mine[i]) == mine_f ||
+                TermCellStoreTree(&classic->term_store, theirs[i]) == their_f;
+    }
+    std::mt19937 rng(11);
+    for (int step = 0; step < (clash ? 0 : 600); ++step) {
+        std::size_t third = 2 + rng() % 10;
+        // Twins told apart by the bank's mask land in the same tree as well.
+        TermProperties props = TermShared | (rng() % 3 == 0 ? TermRestricted : 0);
+        TermCell* args[3] = {mine[0], mine[1], mine[third]};
+        TermCell* a = TBTermTopInsertArgs(probed, f, 3, args, props);
+        TermCell* b = ClassicTop(classic, f, {theirs[0], theirs[1], theirs[third]}, props);
+        ASSERT_EQ(a->entry_no, b->entry_no) << step;
+        ASSERT_EQ(a->properties, b->properties) << step;
+        TermTree mine_tree = probed->term_store.trees[TermCellStoreTree(&probed->term_store, a)];
+        TermTree their_tree = classic->term_store.trees[TermCellStoreTree(&classic->term_store, b)];
+        ASSERT_EQ(EntryShape(mine_tree), EntryShape(their_tree)) << step;
+    }
+    EXPECT_EQ(probed->term_store.cell_count, classic->term_store.cell_count);
+    EXPECT_TRUE(TBCheckInvariants(probed));
+    TBFree(probed);
+    TBFree(classic);
+    SigFree(sig);
+}
+
 TEST(TermBankTopInsertArgs, MaskedPropertiesKeepTwinsApart) {
     Signature* sig = SigAlloc();
     TermBank* bank = TBAlloc(TermRestricted, sig);
