@@ -425,6 +425,63 @@ TEST(SignatureLookup, CopiedNamesEndAtTheirFirstZeroByte) {
     EXPECT_EQ(hash, SigNameHash("", 0));
 }
 
+// Names are hashed, copied and compared a word at a time: every length around the word and
+// slot sizes, with a zero byte at each place, from a buffer of exactly the name's size (the
+// sanitizer build catches a load past its end).
+TEST(SignatureLookup, WordwiseCopyAndHashAtEveryLengthAndZeroPosition) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t zero = 0; zero <= length; ++zero) {  // `length`: no zero byte
+            SCOPED_TRACE(testing::Message() << "length " << length << " zero at " << zero);
+            std::vector<char> text(length);
+            for (std::size_t i = 0; i < length; ++i) {
+                text[i] = static_cast<char>('A' + i);
+            }
+            if (zero < length) {
+                text[zero] = '\0';
+            }
+            std::vector<char> out(length + 1, '-');
+            std::uint64_t hash = 0;
+            std::size_t copied = SigNameCopy(text.data(), length, out.data(), &hash);
+            ASSERT_EQ(copied, zero);
+            EXPECT_EQ(std::string(out.data(), zero), std::string(text.data(), zero));
+            EXPECT_EQ(std::string(out.data() + zero, length + 1 - zero),
+                      std::string(length + 1 - zero, '-'));  // nothing past the name
+            EXPECT_EQ(hash, SigNameHash(text.data(), zero));
+        }
+    }
+}
+
+// Names that differ in one byte anywhere, or are prefixes of each other, are different symbols,
+// short ones held in their slots and long ones alike.
+TEST(SignatureLookup, NamesDifferingInOneByteAtAnyPlace) {
+    Signature* sig = SigAlloc();
+    std::vector<std::string> names;
+    for (std::size_t length = 1; length <= 20; ++length) {
+        std::string base(length, 'q');
+        names.push_back(base);
+        for (std::size_t i = 0; i < length; ++i) {
+            std::string other = base;
+            other[i] = 'r';
+            names.push_back(other);
+        }
+    }
+    for (const std::string& name : names) {
+        ASSERT_EQ(SigFindFCode(sig, name.c_str()), 0) << name;
+        SigInsertId(sig, name.c_str(), 0, false);
+    }
+    for (const std::string& name : names) {
+        long code = SigFindFCode(sig, name.c_str());
+        ASSERT_NE(code, 0) << name;
+        EXPECT_EQ(SigFindName(sig, code), name);
+        std::vector<char> exact(name.begin(), name.end());  // no terminating zero
+        EXPECT_EQ(SigFindFCodeHashed(
+                      sig, exact.data(), exact.size(), SigNameHash(exact.data(), exact.size())),
+                  code)
+            << name;
+    }
+    SigFree(sig);
+}
+
 // The names of open symbols wait in the reader's name buffer: long names and deep nesting make
 // it grow while earlier names are still needed.
 TEST_F(TermFixture, LongNamesOfOpenSymbolsSurviveTheNameBufferGrowing) {
