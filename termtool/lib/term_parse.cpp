@@ -144,6 +144,9 @@ private:
 // A symbol's name waits in `m_names`, its hash in its frame, until its arity is known; then one
 // lookup by length and hash finds its code. Shared tops are probed in the bank with the pending
 // arguments in place, so a term already in the bank costs no allocation.
+// The common steps (a term's start, a finished subterm, a symbol's cell) are inlined into
+// `parse`, so that reading a term costs no call per token beyond the scanner's and the state
+// stays in registers; the rare ones (abbreviations, new symbols and their errors) are calls.
 class TermReader {
 public:
     TermReader(Scanner* in, Signature* sig, VarBank* vars, TermBank* bank)
@@ -208,7 +211,7 @@ private:
 
     // Reads the start of a term: returns a finished term, or null after opening a frame (then
     // the next subterm is read).
-    TermCell* startTerm() {
+    [[gnu::always_inline]] TermCell* startTerm() {
         if (m_bank != nullptr && TestInpTok(m_in, TokStar)) {
             return startAbbrev();
         }
@@ -262,7 +265,7 @@ private:
         return finishSymbol(kind, hash, off, m_pending.size(), pos);
     }
 
-    TermCell* startAbbrev() {
+    [[gnu::noinline]] TermCell* startAbbrev() {
         SavedPos star = savePos(m_in);
         NextToken(m_in);
         if (TestInpTok(m_in, TokHyphen)) {
@@ -298,7 +301,7 @@ private:
 
     // Hands a finished subterm to the innermost open construct; returns the construct's own
     // result when it closes, or null when another subterm follows.
-    TermCell* deliver(TermCell* value) {
+    [[gnu::always_inline]] TermCell* deliver(TermCell* value) {
         Frame& frame = m_frames.back();
         switch (frame.kind) {
             case FrameKind::kArgs: {
@@ -373,13 +376,43 @@ private:
         return TermConstCellAlloc(kNilCode);
     }
 
+    // A new name or a known one with another arity: the full insertion, which reports the
+    // clash. Out of line, so that the reading loop stays small.
+    [[gnu::noinline]] long insertSymbol(TermNameKind kind,
+                                        const char* name,
+                                        std::size_t length,
+                                        std::uint64_t hash,
+                                        long arity,
+                                        const SavedPos& pos) {
+        long code = SigInsertIdHashed(m_sig, name, length, hash, static_cast<int>(arity), false);
+        if (code != 0) {
+            SigSetFuncProp(m_sig, code, TermNameKindProps(kind));
+            return code;
+        }
+        int registered = SigFindArity(m_sig, SigFindFCode(m_sig, name));
+        if (m_bank != nullptr) {
+            ErrStrPrintf("%s%s used with arity %ld, but registered with arity %d",
+                         posText(pos),
+                         name,
+                         arity,
+                         registered);
+        } else {
+            ErrStrPrintf("%s %s used with arity %ld but registered with arity %d",
+                         posText(pos),
+                         name,
+                         arity,
+                         registered);
+        }
+        Error(ErrStr, kExitSyntaxError);
+    }
+
     // Builds the symbol cell of the name at `name_off` (the last one in `m_names`, of hash
     // `hash`) with the arguments from `args_start` on.
-    TermCell* finishSymbol(TermNameKind kind,
-                           std::uint64_t hash,
-                           std::size_t name_off,
-                           std::size_t args_start,
-                           SavedPos& pos) {
+    [[gnu::always_inline]] TermCell* finishSymbol(TermNameKind kind,
+                                                  std::uint64_t hash,
+                                                  std::size_t name_off,
+                                                  std::size_t args_start,
+                                                  SavedPos& pos) {
         long arity = static_cast<long>(m_pending.size() - args_start);
         const char* name = m_names.text() + name_off;
         long code = SigFindFCodeHashed(m_sig, name, m_names.size() - name_off, hash);
@@ -391,26 +424,7 @@ private:
                 SigSetFuncProp(m_sig, code, props);
             }
         } else {
-            // A new name or a known one with another arity: the full insertion, which reports
-            // the clash.
-            code = TermSigInsert(m_sig, name, static_cast<int>(arity), false, kind);
-            if (code == 0) {
-                int registered = SigFindArity(m_sig, SigFindFCode(m_sig, name));
-                if (m_bank != nullptr) {
-                    ErrStrPrintf("%s%s used with arity %ld, but registered with arity %d",
-                                 posText(pos),
-                                 name,
-                                 arity,
-                                 registered);
-                } else {
-                    ErrStrPrintf("%s %s used with arity %ld but registered with arity %d",
-                                 posText(pos),
-                                 name,
-                                 arity,
-                                 registered);
-                }
-                Error(ErrStr, kExitSyntaxError);
-            }
+            code = insertSymbol(kind, name, m_names.size() - name_off, hash, arity, pos);
         }
         TermCell* cell = makeTop(code, arity, m_pending.data() + args_start);
         m_pending.resize(args_start);
