@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
 #include "termtool/lib/pstack.h"
 #include "termtool/lib/signature.h"
@@ -47,17 +48,46 @@ TermCell* TermConstCellAlloc(long code) {
     return cell;
 }
 
+namespace {
+
+// Bytes of the one block that holds a cell of `arity` arguments and their array.
+std::size_t topBlockSize(long arity) {
+    return static_cast<std::size_t>(TermArgArraySize(arity)) + sizeof(TermCell);
+}
+
+}  // namespace
+
 TermCell* TermTopAlloc(long code, long arity) {
-    TermCell* cell = TermDefaultCellAlloc();
-    cell->f_code = code;
+    if (arity == 0) {
+        TermCell* cell = TermDefaultCellAlloc();
+        cell->f_code = code;
+        return cell;
+    }
+    // The argument array lies right before the cell, in the same block: a lookup that compares
+    // a cell's code and then its arguments mostly finds both in one cache line.
+    auto* args = static_cast<TermCell**>(SizeClassAlloc(topBlockSize(arity)));
+    auto* cell = reinterpret_cast<TermCell*>(args + arity);
+    cell->properties = TermNoProps;
     cell->arity = static_cast<std::int32_t>(arity);
-    cell->args = TermArgArrayAlloc(arity);
+    cell->f_code = code;
+    cell->args = args;
+    cell->binding = nullptr;
+    cell->entry_no = 0;
+    cell->weight = 1;
+    cell->rw_target = nullptr;
+    cell->rw_demod = nullptr;
+    cell->left = nullptr;
+    cell->right = nullptr;
     return cell;
 }
 
 void TermTopFree(TermCell* cell) {
-    TermArgArrayFree(cell->args, cell->arity);
-    SizeClassFree(cell, sizeof(TermCell));
+    if (cell->arity == 0) {
+        SizeClassFree(cell, sizeof(TermCell));
+        return;
+    }
+    QOV_DCHECK(reinterpret_cast<TermCell*>(cell->args + cell->arity) == cell);
+    SizeClassFree(cell->args, topBlockSize(cell->arity));
 }
 
 void TermFree(TermCell* term) {
