@@ -235,6 +235,16 @@ long SigInsertIdHashed(Signature* sig,
         }
         return code;
     }
+    return SigInsertNewHashed(sig, name, length, hash, arity, special);
+}
+
+long SigInsertNewHashed(Signature* sig,
+                        const char* name,
+                        std::size_t length,
+                        std::uint64_t hash,
+                        int arity,
+                        bool special) {
+    QOV_DCHECK(LookUp(sig, name, length, hash) == 0);
     if (sig->symbol_count + 1 == sig->capacity) {
         Grow(sig);
     }

@@ -127,6 +127,15 @@ long SigInsertIdHashed(Signature* sig,
                        int arity,
                        bool special);
 
+/// The insertion of SigInsertIdHashed for a name the caller knows is not in the Signature (it
+/// has just looked it up): the new symbol's code.
+long SigInsertNewHashed(Signature* sig,
+                        const char* name,
+                        std::size_t length,
+                        std::uint64_t hash,
+                        int arity,
+                        bool special);
+
 /// SigInsertId with `special` set, then SymFOFOperator.
 long SigInsertFOFOp(Signature* sig, const char* name, int arity);
 

@@ -376,15 +376,18 @@ private:
         return TermConstCellAlloc(kNilCode);
     }
 
-    // A new name or a known one with another arity: the full insertion, which reports the
-    // clash. Out of line, so that the reading loop stays small.
+    // A new name (`known` 0), inserted, or a known one with another arity, which the full
+    // insertion reports as a clash. Out of line, so that the reading loop stays small.
     [[gnu::noinline]] long insertSymbol(TermNameKind kind,
                                         const char* name,
                                         std::size_t length,
                                         std::uint64_t hash,
                                         long arity,
+                                        long known,
                                         const SavedPos& pos) {
-        long code = SigInsertIdHashed(m_sig, name, length, hash, static_cast<int>(arity), false);
+        int n = static_cast<int>(arity);
+        long code = known == 0 ? SigInsertNewHashed(m_sig, name, length, hash, n, false)
+                               : SigInsertIdHashed(m_sig, name, length, hash, n, false);
         if (code != 0) {
             SigSetFuncProp(m_sig, code, TermNameKindProps(kind));
             return code;
@@ -424,7 +427,7 @@ private:
                 SigSetFuncProp(m_sig, code, props);
             }
         } else {
-            code = insertSymbol(kind, name, m_names.size() - name_off, hash, arity, pos);
+            code = insertSymbol(kind, name, m_names.size() - name_off, hash, arity, code, pos);
         }
         TermCell* cell = makeTop(code, arity, m_pending.data() + args_start);
         m_pending.resize(args_start);
