@@ -47,18 +47,6 @@ void Grow(Signature* sig) {
     sig->capacity = bigger;
 }
 
-// True when `slot` holds the name of `length` bytes at `name` (its hash already matched).
-bool SlotHoldsName(const Signature* sig,
-                   const SigNameSlot& slot,
-                   const char* name,
-                   std::size_t length) {
-    if (length <= kSigSlotNameBytes) {
-        return slot.length == length && SigShortNamesEqual(slot.text, name, length);
-    }
-    const FuncCell& f = sig->symbols[slot.code];
-    return f.name_length == length && std::memcmp(f.name, name, length) == 0;
-}
-
 // The slot holding the name of `length` bytes at `name` (code != 0) or the free slot where it
 // belongs (code 0).
 const SigNameSlot& FindSlot(const Signature* sig,
@@ -68,7 +56,7 @@ const SigNameSlot& FindSlot(const Signature* sig,
     std::size_t mask = sig->name_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const SigNameSlot& slot = sig->name_slots[i];
-        if (slot.code == 0 || (slot.hash == hash && SlotHoldsName(sig, slot, name, length))) {
+        if (slot.code == 0 || (slot.hash == hash && SigSlotHoldsName(sig, slot, name, length))) {
             return slot;
         }
     }

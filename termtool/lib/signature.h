@@ -277,6 +277,19 @@ inline std::uint64_t SigNameHash(const char* name, std::size_t length) {
     }
 }
 
+/// Whether the `length` bytes at `a` and `b` are equal, compared a word at a time (names are
+/// short: a library call would cost more than the compare).
+inline bool SigNamesEqual(const char* a, const char* b, std::size_t length) {
+    std::size_t full = sig_words::FullWordBytes(length);
+    for (std::size_t i = 0; i < full; i += 8) {
+        if (sig_words::Load8(a + i) != sig_words::Load8(b + i)) {
+            return false;
+        }
+    }
+    return length == full || sig_words::LoadTail(a + full, length - full) ==
+                                 sig_words::LoadTail(b + full, length - full);
+}
+
 /// Whether the `length` (0 .. kSigSlotNameBytes) bytes at `a` and `b` are equal: one or two
 /// word compares.
 inline bool SigShortNamesEqual(const char* a, const char* b, std::size_t length) {
@@ -285,6 +298,19 @@ inline bool SigShortNamesEqual(const char* a, const char* b, std::size_t length)
                sig_words::LoadTail(a + 8, length - 8) == sig_words::LoadTail(b + 8, length - 8);
     }
     return length == 0 || sig_words::LoadTail(a, length) == sig_words::LoadTail(b, length);
+}
+
+/// Whether the filled `slot` holds the name of `length` bytes at `name`, once its hash matched:
+/// a short name is compared in the slot, a longer one with the symbol's name.
+inline bool SigSlotHoldsName(const Signature* sig,
+                             const SigNameSlot& slot,
+                             const char* name,
+                             std::size_t length) {
+    if (length <= kSigSlotNameBytes) {
+        return slot.length == length && SigShortNamesEqual(slot.text, name, length);
+    }
+    const FuncCell& f = sig->symbols[slot.code];
+    return f.name_length == length && SigNamesEqual(f.name, name, length);
 }
 
 /// SigFindFCodeHashed past its first slot: probes the hash table from that slot on.
