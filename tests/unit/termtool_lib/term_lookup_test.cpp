@@ -258,6 +258,31 @@ TEST_F(TermFixture, TopInsertFromArgumentsMatchesTopInsertion) {
     EXPECT_EQ(m_bank->in_count, before);
     EXPECT_EQ(m_bank->term_store.cell_count, cells);
     EXPECT_EQ(m_bank->term_store.arg_count, 2);
+
+    // Bits the caller passes that insertion derives itself (ground, the collector's mark) do
+    // not survive, before a sweep and after one, where "unmarked" is the other value.
+    TermProperties odd = TermShared | TermGround | TermGCMark;
+    long h = SigInsertId(m_sig, "h", 1, false);
+    TermCell* hx = TBTermTopInsertArgs(m_bank, h, 1, &x, odd);
+    EXPECT_EQ(hx->properties, ClassicTop(classic, h, {cx}, odd)->properties);
+    EXPECT_EQ(hx->properties & TermGCMark, TermNoProps);
+    EXPECT_FALSE(TermCellQueryProp(hx, TermGround));
+    int saved_level = OutputLevel;
+    OutputLevel = 0;
+    TBGCMarkTerm(m_bank, nfa);
+    TBGCMarkTerm(classic, cfa);
+    TBGCSweep(m_bank);
+    TBGCSweep(classic);
+    OutputLevel = saved_level;
+    long g = SigInsertId(m_sig, "g", 2, false);
+    TermCell* gargs[2] = {nfa, na};
+    TermCell* mine = TBTermTopInsertArgs(m_bank, g, 2, gargs, odd);
+    TermCell* theirs = ClassicTop(classic, g, {cfa, ca}, odd);
+    EXPECT_EQ(mine->properties, theirs->properties);
+    EXPECT_EQ(mine->properties & TermGCMark, m_bank->gc_state);
+    EXPECT_FALSE(TermCellQueryProp(mine, TermGround));  // x is below it
+    EXPECT_EQ(mine->weight, theirs->weight);
+    EXPECT_EQ(mine->entry_no, theirs->entry_no);
     TBFree(classic);
 }
 
