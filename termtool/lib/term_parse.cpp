@@ -154,9 +154,10 @@ public:
           m_sig(sig),
           m_vars(vars),
           m_bank(bank),
-          m_frames(buffers().frames),
-          m_pending(buffers().pending),
-          m_names(buffers().names) {
+          m_kept(buffers()),
+          m_frames(m_kept.frames),
+          m_pending(m_kept.pending),
+          m_names(m_kept.names) {
         m_frames.clear();
         m_pending.clear();
         m_names.clear();
@@ -455,6 +456,7 @@ private:
     Signature* m_sig;
     VarBank* m_vars;
     TermBank* m_bank;
+    Buffers& m_kept;
     std::vector<Frame>& m_frames;
     std::vector<TermCell*>& m_pending;
     NameBuffer& m_names;
