@@ -337,7 +337,7 @@ private:
                     TermCell* cons_args[2] = {m_pending[i], rest};
                     rest = makeTop(kConsCode, 2, cons_args);
                 }
-                m_pending.resize(start);
+                dropPending(start);
                 return rest;
             }
             case FrameKind::kAbbrev: {
@@ -375,6 +375,12 @@ private:
             return TBTermTopInsertArgs(m_bank, kNilCode, 0, nullptr, TermNoProps);
         }
         return TermConstCellAlloc(kNilCode);
+    }
+
+    // Drops the pending subterms from `start` on (a shrinking resize without its test for
+    // growth).
+    void dropPending(std::size_t start) {
+        m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(start), m_pending.end());
     }
 
     // A new name (`known` 0), inserted, or a known one with another arity, which the full
@@ -431,7 +437,7 @@ private:
             code = insertSymbol(kind, name, m_names.size() - name_off, hash, arity, code, pos);
         }
         TermCell* cell = makeTop(code, arity, m_pending.data() + args_start);
-        m_pending.resize(args_start);
+        dropPending(args_start);
         m_names.shrink(name_off);
         releasePos(pos);
         return cell;
