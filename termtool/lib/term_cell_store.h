@@ -87,7 +87,11 @@ inline bool TermCellStoreHoldsTop(const TermCell* cell,
     if (cell->f_code != code) {
         return false;
     }
-    for (long i = 0; i < arity; ++i) {
+    // Most tops have at most two arguments: those are compared without the loop.
+    if (arity > 0 && (cell->args[0] != args[0] || (arity > 1 && cell->args[1] != args[1]))) {
+        return false;
+    }
+    for (long i = 2; i < arity; ++i) {
         if (cell->args[i] != args[i]) {
             return false;
         }
