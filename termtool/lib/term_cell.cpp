@@ -25,48 +25,11 @@ void TermArgArrayFree(TermCell** args, long arity) {
     }
 }
 
-TermCell* TermDefaultCellAlloc() {
-    auto* cell = static_cast<TermCell*>(SizeClassAlloc(sizeof(TermCell)));
-    cell->properties = TermNoProps;
-    cell->arity = 0;
-    cell->f_code = 0;
-    cell->args = nullptr;
-    cell->binding = nullptr;
-    cell->entry_no = 0;
-    cell->weight = 1;
-    cell->rw_target = nullptr;
-    cell->rw_demod = nullptr;
-    cell->left = nullptr;
-    cell->right = nullptr;
-    return cell;
-}
-
-TermCell* TermConstCellAlloc(long code) {
-    TermCell* cell = TermDefaultCellAlloc();
-    cell->f_code = code;
-    cell->weight = 2;
-    return cell;
-}
-
 namespace {
 
-// Bytes of the one block that holds a cell of `arity` arguments and their array.
-std::size_t topBlockSize(long arity) {
-    return static_cast<std::size_t>(TermArgArraySize(arity)) + sizeof(TermCell);
-}
-
-}  // namespace
-
-TermCell* TermTopAlloc(long code, long arity) {
-    if (arity == 0) {
-        TermCell* cell = TermDefaultCellAlloc();
-        cell->f_code = code;
-        return cell;
-    }
-    // The argument array lies right before the cell, in the same block: a lookup that compares
-    // a cell's code and then its arguments mostly finds both in one cache line.
-    auto* args = static_cast<TermCell**>(SizeClassAlloc(topBlockSize(arity)));
-    auto* cell = reinterpret_cast<TermCell*>(args + arity);
+// Fills in a blank cell of code `code` over the argument array `args` of `arity` entries.
+TermCell* blankCell(void* block, long code, long arity, TermCell** args) {
+    auto* cell = static_cast<TermCell*>(block);
     cell->properties = TermNoProps;
     cell->arity = static_cast<std::int32_t>(arity);
     cell->f_code = code;
@@ -79,6 +42,34 @@ TermCell* TermTopAlloc(long code, long arity) {
     cell->left = nullptr;
     cell->right = nullptr;
     return cell;
+}
+
+// Bytes of the one block that holds a cell of `arity` arguments and their array.
+std::size_t topBlockSize(long arity) {
+    return static_cast<std::size_t>(TermArgArraySize(arity)) + sizeof(TermCell);
+}
+
+}  // namespace
+
+TermCell* TermDefaultCellAlloc() {
+    return blankCell(SizeClassAlloc(sizeof(TermCell)), 0, 0, nullptr);
+}
+
+TermCell* TermConstCellAlloc(long code) {
+    TermCell* cell = TermDefaultCellAlloc();
+    cell->f_code = code;
+    cell->weight = 2;
+    return cell;
+}
+
+TermCell* TermTopAlloc(long code, long arity) {
+    if (arity == 0) {
+        return blankCell(SizeClassAlloc(sizeof(TermCell)), code, 0, nullptr);
+    }
+    // The argument array lies right before the cell, in the same block: a lookup that compares
+    // a cell's code and then its arguments mostly finds both in one cache line.
+    auto* args = static_cast<TermCell**>(SizeClassAlloc(topBlockSize(arity)));
+    return blankCell(args + arity, code, arity, args);
 }
 
 void TermTopFree(TermCell* cell) {

@@ -16,9 +16,10 @@
 namespace term_test {
 namespace {
 
-// The codes of a tree in pre-order, with -1 for every missing child: equal strings mean equal
-// shapes.
-std::string Shape(TermTree root) {
+// The codes (or another field) of a tree in pre-order, with -1 for every missing child: equal
+// strings mean equal shapes; trees of two banks filled in the same order compare by their
+// entry numbers.
+std::string Shape(TermTree root, long TermCell::*label = &TermCell::f_code) {
     std::string out;
     std::vector<TermCell*> stack{root};
     while (!stack.empty()) {
@@ -28,7 +29,7 @@ std::string Shape(TermTree root) {
             out += "-1 ";
             continue;
         }
-        out += std::to_string(cell->f_code) + " ";
+        out += std::to_string(cell->*label) + " ";
         stack.push_back(cell->right);
         stack.push_back(cell->left);
     }
@@ -286,25 +287,6 @@ TEST_F(TermFixture, TopInsertFromArgumentsMatchesTopInsertion) {
     TBFree(classic);
 }
 
-// The entry numbers of a tree in pre-order, -1 for every missing child: trees of two banks
-// filled in the same order have equal strings exactly when they have the same shape.
-std::string EntryShape(TermTree root) {
-    std::string out;
-    std::vector<TermCell*> stack{root};
-    while (!stack.empty()) {
-        TermCell* cell = stack.back();
-        stack.pop_back();
-        if (cell == nullptr) {
-            out += "-1 ";
-            continue;
-        }
-        out += std::to_string(cell->entry_no) + " ";
-        stack.push_back(cell->right);
-        stack.push_back(cell->left);
-    }
-    return out;
-}
-
 // Tops f(a,b,c_i) share their bucket (code and first two arguments), so one tree holds them
 // all; found at its root or deeper, they must leave that tree exactly as top insertion does,
 // or the bank's walks would visit the cells in another order.
@@ -345,7 +327,8 @@ TEST(TermBankTopInsertArgs, FoundTopsLeaveTheTreeAsTopInsertionDoes) {
         ASSERT_EQ(a->properties, b->properties) << step;
         TermTree mine_tree = probed->term_store.trees[TermCellStoreTree(&probed->term_store, a)];
         TermTree their_tree = classic->term_store.trees[TermCellStoreTree(&classic->term_store, b)];
-        ASSERT_EQ(EntryShape(mine_tree), EntryShape(their_tree)) << step;
+        ASSERT_EQ(Shape(mine_tree, &TermCell::entry_no), Shape(their_tree, &TermCell::entry_no))
+            << step;
     }
     EXPECT_EQ(probed->term_store.cell_count, classic->term_store.cell_count);
     EXPECT_TRUE(TBCheckInvariants(probed));
