@@ -232,6 +232,25 @@ private:
     return tail;
 }
 
+/// Decimal value of the digits from `first` to `end` (0 for none), saturated at the largest
+/// unsigned value, as TrailingNumber computes it.
+[[gnu::always_inline]] inline std::uint64_t DigitsValue(const unsigned char* first,
+                                                        const unsigned char* end) {
+    std::uint64_t value = 0;
+    if (end - first <= 19) {
+        // Up to 19 digits always fit in 64 bits: no test for saturation.
+        for (const unsigned char* p = first; p != end; p++) {
+            value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+        }
+        return value;
+    }
+    TrailingNumber tail;
+    for (const unsigned char* p = first; p != end; p++) {
+        tail.add(*p, kDigitClass);
+    }
+    return tail.value;
+}
+
 /// The digits that end the characters from `begin` to `end`, as TrailingNumber gives them when
 /// it is fed those characters.
 [[gnu::always_inline]] inline TrailingNumber TrailingDigits(const unsigned char* begin,
@@ -241,9 +260,8 @@ private:
         first--;
     }
     TrailingNumber tail;
-    for (const unsigned char* p = first; p != end; p++) {
-        tail.add(*p, kDigitClass);
-    }
+    tail.value = DigitsValue(first, end);
+    tail.count = end - first;
     return tail;
 }
 
@@ -260,11 +278,12 @@ private:
     if (start == nullptr) {
         return false;
     }
+    // The scan stops at the zero character after the window at the latest.
     const unsigned char* end = start;
-    while (end != limit && (CharClass(*end) & run_classes) != 0) {
+    while ((CharClass(*end) & run_classes) != 0) {
         end++;
     }
-    if (end == limit) {
+    if (end >= limit) {
         return false;
     }
     long count = end - start;
@@ -321,6 +340,58 @@ inline void StartToken(Scanner* scanner, Token* tok) {
     }
     tok->column = s->column;
     tok->numval = 0;
+}
+
+/// Kind and length (`len`, 1 to 3) of the operator that starts with `c`, followed by `c1` and
+/// `c2` (-1 past the end of the input), for the characters that may start a longer operator,
+/// and for "$" and "/" alone; NoToken for all others, for "$" before an identifier character
+/// and for "/" before "*" (a comment).
+inline TokenType OperatorKind(int c, int c1, int c2, int& len) {
+    len = 1;
+    switch (c) {
+        case '!':
+            if (c1 == '=') {
+                len = 2;
+                return TokNotEqual;
+            }
+            return TokBang;
+        case '<':
+            if (c1 == '~' && c2 == '>') {
+                len = 3;
+                return TokXor;
+            }
+            if (c1 == '=' && c2 == '>') {
+                len = 3;
+                return TokEquiv;
+            }
+            if (c1 == '=') {
+                len = 2;
+                return TokImpliedBy;
+            }
+            return TokLess;
+        case '=':
+            if (c1 == '>') {
+                len = 2;
+                return TokImplies;
+            }
+            return TokEqual;
+        case '~':
+            if (c1 == '&') {
+                len = 2;
+                return TokNand;
+            }
+            if (c1 == '|') {
+                len = 2;
+                return TokNor;
+            }
+            return TokTilde;
+        case '$':
+            return IsIdChar(c1) ? NoToken : TokDollar;
+        case '/':
+            return c1 == '*' ? NoToken : TokSlash;
+        default:
+            return NoToken;
+    }
 }
 
 /// Reads one operator token of `len` characters (1 to 3) of kind `kind`: the characters are
@@ -494,50 +565,11 @@ void ScanOtherToken(Scanner* scanner, Token* tok) {
         return;
     }
     // The operators that may start a longer one, and "$" and "/" alone.
-    int c1 = StreamLookChar(s, 1);
-    switch (c) {
-        case '!':
-            if (c1 == '=') {
-                ReadOperator(s, tok, TokNotEqual, 2);
-            } else {
-                ReadOperator(s, tok, TokBang, 1);
-            }
-            return;
-        case '<':
-            if (c1 == '~' && StreamLookChar(s, 2) == '>') {
-                ReadOperator(s, tok, TokXor, 3);
-            } else if (c1 == '=' && StreamLookChar(s, 2) == '>') {
-                ReadOperator(s, tok, TokEquiv, 3);
-            } else if (c1 == '=') {
-                ReadOperator(s, tok, TokImpliedBy, 2);
-            } else {
-                ReadOperator(s, tok, TokLess, 1);
-            }
-            return;
-        case '=':
-            if (c1 == '>') {
-                ReadOperator(s, tok, TokImplies, 2);
-            } else {
-                ReadOperator(s, tok, TokEqual, 1);
-            }
-            return;
-        case '~':
-            if (c1 == '&') {
-                ReadOperator(s, tok, TokNand, 2);
-            } else if (c1 == '|') {
-                ReadOperator(s, tok, TokNor, 2);
-            } else {
-                ReadOperator(s, tok, TokTilde, 1);
-            }
-            return;
-        case '$':
-            ReadOperator(s, tok, TokDollar, 1);
-            return;
-        case '/':
-            ReadOperator(s, tok, TokSlash, 1);
-            return;
-        default:
-            break;
+    int len;
+    if (TokenType kind = OperatorKind(c, StreamLookChar(s, 1), StreamLookChar(s, 2), len);
+        kind != NoToken) {
+        ReadOperator(s, tok, kind, len);
+        return;
     }
     DStrAppendChar(lit, static_cast<char>(c));
     AktTokenError(scanner, "Illegal character", false);
@@ -711,9 +743,13 @@ Scanner* CreateScanner(StreamType type,
         std::free(base);
     }
 
+    scanner->direct_tokens = 0;
     for (Token& tok : scanner->tokens) {
         tok.kind = TokEnd;
         tok.literal = DStrAlloc();
+        // Room for an operator written at once on NextToken's direct path; a literal never
+        // gives its buffer back.
+        DStrReserve(tok.literal, 3);
         tok.comment = DStrAlloc();
         tok.numval = 0;
         tok.skipped = 0;
@@ -728,6 +764,8 @@ Scanner* CreateScanner(StreamType type,
     for (int i = 0; i < kTokenRingSize; i++) {
         NextToken(scanner);
     }
+    // Now every token of the ring names the stream, which changes only for include words.
+    scanner->direct_tokens = drop_comments ? 1 : 0;
     return scanner;
 }
 
@@ -760,86 +798,179 @@ namespace {
 
 namespace {
 
-/// The end of NextToken's short path: the position of the token read, nothing skipped, and
-/// the ring of tokens moved on.
-[[gnu::always_inline]] inline int FinishDirectToken(
-    Scanner* scanner, Token* tok, const Stream* s, long column, int skipped) {
+/// NextToken for a token its direct path does not read, with the current character at `at`,
+/// in `column` of the stream's line: `at` lies after the stream's current character when the
+/// direct path has passed white space there without storing it (`skipped` is then 1). The
+/// white space is taken as passed when the stream may stand at `at` (it needs no topping
+/// up), so that the general path does not read it again; the token is then marked as
+/// preceded by skipped text, as the general path would mark it.
+[[gnu::noinline]] int NextTokenFromDirect(Scanner* scanner,
+                                          const unsigned char* at,
+                                          long column,
+                                          int skipped) {
+    Stream* s = scanner->streams;
+    if (at != s->next) {
+        if (at > s->refill_at) {
+            return NextTokenGeneral(scanner, 0);
+        }
+        s->next = at;
+        s->column = column;
+    }
+    return NextTokenGeneral(scanner, skipped);
+}
+
+/// Ends the direct path: the token (its kind, numval and literal written) starts at `at`, in
+/// `column` of the stream's line, and ends at `end`. The stream moves past it, the token
+/// takes its position, and the ring moves on.
+[[gnu::always_inline]] inline int FinishDirectToken(Scanner* scanner,
+                                                    Token* tok,
+                                                    Stream* s,
+                                                    const unsigned char* at,
+                                                    long column,
+                                                    const unsigned char* end,
+                                                    int skipped) {
+    s->next = end;
+    s->column = column + (end - at);
     tok->skipped = skipped;
     tok->column = column;
-    // The line is read after the column, apart (the stores of characters between them may
-    // change any memory, so it is read again): read together they become one wide load over
-    // the column just stored by the previous token, which waits for that store.
     tok->line = s->line;
     scanner->cur_token = (scanner->cur_token + 1) & (kTokenRingSize - 1);
     return scanner->cur_token;
 }
 
-/// NextToken's short path for an identifier (see NextToken), a function of its own so that
-/// the registers it needs are saved only for identifiers.
-[[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner, int skipped) {
-    Token* tok = AktToken(scanner);
+/// The direct path for an identifier at `at` (see NextToken), a function of its own so that
+/// the registers it needs are saved only for identifiers: its run of characters is found by
+/// a scan of the window (the zero character after it stops the scan at the latest), copied
+/// into the literal in one piece and passed at once.
+[[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner,
+                                          const unsigned char* at,
+                                          long column,
+                                          int skipped) {
     Stream* s = scanner->streams;
-    DStr* lit = tok->literal;
-    long column = s->column;
-    long saved_len = lit->len;
-    lit->len = 0;
-    TrailingNumber tail;
-    if (!ReadClassRunFromBlock(s, lit, kIdCharClass, tail, false)) {
-        lit->len = saved_len;
-        return NextTokenGeneral(scanner, skipped);
+    const unsigned char* end = at + 1;
+    while (IsIdChar(*end)) {
+        end++;
     }
-    tok->kind = tail.count > 0 ? TokIdentNum : TokIdent;
-    tok->numval = tail.count > 0 ? tail.value : 0;
-    return FinishDirectToken(scanner, tok, s, column, skipped);
+    Token* tok = AktToken(scanner);
+    DStr* lit = tok->literal;
+    long count = end - at;
+    if (s->end - end <= kMaxLookahead || count + 16 >= lit->capacity) {
+        return NextTokenFromDirect(scanner, at, column, skipped);
+    }
+    // Copied in pieces of 16 characters, which may copy up to 15 characters more than the run
+    // (the window holds 64 after it, the literal has room for them); the terminator is
+    // written after the copy. A call of memcpy would cost more.
+    char* out = lit->string;
+    for (long i = 0; i < count; i += 16) {
+        std::memcpy(out + i, at + i, 16);
+    }
+    out[count] = '\0';
+    lit->len = count;
+    // The trailing digits never reach the start, a letter or "_".
+    const unsigned char* digits = end;
+    while (IsDigit(digits[-1])) {
+        digits--;
+    }
+    tok->kind = digits == end ? TokIdent : TokIdentNum;
+    tok->numval = DigitsValue(digits, end);
+    return FinishDirectToken(scanner, tok, s, at, column, end, skipped);
+}
+
+/// The direct path for the token at `at` after the white space (`skipped` 1 if there was
+/// some): an operator is read here, an identifier by NextTokenIdentifier, all others by the
+/// general path. An operator (at most 3 characters) is read only when it ends more than 64
+/// characters before the end of the window, where the stream needs no topping up.
+[[gnu::always_inline]] inline int DirectToken(
+    Scanner* scanner, Stream* s, const unsigned char* at, long column, int skipped) {
+    if (s->end - at < kMaxLookahead + 4) {
+        return NextTokenFromDirect(scanner, at, column, skipped);
+    }
+    int c = *at;
+    TokenType kind = kOneCharKinds[static_cast<std::size_t>(c + 1)];
+    int len = 1;
+    if (kind == NoToken) {
+        if ((CharClass(c) & kIdStartClass) != 0) {
+            return NextTokenIdentifier(scanner, at, column, skipped);
+        }
+        kind = OperatorKind(c, at[1], at[2], len);
+        if (kind == NoToken) {
+            return NextTokenFromDirect(scanner, at, column, skipped);
+        }
+    }
+    Token* tok = AktToken(scanner);
+    tok->kind = kind;
+    tok->numval = 0;
+    // The operator's three characters (the window holds them; the literal has room for four),
+    // then its terminator, written over the rest of the copy for the shorter ones.
+    DStr* lit = tok->literal;
+    char* out = lit->string;
+    std::memcpy(out, at, 3);
+    out[len] = '\0';
+    lit->len = len;
+    return FinishDirectToken(scanner, tok, s, at, column, at + len, skipped);
+}
+
+/// The direct path for white space other than one space before a token: the run is passed
+/// in one loop (it stops at the zero character after the window at the latest), its lines
+/// counted and the column taken from the characters after the last line feed; the stream
+/// stands after it, unless it would need topping up there (then the general path reads it).
+[[gnu::noinline]] int NextTokenAfterSpace(Scanner* scanner) {
+    Stream* s = scanner->streams;
+    const unsigned char* p = s->next;
+    const unsigned char* line_start = nullptr;
+    long lines = 0;
+    do {
+        if (*p == '\n') {
+            lines++;
+            line_start = p + 1;
+        }
+        p++;
+    } while (IsSpace(*p));
+    if (p > s->refill_at) {
+        return NextTokenGeneral(scanner, 0);
+    }
+    long column;
+    if (lines == 0) {
+        column = s->column + (p - s->next);
+    } else {
+        s->line += lines;
+        column = p - line_start + 1;
+    }
+    s->next = p;
+    s->column = column;
+    return DirectToken(scanner, s, p, column, 1);
 }
 
 }  // namespace
 
 int NextToken(Scanner* scanner) {
-    // The most frequent tokens, an operator of one character or an identifier that follows
-    // the previous token directly, are read on short paths that need few saved registers (none
-    // for the operator) and no further call; all other tokens, and these where the stream
-    // gives no block window or the literal would have to grow, go through NextTokenGeneral.
-    // Nothing is skipped before such a token, and it is neither the end of a file nor (read
-    // so only without include words) an include word, so the result is that of the general
-    // path: the token's position, kind, literal and number, no skipped text. One space before
-    // the token, when white space is not kept, is passed here too; the token is then marked as
-    // preceded by skipped text, and so is it when the general path reads it on from there.
-    Token* tok = AktToken(scanner);
-    Stream* s = scanner->streams;
-    if (DStrLen(tok->comment) != 0 || tok->source != s->source) {
+    // The most frequent tokens, operators and identifiers, preceded by nothing or by white
+    // space, are read on a direct path straight from the stream's window when white space and
+    // comments are dropped and no include words are set: the white space is passed in one
+    // loop, an identifier's run of characters is found by a scan of the window and copied into
+    // the literal in one piece, and the stream and the token are updated once. A token is read
+    // so only when it ends far enough before the end of the window that the stream needs no
+    // topping up and the copies stay in the window. All other tokens, and these where the
+    // window ends too early, go through NextTokenGeneral. Nothing is skipped before such a
+    // token but white space, and it is neither the end of a file nor an include word, so the
+    // result is that of the general path. One space, the most frequent white space, is passed
+    // here; longer white space in NextTokenAfterSpace.
+    if (scanner->direct_tokens == 0) {
         return NextTokenGeneral(scanner, 0);
     }
-    int c = StreamCurrChar(s);
+    Stream* s = scanner->streams;
+    const unsigned char* at = s->next;
+    long column = s->column;
     int skipped = 0;
-    if (c == ' ' && scanner->drop_comments != 0 && s->next < s->refill_at) {
-        // StreamNextCharSameLine where the window needs no topping up.
-        s->next++;
-        s->column++;
-        c = StreamCurrChar(s);
+    if (IsSpace(*at)) {
+        if (at[0] != ' ' || IsSpace(at[1])) {
+            return NextTokenAfterSpace(scanner);
+        }
+        at++;
+        column++;
         skipped = 1;
     }
-    TokenType kind = kOneCharKinds[static_cast<std::size_t>(c + 1)];
-    if (kind == NoToken) {
-        if ((CharClass(c) & kIdStartClass) != 0 && scanner->include_words == nullptr) {
-            return NextTokenIdentifier(scanner, skipped);
-        }
-        return NextTokenGeneral(scanner, skipped);
-    }
-    DStr* lit = tok->literal;
-    if (lit->capacity < 2 || s->next >= s->refill_at) {
-        return NextTokenGeneral(scanner, skipped);
-    }
-    long column = s->column;
-    tok->kind = kind;
-    tok->numval = 0;
-    lit->string[0] = static_cast<char>(c);
-    lit->string[1] = '\0';
-    lit->len = 1;
-    // StreamNextCharSameLine where the window needs no topping up.
-    s->next++;
-    s->column++;
-    return FinishDirectToken(scanner, tok, s, column, skipped);
+    return DirectToken(scanner, s, at, column, skipped);
 }
 
 bool str_n_element(const char* text, const char* names, long length) {
