@@ -166,6 +166,70 @@ TEST(ScanRuns, FileReadInBlocksGivesTheTokensOfTheSameText) {
     }
 }
 
+TEST(ScanRuns, DroppedWhiteSpaceGivesTheTokensOfKeptWhiteSpace) {
+    // With white space dropped, NextToken reads operators and identifiers straight from the
+    // window; with white space kept, every token goes through the general reader. Kind,
+    // literal, number, skipped mark and position must agree. Each text is padded at both ends
+    // so that its tokens lie in the window; a short copy also ends the input there.
+    const std::vector<std::string> texts = {
+        // line feeds, CR LF, tabs and runs of spaces before a token; the column after a
+        // line feed counts from the last one
+        "a\n  b\r\n\tc \n\n\n   d  \t e\n",
+        // every operator, alone and next to a longer one, with and without spaces
+        "(a)[b]{c}<d>e=f!=g~h!i?j,k;l:m-n+o*p.q$r/s|t&u=>v<=w<=>x<~>y~&z~|",
+        "< = > ! ~ <= => <=> <~> ~& ~| != <~ <=x ~x !x =x",
+        // trailing numbers: none, short, 19 and 20 digits, saturated, after "_"
+        "x1 x12a y0 z_07 k1234567890123456789 k12345678901234567890 k99999999999999999999999",
+        // identifiers of many lengths, some longer than the literal's first buffer
+        std::string(47, 'a') + " " + std::string(48, 'b') + "1 " + std::string(200, 'c') + "(" +
+            std::string(63, 'd') + "," + std::string(64, 'e') + "99)",
+        // tokens the direct path hands on: numbers, strings, $-words, comments, "/" and "*"
+        "f(12, 'q s', \"d q\", $true, $) % c\n/* b\n c */ g / h*i 007 $",
+    };
+    for (const std::string& core : texts) {
+        for (const std::string& text :
+             {core, "  " + core, core + " " + std::string(100, 'z'), "x " + core}) {
+            SCOPED_TRACE(text);
+            Scanner* dropped = StringScanner(text.c_str(), true);
+            Scanner* kept = StringScanner(text.c_str(), false);
+            std::vector<Seen> seen = AllTokens(dropped);
+            std::vector<Seen> expected = AllTokens(kept);
+            DestroyScanner(dropped);
+            DestroyScanner(kept);
+            ASSERT_EQ(seen.size(), expected.size());
+            for (std::size_t i = 0; i < seen.size(); i++) {
+                ASSERT_EQ(seen[i], expected[i]) << "token " << i;
+            }
+        }
+    }
+}
+
+TEST(ScanRuns, WhiteSpaceAndTokensAtTheEndOfTheWindow) {
+    // A file whose tokens and white space runs end at every distance from the end of the
+    // first 64 KB block and from the end of the input: read with white space dropped, it gives
+    // the tokens of the same text read with white space kept.
+    TempDir dir("scanruns");
+    for (int shift = 0; shift < 72; shift += 3) {
+        SCOPED_TRACE(shift);
+        std::string text(static_cast<std::size_t>(65536 - 40 + shift), ' ');
+        for (int i = 0; i < 12; i++) {
+            text += "p" + std::to_string(i) + "(\n  x_" + std::string(static_cast<std::size_t>(i), 'y') +
+                    "<=>\r\n\t~ q)" + std::string(static_cast<std::size_t>(i % 3), ' ');
+        }
+        std::string path = dir.WriteFile("end" + std::to_string(shift) + ".p", text);
+        Scanner* from_file = CreateScanner(StreamTypeFile, path.c_str(), true, nullptr);
+        Scanner* kept = StringScanner(text.c_str(), false);
+        std::vector<Seen> seen = AllTokens(from_file);
+        std::vector<Seen> expected = AllTokens(kept);
+        DestroyScanner(from_file);
+        DestroyScanner(kept);
+        ASSERT_EQ(seen.size(), expected.size());
+        for (std::size_t i = 0; i < seen.size(); i++) {
+            ASSERT_EQ(seen[i], expected[i]) << "token " << i;
+        }
+    }
+}
+
 // The stream's state after each step: position and the whole look-ahead.
 struct StreamState {
     long line;
