@@ -213,8 +213,9 @@ TEST(ScanRuns, WhiteSpaceAndTokensAtTheEndOfTheWindow) {
         SCOPED_TRACE(shift);
         std::string text(static_cast<std::size_t>(65536 - 40 + shift), ' ');
         for (int i = 0; i < 12; i++) {
-            text += "p" + std::to_string(i) + "(\n  x_" + std::string(static_cast<std::size_t>(i), 'y') +
-                    "<=>\r\n\t~ q)" + std::string(static_cast<std::size_t>(i % 3), ' ');
+            text += "p" + std::to_string(i) + "(\n  x_" +
+                    std::string(static_cast<std::size_t>(i), 'y') + "<=>\r\n\t~ q)" +
+                    std::string(static_cast<std::size_t>(i % 3), ' ');
         }
         std::string path = dir.WriteFile("end" + std::to_string(shift) + ".p", text);
         Scanner* from_file = CreateScanner(StreamTypeFile, path.c_str(), true, nullptr);
