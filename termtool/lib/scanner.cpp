@@ -346,7 +346,7 @@ inline void StartToken(Scanner* scanner, Token* tok) {
 /// `c2` (-1 past the end of the input), for the characters that may start a longer operator,
 /// and for "$" and "/" alone; NoToken for all others, for "$" before an identifier character
 /// and for "/" before "*" (a comment).
-inline TokenType OperatorKind(int c, int c1, int c2, int& len) {
+inline TokenType OperatorKind(int c, int c1, int c2, long& len) {
     len = 1;
     switch (c) {
         case '!':
@@ -396,12 +396,12 @@ inline TokenType OperatorKind(int c, int c1, int c2, int& len) {
 
 /// Reads one operator token of `len` characters (1 to 3) of kind `kind`: the characters are
 /// copied from the look-ahead in one go, then the stream advances past them.
-inline void ReadOperator(Stream* s, Token* tok, TokenType kind, int len) {
+inline void ReadOperator(Stream* s, Token* tok, TokenType kind, long len) {
     char* out = DStrExtend(tok->literal, len);
-    for (int i = 0; i < len; i++) {
+    for (long i = 0; i < len; i++) {
         out[i] = static_cast<char>(StreamLookChar(s, i));
     }
-    for (int i = 0; i < len; i++) {
+    for (long i = 0; i < len; i++) {
         StreamNextCharSameLine(s);
     }
     tok->kind = kind;
@@ -565,7 +565,7 @@ void ScanOtherToken(Scanner* scanner, Token* tok) {
         return;
     }
     // The operators that may start a longer one, and "$" and "/" alone.
-    int len;
+    long len;
     if (TokenType kind = OperatorKind(c, StreamLookChar(s, 1), StreamLookChar(s, 2), len);
         kind != NoToken) {
         ReadOperator(s, tok, kind, len);
@@ -876,38 +876,61 @@ namespace {
     return FinishDirectToken(scanner, tok, s, at, column, end, skipped);
 }
 
-/// The direct path for the token at `at` after the white space (`skipped` 1 if there was
-/// some): an operator is read here, an identifier by NextTokenIdentifier, all others by the
-/// general path. An operator (at most 3 characters) is read only when it ends more than 64
-/// characters before the end of the window, where the stream needs no topping up.
-[[gnu::always_inline]] inline int DirectToken(
-    Scanner* scanner, Stream* s, const unsigned char* at, long column, int skipped) {
-    if (s->end - at < kMaxLookahead + 4) {
-        return NextTokenFromDirect(scanner, at, column, skipped);
-    }
-    int c = *at;
-    TokenType kind = kOneCharKinds[static_cast<std::size_t>(c + 1)];
-    int len = 1;
-    if (kind == NoToken) {
-        if ((CharClass(c) & kIdStartClass) != 0) {
-            return NextTokenIdentifier(scanner, at, column, skipped);
-        }
-        kind = OperatorKind(c, at[1], at[2], len);
-        if (kind == NoToken) {
-            return NextTokenFromDirect(scanner, at, column, skipped);
-        }
-    }
+/// The end of the direct path for an operator of kind `kind` and `len` characters at `at`.
+[[gnu::always_inline]] inline int FinishDirectOperator(Scanner* scanner,
+                                                       Stream* s,
+                                                       const unsigned char* at,
+                                                       long column,
+                                                       int skipped,
+                                                       TokenType kind,
+                                                       long len) {
     Token* tok = AktToken(scanner);
     tok->kind = kind;
     tok->numval = 0;
-    // The operator's three characters (the window holds them; the literal has room for four),
-    // then its terminator, written over the rest of the copy for the shorter ones.
+    // Four characters (the window holds them; the literal has room for four), then the
+    // operator's terminator, written over the rest of the copy.
     DStr* lit = tok->literal;
     char* out = lit->string;
-    std::memcpy(out, at, 3);
+    std::memcpy(out, at, 4);
     out[len] = '\0';
     lit->len = len;
     return FinishDirectToken(scanner, tok, s, at, column, at + len, skipped);
+}
+
+/// The direct path for an operator at `at` that may be longer than its first character (and
+/// for "$" and "/"), a function of its own so that the registers it needs are saved only
+/// for these.
+[[gnu::noinline]] int NextTokenOperator(Scanner* scanner,
+                                        const unsigned char* at,
+                                        long column,
+                                        int skipped) {
+    long len;
+    TokenType kind = OperatorKind(*at, at[1], at[2], len);
+    if (kind == NoToken) {
+        return NextTokenFromDirect(scanner, at, column, skipped);
+    }
+    return FinishDirectOperator(scanner, scanner->streams, at, column, skipped, kind, len);
+}
+
+/// The direct path for the token at `at` after the white space (`skipped` 1 if there was
+/// some): an identifier is read by NextTokenIdentifier, an operator of one character here,
+/// other operators by NextTokenOperator, all other tokens by the general path. An operator
+/// (at most 3 characters) is read only when it ends more than 64 characters before the end
+/// of the window, where the stream needs no topping up.
+[[gnu::always_inline]] inline int DirectToken(
+    Scanner* scanner, Stream* s, const unsigned char* at, long column, int skipped) {
+    // The current character is the zero character after the window at the latest.
+    int c = *at;
+    if ((CharClass(c) & kIdStartClass) != 0) {
+        return NextTokenIdentifier(scanner, at, column, skipped);
+    }
+    if (s->end - at < kMaxLookahead + 4) {
+        return NextTokenFromDirect(scanner, at, column, skipped);
+    }
+    if (TokenType kind = kOneCharKinds[static_cast<std::size_t>(c + 1)]; kind != NoToken) {
+        return FinishDirectOperator(scanner, s, at, column, skipped, kind, 1);
+    }
+    return NextTokenOperator(scanner, at, column, skipped);
 }
 
 /// The direct path for white space other than one space before a token: the run is passed
