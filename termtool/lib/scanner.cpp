@@ -861,7 +861,8 @@ namespace {
     // (the window holds 64 after it, the literal has room for them); the terminator is
     // written after the copy. A call of memcpy would cost more.
     char* out = lit->string;
-    for (long i = 0; i < count; i += 16) {
+    std::memcpy(out, at, 16);
+    for (long i = 16; i < count; i += 16) {
         std::memcpy(out + i, at + i, 16);
     }
     out[count] = '\0';
@@ -978,13 +979,13 @@ int NextToken(Scanner* scanner) {
     // token but white space, and it is neither the end of a file nor an include word, so the
     // result is that of the general path. One space, the most frequent white space, is passed
     // here; longer white space in NextTokenAfterSpace.
-    if (scanner->direct_tokens == 0) {
-        return NextTokenGeneral(scanner, 0);
-    }
     Stream* s = scanner->streams;
     const unsigned char* at = s->next;
     long column = s->column;
     int skipped = 0;
+    if (scanner->direct_tokens == 0) {
+        return NextTokenGeneral(scanner, 0);
+    }
     if (IsSpace(*at)) {
         if (at[0] != ' ' || IsSpace(at[1])) {
             return NextTokenAfterSpace(scanner);
