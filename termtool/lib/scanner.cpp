@@ -743,7 +743,6 @@ Scanner* CreateScanner(StreamType type,
         std::free(base);
     }
 
-    scanner->direct_tokens = 0;
     for (Token& tok : scanner->tokens) {
         tok.kind = TokEnd;
         tok.literal = DStrAlloc();
@@ -753,19 +752,22 @@ Scanner* CreateScanner(StreamType type,
         tok.comment = DStrAlloc();
         tok.numval = 0;
         tok.skipped = 0;
-        tok.source = nullptr;
-        tok.stream_type = StreamTypeFile;
+        // Every token names the stream from the start (as reading a token from it would make
+        // it), so that the direct path of NextToken also fills the ring.
+        tok.source = scanner->streams->source;
+        DStrAddRef(tok.source);
+        tok.stream_type = scanner->streams->stream_type;
         tok.line = 0;
         tok.column = 0;
     }
+    // The stream changes only for include words, which are not set yet.
+    scanner->direct_tokens = drop_comments ? 1 : 0;
     // NextToken reads into the current slot and moves on: four calls fill the slots 0 to 3 in
     // ring order and leave the ring at slot 0 again.
     scanner->cur_token = 0;
     for (int i = 0; i < kTokenRingSize; i++) {
         NextToken(scanner);
     }
-    // Now every token of the ring names the stream, which changes only for include words.
-    scanner->direct_tokens = drop_comments ? 1 : 0;
     return scanner;
 }
 
@@ -898,9 +900,16 @@ namespace {
     return FinishDirectToken(scanner, tok, s, at, column, at + len, skipped);
 }
 
+/// The direct path for a comment that starts with "%" or "#" at `at`, in `column` of the
+/// stream's line (see DirectToken): it and the comments and white space after it are passed,
+/// and the token after them is read on the direct path. A loop, not a recursion, over the
+/// comment lines, so that a long run of them needs no deeper stack; the general path, which
+/// would read all of them at once for the token after them, is never needed.
+[[gnu::noinline]] int NextTokenComment(Scanner* scanner, const unsigned char* at, long column);
+
 /// The direct path for an operator at `at` that may be longer than its first character (and
 /// for "$" and "/"), a function of its own so that the registers it needs are saved only
-/// for these.
+/// for these; it hands a comment that starts with "%" or "#" to NextTokenComment.
 [[gnu::noinline]] int NextTokenOperator(Scanner* scanner,
                                         const unsigned char* at,
                                         long column,
@@ -908,10 +917,14 @@ namespace {
     long len;
     TokenType kind = OperatorKind(*at, at[1], at[2], len);
     if (kind == NoToken) {
+        if (*at == '%' || *at == '#') {
+            return NextTokenComment(scanner, at, column);
+        }
         return NextTokenFromDirect(scanner, at, column, skipped);
     }
     return FinishDirectOperator(scanner, scanner->streams, at, column, skipped, kind, len);
 }
+
 
 /// The direct path for the token at `at` after the white space (`skipped` 1 if there was
 /// some): an identifier is read by NextTokenIdentifier, an operator of one character here,
@@ -934,12 +947,11 @@ namespace {
     return NextTokenOperator(scanner, at, column, skipped);
 }
 
-/// The direct path for white space other than one space before a token: the run is passed
-/// in one loop (it stops at the zero character after the window at the latest), its lines
-/// counted and the column taken from the characters after the last line feed; the stream
-/// stands after it, unless it would need topping up there (then the general path reads it).
-[[gnu::noinline]] int NextTokenAfterSpace(Scanner* scanner) {
-    Stream* s = scanner->streams;
+/// Passes the white space at the stream's current character (at least one character) in one
+/// loop (it stops at the zero character after the window at the latest): its lines are
+/// counted and the column is taken from the characters after the last line feed. Returns
+/// false, having changed nothing, when the stream would need topping up after it.
+[[gnu::always_inline]] inline bool PassSpaceInWindow(Stream* s) {
     const unsigned char* p = s->next;
     const unsigned char* line_start = nullptr;
     long lines = 0;
@@ -951,18 +963,59 @@ namespace {
         p++;
     } while (IsSpace(*p));
     if (p > s->refill_at) {
-        return NextTokenGeneral(scanner, 0);
+        return false;
     }
-    long column;
     if (lines == 0) {
-        column = s->column + (p - s->next);
+        s->column += p - s->next;
     } else {
         s->line += lines;
-        column = p - line_start + 1;
+        s->column = p - line_start + 1;
     }
     s->next = p;
+    return true;
+}
+
+/// The direct path for white space other than one space before a token; the general path
+/// reads it when the stream would need topping up after it.
+[[gnu::noinline]] int NextTokenAfterSpace(Scanner* scanner) {
+    Stream* s = scanner->streams;
+    if (!PassSpaceInWindow(s)) {
+        return NextTokenGeneral(scanner, 0);
+    }
+    return DirectToken(scanner, s, s->next, s->column, 1);
+}
+
+int NextTokenComment(Scanner* scanner, const unsigned char* at, long column) {
+    Stream* s = scanner->streams;
+    // The white space before the comment, if the direct path passed it without storing it.
+    s->next = at;
     s->column = column;
-    return DirectToken(scanner, s, p, column, 1);
+    for (;;) {
+        // The comment runs to the end of its line. A line feed in the window (searched with
+        // memchr, far faster than a loop over the characters) ends it; without one there, or
+        // where the stream would need topping up after it, the comment is passed one
+        // character at a time, as the general path passes it (it may end the input).
+        const void* line_feed =
+            std::memchr(s->next, '\n', static_cast<std::size_t>(s->end - s->next));
+        if (line_feed != nullptr && static_cast<const unsigned char*>(line_feed) < s->refill_at) {
+            s->next = static_cast<const unsigned char*>(line_feed) + 1;
+            s->line++;
+            s->column = 1;
+        } else {
+            StreamTakeRun(s, [](int c) { return c != '\n' && c != -1; });
+            StreamNextChar(s);
+        }
+        if (IsSpace(*s->next) && !PassSpaceInWindow(s)) {
+            while (IsSpace(StreamCurrChar(s))) {
+                StreamNextChar(s);
+            }
+        }
+        // Past the window, at the end of the input, reads as the zero character.
+        int c = StreamCurrChar(s);
+        if (c != '%' && c != '#') {
+            return DirectToken(scanner, s, s->next, s->column, 1);
+        }
+    }
 }
 
 }  // namespace

@@ -106,8 +106,8 @@ struct Scanner {
     Token tokens[kTokenRingSize];  ///< the ring
     int cur_token;                 ///< ring index of the current token
     /// 1 when NextToken may read the common tokens on its direct path: white space and
-    /// comments are dropped, no include words were ever set (so the stream is the one every
-    /// token of the ring names), and the ring is filled.
+    /// comments are dropped, and no include words were ever set (so the stream is the one
+    /// every token of the ring names).
     int direct_tokens;
     char* include_origin;  ///< position text of the include statement that opened it, or null
 };

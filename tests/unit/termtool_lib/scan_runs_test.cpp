@@ -204,31 +204,66 @@ TEST(ScanRuns, DroppedWhiteSpaceGivesTheTokensOfKeptWhiteSpace) {
     }
 }
 
-TEST(ScanRuns, WhiteSpaceAndTokensAtTheEndOfTheWindow) {
-    // A file whose tokens and white space runs end at every distance from the end of the
-    // first 64 KB block and from the end of the input: read with white space dropped, it gives
-    // the tokens of the same text read with white space kept.
+TEST(ScanRuns, WhiteSpaceCommentsAndTokensAtTheEndOfTheWindow) {
+    // Files whose tokens, white space runs and comment lines end at every distance from the
+    // end of the first 64 KB block and from the end of the input: read with white space
+    // dropped, each gives the tokens of the same text read with white space kept.
+    std::string tokens;
+    std::string comments;
+    for (int i = 0; i < 12; i++) {
+        std::string is(static_cast<std::size_t>(i), 'y');
+        tokens += "p" + std::to_string(i) + "(\n  x_" + is + "<=>\r\n\t~ q)" +
+                  std::string(static_cast<std::size_t>(i % 3), ' ');
+        comments += "% line " + is + "\n#" + is + "\r\n  %\n\n" + std::string(90, '%') + "\nf(a" +
+                    std::to_string(i) + ").";
+    }
+    // A comment that ends the input without a line feed.
+    comments += " % last";
     TempDir dir("scanruns");
-    for (int shift = 0; shift < 72; shift += 3) {
-        SCOPED_TRACE(shift);
-        std::string text(static_cast<std::size_t>(65536 - 40 + shift), ' ');
-        for (int i = 0; i < 12; i++) {
-            text += "p" + std::to_string(i) + "(\n  x_" +
-                    std::string(static_cast<std::size_t>(i), 'y') + "<=>\r\n\t~ q)" +
-                    std::string(static_cast<std::size_t>(i % 3), ' ');
-        }
-        std::string path = dir.WriteFile("end" + std::to_string(shift) + ".p", text);
-        Scanner* from_file = CreateScanner(StreamTypeFile, path.c_str(), true, nullptr);
-        Scanner* kept = StringScanner(text.c_str(), false);
-        std::vector<Seen> seen = AllTokens(from_file);
-        std::vector<Seen> expected = AllTokens(kept);
-        DestroyScanner(from_file);
-        DestroyScanner(kept);
-        ASSERT_EQ(seen.size(), expected.size());
-        for (std::size_t i = 0; i < seen.size(); i++) {
-            ASSERT_EQ(seen[i], expected[i]) << "token " << i;
+    int n = 0;
+    for (const std::string* body : {&tokens, &comments}) {
+        for (int shift = 0; shift < 72; shift += 3) {
+            SCOPED_TRACE(std::to_string(n) + " " + std::to_string(shift));
+            std::string text =
+                std::string(static_cast<std::size_t>(65536 - 40 + shift), ' ') + *body;
+            std::string path = dir.WriteFile("end" + std::to_string(n++) + ".p", text);
+            Scanner* from_file = CreateScanner(StreamTypeFile, path.c_str(), true, nullptr);
+            Scanner* kept = StringScanner(text.c_str(), false);
+            std::vector<Seen> seen = AllTokens(from_file);
+            std::vector<Seen> expected = AllTokens(kept);
+            DestroyScanner(from_file);
+            DestroyScanner(kept);
+            ASSERT_EQ(seen.size(), expected.size());
+            for (std::size_t i = 0; i < seen.size(); i++) {
+                ASSERT_EQ(seen[i], expected[i]) << "token " << i;
+            }
         }
     }
+}
+
+TEST(ScanRuns, CommentLinesOverManyBlocks) {
+    // 200,000 comment lines (several MB, many blocks) before and between tokens, as in a
+    // prover's output: passed with white space dropped, with the lines and columns of the
+    // tokens after them as read with white space kept.
+    std::string text = "a.\n";
+    for (int i = 0; i < 200000; i++) {
+        text += "% " + std::to_string(i) + " comment text of a line\n";
+        if (i % 50000 == 49999) {
+            text += "  b" + std::to_string(i) + "(c).\n";
+        }
+    }
+    text += "z";
+    TempDir dir("scanruns");
+    std::string path = dir.WriteFile("comments.p", text);
+    Scanner* from_file = CreateScanner(StreamTypeFile, path.c_str(), true, nullptr);
+    Scanner* kept = StringScanner(text.c_str(), false);
+    std::vector<Seen> seen = AllTokens(from_file);
+    std::vector<Seen> expected = AllTokens(kept);
+    DestroyScanner(from_file);
+    DestroyScanner(kept);
+    EXPECT_EQ(seen, expected);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[seen.size() - 2].line, 200006);  // "z": after the 200,000 lines and 5 others
 }
 
 // The stream's state after each step: position and the whole look-ahead.
