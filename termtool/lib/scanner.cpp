@@ -925,7 +925,6 @@ namespace {
     return FinishDirectOperator(scanner, scanner->streams, at, column, skipped, kind, len);
 }
 
-
 /// The direct path for the token at `at` after the white space (`skipped` 1 if there was
 /// some): an identifier is read by NextTokenIdentifier, an operator of one character here,
 /// other operators by NextTokenOperator, all other tokens by the general path. An operator

@@ -53,6 +53,19 @@ std::vector<Seen> AllTokens(Scanner* in) {
     }
 }
 
+// Reads all tokens of both scanners and destroys them; the tokens of `scanner` must be those
+// of `reference`.
+void ExpectSameTokens(Scanner* scanner, Scanner* reference) {
+    std::vector<Seen> seen = AllTokens(scanner);
+    std::vector<Seen> expected = AllTokens(reference);
+    DestroyScanner(scanner);
+    DestroyScanner(reference);
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); i++) {
+        ASSERT_EQ(seen[i], expected[i]) << "token " << i;
+    }
+}
+
 TEST(ScanRuns, IdentifiersAroundTheRingSize) {
     // Lengths below, at and above the 64 characters of the ring and of the literal's first
     // buffer; the trailing digits start before and end after position 64 in some of them.
@@ -152,16 +165,8 @@ TEST(ScanRuns, FileReadInBlocksGivesTheTokensOfTheSameText) {
         SCOPED_TRACE(n);
         std::string path = dir.WriteFile("in" + std::to_string(n++) + ".p", *text);
         for (bool drop : {true, false}) {
-            Scanner* from_text = StringScanner(text->c_str(), drop);
-            Scanner* from_file = CreateScanner(StreamTypeFile, path.c_str(), drop, nullptr);
-            std::vector<Seen> expected = AllTokens(from_text);
-            std::vector<Seen> seen = AllTokens(from_file);
-            ASSERT_EQ(seen.size(), expected.size());
-            for (std::size_t i = 0; i < seen.size(); i++) {
-                ASSERT_EQ(seen[i], expected[i]) << "token " << i;
-            }
-            DestroyScanner(from_text);
-            DestroyScanner(from_file);
+            ExpectSameTokens(CreateScanner(StreamTypeFile, path.c_str(), drop, nullptr),
+                             StringScanner(text->c_str(), drop));
         }
     }
 }
@@ -190,16 +195,7 @@ TEST(ScanRuns, DroppedWhiteSpaceGivesTheTokensOfKeptWhiteSpace) {
         for (const std::string& text :
              {core, "  " + core, core + " " + std::string(100, 'z'), "x " + core}) {
             SCOPED_TRACE(text);
-            Scanner* dropped = StringScanner(text.c_str(), true);
-            Scanner* kept = StringScanner(text.c_str(), false);
-            std::vector<Seen> seen = AllTokens(dropped);
-            std::vector<Seen> expected = AllTokens(kept);
-            DestroyScanner(dropped);
-            DestroyScanner(kept);
-            ASSERT_EQ(seen.size(), expected.size());
-            for (std::size_t i = 0; i < seen.size(); i++) {
-                ASSERT_EQ(seen[i], expected[i]) << "token " << i;
-            }
+            ExpectSameTokens(StringScanner(text.c_str(), true), StringScanner(text.c_str(), false));
         }
     }
 }
@@ -227,16 +223,8 @@ TEST(ScanRuns, WhiteSpaceCommentsAndTokensAtTheEndOfTheWindow) {
             std::string text =
                 std::string(static_cast<std::size_t>(65536 - 40 + shift), ' ') + *body;
             std::string path = dir.WriteFile("end" + std::to_string(n++) + ".p", text);
-            Scanner* from_file = CreateScanner(StreamTypeFile, path.c_str(), true, nullptr);
-            Scanner* kept = StringScanner(text.c_str(), false);
-            std::vector<Seen> seen = AllTokens(from_file);
-            std::vector<Seen> expected = AllTokens(kept);
-            DestroyScanner(from_file);
-            DestroyScanner(kept);
-            ASSERT_EQ(seen.size(), expected.size());
-            for (std::size_t i = 0; i < seen.size(); i++) {
-                ASSERT_EQ(seen[i], expected[i]) << "token " << i;
-            }
+            ExpectSameTokens(CreateScanner(StreamTypeFile, path.c_str(), true, nullptr),
+                             StringScanner(text.c_str(), false));
         }
     }
 }
@@ -394,17 +382,9 @@ TEST(ScanRuns, APipeReadInShortPiecesGivesTheTokensOfTheSameText) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (bool drop : {true, false}) {
         std::thread writer(WriteInPieces, pipe, text);
-        Scanner* from_pipe = CreateScanner(StreamTypeFile, pipe.c_str(), drop, nullptr);
-        Scanner* from_text = StringScanner(text.c_str(), drop);
-        std::vector<Seen> seen = AllTokens(from_pipe);
-        std::vector<Seen> expected = AllTokens(from_text);
-        DestroyScanner(from_pipe);
-        DestroyScanner(from_text);
+        ExpectSameTokens(CreateScanner(StreamTypeFile, pipe.c_str(), drop, nullptr),
+                         StringScanner(text.c_str(), drop));
         writer.join();
-        ASSERT_EQ(seen.size(), expected.size());
-        for (std::size_t i = 0; i < seen.size(); i++) {
-            ASSERT_EQ(seen[i], expected[i]) << "token " << i;
-        }
     }
 }
 
