@@ -22,17 +22,26 @@ using namespace termtool::lib;
 
 namespace {
 
-/// Whether the cell is left out of the list: connectives, quantifiers, $true, and the
-/// encoding cell of a non-equational atom ($eqn(atom, $true)).
-inline bool skippedCell(const Signature* sig, const TermCell* t) {
-    long f = t->f_code;
-    if (f == 1 || f == sig->qex_code || f == sig->qall_code) {
-        return true;
-    }
-    if (SigQueryProp(sig, f, SymFOFOperator)) {
-        return true;
-    }
+/// Whether the cells of symbol `f` are left out of the list: $true, the quantifiers and the
+/// connectives.
+inline bool skippedSymbol(const Signature* sig, long f) {
+    return f == 1 || f == sig->qex_code || f == sig->qall_code ||
+           SigQueryProp(sig, f, SymFOFOperator);
+}
+
+/// Whether the cell is the encoding cell of a non-equational atom ($eqn(atom, $true)).
+inline bool encodingCell(const TermCell* t) {
     return t->arity == 2 && t->args[1]->f_code == 1;
+}
+
+/// Whether the cell is left out of the list: a cell of a skipped symbol, or an encoding cell.
+inline bool skippedCell(const Signature* sig, const TermCell* t) {
+    return skippedSymbol(sig, t->f_code) || encodingCell(t);
+}
+
+/// As above, for a cell whose symbol has the entry `name`.
+inline bool skippedCell(const FactNames::Entry& name, const TermCell* t) {
+    return name.skipped || encodingCell(t);
 }
 
 // An element found inside the printed text of another one: its symbol name and its own
@@ -96,8 +105,9 @@ public:
             }
             is_root = false;
             mark(t);
-            if (!skippedCell(m_sig, t)) {
-                writeElement(t);
+            const FactNames::Entry& name = m_names->find(m_sig, t->f_code);
+            if (!skippedCell(name, t)) {
+                writeElement(t, name);
                 continue;
             }
             auto arity = static_cast<std::size_t>(t->arity);
@@ -160,10 +170,10 @@ private:
         return m_kept_text.data();
     }
 
-    // Writes the element of the shown, already marked cell `t`, followed by the elements
-    // found in its text.
-    void writeElement(TermCell* t) {
-        const FactNames::Entry& name = m_names->find(m_sig, t->f_code);
+    // Writes the element of the shown, already marked cell `t` (its symbol's entry is
+    // `name`, a copy: the entries move when a name is added), followed by the elements found
+    // in its text.
+    void writeElement(TermCell* t, FactNames::Entry name) {
         Cursor c(m_out);
         c.ensure(2 * name.length + 16 + 8);
         if (m_printed) {
@@ -172,9 +182,9 @@ private:
         }
         m_printed = true;
         *c.to++ = '"';
-        c.to = copyPieces(c.to, m_names->text() + name.offset, name.length);
+        c.to = copyPieces(c.to, m_names->name(name), name.length);
         std::memcpy(c.to, "\", \"", 4);
-        c.to = copyPieces(c.to + 4, m_names->text() + name.offset, name.length);
+        c.to = copyPieces(c.to + 4, m_names->name(name), name.length);
         if (t->arity == 0) {
             *c.to++ = '"';
             c.finish();
@@ -278,13 +288,13 @@ private:
             if (listed) {
                 mark(t);
             }
-            bool shown = listed && !skippedCell(m_sig, t);
             const FactNames::Entry& name = m_names->find(m_sig, t->f_code);
+            bool shown = listed && !skippedCell(name, t);
             c.ensure(name.length + 16 + 2);
             *c.to = ',';
             c.to += comma;
             std::size_t start = c.offset();
-            c.to = copyPieces(c.to, m_names->text() + name.offset, name.length);
+            c.to = copyPieces(c.to, m_names->name(name), name.length);
             std::size_t name_end = start + name.length;
             long element = kNoElement;
             if (shown) {
@@ -414,32 +424,37 @@ int printWithLists(OutBuffer& out, Signature* sig, TermCell* root, int printed_b
 }  // namespace
 
 void FactNames::clear() {
-    m_generation++;
-    m_text.clear();
-    if (m_generation == 0) {  // wrapped around: entries of generation 0 would look valid
-        m_entries.clear();
-        m_generation = 1;
-    }
+    m_entries.clear();
+    m_long_names.clear();
 }
 
 const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
-    auto index = static_cast<std::size_t>(code);
-    if (index >= m_entries.size()) {
-        m_entries.resize(std::max(index, static_cast<std::size_t>(sig->symbol_count)) + 1,
-                         Entry{0, 0, 0});
+    auto last =
+        std::max(static_cast<std::size_t>(code), static_cast<std::size_t>(sig->symbol_count));
+    std::size_t first = m_entries.size();
+    m_entries.resize(last + 1, Entry{0, false, 0, {}});
+    for (std::size_t index = std::max(first, std::size_t{1}); index <= last; index++) {
+        const FuncCell& symbol = sig->symbols[index];
+        std::size_t length = symbol.name_length;  // the signature measured the name once
+        Entry& entry = m_entries[index];
+        entry.length = static_cast<std::uint32_t>(length);
+        entry.skipped = skippedSymbol(sig, static_cast<long>(index));
+        if (length <= kInlineName) {
+            std::memcpy(entry.inline_name, symbol.name, length);
+        } else {
+            entry.offset = m_long_names.size();
+            m_long_names.resize(entry.offset + (length + 15) / 16 * 16);
+            std::memcpy(m_long_names.data() + entry.offset, symbol.name, length);
+        }
     }
-    const FuncCell& symbol = sig->symbols[code];
-    const char* name = symbol.name;
-    std::size_t length = symbol.name_length;  // the signature measured the name once
-    std::size_t offset = m_text.size();
-    m_text.resize(offset + (length + 15) / 16 * 16);
-    std::memcpy(m_text.data() + offset, name, length);
-    m_entries[index] = {m_generation, static_cast<std::uint32_t>(length), offset};
-    return m_entries[index];
+    return m_entries[static_cast<std::size_t>(code)];
 }
 
 int TBPrintTermCompact1(
     OutBuffer& out, TermBank* bank, TermCell* term, int printed_before, FactNames* names) {
+    if (TermIsVar(term)) {
+        return printed_before != 0 ? 1 : 0;  // a variable is never an element
+    }
     if (SigSupportLists != 0 && TermPrintLists != 0) {
         FactWriter::instance().forgetMarks();
         return printWithLists(out, bank->sig, term, printed_before);

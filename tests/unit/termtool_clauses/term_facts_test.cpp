@@ -92,6 +92,20 @@ TEST_F(TermFactsTest, PrintedBeforeDecidesTheFirstSeparator) {
     EXPECT_EQ(result, 1);
 }
 
+TEST_F(TermFactsTest, VariableRootIsNoElement) {
+    // A variable has no symbol: the writer must not look one up for it (it would index the
+    // symbol table with a negative code), and lists nothing.
+    Scanner* in = Scan("X");
+    TermCell* x = TBTermParse(in, bank);
+    DestroyScanner(in);
+    ASSERT_TRUE(TermIsVar(x));
+    for (int printed_before : {0, 1}) {
+        int result = -1;
+        EXPECT_EQ(Fact(x, printed_before, &result), "");
+        EXPECT_EQ(result, printed_before);
+    }
+}
+
 TEST_F(TermFactsTest, MarksFromOneFactDoNotLeakIntoTheNext) {
     TFormula* a = Formula("p(f(a))");
     TFormula* b = Formula("q(f(a))");
