@@ -312,32 +312,30 @@ private:
         }
     }
 
-    // The record of the marks set by the last call. TBRecUnMarkTerm on that call's root clears
-    // the recorded cells directly when they are all the marked cells reachable from the root:
-    // the call reached every such cell at a place where it lists (the marks are set and walked
-    // along the same argument positions) and found none of them marked by someone else. A
-    // marked cell met there is checked against the record while it is short; in a longer one
-    // the record is given up and the unmarking walks the graph.
+    // The record of the marks set by the last call, and of the marked cells it met at places
+    // where it lists. TBRecUnMarkTerm on that call's root clears the recorded cells directly,
+    // and then walks the graph only from those met cells that are still marked: these were
+    // marked by someone else, and every marked cell reachable from the root that the call did
+    // not mark is reachable through marked cells from one of them (the call reached every
+    // argument of the cells it marked, at a place where it lists, and marks are cleared along
+    // the same argument positions). The root must be unmarked at the start; else the record
+    // is given up and the unmarking walks the graph from the root.
     void startMarks(TermCell* root) {
         m_marked.clear();
+        m_met.clear();
         m_marked_root = root;
-        m_marked_exact = !TermIsVar(root) && !TermCellQueryProp(root, TPListedMark);
+        m_marked_exact = !TermCellQueryProp(root, TPListedMark);
     }
 
+    // Marks `t`, a non-variable cell.
     void mark(TermCell* t) {
         TermCellSetProp(t, TPListedMark);
-        if (!TermIsVar(t)) {
-            m_marked.push_back(t);
-        }
+        m_marked.push_back(t);
     }
 
-    // `t`, a non-variable cell at a listing place, is marked already.
-    void metMarked(TermCell* t) {
-        if (m_marked_exact && (m_marked.size() > kRecordSearchLimit ||
-                              std::find(m_marked.begin(), m_marked.end(), t) == m_marked.end())) {
-            m_marked_exact = false;
-        }
-    }
+    // `t`, a non-variable cell at a listing place, is marked already: by this call, or by
+    // someone else (that is found out when the marks are cleared).
+    void metMarked(TermCell* t) { m_met.push_back(t); }
 
 public:
     /// Work storage of the unmarking walk (one call per fact), kept between calls.
@@ -345,6 +343,7 @@ public:
 
     /// Work storage of the list-syntax walk: its stack of cells and one element's text.
     std::vector<TermCell*>& listStack() { return m_list_stack; }
+
     std::string& listText() { return m_list_text; }
 
     /// Forgets the record (a walk that does not keep one is about to set marks).
@@ -359,24 +358,29 @@ public:
         for (TermCell* t : m_marked) {
             TermCellDelProp(t, TPListedMark);
         }
+        for (TermCell* t : m_met) {
+            if (TermCellQueryProp(t, TPListedMark)) {
+                TBTermDelPropReachable(t, TPListedMark, true, m_unmark_stack);
+            }
+        }
         m_marked.clear();
+        m_met.clear();
         m_marked_root = nullptr;
         return true;
     }
 
 private:
-    static constexpr std::size_t kRecordSearchLimit = 64;
-
     TermCell* m_marked_root = nullptr;
     bool m_marked_exact = false;
     std::vector<TermCell*> m_marked;
+    std::vector<TermCell*> m_met;  // marked cells met at listing places (repeats kept)
 
     OutBuffer* m_out = nullptr;
     Signature* m_sig = nullptr;
     FactNames* m_names = nullptr;
     bool m_printed = false;            // an element was written before, so the next needs ", "
     std::vector<TermCell*> m_listing;  // storage of run's stack (its size is the capacity)
-    std::vector<Frame> m_frames;       // storage of printArguments' stack (its size is the capacity)
+    std::vector<Frame> m_frames;  // storage of printArguments' stack (its size is the capacity)
     std::vector<Element> m_found;
     std::vector<char> m_kept_text;  // a long fact's element text, kept aside while it is spilled
     std::vector<TermCell*> m_unmark_stack;

@@ -209,6 +209,13 @@ TEST_F(TermFactsWalkTest, UnmarkingClearsMarksThatTheLastCallDidNotSet) {
         // The listing stops at f(a), which it finds marked; a stays unmarked below it.
         {"a subterm marked by hand",
          [](TFormula* f) { TermCellSetProp(f->args[0]->args[0], TPListedMark); }},
+        // f(a) and a marked by hand: the listing meets only f(a), but a is reachable through
+        // marked cells and must be cleared as well.
+        {"a marked chain below a listing place",
+         [](TFormula* f) {
+             TermCellSetProp(f->args[0]->args[0], TPListedMark);
+             TermCellSetProp(f->args[0]->args[0]->args[0], TPListedMark);
+         }},
         // The root is listed even though it is marked.
         {"the root marked by hand", [](TFormula* f) { TermCellSetProp(f, TPListedMark); }},
         // A second fact over g(b) marked it first and is not unmarked before.
