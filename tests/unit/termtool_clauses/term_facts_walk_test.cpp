@@ -263,8 +263,8 @@ TEST_F(TermFactsWalkTest, UnmarkingAfterOtherCallsInBetween) {
 }
 
 TEST_F(TermFactsWalkTest, ManyListedCellsBeforeAMarkedOne) {
-    // More cells are listed than the writer compares a marked cell against before it meets
-    // c again and then h(d), marked by hand; the unmarking must still clear h(d).
+    // A long record of marks before the writer meets c again (marked by itself) and then
+    // h(d), marked by hand; the unmarking must tell the two apart and still clear h(d).
     std::string atom = "p(";
     for (int i = 0; i < 80; i++) {
         atom += Str("k", i, "(c),");
