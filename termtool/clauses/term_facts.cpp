@@ -52,12 +52,14 @@ struct Element {
     std::size_t end;
 };
 
-// A cell whose argument list is being printed.
+// A cell whose argument list is being printed. The argument array and its length are kept
+// here, so that a step reads the frame and the array, not the cell as well.
 struct Frame {
-    TermCell* cell;
-    long element;       // the element whose text this cell's ')' ends, or kNoElement
-    std::int32_t next;  // index of the next argument to print
-    bool list;          // the cell was listed here, so its arguments are reached by the listing
+    TermCell** args;     // the cell's arguments
+    long element;        // the element whose text this cell's ')' ends, or kNoElement
+    std::int32_t next;   // index of the next argument to print
+    std::int32_t arity;  // number of arguments
+    bool list;           // the cell was listed here, so its arguments are reached by the listing
 };
 
 constexpr long kNoElement = -1;
@@ -86,6 +88,7 @@ public:
         m_sig = sig;
         m_names = names;
         m_printed = printed_before != 0;
+        m_view = names->view(sig);
         startMarks(root);
         // The stack of cells still to be reached, used through locals (see Cursor).
         if (m_listing.empty()) {
@@ -105,7 +108,7 @@ public:
             }
             is_root = false;
             mark(t);
-            const FactNames::Entry& name = m_names->find(m_sig, t->f_code);
+            const FactNames::Entry& name = entryOf(m_view, t);
             if (!skippedCell(name, t)) {
                 writeElement(t, name);
                 continue;
@@ -162,6 +165,17 @@ private:
     // buffer's sink.
     static constexpr std::size_t kSpillLimit = std::size_t{1} << 20;
 
+    // The entry of the symbol of `t` in `names`, a local copy of m_view (both are brought up
+    // to date when the symbol is past the view).
+    const FactNames::Entry& entryOf(FactNames::View& names, const TermCell* t) {
+        auto code = static_cast<std::size_t>(t->f_code);
+        if (code >= names.count) {
+            m_names->find(m_sig, t->f_code);
+            names = m_view = m_names->view(m_sig);
+        }
+        return names.entries[code];
+    }
+
     // Copies an element's text aside (padded for the 16-byte pieces of copyPieces) and returns
     // the copy, valid until the next call.
     const char* keepText(const char* text, std::size_t length) {
@@ -182,9 +196,10 @@ private:
         }
         m_printed = true;
         *c.to++ = '"';
-        c.to = copyPieces(c.to, m_names->name(name), name.length);
+        const char* name_text = m_view.name(name);
+        c.to = copyPieces(c.to, name_text, name.length);
         std::memcpy(c.to, "\", \"", 4);
-        c.to = copyPieces(c.to + 4, m_names->name(name), name.length);
+        c.to = copyPieces(c.to + 4, name_text, name.length);
         if (t->arity == 0) {
             *c.to++ = '"';
             c.finish();
@@ -225,17 +240,20 @@ private:
         c.finish();
     }
 
-    // Copies `n` bytes in 16-byte pieces and returns the end of the copy. Up to 15 bytes past
-    // the end are written (the room asked for holds them; what follows overwrites them) and
-    // read: a name copy is padded for it, and a text cut out of the output lies before the
-    // room, so the bytes read past it are still in the buffer. Such a text may end less than
-    // 16 bytes before `to`, so a piece read can overlap the piece written: memmove, which
-    // allows that (its bytes past the text are the only ones that can be overwritten first,
-    // and they are not part of the copy).
+    // Copies `n` bytes in 16-byte pieces and returns the end of the copy. At least one piece
+    // is copied, so that the usual name or text of up to 16 bytes costs no loop test: up to
+    // 16 bytes past the end are written (the room asked for holds them; what follows
+    // overwrites them) and read: a name copy is padded for it, and a text cut out of the
+    // output lies before the room, so the bytes read past it are still in the buffer. Such a
+    // text may end less than 16 bytes before `to`, so a piece read can overlap the piece
+    // written: memmove, which allows that (its bytes past the text are the only ones that can
+    // be overwritten first, and they are not part of the copy).
     static char* copyPieces(char* to, const char* from, std::size_t n) {
-        for (std::size_t i = 0; i < n; i += 16) {
+        std::size_t i = 0;
+        do {
             std::memmove(to + i, from + i, 16);
-        }
+            i += 16;
+        } while (i < n);
         return to + n;
     }
 
@@ -248,11 +266,12 @@ private:
             m_frames.resize(64);
         }
         Frame* frames = m_frames.data();
+        FactNames::View names = m_view;
         std::size_t depth = 0;
-        frames[depth++] = {root, kNoElement, 0, true};
+        frames[depth++] = {root->args, kNoElement, 0, root->arity, true};
         while (depth > 0) {
             Frame& frame = frames[depth - 1];
-            if (frame.next == frame.cell->arity) {
+            if (frame.next == frame.arity) {
                 c.ensure(1);
                 *c.to++ = ')';
                 if (frame.element != kNoElement) {
@@ -262,7 +281,7 @@ private:
                 continue;
             }
             bool comma = frame.next > 0;
-            TermCell* t = frame.cell->args[frame.next++];
+            TermCell* t = frame.args[frame.next++];
             bool list = frame.list;  // `frame` is not used below: the step may push
             if (TermIsVar(t)) {
                 long follow = -1;
@@ -272,7 +291,12 @@ private:
                     *c.to = ',';
                     c.to += comma;
                     *c.to++ = 'X';
-                    c.to = std::to_chars(c.to, c.to + 20, -bound->f_code).ptr;
+                    long number = -bound->f_code;
+                    if (number < 10) {  // the usual X1 ... X9 without a conversion call
+                        *c.to++ = static_cast<char>('0' + number);
+                    } else {
+                        c.to = std::to_chars(c.to, c.to + 20, number).ptr;
+                    }
                     continue;
                 }
                 // A bound variable prints as its binding; the listing does not go through it.
@@ -288,13 +312,13 @@ private:
             if (listed) {
                 mark(t);
             }
-            const FactNames::Entry& name = m_names->find(m_sig, t->f_code);
+            const FactNames::Entry& name = entryOf(names, t);
             bool shown = listed && !skippedCell(name, t);
             c.ensure(name.length + 16 + 2);
             *c.to = ',';
             c.to += comma;
             std::size_t start = c.offset();
-            c.to = copyPieces(c.to, m_names->name(name), name.length);
+            c.to = copyPieces(c.to, names.name(name), name.length);
             std::size_t name_end = start + name.length;
             long element = kNoElement;
             if (shown) {
@@ -307,7 +331,7 @@ private:
                     m_frames.resize(2 * depth);
                     frames = m_frames.data();
                 }
-                frames[depth++] = {t, element, 0, listed};
+                frames[depth++] = {t->args, element, 0, t->arity, listed};
             }
         }
     }
@@ -378,6 +402,7 @@ private:
     OutBuffer* m_out = nullptr;
     Signature* m_sig = nullptr;
     FactNames* m_names = nullptr;
+    FactNames::View m_view{};          // m_names with every symbol of m_sig in it
     bool m_printed = false;            // an element was written before, so the next needs ", "
     std::vector<TermCell*> m_listing;  // storage of run's stack (its size is the capacity)
     std::vector<Frame> m_frames;  // storage of printArguments' stack (its size is the capacity)

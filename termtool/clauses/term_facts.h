@@ -67,6 +67,25 @@ public:
         return entry.length <= kInlineName ? entry.inline_name : m_long_names.data() + entry.offset;
     }
 
+    /// The table as it stands, for a writer's inner loop to keep in locals (stores of output
+    /// text do not make the compiler reload it): valid until the next `find` that adds.
+    struct View {
+        const Entry* entries;
+        std::size_t count;  ///< entries[code] is valid for code < count
+        const char* long_names;
+
+        /// As FactNames::name.
+        const char* name(const Entry& entry) const {
+            return entry.length <= kInlineName ? entry.inline_name : long_names + entry.offset;
+        }
+    };
+
+    /// The table with every symbol of `sig` in it.
+    View view(const termtool::lib::Signature* sig) {
+        find(sig, 1);
+        return {m_entries.data(), m_entries.size(), m_long_names.data()};
+    }
+
 private:
     /// Adds the entries of every symbol up to `code` and up to the signature's last one.
     const Entry& add(const termtool::lib::Signature* sig, long code);
