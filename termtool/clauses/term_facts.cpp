@@ -90,39 +90,48 @@ public:
         m_printed = printed_before != 0;
         m_view = names->view(sig);
         startMarks(root);
-        // The stack of cells still to be reached, used through locals (see Cursor).
+        // The stack of non-variable cells still to be reached, used through locals (see
+        // Cursor). Variables are never listed, so they are left out when the arguments are
+        // pushed; the root is listed even if marked, so it is handled before the loop.
         if (m_listing.empty()) {
             m_listing.resize(64);
         }
         TermCell** listing = m_listing.data();
+        std::size_t capacity = m_listing.size();
         std::size_t depth = 0;
-        listing[depth++] = root;
-        bool is_root = true;  // the root is listed even if marked
-        while (depth > 0) {
-            TermCell* t = listing[--depth];
-            if (!is_root && (TermIsVar(t) || TermCellQueryProp(t, TPListedMark))) {
-                if (!TermIsVar(t)) {
-                    metMarked(t);
-                }
-                continue;
-            }
-            is_root = false;
+        TermCell* t = root;
+        while (true) {
             mark(t);
             const FactNames::Entry& name = entryOf(m_view, t);
             if (!skippedCell(name, t)) {
                 writeElement(t, name);
-                continue;
+            } else {
+                auto arity = static_cast<std::size_t>(t->arity);
+                if (capacity - depth < arity) {
+                    m_listing.resize(2 * (depth + arity));
+                    listing = m_listing.data();
+                    capacity = m_listing.size();
+                }
+                for (std::size_t i = arity; i-- > 0;) {
+                    TermCell* arg = t->args[i];
+                    listing[depth] = arg;
+                    depth += !TermIsVar(arg);
+                }
             }
-            auto arity = static_cast<std::size_t>(t->arity);
-            if (m_listing.size() - depth < arity) {
-                m_listing.resize(2 * (depth + arity));
-                listing = m_listing.data();
+            // The next cell to list: the topmost one on the stack that is not marked yet.
+            t = nullptr;
+            while (depth > 0 && t == nullptr) {
+                TermCell* top = listing[--depth];
+                if (TermCellQueryProp(top, TPListedMark)) {
+                    metMarked(top);
+                } else {
+                    t = top;
+                }
             }
-            for (std::size_t i = arity; i-- > 0;) {
-                listing[depth++] = t->args[i];
+            if (t == nullptr) {
+                return m_printed ? 1 : 0;
             }
         }
-        return m_printed ? 1 : 0;
     }
 
 private:
