@@ -408,6 +408,37 @@ TEST(OutBufferTest, GathersPiecesAndWritesThemOnce) {
     EXPECT_EQ(CaptureText([&](FILE* out) { buffer.writeTo(out); }), "");
 }
 
+TEST(OutBufferTest, WritesAfterWhatTheStreamHoldsAndReportsFailureThroughIt) {
+    // A file stream: the block goes to its descriptor, after the text the stream still holds,
+    // and both are in the file in the order they were written.
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    OutBuffer buffer;
+    std::string block(70000, 'b');  // not a multiple of the stream's buffer size
+    std::fputs("head ", file);
+    buffer.append(block.data(), block.size());
+    buffer.writeTo(file);
+    std::fputs(" tail", file);
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    for (int ch; (ch = std::fgetc(file)) != EOF;) {
+        text += static_cast<char>(ch);
+    }
+    std::fclose(file);
+    EXPECT_EQ(text, Str("head ", block, " tail"));
+    // A device that refuses the bytes: the failure must stay in the stream's error indicator,
+    // where the output's closing finds it.
+    FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    buffer.append(block.data(), block.size());
+    buffer.writeTo(full);
+    EXPECT_EQ(buffer.size(), 0u);
+    std::fflush(full);
+    EXPECT_NE(std::ferror(full), 0);
+    std::fclose(full);
+}
+
 // With list support the lists print in list syntax, which is not made of the arguments' texts:
 // every element is still listed with its own printed form.
 class TermFactsListTest : public TermFactsWalkTest {
