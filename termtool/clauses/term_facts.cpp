@@ -92,7 +92,9 @@ public:
         startMarks(root);
         // The stack of non-variable cells still to be reached, used through locals (see
         // Cursor). Variables are never listed, so they are left out when the arguments are
-        // pushed; the root is listed even if marked, so it is handled before the loop.
+        // pushed (with a branch: a stack depth computed from the cells' contents would make
+        // every later push and pop wait for those cells to arrive from memory); the root is
+        // listed even if marked, so it is handled before the loop.
         if (m_listing.empty()) {
             m_listing.resize(64);
         }
@@ -114,8 +116,9 @@ public:
                 }
                 for (std::size_t i = arity; i-- > 0;) {
                     TermCell* arg = t->args[i];
-                    listing[depth] = arg;
-                    depth += !TermIsVar(arg);
+                    if (!TermIsVar(arg)) {
+                        listing[depth++] = arg;
+                    }
                 }
             }
             // The next cell to list: the topmost one on the stack that is not marked yet.
