@@ -47,29 +47,6 @@ void Grow(Signature* sig) {
     sig->capacity = bigger;
 }
 
-// True when the `length` bytes at `a` and `b` are equal; for the short names of the slots,
-// where a plain loop beats a library call.
-bool SameBytes(const char* a, const char* b, std::size_t length) {
-    for (std::size_t i = 0; i < length; i++) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// True when `slot` holds the name of `length` bytes at `name` (its hash already matched).
-bool SlotHoldsName(const Signature* sig,
-                   const SigNameSlot& slot,
-                   const char* name,
-                   std::size_t length) {
-    if (length <= kSigSlotNameBytes) {
-        return slot.length == length && SameBytes(slot.text, name, length);
-    }
-    const FuncCell& f = sig->symbols[slot.code];
-    return f.name_length == length && std::memcmp(f.name, name, length) == 0;
-}
-
 // The slot holding the name of `length` bytes at `name` (code != 0) or the free slot where it
 // belongs (code 0).
 const SigNameSlot& FindSlot(const Signature* sig,
@@ -79,7 +56,7 @@ const SigNameSlot& FindSlot(const Signature* sig,
     std::size_t mask = sig->name_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const SigNameSlot& slot = sig->name_slots[i];
-        if (slot.code == 0 || (slot.hash == hash && SlotHoldsName(sig, slot, name, length))) {
+        if (slot.code == 0 || (slot.hash == hash && SigSlotHoldsName(sig, slot, name, length))) {
             return slot;
         }
     }
@@ -226,7 +203,15 @@ void SigFree(Signature* sig) {
 
 long SigInsertId(Signature* sig, const char* name, int arity, bool special) {
     std::size_t length = std::strlen(name);
-    std::uint64_t hash = SigNameHash(name, length);
+    return SigInsertIdHashed(sig, name, length, SigNameHash(name, length), arity, special);
+}
+
+long SigInsertIdHashed(Signature* sig,
+                       const char* name,
+                       std::size_t length,
+                       std::uint64_t hash,
+                       int arity,
+                       bool special) {
     if (long code = LookUp(sig, name, length, hash); code != 0) {
         FuncCell& f = sig->symbols[code];
         if (f.arity != arity) {
@@ -238,6 +223,16 @@ long SigInsertId(Signature* sig, const char* name, int arity, bool special) {
         }
         return code;
     }
+    return SigInsertNewHashed(sig, name, length, hash, arity, special);
+}
+
+long SigInsertNewHashed(Signature* sig,
+                        const char* name,
+                        std::size_t length,
+                        std::uint64_t hash,
+                        int arity,
+                        bool special) {
+    QOV_DCHECK(LookUp(sig, name, length, hash) == 0);
     if (sig->symbol_count + 1 == sig->capacity) {
         Grow(sig);
     }
@@ -266,10 +261,10 @@ long SigFindFCode(Signature* sig, const char* name) {
     return LookUp(sig, name, length, SigNameHash(name, length));
 }
 
-long SigFindFCodeHashed(const Signature* sig,
-                        const char* name,
-                        std::size_t length,
-                        std::uint64_t hash) {
+long SigFindFCodeProbe(const Signature* sig,
+                       const char* name,
+                       std::size_t length,
+                       std::uint64_t hash) {
     return LookUp(sig, name, length, hash);
 }
 
