@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "termtool/clauses/proof_state.h"
@@ -47,6 +48,17 @@ constexpr std::size_t kFactBlock = 64 * 1024;
 OutBuffer& factBuffer() {
     static OutBuffer buffer;
     return buffer;
+}
+
+/// Writes "terms(" `name` ",[" with one request for room (the name measured by strlen, which
+/// takes it a word at a time).
+void writeFactHead(OutBuffer& facts, const char* name) {
+    std::size_t length = std::strlen(name);
+    char* to = facts.room(length + 8);
+    std::memcpy(to, "terms(", 6);
+    std::memcpy(to + 6, name, length);
+    std::memcpy(to + 6 + length, ",[", 2);
+    facts.setEnd(to + 8 + length);
 }
 
 /// Output file name of option 3; null when not given.
@@ -147,9 +159,7 @@ int main(int argc, char* argv[]) {
         FactNames names;
         FormulaSet* set = proof_state->input_formulas;
         for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
-            facts.append("terms(", 6);
-            facts.appendCString(f->info && f->info->name ? f->info->name : "");
-            facts.append(",[", 2);
+            writeFactHead(facts, f->info && f->info->name ? f->info->name : "");
             TBPrintTermCompact1(facts, proof_state->terms, f->tformula, 0, &names);
             TBRecUnMarkTerm(f->tformula);
             facts.append("]).\n", 4);

@@ -22,17 +22,26 @@ using namespace termtool::lib;
 
 namespace {
 
-/// Whether the cell is left out of the list: connectives, quantifiers, $true, and the
-/// encoding cell of a non-equational atom ($eqn(atom, $true)).
-inline bool skippedCell(const Signature* sig, const TermCell* t) {
-    long f = t->f_code;
-    if (f == 1 || f == sig->qex_code || f == sig->qall_code) {
-        return true;
-    }
-    if (SigQueryProp(sig, f, SymFOFOperator)) {
-        return true;
-    }
+/// Whether the cells of symbol `f` are left out of the list: $true, the quantifiers and the
+/// connectives.
+inline bool skippedSymbol(const Signature* sig, long f) {
+    return f == 1 || f == sig->qex_code || f == sig->qall_code ||
+           SigQueryProp(sig, f, SymFOFOperator);
+}
+
+/// Whether the cell is the encoding cell of a non-equational atom ($eqn(atom, $true)).
+inline bool encodingCell(const TermCell* t) {
     return t->arity == 2 && t->args[1]->f_code == 1;
+}
+
+/// Whether the cell is left out of the list: a cell of a skipped symbol, or an encoding cell.
+inline bool skippedCell(const Signature* sig, const TermCell* t) {
+    return skippedSymbol(sig, t->f_code) || encodingCell(t);
+}
+
+/// As above, for a cell whose symbol has the entry `name`.
+inline bool skippedCell(const FactNames::Entry& name, const TermCell* t) {
+    return name.skipped || encodingCell(t);
 }
 
 // An element found inside the printed text of another one: its symbol name and its own
@@ -43,12 +52,14 @@ struct Element {
     std::size_t end;
 };
 
-// A cell whose argument list is being printed.
+// A cell whose argument list is being printed. The argument array and its length are kept
+// here, so that a step reads the frame and the array, not the cell as well.
 struct Frame {
-    TermCell* cell;
-    long element;       // the element whose text this cell's ')' ends, or kNoElement
-    std::int32_t next;  // index of the next argument to print
-    bool list;          // the cell was listed here, so its arguments are reached by the listing
+    TermCell** args;     // the cell's arguments
+    long element;        // the element whose text this cell's ')' ends, or kNoElement
+    std::int32_t next;   // index of the next argument to print
+    std::int32_t arity;  // number of arguments
+    bool list;           // the cell was listed here, so its arguments are reached by the listing
 };
 
 constexpr long kNoElement = -1;
@@ -77,39 +88,53 @@ public:
         m_sig = sig;
         m_names = names;
         m_printed = printed_before != 0;
+        m_view = names->view(sig);
         startMarks(root);
-        // The stack of cells still to be reached, used through locals (see Cursor).
+        // The stack of non-variable cells still to be reached, used through locals (see
+        // Cursor). Variables are never listed, so they are left out when the arguments are
+        // pushed (with a branch: a stack depth computed from the cells' contents would make
+        // every later push and pop wait for those cells to arrive from memory); the root is
+        // listed even if marked, so it is handled before the loop.
         if (m_listing.empty()) {
             m_listing.resize(64);
         }
         TermCell** listing = m_listing.data();
+        std::size_t capacity = m_listing.size();
         std::size_t depth = 0;
-        listing[depth++] = root;
-        bool is_root = true;  // the root is listed even if marked
-        while (depth > 0) {
-            TermCell* t = listing[--depth];
-            if (!is_root && (TermIsVar(t) || TermCellQueryProp(t, TPListedMark))) {
-                if (!TermIsVar(t)) {
-                    metMarked(t);
-                }
-                continue;
-            }
-            is_root = false;
+        TermCell* t = root;
+        while (true) {
             mark(t);
-            if (!skippedCell(m_sig, t)) {
-                writeElement(t);
-                continue;
+            const FactNames::Entry& name = entryOf(m_view, t);
+            if (!skippedCell(name, t)) {
+                writeElement(t, name);
+            } else {
+                auto arity = static_cast<std::size_t>(t->arity);
+                if (capacity - depth < arity) {
+                    m_listing.resize(2 * (depth + arity));
+                    listing = m_listing.data();
+                    capacity = m_listing.size();
+                }
+                for (std::size_t i = arity; i-- > 0;) {
+                    TermCell* arg = t->args[i];
+                    if (!TermIsVar(arg)) {
+                        listing[depth++] = arg;
+                    }
+                }
             }
-            auto arity = static_cast<std::size_t>(t->arity);
-            if (m_listing.size() - depth < arity) {
-                m_listing.resize(2 * (depth + arity));
-                listing = m_listing.data();
+            // The next cell to list: the topmost one on the stack that is not marked yet.
+            t = nullptr;
+            while (depth > 0 && t == nullptr) {
+                TermCell* top = listing[--depth];
+                if (TermCellQueryProp(top, TPListedMark)) {
+                    metMarked(top);
+                } else {
+                    t = top;
+                }
             }
-            for (std::size_t i = arity; i-- > 0;) {
-                listing[depth++] = t->args[i];
+            if (t == nullptr) {
+                return m_printed ? 1 : 0;
             }
         }
-        return m_printed ? 1 : 0;
     }
 
 private:
@@ -152,6 +177,17 @@ private:
     // buffer's sink.
     static constexpr std::size_t kSpillLimit = std::size_t{1} << 20;
 
+    // The entry of the symbol of `t` in `names`, a local copy of m_view (both are brought up
+    // to date when the symbol is past the view).
+    const FactNames::Entry& entryOf(FactNames::View& names, const TermCell* t) {
+        auto code = static_cast<std::size_t>(t->f_code);
+        if (code >= names.count) {
+            m_names->find(m_sig, t->f_code);
+            names = m_view = m_names->view(m_sig);
+        }
+        return names.entries[code];
+    }
+
     // Copies an element's text aside (padded for the 16-byte pieces of copyPieces) and returns
     // the copy, valid until the next call.
     const char* keepText(const char* text, std::size_t length) {
@@ -160,10 +196,10 @@ private:
         return m_kept_text.data();
     }
 
-    // Writes the element of the shown, already marked cell `t`, followed by the elements
-    // found in its text.
-    void writeElement(TermCell* t) {
-        const FactNames::Entry& name = m_names->find(m_sig, t->f_code);
+    // Writes the element of the shown, already marked cell `t` (its symbol's entry is
+    // `name`, a copy: the entries move when a name is added), followed by the elements found
+    // in its text.
+    void writeElement(TermCell* t, FactNames::Entry name) {
         Cursor c(m_out);
         c.ensure(2 * name.length + 16 + 8);
         if (m_printed) {
@@ -172,9 +208,10 @@ private:
         }
         m_printed = true;
         *c.to++ = '"';
-        c.to = copyPieces(c.to, m_names->text() + name.offset, name.length);
+        const char* name_text = m_view.name(name);
+        c.to = copyPieces(c.to, name_text, name.length);
         std::memcpy(c.to, "\", \"", 4);
-        c.to = copyPieces(c.to + 4, m_names->text() + name.offset, name.length);
+        c.to = copyPieces(c.to + 4, name_text, name.length);
         if (t->arity == 0) {
             *c.to++ = '"';
             c.finish();
@@ -215,17 +252,20 @@ private:
         c.finish();
     }
 
-    // Copies `n` bytes in 16-byte pieces and returns the end of the copy. Up to 15 bytes past
-    // the end are written (the room asked for holds them; what follows overwrites them) and
-    // read: a name copy is padded for it, and a text cut out of the output lies before the
-    // room, so the bytes read past it are still in the buffer. Such a text may end less than
-    // 16 bytes before `to`, so a piece read can overlap the piece written: memmove, which
-    // allows that (its bytes past the text are the only ones that can be overwritten first,
-    // and they are not part of the copy).
+    // Copies `n` bytes in 16-byte pieces and returns the end of the copy. At least one piece
+    // is copied, so that the usual name or text of up to 16 bytes costs no loop test: up to
+    // 16 bytes past the end are written (the room asked for holds them; what follows
+    // overwrites them) and read: a name copy is padded for it, and a text cut out of the
+    // output lies before the room, so the bytes read past it are still in the buffer. Such a
+    // text may end less than 16 bytes before `to`, so a piece read can overlap the piece
+    // written: memmove, which allows that (its bytes past the text are the only ones that can
+    // be overwritten first, and they are not part of the copy).
     static char* copyPieces(char* to, const char* from, std::size_t n) {
-        for (std::size_t i = 0; i < n; i += 16) {
+        std::size_t i = 0;
+        do {
             std::memmove(to + i, from + i, 16);
-        }
+            i += 16;
+        } while (i < n);
         return to + n;
     }
 
@@ -238,11 +278,12 @@ private:
             m_frames.resize(64);
         }
         Frame* frames = m_frames.data();
+        FactNames::View names = m_view;
         std::size_t depth = 0;
-        frames[depth++] = {root, kNoElement, 0, true};
+        frames[depth++] = {root->args, kNoElement, 0, root->arity, true};
         while (depth > 0) {
             Frame& frame = frames[depth - 1];
-            if (frame.next == frame.cell->arity) {
+            if (frame.next == frame.arity) {
                 c.ensure(1);
                 *c.to++ = ')';
                 if (frame.element != kNoElement) {
@@ -252,7 +293,7 @@ private:
                 continue;
             }
             bool comma = frame.next > 0;
-            TermCell* t = frame.cell->args[frame.next++];
+            TermCell* t = frame.args[frame.next++];
             bool list = frame.list;  // `frame` is not used below: the step may push
             if (TermIsVar(t)) {
                 long follow = -1;
@@ -262,7 +303,12 @@ private:
                     *c.to = ',';
                     c.to += comma;
                     *c.to++ = 'X';
-                    c.to = std::to_chars(c.to, c.to + 20, -bound->f_code).ptr;
+                    long number = -bound->f_code;
+                    if (number < 10) {  // the usual X1 ... X9 without a conversion call
+                        *c.to++ = static_cast<char>('0' + number);
+                    } else {
+                        c.to = std::to_chars(c.to, c.to + 20, number).ptr;
+                    }
                     continue;
                 }
                 // A bound variable prints as its binding; the listing does not go through it.
@@ -278,13 +324,13 @@ private:
             if (listed) {
                 mark(t);
             }
-            bool shown = listed && !skippedCell(m_sig, t);
-            const FactNames::Entry& name = m_names->find(m_sig, t->f_code);
+            const FactNames::Entry& name = entryOf(names, t);
+            bool shown = listed && !skippedCell(name, t);
             c.ensure(name.length + 16 + 2);
             *c.to = ',';
             c.to += comma;
             std::size_t start = c.offset();
-            c.to = copyPieces(c.to, m_names->text() + name.offset, name.length);
+            c.to = copyPieces(c.to, names.name(name), name.length);
             std::size_t name_end = start + name.length;
             long element = kNoElement;
             if (shown) {
@@ -297,37 +343,35 @@ private:
                     m_frames.resize(2 * depth);
                     frames = m_frames.data();
                 }
-                frames[depth++] = {t, element, 0, listed};
+                frames[depth++] = {t->args, element, 0, t->arity, listed};
             }
         }
     }
 
-    // The record of the marks set by the last call. TBRecUnMarkTerm on that call's root clears
-    // the recorded cells directly when they are all the marked cells reachable from the root:
-    // the call reached every such cell at a place where it lists (the marks are set and walked
-    // along the same argument positions) and found none of them marked by someone else. A
-    // marked cell met there is checked against the record while it is short; in a longer one
-    // the record is given up and the unmarking walks the graph.
+    // The record of the marks set by the last call, and of the marked cells it met at places
+    // where it lists. TBRecUnMarkTerm on that call's root clears the recorded cells directly,
+    // and then walks the graph only from those met cells that are still marked: these were
+    // marked by someone else, and every marked cell reachable from the root that the call did
+    // not mark is reachable through marked cells from one of them (the call reached every
+    // argument of the cells it marked, at a place where it lists, and marks are cleared along
+    // the same argument positions). The root must be unmarked at the start; else the record
+    // is given up and the unmarking walks the graph from the root.
     void startMarks(TermCell* root) {
         m_marked.clear();
+        m_met.clear();
         m_marked_root = root;
-        m_marked_exact = !TermIsVar(root) && !TermCellQueryProp(root, TPListedMark);
+        m_marked_exact = !TermCellQueryProp(root, TPListedMark);
     }
 
+    // Marks `t`, a non-variable cell.
     void mark(TermCell* t) {
         TermCellSetProp(t, TPListedMark);
-        if (!TermIsVar(t)) {
-            m_marked.push_back(t);
-        }
+        m_marked.push_back(t);
     }
 
-    // `t`, a non-variable cell at a listing place, is marked already.
-    void metMarked(TermCell* t) {
-        if (m_marked_exact && (m_marked.size() > kRecordSearchLimit ||
-                              std::find(m_marked.begin(), m_marked.end(), t) == m_marked.end())) {
-            m_marked_exact = false;
-        }
-    }
+    // `t`, a non-variable cell at a listing place, is marked already: by this call, or by
+    // someone else (that is found out when the marks are cleared).
+    void metMarked(TermCell* t) { m_met.push_back(t); }
 
 public:
     /// Work storage of the unmarking walk (one call per fact), kept between calls.
@@ -335,6 +379,7 @@ public:
 
     /// Work storage of the list-syntax walk: its stack of cells and one element's text.
     std::vector<TermCell*>& listStack() { return m_list_stack; }
+
     std::string& listText() { return m_list_text; }
 
     /// Forgets the record (a walk that does not keep one is about to set marks).
@@ -349,24 +394,30 @@ public:
         for (TermCell* t : m_marked) {
             TermCellDelProp(t, TPListedMark);
         }
+        for (TermCell* t : m_met) {
+            if (TermCellQueryProp(t, TPListedMark)) {
+                TBTermDelPropReachable(t, TPListedMark, true, m_unmark_stack);
+            }
+        }
         m_marked.clear();
+        m_met.clear();
         m_marked_root = nullptr;
         return true;
     }
 
 private:
-    static constexpr std::size_t kRecordSearchLimit = 64;
-
     TermCell* m_marked_root = nullptr;
     bool m_marked_exact = false;
     std::vector<TermCell*> m_marked;
+    std::vector<TermCell*> m_met;  // marked cells met at listing places (repeats kept)
 
     OutBuffer* m_out = nullptr;
     Signature* m_sig = nullptr;
     FactNames* m_names = nullptr;
+    FactNames::View m_view{};          // m_names with every symbol of m_sig in it
     bool m_printed = false;            // an element was written before, so the next needs ", "
     std::vector<TermCell*> m_listing;  // storage of run's stack (its size is the capacity)
-    std::vector<Frame> m_frames;       // storage of printArguments' stack (its size is the capacity)
+    std::vector<Frame> m_frames;  // storage of printArguments' stack (its size is the capacity)
     std::vector<Element> m_found;
     std::vector<char> m_kept_text;  // a long fact's element text, kept aside while it is spilled
     std::vector<TermCell*> m_unmark_stack;
@@ -414,32 +465,37 @@ int printWithLists(OutBuffer& out, Signature* sig, TermCell* root, int printed_b
 }  // namespace
 
 void FactNames::clear() {
-    m_generation++;
-    m_text.clear();
-    if (m_generation == 0) {  // wrapped around: entries of generation 0 would look valid
-        m_entries.clear();
-        m_generation = 1;
-    }
+    m_entries.clear();
+    m_long_names.clear();
 }
 
 const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
-    auto index = static_cast<std::size_t>(code);
-    if (index >= m_entries.size()) {
-        m_entries.resize(std::max(index, static_cast<std::size_t>(sig->symbol_count)) + 1,
-                         Entry{0, 0, 0});
+    auto last =
+        std::max(static_cast<std::size_t>(code), static_cast<std::size_t>(sig->symbol_count));
+    std::size_t first = m_entries.size();
+    m_entries.resize(last + 1, Entry{0, false, 0, {}});
+    for (std::size_t index = std::max(first, std::size_t{1}); index <= last; index++) {
+        const FuncCell& symbol = sig->symbols[index];
+        std::size_t length = symbol.name_length;  // the signature measured the name once
+        Entry& entry = m_entries[index];
+        entry.length = static_cast<std::uint32_t>(length);
+        entry.skipped = skippedSymbol(sig, static_cast<long>(index));
+        if (length <= kInlineName) {
+            std::memcpy(entry.inline_name, symbol.name, length);
+        } else {
+            entry.offset = m_long_names.size();
+            m_long_names.resize(entry.offset + (length + 15) / 16 * 16);
+            std::memcpy(m_long_names.data() + entry.offset, symbol.name, length);
+        }
     }
-    const FuncCell& symbol = sig->symbols[code];
-    const char* name = symbol.name;
-    std::size_t length = symbol.name_length;  // the signature measured the name once
-    std::size_t offset = m_text.size();
-    m_text.resize(offset + (length + 15) / 16 * 16);
-    std::memcpy(m_text.data() + offset, name, length);
-    m_entries[index] = {m_generation, static_cast<std::uint32_t>(length), offset};
-    return m_entries[index];
+    return m_entries[static_cast<std::size_t>(code)];
 }
 
 int TBPrintTermCompact1(
     OutBuffer& out, TermBank* bank, TermCell* term, int printed_before, FactNames* names) {
+    if (TermIsVar(term)) {
+        return printed_before != 0 ? 1 : 0;  // a variable is never an element
+    }
     if (SigSupportLists != 0 && TermPrintLists != 0) {
         FactWriter::instance().forgetMarks();
         return printWithLists(out, bank->sig, term, printed_before);

@@ -29,42 +29,70 @@ int TBPrintTermCompact1(FILE* out,
                         int printed_before);
 
 /// Copies of the symbol names of one signature for the fact writer: each name measured once
-/// and kept padded to 16-byte pieces, so that writing it is a copy of a known length. The
-/// copies stay right while the signature only gains symbols; use one FactNames with one
-/// signature, and not past the signature's life (the term tool makes one for the facts it
-/// writes after each file).
+/// and kept readable in 16-byte pieces, so that writing it is a copy of a known length. A
+/// name of at most 16 bytes is kept in its entry, so that writing a symbol reads one record.
+/// The table holds every symbol of the signature from the first `find` on (a dense array
+/// indexed by code: looking a symbol up is one index); symbols the signature gains later are
+/// added when first asked for. Use one FactNames with one signature, and not past the
+/// signature's life (the term tool makes one for the facts it writes after each file).
 class FactNames {
 public:
-    /// One name: `length` bytes at `offset` of the copies, readable in 16-byte pieces.
-    struct Entry {
-        std::uint32_t generation;  ///< valid when equal to the FactNames' generation
+    /// Names up to this length are kept in the entry itself.
+    static constexpr std::size_t kInlineName = 16;
+
+    /// One symbol: its name of `length` bytes (see `name`), and whether its cells are left out
+    /// of the list whatever their arguments ($true, the quantifiers and the connectives), so
+    /// that the writer need not look at the symbol in the signature again.
+    struct alignas(32) Entry {
         std::uint32_t length;
-        std::size_t offset;
+        bool skipped;
+        std::size_t offset;             ///< a longer name: where its copy starts in the copies
+        char inline_name[kInlineName];  ///< a short name, padded with zeros
     };
 
-    /// Forgets every name (the entries are not touched: they just stop being valid).
+    /// Forgets every name.
     void clear();
 
-    /// The entry of symbol `code` of `sig`, copied on first use.
+    /// The entry of symbol `code` (> 0) of `sig`.
     const Entry& find(const termtool::lib::Signature* sig, long code) {
         if (static_cast<std::size_t>(code) < m_entries.size()) {
-            const Entry& e = m_entries[static_cast<std::size_t>(code)];
-            if (e.generation == m_generation) {
-                return e;
-            }
+            return m_entries[static_cast<std::size_t>(code)];
         }
         return add(sig, code);
     }
 
-    /// Start of the copies; `Entry::offset` counts from here. Valid until the next `find`.
-    const char* text() const { return m_text.data(); }
+    /// The name of `entry`, readable in 16-byte pieces up to the next multiple of 16 past its
+    /// length. Valid until the next `find`.
+    const char* name(const Entry& entry) const {
+        return entry.length <= kInlineName ? entry.inline_name : m_long_names.data() + entry.offset;
+    }
+
+    /// The table as it stands, for a writer's inner loop to keep in locals (stores of output
+    /// text do not make the compiler reload it): valid until the next `find` that adds.
+    struct View {
+        const Entry* entries;
+        std::size_t count;  ///< entries[code] is valid for code < count
+        const char* long_names;
+
+        /// As FactNames::name.
+        const char* name(const Entry& entry) const {
+            return entry.length <= kInlineName ? entry.inline_name : long_names + entry.offset;
+        }
+    };
+
+    /// The table with every symbol of `sig` in it.
+    View view(const termtool::lib::Signature* sig) {
+        find(sig, 1);
+        return {m_entries.data(), m_entries.size(), m_long_names.data()};
+    }
 
 private:
+    /// Adds the entries of every symbol up to `code` and up to the signature's last one.
     const Entry& add(const termtool::lib::Signature* sig, long code);
 
-    std::uint32_t m_generation = 1;  ///< entries of other generations are forgotten
-    std::vector<Entry> m_entries;    ///< indexed by symbol code
-    std::vector<char> m_text;        ///< the copies, each padded to a multiple of 16 bytes
+    std::vector<Entry> m_entries;    ///< indexed by symbol code (entry 0 unused)
+    std::vector<char> m_long_names;  ///< the names longer than kInlineName, each padded to a
+                                     ///< multiple of 16 bytes
 };
 
 /// As above, gathering the elements in `out` (the caller writes the buffer to its stream).

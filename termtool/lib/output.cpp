@@ -1,6 +1,8 @@
 // Output files and the program-wide result stream.
 #include "termtool/lib/output.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -68,8 +70,26 @@ OutBuffer::~OutBuffer() {
 }
 
 void OutBuffer::writeTo(std::FILE* out) {
-    if (m_size > 0) {
-        std::fwrite(m_data, 1, m_size, out);
+    // The block goes to the file descriptor with one write call: through fwrite, a block
+    // that is not a multiple of the stream's buffer size costs a second call for its tail.
+    // Whatever the stream still holds goes first. A failed call hands the rest to fwrite,
+    // which fails as well and leaves its error in the stream's error indicator, as before.
+    const char* from = m_data;
+    std::size_t left = m_size;
+    int fd = std::fflush(out) == 0 ? fileno(out) : -1;
+    while (left > 0 && fd >= 0) {
+        ssize_t written = ::write(fd, from, left);
+        if (written > 0) {
+            from += written;
+            left -= static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    if (left > 0) {
+        std::fwrite(from, 1, left, out);
     }
     m_size = 0;
 }

@@ -82,6 +82,13 @@ TEST_F(TermFactsTest, VariablesAppearOnlyInsidePrintedTerms) {
     EXPECT_EQ(Fact(f), "\"p\", \"p(X1,g(X1,X2))\", \"g\", \"g(X1,X2)\"");
 }
 
+TEST_F(TermFactsTest, VariableNumbersOfOneAndMoreDigits) {
+    // X9 is written by the one-digit path, X10 and X11 by the conversion; a wrong boundary
+    // would turn X10 into "X:" or lose a digit.
+    TFormula* f = Formula("p(A, B, C, D, E, F, G, H, I, J, K)");
+    EXPECT_EQ(Fact(f), "\"p\", \"p(X1,X2,X3,X4,X5,X6,X7,X8,X9,X10,X11)\"");
+}
+
 TEST_F(TermFactsTest, PrintedBeforeDecidesTheFirstSeparator) {
     TFormula* f = Formula("p(a)");
     int result = -1;
@@ -90,6 +97,20 @@ TEST_F(TermFactsTest, PrintedBeforeDecidesTheFirstSeparator) {
     // Nothing listed, but an element was written before: the result stays 1.
     EXPECT_EQ(Fact(Formula("$true"), 1, &result), "");
     EXPECT_EQ(result, 1);
+}
+
+TEST_F(TermFactsTest, VariableRootIsNoElement) {
+    // A variable has no symbol: the writer must not look one up for it (it would index the
+    // symbol table with a negative code), and lists nothing.
+    Scanner* in = Scan("X");
+    TermCell* x = TBTermParse(in, bank);
+    DestroyScanner(in);
+    ASSERT_TRUE(TermIsVar(x));
+    for (int printed_before : {0, 1}) {
+        int result = -1;
+        EXPECT_EQ(Fact(x, printed_before, &result), "");
+        EXPECT_EQ(result, printed_before);
+    }
 }
 
 TEST_F(TermFactsTest, MarksFromOneFactDoNotLeakIntoTheNext) {

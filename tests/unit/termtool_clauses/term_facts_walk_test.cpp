@@ -209,6 +209,13 @@ TEST_F(TermFactsWalkTest, UnmarkingClearsMarksThatTheLastCallDidNotSet) {
         // The listing stops at f(a), which it finds marked; a stays unmarked below it.
         {"a subterm marked by hand",
          [](TFormula* f) { TermCellSetProp(f->args[0]->args[0], TPListedMark); }},
+        // f(a) and a marked by hand: the listing meets only f(a), but a is reachable through
+        // marked cells and must be cleared as well.
+        {"a marked chain below a listing place",
+         [](TFormula* f) {
+             TermCellSetProp(f->args[0]->args[0], TPListedMark);
+             TermCellSetProp(f->args[0]->args[0]->args[0], TPListedMark);
+         }},
         // The root is listed even though it is marked.
         {"the root marked by hand", [](TFormula* f) { TermCellSetProp(f, TPListedMark); }},
         // A second fact over g(b) marked it first and is not unmarked before.
@@ -256,8 +263,8 @@ TEST_F(TermFactsWalkTest, UnmarkingAfterOtherCallsInBetween) {
 }
 
 TEST_F(TermFactsWalkTest, ManyListedCellsBeforeAMarkedOne) {
-    // More cells are listed than the writer compares a marked cell against before it meets
-    // c again and then h(d), marked by hand; the unmarking must still clear h(d).
+    // A long record of marks before the writer meets c again (marked by itself) and then
+    // h(d), marked by hand; the unmarking must tell the two apart and still clear h(d).
     std::string atom = "p(";
     for (int i = 0; i < 80; i++) {
         atom += Str("k", i, "(c),");
@@ -399,6 +406,37 @@ TEST(OutBufferTest, GathersPiecesAndWritesThemOnce) {
     EXPECT_EQ(buffer.size(), 0u);
     // Emptied: a second write adds nothing.
     EXPECT_EQ(CaptureText([&](FILE* out) { buffer.writeTo(out); }), "");
+}
+
+TEST(OutBufferTest, WritesAfterWhatTheStreamHoldsAndReportsFailureThroughIt) {
+    // A file stream: the block goes to its descriptor, after the text the stream still holds,
+    // and both are in the file in the order they were written.
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    OutBuffer buffer;
+    std::string block(70000, 'b');  // not a multiple of the stream's buffer size
+    std::fputs("head ", file);
+    buffer.append(block.data(), block.size());
+    buffer.writeTo(file);
+    std::fputs(" tail", file);
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    for (int ch; (ch = std::fgetc(file)) != EOF;) {
+        text += static_cast<char>(ch);
+    }
+    std::fclose(file);
+    EXPECT_EQ(text, Str("head ", block, " tail"));
+    // A device that refuses the bytes: the failure must stay in the stream's error indicator,
+    // where the output's closing finds it.
+    FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    buffer.append(block.data(), block.size());
+    buffer.writeTo(full);
+    EXPECT_EQ(buffer.size(), 0u);
+    std::fflush(full);
+    EXPECT_NE(std::ferror(full), 0);
+    std::fclose(full);
 }
 
 // With list support the lists print in list syntax, which is not made of the arguments' texts:
