@@ -465,27 +465,67 @@ int printWithLists(OutBuffer& out, Signature* sig, TermCell* root, int printed_b
 }  // namespace
 
 void FactNames::clear() {
-    m_entries.clear();
-    m_long_names.clear();
+    MemBigFree(m_entries, m_count * sizeof(Entry));
+    MemBigFree(m_long_names, m_long_bytes);
+    m_entries = nullptr;
+    m_count = 0;
+    m_long_names = nullptr;
+    m_long_bytes = 0;
 }
+
+namespace {
+
+// A name longer than FactNames::kInlineName takes its length rounded up to 16 bytes.
+std::size_t paddedLength(std::size_t length) {
+    return (length + 15) / 16 * 16;
+}
+
+// `block` of `old_bytes` (null when 0) grown to `new_bytes`.
+void* growBig(void* block, std::size_t old_bytes, std::size_t new_bytes) {
+    return block == nullptr ? MemBigAlloc(new_bytes) : MemBigGrow(block, old_bytes, new_bytes);
+}
+
+}  // namespace
 
 const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
     auto last =
         std::max(static_cast<std::size_t>(code), static_cast<std::size_t>(sig->symbol_count));
-    std::size_t first = m_entries.size();
-    m_entries.resize(last + 1, Entry{0, false, 0, {}});
-    for (std::size_t index = std::max(first, std::size_t{1}); index <= last; index++) {
+    std::size_t first = std::max(m_count, std::size_t{1});
+    // The new symbols' long names are measured first, so that each table grows once.
+    std::size_t long_bytes = m_long_bytes;
+    for (std::size_t index = first; index <= last; index++) {
+        std::size_t length = sig->symbols[index].name_length;
+        if (length > kInlineName) {
+            long_bytes += paddedLength(length);
+        }
+    }
+    m_entries = static_cast<Entry*>(
+        growBig(m_entries, m_count * sizeof(Entry), (last + 1) * sizeof(Entry)));
+    if (m_count == 0) {
+        m_entries[0] = Entry{0, false, 0, {}};
+    }
+    m_count = last + 1;
+    if (long_bytes != m_long_bytes) {
+        m_long_names = static_cast<char*>(growBig(m_long_names, m_long_bytes, long_bytes));
+    }
+    std::size_t offset = m_long_bytes;
+    m_long_bytes = long_bytes;
+    for (std::size_t index = first; index <= last; index++) {
         const FuncCell& symbol = sig->symbols[index];
         std::size_t length = symbol.name_length;  // the signature measured the name once
         Entry& entry = m_entries[index];
-        entry.length = static_cast<std::uint32_t>(length);
-        entry.skipped = skippedSymbol(sig, static_cast<long>(index));
+        entry = Entry{static_cast<std::uint32_t>(length),
+                      skippedSymbol(sig, static_cast<long>(index)),
+                      0,
+                      {}};
         if (length <= kInlineName) {
             std::memcpy(entry.inline_name, symbol.name, length);
         } else {
-            entry.offset = m_long_names.size();
-            m_long_names.resize(entry.offset + (length + 15) / 16 * 16);
-            std::memcpy(m_long_names.data() + entry.offset, symbol.name, length);
+            entry.offset = offset;
+            std::size_t padded = paddedLength(length);
+            std::memcpy(m_long_names + offset, symbol.name, length);
+            std::memset(m_long_names + offset + length, 0, padded - length);
+            offset += padded;
         }
     }
     return m_entries[static_cast<std::size_t>(code)];

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "termtool/lib/memory.h"
+
 namespace termtool::lib {
 struct TermCell;
 struct TermBank;
@@ -43,19 +45,24 @@ public:
     /// One symbol: its name of `length` bytes (see `name`), and whether its cells are left out
     /// of the list whatever their arguments ($true, the quantifiers and the connectives), so
     /// that the writer need not look at the symbol in the signature again.
-    struct alignas(32) Entry {
+    struct alignas(16) Entry {
         std::uint32_t length;
         bool skipped;
         std::size_t offset;             ///< a longer name: where its copy starts in the copies
         char inline_name[kInlineName];  ///< a short name, padded with zeros
     };
 
+    FactNames() = default;
+    FactNames(const FactNames&) = delete;
+    FactNames& operator=(const FactNames&) = delete;
+    ~FactNames() { clear(); }
+
     /// Forgets every name.
     void clear();
 
     /// The entry of symbol `code` (> 0) of `sig`.
     const Entry& find(const termtool::lib::Signature* sig, long code) {
-        if (static_cast<std::size_t>(code) < m_entries.size()) {
+        if (static_cast<std::size_t>(code) < m_count) {
             return m_entries[static_cast<std::size_t>(code)];
         }
         return add(sig, code);
@@ -64,7 +71,7 @@ public:
     /// The name of `entry`, readable in 16-byte pieces up to the next multiple of 16 past its
     /// length. Valid until the next `find`.
     const char* name(const Entry& entry) const {
-        return entry.length <= kInlineName ? entry.inline_name : m_long_names.data() + entry.offset;
+        return entry.length <= kInlineName ? entry.inline_name : m_long_names + entry.offset;
     }
 
     /// The table as it stands, for a writer's inner loop to keep in locals (stores of output
@@ -83,16 +90,21 @@ public:
     /// The table with every symbol of `sig` in it.
     View view(const termtool::lib::Signature* sig) {
         find(sig, 1);
-        return {m_entries.data(), m_entries.size(), m_long_names.data()};
+        return {m_entries, m_count, m_long_names};
     }
 
 private:
     /// Adds the entries of every symbol up to `code` and up to the signature's last one.
     const Entry& add(const termtool::lib::Signature* sig, long code);
 
-    std::vector<Entry> m_entries;    ///< indexed by symbol code (entry 0 unused)
-    std::vector<char> m_long_names;  ///< the names longer than kInlineName, each padded to a
-                                     ///< multiple of 16 bytes
+    // Both tables are blocks of MemBigAlloc, grown once per `add` to the exact size the new
+    // symbols need: a large table lies in huge pages, so filling it takes few page faults,
+    // and it is never copied on the way to its size.
+    Entry* m_entries = nullptr;    ///< indexed by symbol code (entry 0 unused)
+    std::size_t m_count = 0;       ///< entries in use (and allocated)
+    char* m_long_names = nullptr;  ///< the names longer than kInlineName, each padded with
+                                   ///< zeros to a multiple of 16 bytes
+    std::size_t m_long_bytes = 0;  ///< bytes of m_long_names in use (and allocated)
 };
 
 /// As above, gathering the elements in `out` (the caller writes the buffer to its stream).
