@@ -15,6 +15,7 @@
 #include "termtool/lib/cl_state.h"
 #include "termtool/lib/errors.h"
 #include "termtool/lib/file_names.h"
+#include "termtool/lib/memory.h"
 #include "termtool/lib/output.h"
 #include "termtool/lib/scanner.h"
 
@@ -135,6 +136,7 @@ int main(int argc, char* argv[]) {
     // signal that ends the process silently.
     std::signal(SIGPIPE, SIG_IGN);
     InitIO(argv[0]);
+    MemInstallNewHandler();
     CLState* state = process_options(argc, argv);
     FormulaTermEncoding = 1;
     if (state->count == 0) {

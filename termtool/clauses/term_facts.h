@@ -55,6 +55,7 @@ public:
     FactNames() = default;
     FactNames(const FactNames&) = delete;
     FactNames& operator=(const FactNames&) = delete;
+
     ~FactNames() { clear(); }
 
     /// Forgets every name.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "termtool/lib/errors.h"
@@ -347,6 +348,19 @@ void SetMemoryLimit(rlim_t limit) {
     }
     setOneLimit(RLIMIT_DATA, limit);
     setOneLimit(RLIMIT_AS, limit);
+}
+
+void MemInstallNewHandler() {
+    // operator new calls this when the system refuses memory, and tries again when it returns:
+    // the first refusal gives the cached blocks back for that one retry, as SecureMalloc does;
+    // a refusal after the shortage was noted ends the program with the out-of-memory report.
+    std::set_new_handler([] {
+        if (MemIsLow == 0) {
+            prepareRetry();
+            return;
+        }
+        outOfMemory(true);
+    });
 }
 
 void MemFlushFreeList() {

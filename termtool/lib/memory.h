@@ -82,6 +82,11 @@ char* SecureStrndup(const char* text, std::size_t n);
 /// with it.
 void MemFlushFreeList();
 
+/// Makes operator new (the C++ containers) fail as SecureMalloc does: one retry after the
+/// cached blocks are given back, then the out-of-memory report and status 1, in place of an
+/// uncaught std::bad_alloc.
+void MemInstallNewHandler();
+
 /// Number of blocks currently cached for block size `size` (0 for uncached sizes).
 long MemFreeListLength(std::size_t size);
 

@@ -2,8 +2,10 @@
 // allocation seam, so that failures can be produced on demand).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
@@ -171,6 +173,32 @@ TEST(BaseMemory, PersistentFailureEndsWithStatus1) {
         EXPECT_NE(result.out.find("# Maximum resident set size: "), std::string::npos);
         EXPECT_EQ(result.out.find("not reached"), std::string::npos);
     }
+}
+
+TEST(BaseMemory, ContainerRefusedMemoryEndsAsSecureMalloc) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator ends the program itself on such a request";
+#else
+    // A std::vector that cannot grow ends with the program's out-of-memory report and status 1
+    // (one flush of the cached blocks first), not with an uncaught std::bad_alloc (status 134).
+    auto result = RunChild([] {
+        InitError("ondrik");
+        Verbose = 1;
+        MemInstallNewHandler();
+        std::vector<char> huge;
+        huge.reserve(SIZE_MAX / 4);
+        std::puts("not reached");
+    });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "ondrik: MemFlushFreeList() called for cleanup or reorganization\n"
+              "ondrik: Out of Memory\n");
+    EXPECT_EQ(result.out.rfind(
+                  "# Failure: Resource limit exceeded (memory)\n# SZS status: ResourceOut\n", 0),
+              0u)
+        << result.out;
+    EXPECT_EQ(result.out.find("not reached"), std::string::npos);
+#endif
 }
 
 TEST(BaseMemory, FlushMessageUnderVerbose) {
