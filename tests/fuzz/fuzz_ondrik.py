@@ -335,7 +335,26 @@ def m_whole(data, rng):
                        b"fof(a,axiom,p)", b"include('Axioms/CSR003+3.ax').", b"\x00"])
 
 
-MUTATORS = [m_flip, m_punct, m_word, m_truncate, m_lines, m_tokens, m_long_token, m_rename_long,
+def m_similar_names(data, rng):
+    """Inserts statements over names of many lengths that share long prefixes and differ only in
+    their last characters, so that names compared or hashed a word at a time meet every length
+    and every position of the first difference."""
+    prefix = bytes(rng.choice(b"abcdefgh") for _ in range(rng.randint(0, 40)))
+    names = []
+    for _ in range(rng.randint(2, 30)):
+        n = rng.randint(0, 33)
+        names.append(b"s" + prefix[:n] + bytes(rng.choice(b"xyz_0") for _ in range(rng.randint(0, 3))))
+    stmts = []
+    for i in range(rng.randint(1, 20)):
+        f, g, c = rng.choice(names), rng.choice(names), rng.choice(names)
+        quoted = rng.choice([b"", b"'"])
+        stmts.append(b"fof(%s%s%s, axiom, p%s(%s(X, %s), %s%s%s)).\n" % (
+            quoted, rng.choice(names), quoted, f, g, c, quoted, rng.choice(names), quoted))
+    p = rng.choice([m.end() for m in STATEMENT_END.finditer(data[:200000])] or [len(data)])
+    return data[:p] + b"\n" + b"".join(stmts) + data[p:]
+
+
+MUTATORS = [m_similar_names, m_flip, m_punct, m_word, m_truncate, m_lines, m_tokens, m_long_token, m_rename_long,
             m_boundary, m_boundary, m_white, m_odd_bytes, m_nesting, m_statements, m_rename_long]
 
 
@@ -394,9 +413,10 @@ def read_output(f):
         total += len(chunk)
 
 
-def run_one(binary, args, cwd, env, timeout, stdin_path=None, pieces=None):
+def run_one(binary, args, cwd, env, timeout, stdin_path=None, pieces=None, out_pipe=False):
     """Runs `binary` with `args` in `cwd`. Standard input is /dev/null, the file `stdin_path`,
-    or, with `pieces` (list of (bytes, pause seconds)), a pipe written piece by piece."""
+    or, with `pieces` (list of (bytes, pause seconds)), a pipe written piece by piece. Standard
+    output goes to a file, or with `out_pipe` to a pipe read in small pieces."""
     stdin = subprocess.DEVNULL
     fin = None
     if pieces is not None:
@@ -405,9 +425,18 @@ def run_one(binary, args, cwd, env, timeout, stdin_path=None, pieces=None):
         fin = open(stdin_path, "rb")
         stdin = fin
     with tempfile.TemporaryFile(dir=cwd) as fout, tempfile.TemporaryFile(dir=cwd) as ferr:
-        proc = subprocess.Popen([binary] + args, cwd=cwd, env=env, stdin=stdin, stdout=fout,
-                                stderr=ferr)
-        writer = None
+        proc = subprocess.Popen([binary] + args, cwd=cwd, env=env, stdin=stdin,
+                                stdout=subprocess.PIPE if out_pipe else fout, stderr=ferr)
+        writer = reader = None
+        if out_pipe:
+            def drain():
+                while True:
+                    chunk = proc.stdout.read(4093)
+                    if not chunk:
+                        break
+                    fout.write(chunk)
+            reader = threading.Thread(target=drain)
+            reader.start()
         if pieces is not None:
             def feed():
                 try:
@@ -434,6 +463,9 @@ def run_one(binary, args, cwd, env, timeout, stdin_path=None, pieces=None):
             timed_out = True
         if writer:
             writer.join()
+        if reader:
+            reader.join()
+            proc.stdout.close()
         if fin:
             fin.close()
         out, out_digest, out_len = read_output(fout)
@@ -493,8 +525,26 @@ def run_case(opts, env, work, files, mode, rng):
         stdin_path, args = os.path.join(work, names[0]), ["-"]
     elif mode == "pipe":
         pieces, args = make_pieces(files[0][1], rng), []
-    ref = run_one(opts.ref, args, work, env, opts.timeout, stdin_path, pieces)
-    new = run_one(opts.new, args, work, env, opts.timeout, stdin_path, pieces)
+    elif mode == "verbose":
+        args = ["-v"] + names
+    elif mode == "output":
+        args = ["-o", "facts.out"] + names
+    outcomes = []
+    for binary in (opts.ref, opts.new):
+        o = run_one(binary, args, work, env, opts.timeout, stdin_path, pieces,
+                    out_pipe=(mode == "outpipe"))
+        if mode == "output":
+            # The facts go to the file: its content is compared as standard output is.
+            path = os.path.join(work, "facts.out")
+            if os.path.exists(path):
+                with open(path, "rb") as f:
+                    kept, o.out_digest, o.out_len = read_output(f)
+                o.out += b"\n--- facts.out ---\n" + kept
+                os.unlink(path)
+            else:
+                o.out_digest = "no output file"
+        outcomes.append(o)
+    ref, new = outcomes
     return compare(ref, new), ref, new, args
 
 
@@ -568,7 +618,8 @@ def fuzz(opts):
                 name, data = wrng.choice(seeds)
                 data = cut_statements(data, wrng, opts.max_bytes if wrng.random() < 0.9 else 4 << 20)
                 data = mutate(data, wrng, seeds)
-                mode = wrng.choice(["file", "file", "file", "stdin", "pipe", "dash", "two"])
+                mode = wrng.choice(["file", "file", "file", "stdin", "pipe", "dash", "two",
+                                    "output", "outpipe", "verbose"])
                 files = [("input.p", data)]
                 if mode == "two":
                     other = cut_statements(wrng.choice(seeds)[1], wrng, opts.max_bytes)
