@@ -5,6 +5,9 @@ TPTP inputs and keeps every input on which they differ in standard output, stand
 ends by a signal, a sanitizer report or a time-out the reference does not have. A reference
 that itself crashes on an input makes no finding. Not part of ctest: run it by hand.
 
+A sanitizer build is best compared with a sanitizer build of the reference: both are slow on
+the same inputs (very long lines, say), so that a time-out of the new one alone means something.
+
 Usage: fuzz_ondrik.py --ref REF --new NEW [--seeds PATH ...] [--budget SEC] [--seed S]
                       [--out DIR] [--timeout SEC] [--jobs N] [--tptp DIR]
        fuzz_ondrik.py --ref REF --new NEW --minimise FINDING_DIR
@@ -43,6 +46,10 @@ WORDS = [b"fof", b"cnf", b"tff", b"thf", b"tcf", b"fot", b"include", b"axiom", b
          b"file", b"'Axioms/GEO010+1.ax'", b"'Axioms/CSR003+3.ax'", b"[]", b"0", b"1.5", b"-3",
          b"1/2", b"1e10", b"007", b"123456789012345678901234567890"]
 
+# Words a rename must leave alone for the input to stay well formed.
+RESERVED_WORDS = {b"fof", b"cnf", b"tff", b"thf", b"tcf", b"fot", b"include", b"axiom",
+                  b"hypothesis", b"conjecture", b"negated_conjecture", b"plain", b"lemma",
+                  b"theorem", b"definition", b"assumption", b"corollary", b"type", b"unknown"}
 TOKEN_RE = re.compile(rb"\s+|%[^\n]*|/\*.*?\*/|'(?:[^'\\]|\\.)*'|\"(?:[^\"\\]|\\.)*\""
                       rb"|[A-Za-z0-9_$]+|\S", re.S)
 IDENT_RE = re.compile(rb"(?<![A-Za-z0-9_$'])[a-z][A-Za-z0-9_]*(?![A-Za-z0-9_'(])")
@@ -61,10 +68,8 @@ def gen_term(rng, depth, names):
         if r < 0.8:
             return rng.choice(names["consts"])
         if r < 0.9:
-            return rng.choice([b"'a b'", b"'it''s'", b"'\\\\'", b"'q\\'x'", b"\"obj\"",
-                               b"\"\\\"\"", b"'A'", b"'f'"])
-        return rng.choice([b"0", b"1", b"42", b"007", b"-3", b"1.5", b"1/2", b"2e3",
-                           b"123456789012345678901234567890"])
+            return rng.choice([b"'a b'", b"'\\\\'", b"\"obj\"", b"'A'", b"'f'"])
+        return rng.choice([b"0", b"1", b"42", b"007", b"2147483647"])
     f, arity = rng.choice(names["funcs"])
     return f + b"(" + b",".join(gen_term(rng, depth - 1, names) for _ in range(arity)) + b")"
 
@@ -113,7 +118,7 @@ def gen_problem(rng, size):
         kind = rng.random()
         role = rng.choice([b"axiom", b"hypothesis", b"axiom", b"conjecture", b"negated_conjecture",
                            b"lemma", b"definition", b"plain"])
-        name = rng.choice([b"ax%d" % n, b"'name %d'" % n, b"%d" % n, b"n_%d" % n])
+        name = rng.choice([b"ax%d" % n, b'"name %d"' % n, b"%d" % n, b"n_%d" % n])
         if kind < 0.4:
             lits = []
             for _ in range(rng.randint(1, 6)):
@@ -122,7 +127,7 @@ def gen_problem(rng, size):
                     lit = b"~" + lit
                 lits.append(lit)
             body = b" | ".join(lits)
-            if rng.random() < 0.5:
+            if rng.random() < 0.97:  # a clause is read in brackets only
                 body = b"(" + body + b")"
             role = rng.choice([b"axiom", b"hypothesis", b"negated_conjecture", b"plain"])
             stmt = b"cnf(" + name + b", " + role + b", " + body + b")."
@@ -224,6 +229,7 @@ def m_long_token(data, rng):
 def m_rename_long(data, rng):
     """Renames every occurrence of one name to a long one: the input stays as valid as it was."""
     found = (FUNCTOR_RE if rng.random() < 0.5 else IDENT_RE).findall(data[:200000])
+    found = [f for f in found if f not in RESERVED_WORDS]
     if not found:
         return m_long_token(data, rng)
     old = rng.choice(found)
@@ -305,7 +311,7 @@ def m_nesting(data, rng):
     elif kind == 4:
         stmt = b"fof(wide, axiom, p(f(" + b",".join([b"X"] * depth) + b")))."
     else:
-        stmt = b"cnf(wide, axiom, " + b" | ".join(b"p%d(X)" % (i % 50) for i in range(depth)) + b")."
+        stmt = b"cnf(wide, axiom, (" + b" | ".join(b"p%d(X)" % (i % 50) for i in range(depth)) + b"))."
     if rng.random() < 0.2:
         stmt = stmt[:rng.randrange(len(stmt))]
     p = rng.choice([m.end() for m in STATEMENT_END.finditer(data[:200000])] or [len(data)])
@@ -348,14 +354,46 @@ def m_similar_names(data, rng):
     for i in range(rng.randint(1, 20)):
         f, g, c = rng.choice(names), rng.choice(names), rng.choice(names)
         quoted = rng.choice([b"", b"'"])
-        stmts.append(b"fof(%s%s%s, axiom, p%s(%s(X, %s), %s%s%s)).\n" % (
-            quoted, rng.choice(names), quoted, f, g, c, quoted, rng.choice(names), quoted))
+        stmt_quote = rng.choice([b"", b'"'])
+        stmts.append(b"fof(%s%s%s, axiom, p%s(g%s(X, c%s), %s%s%s)).\n" % (
+            stmt_quote, rng.choice(names), stmt_quote, f, g, c, quoted, rng.choice(names), quoted))
     p = rng.choice([m.end() for m in STATEMENT_END.finditer(data[:200000])] or [len(data)])
     return data[:p] + b"\n" + b"".join(stmts) + data[p:]
 
 
 MUTATORS = [m_similar_names, m_flip, m_punct, m_word, m_truncate, m_lines, m_tokens, m_long_token, m_rename_long,
             m_boundary, m_boundary, m_white, m_odd_bytes, m_nesting, m_statements, m_rename_long]
+
+
+def m_comment_between(data, rng):
+    """Puts a comment or white space after a comma or an opening bracket: the input stays as
+    valid as it was (unless that was in a comment or a quoted text)."""
+    p = rng.randrange(len(data) + 1)
+    m = re.compile(rb"[,(]").search(data, p)
+    p = m.end() if m else len(data)
+    return data[:p] + rng.choice([b"/* c */", b"/**/", b"/* % */", b"\n% c\n", b"\n%\n", b"\t",
+                                  b"\r\n", b"\n" * 70, b" " * 63, b"/*" + b"*" * 70 + b"/"]) + data[p:]
+
+
+def m_valid_nesting(data, rng):
+    """Adds one deep but well-formed statement."""
+    depth = rng.choice([2, 16, 63, 64, 65, 500, 3000])
+    kind = rng.randrange(3)
+    if kind == 0:
+        stmt = b"fof(deep, axiom, deep_p(" + b"deep_f(" * depth + b"X" + b")" * depth + b"))."
+    elif kind == 1:
+        stmt = b"fof(deep, axiom, ! [X] : " + b"(" * depth + b"deep_p(X)" + b")" * depth + b")."
+    else:
+        stmt = b"cnf(wide, axiom, (" + b" | ".join(b"wide_p%d(X%d)" % (i % 70, i % 9)
+                                                  for i in range(depth)) + b"))."
+    p = rng.choice([m.end() for m in STATEMENT_END.finditer(data[:200000])] or [len(data)])
+    return data[:p] + b"\n" + stmt + b"\n" + data[p:]
+
+
+# Mutations that keep a well-formed input well formed, so that its facts are written and
+# compared too, not only the first error.
+VALID_MUTATORS = [m_boundary, m_boundary, m_rename_long, m_similar_names, m_statements,
+                  m_comment_between, m_valid_nesting]
 
 
 def cut_statements(data, rng, limit):
@@ -376,6 +414,11 @@ def mutate(data, rng, seeds):
         return m_whole(data, rng)
     if r < 0.08:
         return data  # an unmutated seed, read in a mode that may not have been tried
+    if r < 0.4:
+        for _ in range(rng.choice([1, 1, 2, 3])):
+            data = rng.choice(VALID_MUTATORS)(data, rng)
+            data = data[:MAX_INPUT]
+        return data
     for _ in range(rng.choice([1, 1, 1, 2, 2, 3, 5])):
         if rng.random() < 0.06:
             data = m_splice(data, rng, rng.choice(seeds)[1])
@@ -483,7 +526,8 @@ def compare(ref, new):
         return None  # the reference itself hangs or crashes here
     if SANITIZER.search(new.err):
         line = next((l for l in new.err.split(b"\n") if SANITIZER.search(l)), b"")
-        return "sanitizer: " + line.decode(errors="replace").strip()[:200]
+        both = " (the reference's too)" if SANITIZER.search(ref.err) else ""
+        return "sanitizer%s: %s" % (both, line.decode(errors="replace").strip()[:200])
     if new.timed_out:
         return "new build timed out"
     if new.rc < 0:
