@@ -700,6 +700,57 @@ def fuzz(opts):
     return 1 if stats["findings"] else 0
 
 
+# The statement whose tokens the sweep moves across the block edges: every kind of token the
+# scanner reads (names, variables, quoted texts, numbers, operators of one to three characters,
+# comments, white space runs, a line end of two characters).
+SWEEP_STATEMENT = (b"fof(a1, axiom, ! [Xv,Y] : (pp(Xv, 'qq x', \"dq\", 123, f(Y)) <=> ~ ppp(lident))"
+                   b" & (Y = Xv | Y != f(Xv)) & (pq(Y) => $true)).\r\n% tail comment\n"
+                   b"/* block */   cnf(c2, axiom, (p3(X) | ~ p3(f(X)))).\n")
+
+
+def sweep(opts):
+    """Runs both builds on inputs where each token of SWEEP_STATEMENT, in turn, ends at every
+    offset near the first two block edges, and on inputs ending there; returns the number of
+    differences (each one saved as a finding)."""
+    env = child_env(opts)
+    os.makedirs(opts.out, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="fuzz-ondrik-sweep-")
+    lock, counter = threading.Lock(), [0]
+    rng = random.Random(0)
+    ends = [m.end() for m in TOKEN_RE.finditer(SWEEP_STATEMENT)]
+    cases, found = 0, 0
+    for edge in (BLOCK, 2 * BLOCK):
+        # Just inside and outside the 64-character look-ahead of the edge, and at the edge.
+        for shift in list(range(-66, -59)) + list(range(-3, 4)) + list(range(60, 67)):
+            target = edge + shift
+            for k, end in enumerate(ends + [len(SWEEP_STATEMENT) + 1]):
+                if end > len(SWEEP_STATEMENT):
+                    data = SWEEP_STATEMENT * (target // len(SWEEP_STATEMENT) + 1)
+                    data = data[:target - 1] + b"\n"  # the input itself ends at the target
+                else:
+                    pad = target - end
+                    style = (shift + k) % 3
+                    if style == 0:
+                        data = b"%" + b"p" * (pad - 2) + b"\n" + SWEEP_STATEMENT
+                    elif style == 1:
+                        data = b" " * pad + SWEEP_STATEMENT
+                    else:
+                        data = SWEEP_STATEMENT * (pad // len(SWEEP_STATEMENT))
+                        data += b"\n" * (pad - len(data)) + SWEEP_STATEMENT
+                mode = "stdin" if (shift + k) % 4 == 0 else "file"
+                files = [("input.p", data)]
+                reason, ref, new, args = run_case(opts, env, work, files, mode, rng)
+                cases += 1
+                if reason:
+                    found += 1
+                    d = save_finding(opts.out, files, "sweep-" + mode, args, reason, ref, new,
+                                     lock, counter)
+                    print("FINDING %s: %s" % (d, reason), flush=True)
+    shutil.rmtree(work, ignore_errors=True)
+    print("sweep: %d cases, %d differences" % (cases, found), flush=True)
+    return found
+
+
 def minimise(opts):
     """Shrinks the first input file of a saved finding while the new build still differs from
     the reference the same way (same first words of the reason); writes `input.min.p`."""
@@ -766,9 +817,15 @@ def main():
     ap.add_argument("--tptp", default=os.environ.get("TPTP"),
                     help="TPTP directory for include directives (default: $TPTP)")
     ap.add_argument("--minimise", help="a saved finding folder to shrink")
+    ap.add_argument("--sweep", action="store_true",
+                    help="instead of fuzzing, move each kind of token across the block edges")
     opts = ap.parse_args()
     opts.ref, opts.new = os.path.abspath(opts.ref), os.path.abspath(opts.new)
-    return minimise(opts) if opts.minimise else fuzz(opts)
+    if opts.minimise:
+        return minimise(opts)
+    if opts.sweep:
+        return 1 if sweep(opts) else 0
+    return fuzz(opts)
 
 
 if __name__ == "__main__":
