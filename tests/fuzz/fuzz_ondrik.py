@@ -636,8 +636,7 @@ def child_env(opts):
         env["TPTP"] = opts.tptp
     else:
         env.pop("TPTP", None)
-    # Leaks at a fatal exit are the objects of the cut-short operation: not a finding here.
-    env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+    # ondrik leaves no unreachable memory, not even at a fatal exit: leak reports stay on.
     return env
 
 
