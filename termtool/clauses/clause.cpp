@@ -41,12 +41,6 @@ int roleWordOf(const Token* tok) {
     return RoleWordIndex(std::string_view(DStrView(tok->literal), DStrLen(tok->literal)));
 }
 
-/// Whether the token is a word of `legal`.
-bool isLegalRole(const Token* tok, const RoleWordSet& legal) {
-    int index = roleWordOf(tok);
-    return index >= 0 && (legal.members & (uint32_t{1} << index)) != 0;
-}
-
 /// The TPTP type of a legal role word (ClauseTypeParse's mapping; unknown words give 0).
 uint32_t roleTypeOf(const Token* tok) {
     int index = roleWordOf(tok);
@@ -183,10 +177,20 @@ void printTail(FILE* out, const Clause* clause, const char* head, bool fullterms
 
 }  // namespace
 
-ClauseInfo* ClauseInfoAlloc(const char* name, const char* source, int64_t line, int64_t column) {
+namespace {
+
+/// ClauseInfoAlloc for strings whose lengths are known (a null string is absent; a present one
+/// is followed by its zero byte), so that the parsers, which hold them in DStrs, measure
+/// nothing.
+ClauseInfo* infoAllocMeasured(const char* name,
+                              std::size_t name_len,
+                              const char* source,
+                              std::size_t source_len,
+                              int64_t line,
+                              int64_t column) {
     // One block: the record, then the name's and the source's characters with their ends.
-    std::size_t name_bytes = name ? std::strlen(name) + 1 : 0;
-    std::size_t source_bytes = source ? std::strlen(source) + 1 : 0;
+    std::size_t name_bytes = name ? name_len + 1 : 0;
+    std::size_t source_bytes = source ? source_len + 1 : 0;
     std::size_t bytes = infoBlockBytes(name_bytes, source_bytes);
     auto* info = static_cast<ClauseInfo*>(SizeClassAlloc(bytes));
     char* text = reinterpret_cast<char*>(info + 1);
@@ -200,6 +204,13 @@ ClauseInfo* ClauseInfoAlloc(const char* name, const char* source, int64_t line, 
     info->column = column;
     info->block_bytes = bytes;
     return info;
+}
+
+}  // namespace
+
+ClauseInfo* ClauseInfoAlloc(const char* name, const char* source, int64_t line, int64_t column) {
+    return infoAllocMeasured(
+        name, name ? std::strlen(name) : 0, source, source ? std::strlen(source) : 0, line, column);
 }
 
 void ClauseInfoFree(ClauseInfo* info) {
@@ -243,10 +254,14 @@ StatementStart statementStartAt(Scanner* in) {
 
 ClauseInfo* parseStatementInfo(Scanner* in, StatementStart& start, TokenType kinds) {
     CheckInpTok(in, kinds);
-    ClauseInfo* info = ClauseInfoAlloc(DStrView(AktToken(in)->literal),
-                                       start.source ? DStrView(start.source) : nullptr,
-                                       start.line,
-                                       start.column);
+    const DStr* name = AktToken(in)->literal;
+    ClauseInfo* info =
+        infoAllocMeasured(DStrView(name),
+                          static_cast<std::size_t>(DStrLen(name)),
+                          start.source ? DStrView(start.source) : nullptr,
+                          start.source ? static_cast<std::size_t>(DStrLen(start.source)) : 0,
+                          start.line,
+                          start.column);
     DStrFree(start.source);
     start.source = nullptr;
     NextToken(in);
@@ -410,11 +425,15 @@ uint32_t parseTSTPRole(Scanner* in, const char* legal) {
 }
 
 uint32_t parseTSTPRole(Scanner* in, const RoleWordSet& legal) {
-    if (!isLegalRole(AktToken(in), legal)) {
+    // The word is looked up once for the test and the type; a role word holds no digit, so the
+    // identifier that spells it is a TokIdent, as ClauseTypeParse would accept.
+    int index = roleWordOf(AktToken(in));
+    if (index < 0 || (legal.members & (uint32_t{1} << index)) == 0) {
         AcceptWord(in, "derived");
         return CPTypeAxiom;
     }
-    return derivedSuffix(in, ClauseTypeParse(in, legal));
+    NextToken(in);
+    return derivedSuffix(in, kRoleWords[index].type);
 }
 
 void skipTSTPSourceAndInfo(Scanner* in) {

@@ -1,9 +1,10 @@
 // Literals: allocation, the three input syntaxes, the term encoding and the printers.
 #include "termtool/clauses/eqn.h"
 
+#include <vector>
+
 #include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
-#include "termtool/lib/pstack.h"
 #include "termtool/lib/scanner.h"
 #include "termtool/lib/signature.h"
 #include "termtool/lib/term_bank.h"
@@ -23,48 +24,73 @@ namespace {
 /// encoding; it lets the check below visit every cell once in the whole run.
 constexpr TermProperties kEncodingChecked = 0x20000;
 
+/// The nine connectives ($not, $and, ... $xor) are the only symbols that carry SymFOFOperator:
+/// one property test covers them, and four comparisons cover the atom and quantifier symbols.
 bool isEncodingSymbol(const Signature* sig, long f) {
     if (f <= kSigFalseCode) {
         return false;
     }
-    return f == sig->eqn_code || f == sig->neqn_code || f == sig->qex_code || f == sig->qall_code ||
-           f == sig->not_code || f == sig->and_code || f == sig->or_code || f == sig->impl_code ||
-           f == sig->equiv_code || f == sig->nand_code || f == sig->nor_code ||
-           f == sig->bimpl_code || f == sig->xor_code;
+    return SigQueryProp(sig, f, SymFOFOperator) || f == sig->eqn_code || f == sig->neqn_code ||
+           f == sig->qex_code || f == sig->qall_code;
+}
+
+/// Whether the walk below can skip `t`: a variable, or a cell checked before.
+bool encodingChecked(const TermCell* t) {
+    return TermIsVar(t) || TermCellQueryProp(t, kEncodingChecked);
+}
+
+/// The walk's stack, kept from one check to the next so that a check allocates nothing once it
+/// has grown (a check never starts another one).
+std::vector<TermCell*>& encodingCheckStack() {
+    static std::vector<TermCell*> stack;
+    return stack;
 }
 
 /// The symbols that encode formulas ($eqn, $not, $qall, ...) may not occur in input terms:
-/// such a term would be read as a formula cell and change what the tool lists.
+/// such a term would be read as a formula cell and change what the tool lists. Only cells not
+/// checked before are visited: the walk goes on straight into the last unchecked argument and
+/// stacks only the other unchecked ones, so that the common atom (a new top over checked
+/// arguments) stacks nothing. The caller skips a checked term (encodingChecked), the most
+/// common case, without the cost of a call.
 void checkNoEncodingSymbols(Scanner* in, TermBank* bank, TermCell* term) {
-    if (TermIsVar(term) || TermCellQueryProp(term, kEncodingChecked)) {
-        return;
-    }
     const Signature* sig = bank->sig;
-    PStack* stack = PStackNew();
-    PStackPushP(stack, term);
-    while (!PStackIsEmpty(stack)) {
-        auto* t = static_cast<TermCell*>(PStackPopP(stack));
-        if (TermIsVar(t) || TermCellQueryProp(t, kEncodingChecked)) {
-            continue;
-        }
+    std::vector<TermCell*>& stack = encodingCheckStack();
+    stack.clear();
+    TermCell* t = term;
+    for (;;) {
         if (isEncodingSymbol(sig, t->f_code)) {
-            PStackRelease(stack);
             AktTokenError(in,
                           ErrStrPrintf("Symbol %s of the internal formula encoding used in input",
                                        SigFindName(sig, t->f_code)),
                           false);
         }
         TermCellSetProp(t, kEncodingChecked);
+        TermCell* next = nullptr;
         for (long i = 0; i < t->arity; i++) {
-            PStackPushP(stack, t->args[i]);
+            TermCell* arg = t->args[i];
+            if (!encodingChecked(arg)) {
+                if (next != nullptr) {
+                    stack.push_back(next);
+                }
+                next = arg;
+            }
+        }
+        if (next != nullptr) {
+            t = next;
+        } else if (!stack.empty()) {
+            t = stack.back();
+            stack.pop_back();
+        } else {
+            return;
         }
     }
-    PStackRelease(stack);
 }
 
 TermCell* parseTerm(Scanner* in, TermBank* bank) {
     TermCell* t = TBTermParse(in, bank);
-    checkNoEncodingSymbols(in, bank, t);
+    if (!encodingChecked(t)) {
+        checkNoEncodingSymbols(in, bank, t);
+    }
     return t;
 }
 
@@ -125,8 +151,9 @@ Sides parsePrefixAtom(Scanner* in, TermBank* bank, bool positive) {
     return Sides{lterm, rterm, positive};
 }
 
-/// l = r, l != r, or a plain atom.
-Sides parseInfixAtom(Scanner* in, TermBank* bank, bool positive) {
+/// l = r, l != r, or a plain atom. Read for every atom of the TSTP syntax: it is inlined into
+/// its callers, so that an atom costs no call beyond the term reader's.
+[[gnu::always_inline]] inline Sides parseInfixAtom(Scanner* in, TermBank* bank, bool positive) {
     Signature* sig = bank->sig;
     TermCell* lterm = normFalse(bank, parseTerm(in, bank), positive);
     // The symbol kinds are queried in place; a kind is recorded only when it is new.
@@ -169,8 +196,8 @@ bool parseOptionalTilde(Scanner* in) {
 }
 
 /// The atom after the sign, in the scanner's syntax: prefix (TPTP), infix (TSTP) or, in LOP,
-/// prefix when it starts with "equal" and infix otherwise.
-Sides parseAtomOfFormat(Scanner* in, TermBank* bank, bool positive) {
+/// prefix when it starts with "equal" and infix otherwise. Inlined like the readers it picks.
+[[gnu::always_inline]] inline Sides parseAtomOfFormat(Scanner* in, TermBank* bank, bool positive) {
     switch (ScannerGetFormat(in)) {
         case TPTPFormat:
             return parsePrefixAtom(in, bank, positive);
@@ -182,6 +209,31 @@ Sides parseAtomOfFormat(Scanner* in, TermBank* bank, bool positive) {
             }
             return parseInfixAtom(in, bank, positive);
     }
+}
+
+/// The shared cell $eqn(first, second), or $neqn(...) when not `positive` (the symbol is made
+/// on first use). Every formula atom is encoded here: inlined, it costs no call.
+[[gnu::always_inline]] inline TermCell* encodeLiteral(TermBank* bank,
+                                                      TermCell* first,
+                                                      TermCell* second,
+                                                      bool positive) {
+    Signature* sig = bank->sig;
+    long code;
+    if (positive) {
+        if (sig->eqn_code == 0) {
+            sig->eqn_code = SigInsertId(sig, "$eq", 2, true);
+            SigSetPredicate(sig, sig->eqn_code, 1);
+        }
+        code = sig->eqn_code;
+    } else {
+        if (sig->neqn_code == 0) {
+            sig->neqn_code = SigInsertId(sig, "$neq", 2, true);
+            SigSetPredicate(sig, sig->neqn_code, 1);
+        }
+        code = sig->neqn_code;
+    }
+    TermCell* args[2] = {first, second};
+    return TBTermTopInsertArgs(bank, code, 2, args, TermShared);
 }
 
 /// The literal record of what was read.
@@ -258,7 +310,7 @@ TermCell* EqnFOFTBTermParse(Scanner* in, TermBank* bank) {
     bool positive = parseOptionalTilde(in);
     Sides sides = parseAtomOfFormat(in, bank, positive);
     markAtomSides(bank, sides.lterm, sides.rterm);
-    return EqnTermsTBTermEncode(bank, sides.lterm, sides.rterm, sides.positive, false);
+    return encodeLiteral(bank, sides.lterm, sides.rterm, sides.positive);
 }
 
 TermCell* EqnTBTermParse(Scanner* in, TermBank* bank) {
@@ -270,23 +322,8 @@ TermCell* EqnTBTermParse(Scanner* in, TermBank* bank) {
 
 TermCell* EqnTermsTBTermEncode(
     TermBank* bank, TermCell* lterm, TermCell* rterm, bool positive, bool reversed) {
-    Signature* sig = bank->sig;
-    long code;
-    if (positive) {
-        if (sig->eqn_code == 0) {
-            sig->eqn_code = SigInsertId(sig, "$eq", 2, true);
-            SigSetPredicate(sig, sig->eqn_code, 1);
-        }
-        code = sig->eqn_code;
-    } else {
-        if (sig->neqn_code == 0) {
-            sig->neqn_code = SigInsertId(sig, "$neq", 2, true);
-            SigSetPredicate(sig, sig->neqn_code, 1);
-        }
-        code = sig->neqn_code;
-    }
-    return EqnSharedTop(
-        bank, code, 2, reversed ? rterm : lterm, reversed ? lterm : rterm, TermShared);
+    return reversed ? encodeLiteral(bank, rterm, lterm, positive)
+                    : encodeLiteral(bank, lterm, rterm, positive);
 }
 
 TermCell* EqnSharedTop(

@@ -13,6 +13,7 @@
 #include "termtool/lib/signature.h"
 #include "termtool/lib/term_bank.h"
 #include "termtool/lib/terms.h"
+#include "termtool/lib/var_bank.h"
 
 namespace termtool::clauses {
 
@@ -112,6 +113,7 @@ enum class FrameKind {
 struct Frame {
     FrameKind kind;
     long op;
+    TokenType token;  // kChain: the token of `op`, which continues the chain
     TFormula* left;
     size_t first;
     size_t count;
@@ -167,10 +169,11 @@ bool continueOrClose(Scanner* in, std::vector<Frame>& stack, bool more, TFormula
 
 /// Reads the prefix operators and quantifiers of a unitary/elementary formula, pushing their
 /// frames, up to an opening bracket (pushes kParen and returns null) or an atom (returns it).
-TFormula* parsePrefix(Scanner* in,
-                      TermBank* bank,
-                      std::vector<Frame>& stack,
-                      std::vector<TermCell*>& vars) {
+/// It runs for every unitary formula: inlined into both parsers, it costs no call.
+[[gnu::always_inline]] inline TFormula* parsePrefix(Scanner* in,
+                                                    TermBank* bank,
+                                                    std::vector<Frame>& stack,
+                                                    std::vector<TermCell*>& vars) {
     for (;;) {
         if (TestInpTok(in, TokTilde)) {
             NextToken(in);
@@ -189,11 +192,40 @@ TFormula* parsePrefix(Scanner* in,
     }
 }
 
+/// The variable of a list item that is one variable token (an upper-case or "_" identifier
+/// not followed by "("), read as the term reader reads it; null, with nothing read, for any
+/// other item, which the term reader reads. A quantifier list is nearly always such tokens,
+/// and this spares each of them a run of the reader.
+TermCell* quantifiedVariableToken(Scanner* in, TermBank* bank) {
+    const Token* tok = AktToken(in);
+    if (!TestTok(tok, TokIdent | TokIdentNum)) {
+        return nullptr;
+    }
+    // The program runs in the "C" locale, where the upper-case letters are exactly A to Z.
+    const char* text = DStrView(tok->literal);
+    if (!((text[0] >= 'A' && text[0] <= 'Z') || text[0] == '_') ||
+        TestTok(LookToken(in, 1), TokOpenParen)) {
+        return nullptr;
+    }
+    TermCell* var = VarBankExtNameAssertAlloc(
+        bank->vars, std::string_view(text, static_cast<std::size_t>(DStrLen(tok->literal))));
+    NextToken(in);
+    return var;
+}
+
 }  // namespace
 
 void ParseQuantifiedVariables(Scanner* in, TermBank* bank, std::vector<TermCell*>& vars) {
     AcceptInpTok(in, TokOpenBracket);
     for (;;) {
+        if (TermCell* var = quantifiedVariableToken(in, bank)) {
+            vars.push_back(var);
+            if (!TestInpTok(in, TokComma)) {
+                break;
+            }
+            NextToken(in);
+            continue;
+        }
         // The item's position, kept before it is read, for the message about a non-variable.
         Token* tok = AktToken(in);
         DStr* source = tok->source;
@@ -226,7 +258,14 @@ TFormula* TFormulaFCodeAlloc(TermBank* bank, long op, TFormula* first, TFormula*
     if (SigQueryProp(sig, op, SymPredicate)) {
         props |= TermPredicatePos;
     }
-    return EqnSharedTop(bank, op, SigFindArity(sig, op), first, second, props);
+    int arity = SigFindArity(sig, op);
+    if (arity > 2) {
+        return EqnSharedTop(bank, op, arity, first, second, props);
+    }
+    // Connectives and quantifiers, the cells the parsers build for every formula: the bank is
+    // probed with the arguments in place, as EqnSharedTop does, without its extra call.
+    TermCell* args[2] = {first, second};
+    return TBTermTopInsertArgs(bank, op, arity, args, props);
 }
 
 TFormula* TFormulaLitAlloc(const Eqn* eqn) {
@@ -244,25 +283,27 @@ TFormula* TFormulaQuantorAlloc(TermBank* bank, long quantor, TermCell* var, TFor
 namespace {
 
 /// Work stacks of the parsers, kept between calls so that reading a formula allocates nothing
-/// once they have grown (the parsers never run nested).
-std::vector<Frame>& parserFrames() {
-    static std::vector<Frame> frames;
-    frames.clear();
-    return frames;
-}
+/// once they have grown (the parsers never run nested). Both live in one record behind one
+/// guarded static, fetched once per formula.
+struct ParserStacks {
+    std::vector<Frame> frames;
+    std::vector<TermCell*> vars;
+};
 
-std::vector<TermCell*>& parserVars() {
-    static std::vector<TermCell*> vars;
-    vars.clear();
-    return vars;
+[[gnu::always_inline]] inline ParserStacks& parserStacks() {
+    static ParserStacks stacks;
+    stacks.frames.clear();
+    stacks.vars.clear();
+    return stacks;
 }
 
 }  // namespace
 
 TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
     const Signature* sig = bank->sig;
-    std::vector<Frame>& stack = parserFrames();
-    std::vector<TermCell*>& vars = parserVars();
+    ParserStacks& stacks = parserStacks();
+    std::vector<Frame>& stack = stacks.frames;
+    std::vector<TermCell*>& vars = stacks.vars;
     pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0);
     TFormula* result = nullptr;
     for (;;) {
@@ -295,15 +336,17 @@ TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
                         // operand.
                         top.kind = TestInpTok(in, TokBar | TokAmpersand) ? FrameKind::kChain
                                                                          : FrameKind::kBinary;
-                        top.op = binaryOpCode(sig, AktTokenType(in));
+                        top.token = AktTokenType(in);
+                        top.op = binaryOpCode(sig, top.token);
                     }
                     need_operand = continueOrClose(in, stack, more, result);
                     break;
                 }
                 case FrameKind::kChain:
                     result = TFormulaFCodeAlloc(bank, top.op, top.left, result);
-                    need_operand = continueOrClose(
-                        in, stack, binaryOpCode(sig, AktTokenType(in)) == top.op, result);
+                    // Each operator has its own symbol: the same token continues the chain.
+                    need_operand =
+                        continueOrClose(in, stack, AktTokenType(in) == top.token, result);
                     break;
                 case FrameKind::kBinary:
                     result = TFormulaFCodeAlloc(bank, top.op, top.left, result);
@@ -320,8 +363,9 @@ TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
 
 TFormula* TFormulaTPTPParse(Scanner* in, TermBank* bank) {
     const Signature* sig = bank->sig;
-    std::vector<Frame>& stack = parserFrames();
-    std::vector<TermCell*>& vars = parserVars();
+    ParserStacks& stacks = parserStacks();
+    std::vector<Frame>& stack = stacks.frames;
+    std::vector<TermCell*>& vars = stacks.vars;
     for (;;) {
         TFormula* result = parsePrefix(in, bank, stack, vars);
         if (result == nullptr) {

@@ -45,8 +45,9 @@ void printFormulaBody(FILE* out, const WFormula* form, bool fullterms) {
     }
 }
 
-/// The formula of a statement, in the representation FormulaTermEncoding selects, wrapped.
-WFormula* parseWrapped(Scanner* in, TermBank* terms, bool tstp) {
+/// The formula of a statement, in the representation FormulaTermEncoding selects, wrapped
+/// (inlined into the statement parsers: it runs once per statement).
+[[gnu::always_inline]] inline WFormula* parseWrapped(Scanner* in, TermBank* terms, bool tstp) {
     if (FormulaTermEncoding == 0) {
         Formula* formula = tstp ? FormulaTSTPParse(in, terms) : FormulaTPTPParse(in, terms);
         return WFormulaAlloc(terms, formula);

@@ -1,9 +1,12 @@
 // Scanner: character classification and token reading over the stream stack, the ring of four
-// tokens, token tests and the syntax error messages, and the opening of included files.
-// Characters are classified by a table. Runs of identifier, digit and string characters are
-// taken from the stream in one loop (StreamTakeRun) and written straight into the token's DStr
-// (grown only when it is full), with the trailing number computed on the way, so reading a
-// token costs no allocation beyond the (reused) growth of its literal and no second pass.
+// tokens, and the opening of included files (the token tests and the syntax error messages are
+// in scanner_messages.cpp).
+// Characters are classified by a table. With white space dropped, NextToken reads operators,
+// identifiers, white space and "%" comments on a direct path straight from the stream's window
+// (which ends in a zero character, so its scans need no test of the end); all other tokens go
+// through the general reader, where runs of identifier, digit and string characters are taken
+// from the stream in one loop (StreamTakeRun) and written straight into the token's DStr
+// (grown only when it is full), with the trailing number computed on the way.
 #include "termtool/lib/scanner.h"
 
 #include <array>
@@ -20,48 +23,6 @@
 namespace termtool::lib {
 
 namespace {
-
-const char* const kTokenDescriptions[kTokenKindCount] = {
-    "No token (probably EOF)",
-    "White space (spaces, tabs, newlines...)",
-    "Comment",
-    "Identifier not terminating in a number",
-    "Identifier terminating in a number",
-    "Interpreted function/predicate name ('$name')",
-    "String enclosed in double quotes (\"\")",
-    "String enclosed in single quote ('')",
-    "Integer (sequence of digits)",
-    "Opening bracket ('(')",
-    "Closing bracket (')')",
-    "Opening curly brace ('{')",
-    "Closing curly brace ('}')",
-    "Opening square brace ('[')",
-    "Closing square brace (']')",
-    "\"Lesser than\" sign ('<')",
-    "\"Greater than\" sign ('>')",
-    "Equal Predicate/Sign ('=')",
-    "Negated Equal Predicate ('!=')",
-    "Tilde ('~')",
-    "Exclamation mark ('!')",
-    "Question mark ('?')",
-    "Comma (',')",
-    "Semicolon (';')",
-    "Colon (':')",
-    "Hyphen ('-')",
-    "Plus sign ('+')",
-    "Multiplication sign ('*')",
-    "Fullstop ('.')",
-    "Dollar sign ('$')",
-    "Slash ('/')",
-    "Vertical bar ('|')",
-    "Ampersand ('&')",
-    "Implication/LRArrow ('=>')",
-    "Back Implicatin/RLArrow ('<=')",
-    "Equivalence/Double arrow ('<=>')",
-    "Negated Equivalence/Xor ('<~>')",
-    "Nand ('~&')",
-    "Nor ('~|'')",
-};
 
 /// Class bits of a character; the classes are those of the C locale, read from a table instead
 /// of the locale lookup or chains of comparisons.
@@ -232,6 +193,25 @@ private:
     return tail;
 }
 
+/// Decimal value of the digits from `first` to `end` (0 for none), saturated at the largest
+/// unsigned value, as TrailingNumber computes it.
+[[gnu::always_inline]] inline std::uint64_t DigitsValue(const unsigned char* first,
+                                                        const unsigned char* end) {
+    std::uint64_t value = 0;
+    if (end - first <= 19) {
+        // Up to 19 digits always fit in 64 bits: no test for saturation.
+        for (const unsigned char* p = first; p != end; p++) {
+            value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+        }
+        return value;
+    }
+    TrailingNumber tail;
+    for (const unsigned char* p = first; p != end; p++) {
+        tail.add(*p, kDigitClass);
+    }
+    return tail.value;
+}
+
 /// The digits that end the characters from `begin` to `end`, as TrailingNumber gives them when
 /// it is fed those characters.
 [[gnu::always_inline]] inline TrailingNumber TrailingDigits(const unsigned char* begin,
@@ -241,9 +221,8 @@ private:
         first--;
     }
     TrailingNumber tail;
-    for (const unsigned char* p = first; p != end; p++) {
-        tail.add(*p, kDigitClass);
-    }
+    tail.value = DigitsValue(first, end);
+    tail.count = end - first;
     return tail;
 }
 
@@ -260,11 +239,12 @@ private:
     if (start == nullptr) {
         return false;
     }
+    // The scan stops at the zero character after the window at the latest.
     const unsigned char* end = start;
-    while (end != limit && (CharClass(*end) & run_classes) != 0) {
+    while ((CharClass(*end) & run_classes) != 0) {
         end++;
     }
-    if (end == limit) {
+    if (end >= limit) {
         return false;
     }
     long count = end - start;
@@ -295,14 +275,6 @@ private:
     return ReadClassRun(s, lit, kIdCharClass);
 }
 
-/// Length of `text` without its trailing digits.
-long LengthWithoutTrailingDigits(const char* text, long len) {
-    while (len > 0 && IsDigit(static_cast<unsigned char>(text[len - 1]))) {
-        len--;
-    }
-    return len;
-}
-
 /// Points the token at the top stream's source and position before a raw token is read (the
 /// literal is emptied or replaced by the reader of the token). The counted reference to the
 /// source changes only when the token comes from another stream.
@@ -323,14 +295,66 @@ inline void StartToken(Scanner* scanner, Token* tok) {
     tok->numval = 0;
 }
 
+/// Kind and length (`len`, 1 to 3) of the operator that starts with `c`, followed by `c1` and
+/// `c2` (-1 past the end of the input), for the characters that may start a longer operator,
+/// and for "$" and "/" alone; NoToken for all others, for "$" before an identifier character
+/// and for "/" before "*" (a comment).
+inline TokenType OperatorKind(int c, int c1, int c2, long& len) {
+    len = 1;
+    switch (c) {
+        case '!':
+            if (c1 == '=') {
+                len = 2;
+                return TokNotEqual;
+            }
+            return TokBang;
+        case '<':
+            if (c1 == '~' && c2 == '>') {
+                len = 3;
+                return TokXor;
+            }
+            if (c1 == '=' && c2 == '>') {
+                len = 3;
+                return TokEquiv;
+            }
+            if (c1 == '=') {
+                len = 2;
+                return TokImpliedBy;
+            }
+            return TokLess;
+        case '=':
+            if (c1 == '>') {
+                len = 2;
+                return TokImplies;
+            }
+            return TokEqual;
+        case '~':
+            if (c1 == '&') {
+                len = 2;
+                return TokNand;
+            }
+            if (c1 == '|') {
+                len = 2;
+                return TokNor;
+            }
+            return TokTilde;
+        case '$':
+            return IsIdChar(c1) ? NoToken : TokDollar;
+        case '/':
+            return c1 == '*' ? NoToken : TokSlash;
+        default:
+            return NoToken;
+    }
+}
+
 /// Reads one operator token of `len` characters (1 to 3) of kind `kind`: the characters are
 /// copied from the look-ahead in one go, then the stream advances past them.
-inline void ReadOperator(Stream* s, Token* tok, TokenType kind, int len) {
+inline void ReadOperator(Stream* s, Token* tok, TokenType kind, long len) {
     char* out = DStrExtend(tok->literal, len);
-    for (int i = 0; i < len; i++) {
+    for (long i = 0; i < len; i++) {
         out[i] = static_cast<char>(StreamLookChar(s, i));
     }
-    for (int i = 0; i < len; i++) {
+    for (long i = 0; i < len; i++) {
         StreamNextCharSameLine(s);
     }
     tok->kind = kind;
@@ -494,50 +518,11 @@ void ScanOtherToken(Scanner* scanner, Token* tok) {
         return;
     }
     // The operators that may start a longer one, and "$" and "/" alone.
-    int c1 = StreamLookChar(s, 1);
-    switch (c) {
-        case '!':
-            if (c1 == '=') {
-                ReadOperator(s, tok, TokNotEqual, 2);
-            } else {
-                ReadOperator(s, tok, TokBang, 1);
-            }
-            return;
-        case '<':
-            if (c1 == '~' && StreamLookChar(s, 2) == '>') {
-                ReadOperator(s, tok, TokXor, 3);
-            } else if (c1 == '=' && StreamLookChar(s, 2) == '>') {
-                ReadOperator(s, tok, TokEquiv, 3);
-            } else if (c1 == '=') {
-                ReadOperator(s, tok, TokImpliedBy, 2);
-            } else {
-                ReadOperator(s, tok, TokLess, 1);
-            }
-            return;
-        case '=':
-            if (c1 == '>') {
-                ReadOperator(s, tok, TokImplies, 2);
-            } else {
-                ReadOperator(s, tok, TokEqual, 1);
-            }
-            return;
-        case '~':
-            if (c1 == '&') {
-                ReadOperator(s, tok, TokNand, 2);
-            } else if (c1 == '|') {
-                ReadOperator(s, tok, TokNor, 2);
-            } else {
-                ReadOperator(s, tok, TokTilde, 1);
-            }
-            return;
-        case '$':
-            ReadOperator(s, tok, TokDollar, 1);
-            return;
-        case '/':
-            ReadOperator(s, tok, TokSlash, 1);
-            return;
-        default:
-            break;
+    long len;
+    if (TokenType kind = OperatorKind(c, StreamLookChar(s, 1), StreamLookChar(s, 2), len);
+        kind != NoToken) {
+        ReadOperator(s, tok, kind, len);
+        return;
     }
     DStrAppendChar(lit, static_cast<char>(c));
     AktTokenError(scanner, "Illegal character", false);
@@ -637,41 +622,7 @@ void ScanRawToken(Scanner* scanner, Token* tok) {
     }
 }
 
-/// Appends the descriptions of the kinds in `kinds` to `out`, joined by " or ".
-void AppendDescription(std::string& out, TokenType kinds) {
-    bool first = true;
-    for (int bit = 0; bit < kTokenKindCount; bit++) {
-        if ((kinds & (TokenType{1} << bit)) != 0) {
-            if (!first) {
-                out += " or ";
-            }
-            out += kTokenDescriptions[bit];
-            first = false;
-        }
-    }
-    if (first) {
-        out += kTokenDescriptions[0];
-    }
-}
-
-[[noreturn]] void TokenError(Scanner* scanner, TokenType expected, const char* found) {
-    std::string text;
-    AppendDescription(text, expected);
-    text += " expected, but ";
-    text += found;
-    text += " read ";
-    DStrSet(scanner->scratch, text.c_str());
-    AktTokenError(scanner, DStrView(scanner->scratch), false);
-}
-
 }  // namespace
-
-const char* TokenKindDescription(int bit) {
-    if (bit < 0 || bit >= kTokenKindCount) {
-        return kTokenDescriptions[0];
-    }
-    return kTokenDescriptions[bit];
-}
 
 Scanner* CreateScanner(StreamType type,
                        const char* name,
@@ -714,14 +665,22 @@ Scanner* CreateScanner(StreamType type,
     for (Token& tok : scanner->tokens) {
         tok.kind = TokEnd;
         tok.literal = DStrAlloc();
+        // Room for an operator written at once on NextToken's direct path; a literal never
+        // gives its buffer back.
+        DStrReserve(tok.literal, 3);
         tok.comment = DStrAlloc();
         tok.numval = 0;
         tok.skipped = 0;
-        tok.source = nullptr;
-        tok.stream_type = StreamTypeFile;
+        // Every token names the stream from the start (as reading a token from it would make
+        // it), so that the direct path of NextToken also fills the ring.
+        tok.source = scanner->streams->source;
+        DStrAddRef(tok.source);
+        tok.stream_type = scanner->streams->stream_type;
         tok.line = 0;
         tok.column = 0;
     }
+    // The stream changes only for include words, which are not set yet.
+    scanner->direct_tokens = drop_comments ? 1 : 0;
     // NextToken reads into the current slot and moves on: four calls fill the slots 0 to 3 in
     // ring order and leave the ring at slot 0 again.
     scanner->cur_token = 0;
@@ -760,216 +719,253 @@ namespace {
 
 namespace {
 
-/// The end of NextToken's short path: the position of the token read, nothing skipped, and
-/// the ring of tokens moved on.
-[[gnu::always_inline]] inline int FinishDirectToken(
-    Scanner* scanner, Token* tok, const Stream* s, long column, int skipped) {
+/// NextToken for a token its direct path does not read, with the current character at `at`,
+/// in `column` of the stream's line: `at` lies after the stream's current character when the
+/// direct path has passed white space there without storing it (`skipped` is then 1). The
+/// white space is taken as passed when the stream may stand at `at` (it needs no topping
+/// up), so that the general path does not read it again; the token is then marked as
+/// preceded by skipped text, as the general path would mark it.
+[[gnu::noinline]] int NextTokenFromDirect(Scanner* scanner,
+                                          const unsigned char* at,
+                                          long column,
+                                          int skipped) {
+    Stream* s = scanner->streams;
+    if (at != s->next) {
+        if (at > s->refill_at) {
+            return NextTokenGeneral(scanner, 0);
+        }
+        s->next = at;
+        s->column = column;
+    }
+    return NextTokenGeneral(scanner, skipped);
+}
+
+/// Ends the direct path: the token (its kind, numval and literal written) starts at `at`, in
+/// `column` of the stream's line, and ends at `end`. The stream moves past it, the token
+/// takes its position, and the ring moves on.
+[[gnu::always_inline]] inline int FinishDirectToken(Scanner* scanner,
+                                                    Token* tok,
+                                                    Stream* s,
+                                                    const unsigned char* at,
+                                                    long column,
+                                                    const unsigned char* end,
+                                                    int skipped) {
+    s->next = end;
+    s->column = column + (end - at);
     tok->skipped = skipped;
     tok->column = column;
-    // The line is read after the column, apart (the stores of characters between them may
-    // change any memory, so it is read again): read together they become one wide load over
-    // the column just stored by the previous token, which waits for that store.
     tok->line = s->line;
     scanner->cur_token = (scanner->cur_token + 1) & (kTokenRingSize - 1);
     return scanner->cur_token;
 }
 
-/// NextToken's short path for an identifier (see NextToken), a function of its own so that
-/// the registers it needs are saved only for identifiers.
-[[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner, int skipped) {
-    Token* tok = AktToken(scanner);
+/// The direct path for an identifier at `at` (see NextToken), a function of its own so that
+/// the registers it needs are saved only for identifiers: its run of characters is found by
+/// a scan of the window (the zero character after it stops the scan at the latest), copied
+/// into the literal in one piece and passed at once.
+[[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner,
+                                          const unsigned char* at,
+                                          long column,
+                                          int skipped) {
     Stream* s = scanner->streams;
-    DStr* lit = tok->literal;
-    long column = s->column;
-    long saved_len = lit->len;
-    lit->len = 0;
-    TrailingNumber tail;
-    if (!ReadClassRunFromBlock(s, lit, kIdCharClass, tail, false)) {
-        lit->len = saved_len;
-        return NextTokenGeneral(scanner, skipped);
+    const unsigned char* end = at + 1;
+    while (IsIdChar(*end)) {
+        end++;
     }
-    tok->kind = tail.count > 0 ? TokIdentNum : TokIdent;
-    tok->numval = tail.count > 0 ? tail.value : 0;
-    return FinishDirectToken(scanner, tok, s, column, skipped);
+    Token* tok = AktToken(scanner);
+    DStr* lit = tok->literal;
+    long count = end - at;
+    if (s->end - end <= kMaxLookahead || count + 16 >= lit->capacity) {
+        return NextTokenFromDirect(scanner, at, column, skipped);
+    }
+    // Copied in pieces of 16 characters, which may copy up to 15 characters more than the run
+    // (the window holds 64 after it, the literal has room for them); the terminator is
+    // written after the copy. A call of memcpy would cost more.
+    char* out = lit->string;
+    std::memcpy(out, at, 16);
+    for (long i = 16; i < count; i += 16) {
+        std::memcpy(out + i, at + i, 16);
+    }
+    out[count] = '\0';
+    lit->len = count;
+    // The trailing digits never reach the start, a letter or "_".
+    const unsigned char* digits = end;
+    while (IsDigit(digits[-1])) {
+        digits--;
+    }
+    tok->kind = digits == end ? TokIdent : TokIdentNum;
+    tok->numval = DigitsValue(digits, end);
+    return FinishDirectToken(scanner, tok, s, at, column, end, skipped);
+}
+
+/// The end of the direct path for an operator of kind `kind` and `len` characters at `at`.
+[[gnu::always_inline]] inline int FinishDirectOperator(Scanner* scanner,
+                                                       Stream* s,
+                                                       const unsigned char* at,
+                                                       long column,
+                                                       int skipped,
+                                                       TokenType kind,
+                                                       long len) {
+    Token* tok = AktToken(scanner);
+    tok->kind = kind;
+    tok->numval = 0;
+    // Four characters (the window holds them; the literal has room for four), then the
+    // operator's terminator, written over the rest of the copy.
+    DStr* lit = tok->literal;
+    char* out = lit->string;
+    std::memcpy(out, at, 4);
+    out[len] = '\0';
+    lit->len = len;
+    return FinishDirectToken(scanner, tok, s, at, column, at + len, skipped);
+}
+
+/// The direct path for a comment that starts with "%" or "#" at `at`, in `column` of the
+/// stream's line (see DirectToken): it and the comments and white space after it are passed,
+/// and the token after them is read on the direct path. A loop, not a recursion, over the
+/// comment lines, so that a long run of them needs no deeper stack; the general path, which
+/// would read all of them at once for the token after them, is never needed.
+[[gnu::noinline]] int NextTokenComment(Scanner* scanner, const unsigned char* at, long column);
+
+/// The direct path for an operator at `at` that may be longer than its first character (and
+/// for "$" and "/"), a function of its own so that the registers it needs are saved only
+/// for these; it hands a comment that starts with "%" or "#" to NextTokenComment.
+[[gnu::noinline]] int NextTokenOperator(Scanner* scanner,
+                                        const unsigned char* at,
+                                        long column,
+                                        int skipped) {
+    long len;
+    TokenType kind = OperatorKind(*at, at[1], at[2], len);
+    if (kind == NoToken) {
+        if (*at == '%' || *at == '#') {
+            return NextTokenComment(scanner, at, column);
+        }
+        return NextTokenFromDirect(scanner, at, column, skipped);
+    }
+    return FinishDirectOperator(scanner, scanner->streams, at, column, skipped, kind, len);
+}
+
+/// The direct path for the token at `at` after the white space (`skipped` 1 if there was
+/// some): an identifier is read by NextTokenIdentifier, an operator of one character here,
+/// other operators by NextTokenOperator, all other tokens by the general path. An operator
+/// (at most 3 characters) is read only when it ends more than 64 characters before the end
+/// of the window, where the stream needs no topping up.
+[[gnu::always_inline]] inline int DirectToken(
+    Scanner* scanner, Stream* s, const unsigned char* at, long column, int skipped) {
+    // The current character is the zero character after the window at the latest.
+    int c = *at;
+    if ((CharClass(c) & kIdStartClass) != 0) {
+        return NextTokenIdentifier(scanner, at, column, skipped);
+    }
+    if (s->end - at < kMaxLookahead + 4) {
+        return NextTokenFromDirect(scanner, at, column, skipped);
+    }
+    if (TokenType kind = kOneCharKinds[static_cast<std::size_t>(c + 1)]; kind != NoToken) {
+        return FinishDirectOperator(scanner, s, at, column, skipped, kind, 1);
+    }
+    return NextTokenOperator(scanner, at, column, skipped);
+}
+
+/// Passes the white space at the stream's current character (at least one character) in one
+/// loop (it stops at the zero character after the window at the latest): its lines are
+/// counted and the column is taken from the characters after the last line feed. Returns
+/// false, having changed nothing, when the stream would need topping up after it.
+[[gnu::always_inline]] inline bool PassSpaceInWindow(Stream* s) {
+    const unsigned char* p = s->next;
+    const unsigned char* line_start = nullptr;
+    long lines = 0;
+    do {
+        if (*p == '\n') {
+            lines++;
+            line_start = p + 1;
+        }
+        p++;
+    } while (IsSpace(*p));
+    if (p > s->refill_at) {
+        return false;
+    }
+    if (lines == 0) {
+        s->column += p - s->next;
+    } else {
+        s->line += lines;
+        s->column = p - line_start + 1;
+    }
+    s->next = p;
+    return true;
+}
+
+/// The direct path for white space other than one space before a token; the general path
+/// reads it when the stream would need topping up after it.
+[[gnu::noinline]] int NextTokenAfterSpace(Scanner* scanner) {
+    Stream* s = scanner->streams;
+    if (!PassSpaceInWindow(s)) {
+        return NextTokenGeneral(scanner, 0);
+    }
+    return DirectToken(scanner, s, s->next, s->column, 1);
+}
+
+int NextTokenComment(Scanner* scanner, const unsigned char* at, long column) {
+    Stream* s = scanner->streams;
+    // The white space before the comment, if the direct path passed it without storing it.
+    s->next = at;
+    s->column = column;
+    for (;;) {
+        // The comment runs to the end of its line. A line feed in the window (searched with
+        // memchr, far faster than a loop over the characters) ends it; without one there, or
+        // where the stream would need topping up after it, the comment is passed one
+        // character at a time, as the general path passes it (it may end the input).
+        const void* line_feed =
+            std::memchr(s->next, '\n', static_cast<std::size_t>(s->end - s->next));
+        if (line_feed != nullptr && static_cast<const unsigned char*>(line_feed) < s->refill_at) {
+            s->next = static_cast<const unsigned char*>(line_feed) + 1;
+            s->line++;
+            s->column = 1;
+        } else {
+            StreamTakeRun(s, [](int c) { return c != '\n' && c != -1; });
+            StreamNextChar(s);
+        }
+        if (IsSpace(*s->next) && !PassSpaceInWindow(s)) {
+            while (IsSpace(StreamCurrChar(s))) {
+                StreamNextChar(s);
+            }
+        }
+        // Past the window, at the end of the input, reads as the zero character.
+        int c = StreamCurrChar(s);
+        if (c != '%' && c != '#') {
+            return DirectToken(scanner, s, s->next, s->column, 1);
+        }
+    }
 }
 
 }  // namespace
 
 int NextToken(Scanner* scanner) {
-    // The most frequent tokens, an operator of one character or an identifier that follows
-    // the previous token directly, are read on short paths that need few saved registers (none
-    // for the operator) and no further call; all other tokens, and these where the stream
-    // gives no block window or the literal would have to grow, go through NextTokenGeneral.
-    // Nothing is skipped before such a token, and it is neither the end of a file nor (read
-    // so only without include words) an include word, so the result is that of the general
-    // path: the token's position, kind, literal and number, no skipped text. One space before
-    // the token, when white space is not kept, is passed here too; the token is then marked as
-    // preceded by skipped text, and so is it when the general path reads it on from there.
-    Token* tok = AktToken(scanner);
+    // The most frequent tokens, operators and identifiers, preceded by nothing or by white
+    // space, are read on a direct path straight from the stream's window when white space and
+    // comments are dropped and no include words are set: the white space is passed in one
+    // loop, an identifier's run of characters is found by a scan of the window and copied into
+    // the literal in one piece, and the stream and the token are updated once. A token is read
+    // so only when it ends far enough before the end of the window that the stream needs no
+    // topping up and the copies stay in the window. All other tokens, and these where the
+    // window ends too early, go through NextTokenGeneral. Nothing is skipped before such a
+    // token but white space, and it is neither the end of a file nor an include word, so the
+    // result is that of the general path. One space, the most frequent white space, is passed
+    // here; longer white space in NextTokenAfterSpace.
     Stream* s = scanner->streams;
-    if (DStrLen(tok->comment) != 0 || tok->source != s->source) {
+    const unsigned char* at = s->next;
+    long column = s->column;
+    int skipped = 0;
+    if (scanner->direct_tokens == 0) {
         return NextTokenGeneral(scanner, 0);
     }
-    int c = StreamCurrChar(s);
-    int skipped = 0;
-    if (c == ' ' && scanner->drop_comments != 0 && s->next < s->refill_at) {
-        // StreamNextCharSameLine where the window needs no topping up.
-        s->next++;
-        s->column++;
-        c = StreamCurrChar(s);
+    if (IsSpace(*at)) {
+        if (at[0] != ' ' || IsSpace(at[1])) {
+            return NextTokenAfterSpace(scanner);
+        }
+        at++;
+        column++;
         skipped = 1;
     }
-    TokenType kind = kOneCharKinds[static_cast<std::size_t>(c + 1)];
-    if (kind == NoToken) {
-        if ((CharClass(c) & kIdStartClass) != 0 && scanner->include_words == nullptr) {
-            return NextTokenIdentifier(scanner, skipped);
-        }
-        return NextTokenGeneral(scanner, skipped);
-    }
-    DStr* lit = tok->literal;
-    if (lit->capacity < 2 || s->next >= s->refill_at) {
-        return NextTokenGeneral(scanner, skipped);
-    }
-    long column = s->column;
-    tok->kind = kind;
-    tok->numval = 0;
-    lit->string[0] = static_cast<char>(c);
-    lit->string[1] = '\0';
-    lit->len = 1;
-    // StreamNextCharSameLine where the window needs no topping up.
-    s->next++;
-    s->column++;
-    return FinishDirectToken(scanner, tok, s, column, skipped);
-}
-
-bool str_n_element(const char* text, const char* names, long length) {
-    // One pass over the list: each element is compared with the text up to its end.
-    const char* element = names;
-    for (;;) {
-        long i = 0;
-        while (i < length && element[i] != '|' && element[i] != '\0' && element[i] == text[i]) {
-            i++;
-        }
-        if (i == length && (element[i] == '|' || element[i] == '\0')) {
-            return true;
-        }
-        const char* end = element + i;
-        while (*end != '|' && *end != '\0') {
-            end++;
-        }
-        if (*end == '\0') {
-            return false;
-        }
-        element = end + 1;
-    }
-}
-
-bool TestId(const Token* token, const char* names) {
-    return TestTok(token, Identifier) &&
-           str_n_element(DStrView(token->literal), names, DStrLen(token->literal));
-}
-
-bool TestIdnum(const Token* token, const char* names) {
-    if (!TestTok(token, TokIdentNum)) {
-        return false;
-    }
-    const char* text = DStrView(token->literal);
-    return str_n_element(text, names, LengthWithoutTrailingDigits(text, DStrLen(token->literal)));
-}
-
-void CheckInpTokFail(Scanner* scanner, TokenType kinds) {
-    std::string found;
-    AppendDescription(found, AktTokenType(scanner));
-    TokenError(scanner, kinds, found.c_str());
-}
-
-void CheckInpTokNoSkipFail(Scanner* scanner, TokenType kinds) {
-    if (AktToken(scanner)->skipped != 0) {
-        std::string found;
-        AppendDescription(found, SkipToken);
-        TokenError(scanner, kinds, found.c_str());
-    }
-    CheckInpTokFail(scanner, kinds);
-}
-
-void CheckInpId(Scanner* scanner, const char* names) {
-    if (TestInpId(scanner, names)) {
-        return;
-    }
-    std::string text = "Identifier (";
-    text += names;
-    text += ") expected, but ";
-    AppendDescription(text, AktTokenType(scanner));
-    text += "('";
-    text += DStrView(AktToken(scanner)->literal);
-    text += "') read ";
-    DStrSet(scanner->scratch, text.c_str());
-    AktTokenError(scanner, DStrView(scanner->scratch), false);
-}
-
-void AktTokenError(Scanner* scanner, const char* message, bool system_error) {
-    {
-        const Token* tok = AktToken(scanner);
-        std::string text = TokenPosRep(tok);
-        text += "(just read '";
-        text += DStrView(tok->literal);
-        text += "'): ";
-        text += message;
-        // The message may itself live in ErrStr, so it is copied out before ErrStr is reused.
-        std::snprintf(ErrStr, kErrStrSize, "%s", text.c_str());
-    }
-    if (system_error) {
-        SysError(ErrStr, kExitSyntaxError);
-    }
-    Error(ErrStr, kExitSyntaxError);
-}
-
-const char* PosRep(StreamType type, const DStr* source, long line, long column) {
-    static char buffer[4608];
-    constexpr long kMaxShown = 4092;
-    const char* text = source != nullptr ? DStrView(source) : "";
-    if (type == StreamTypeFile) {
-        std::snprintf(buffer, sizeof(buffer), "%s:%ld:(Column %ld):", text, line, column);
-        return buffer;
-    }
-    std::string shown = type;
-    shown += ": \"";
-    long len = source != nullptr ? DStrLen(source) : 0;
-    if (len > kMaxShown) {
-        shown.append(text, static_cast<std::size_t>(kMaxShown));
-        shown += "...";
-    } else {
-        shown += text;
-    }
-    shown += '"';
-    std::snprintf(buffer, sizeof(buffer), "%s:%ld:(Column %ld):", shown.c_str(), line, column);
-    return buffer;
-}
-
-const char* TokenPosRep(const Token* token) {
-    return PosRep(token->stream_type, token->source, token->line, token->column);
-}
-
-char* DescribeToken(TokenType kinds) {
-    std::string text;
-    AppendDescription(text, kinds);
-    return SecureStrdup(text.c_str());
-}
-
-void PrintToken(FILE* out, const Token* token) {
-    char* description = DescribeToken(token->kind);
-    std::fprintf(out,
-                 "Token:    %d = %s\n",
-                 static_cast<int>(static_cast<std::uint32_t>(token->kind & 0xffffffffu)),
-                 description);
-    std::free(description);
-    std::fprintf(out, "Position: %s   ", TokenPosRep(token));
-    std::fprintf(out, "Literal:  %s\n", DStrView(token->literal));
-    std::fprintf(out,
-                 "Numval:   %6lu   Skipped:  %s\n",
-                 static_cast<unsigned long>(token->numval),
-                 token->skipped != 0 ? "true" : "false");
-    std::fprintf(out, "Comment:  %s\n", DStrView(token->comment));
+    return DirectToken(scanner, s, at, column, skipped);
 }
 
 Scanner* ScannerParseInclude(Scanner* scanner, StrTreeCell** names) {

@@ -105,6 +105,10 @@ struct Scanner {
     const char* include_words;     ///< "|"-separated words read as include statements, or null
     Token tokens[kTokenRingSize];  ///< the ring
     int cur_token;                 ///< ring index of the current token
+    /// 1 when NextToken may read the common tokens on its direct path: white space and
+    /// comments are dropped, and no include words were ever set (so the stream is the one
+    /// every token of the ring names).
+    int direct_tokens;
     char* include_origin;  ///< position text of the include statement that opened it, or null
 };
 
@@ -253,6 +257,9 @@ inline const char* ScannerGetDefaultDir(const Scanner* scanner) {
 /// Words read as scanner-level include statements ("|"-separated), or null for none.
 inline void ScannerSetIncludeWords(Scanner* scanner, const char* words) {
     scanner->include_words = words;
+    if (words != nullptr) {
+        scanner->direct_tokens = 0;  // the tokens may come from other streams from now on
+    }
 }
 
 }  // namespace termtool::lib

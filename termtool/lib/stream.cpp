@@ -82,8 +82,9 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
     }
     // A named file is read in blocks straight into the buffer, never through the C library's
     // buffer of `file`; room for the characters still ahead is kept in front of a block.
+    // One byte more for the zero character after the window.
     stream->file_buffer =
-        static_cast<unsigned char*>(SecureMalloc(kMaxLookahead + kStreamFileBuffer));
+        static_cast<unsigned char*>(SecureMalloc(kMaxLookahead + kStreamFileBuffer + 1));
     stream->next = stream->file_buffer;
     stream->end = stream->file_buffer;
     stream->at_end = 0;
@@ -143,6 +144,7 @@ void StreamRefill(Stream* stream) {
         }
     }
     stream->end = end;
+    *end = 0;
     stream->refill_at = stream->at_end != 0 ? end : end - kMaxLookahead;
 }
 

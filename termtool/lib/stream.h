@@ -31,8 +31,10 @@ inline constexpr std::size_t kStreamFileBuffer = 64 * 1024;
 
 /// One input source. Invariant: `next` is the current character and the window from it to
 /// `end` holds the following characters of the source, at least 63 of them unless the source
-/// has given all it has (`at_end`); a position at or past `end` reads as -1. line/column are the
-/// current character's.
+/// has given all it has (`at_end`); a position at or past `end` reads as -1. `*end` is a zero
+/// character (for a text, its terminator): a loop over a run of characters of a class without
+/// the zero character stops at the end of the window with no test of the end of its own.
+/// line/column are the current character's.
 struct Stream {
     Stream* below;               ///< the stream below on the scanner's stack (the including file)
     DStr* source;                ///< file: the name ("<stdin>"); text stream: the text

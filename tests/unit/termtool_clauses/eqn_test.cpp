@@ -3,6 +3,7 @@
 #include "termtool/clauses/eqn.h"
 
 #include <string>
+#include <utility>
 
 #include "clause_test_util.h"
 #include "termtool/clauses/tformula.h"
@@ -136,6 +137,60 @@ TEST_F(EqnTest, ReadingErrors) {
         });
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(EqnTest, EncodingSymbolsAreRefusedWhereverTheyStand) {
+    // The check visits only cells it has not seen: a symbol of the encoding must still be found
+    // at any depth, on either side, and next to or above subterms checked before.
+    struct Case {
+        const char* input;
+        const char* setup;  // read first, may be empty
+        const char* symbol;
+    };
+
+    const Case cases[] = {
+        {"$eqn(a, b)", "", "$eqn"},                      // the atom's own top symbol
+        {"~$neqn(a, b)", "", "$neqn"},                   // a negated atom
+        {"p(f(g($qex(X, a))))", "", "$qex"},             // deep below new cells
+        {"a = $qall(X, b)", "", "$qall"},                // the right side of an equation
+        {"p(f(a), $not(b))", "q(f(a))", "$not"},         // beside a checked sibling
+        {"p(h(g(a), $and(a, b)))", "q(g(a))", "$and"},   // above and beside checked cells
+        {"p(h(g(a), $or(a, b)))", "q(h(g(a), b))", "$or"},
+        {"p($impl(a, b))", "", "$impl"},
+        {"p($equiv(a, b))", "", "$equiv"},
+        {"p($nand(a, b))", "", "$nand"},
+        {"p($nor(a, b))", "", "$nor"},
+        {"p($bimpl(a, b))", "", "$bimpl"},
+        {"p(f($xor(a, b)), f($xor(a, b)))", "", "$xor"},  // the same new cell twice
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        ChildResult r = RunChild([&] {
+            if (*c.setup) {
+                EqnFree(Lit(c.setup, TSTPFormat));
+            }
+            EqnFree(Lit(c.input, TSTPFormat));
+        });
+        EXPECT_EQ(r.status, 2);
+        std::string message =
+            std::string("Symbol ") + c.symbol + " of the internal formula encoding used in input";
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    }
+
+    // Names that only resemble the encoding's are ordinary symbols, also when read again over
+    // cells checked before.
+    const std::pair<const char*, const char*> accepted[] = {
+        {"p(not(a), and(b))", "p(not(a),and(b))"},
+        {"p(not(a), and(b))", "p(not(a),and(b))"},
+        {"p(g(not(a)), $or3(a, b, c))", "p(g(not(a)),$or3(a,b,c))"},
+        {"$orx = b", "$orx=b"},
+    };
+    for (const auto& [input, printed] : accepted) {
+        SCOPED_TRACE(input);
+        Eqn* e = Lit(input, TSTPFormat);
+        EXPECT_EQ(Tstp(e), printed);
+        EqnFree(e);
     }
 }
 

@@ -45,6 +45,8 @@ TEST_F(TFormulaTest, GrammarsNestAndStopWhereTheyShould) {
         {"tstp implication stops", "p => q => r", TSTPFormat, "(p=>q)", TokImplies},
         // A different operator after a chain is left for the caller.
         {"tstp mixed stops", "p | q & r", TSTPFormat, "(p|q)", TokAmpersand},
+        {"tstp and chain stops at or", "p & q & r | s", TSTPFormat, "((p&q)&r)", TokBar},
+        {"tstp chain stops at implication", "p | q => r", TSTPFormat, "(p|q)", TokImplies},
         {"tstp quantifier list", "! [X, Y] : k(X, Y)", TSTPFormat, "![X1]:![X2]:k(X1,X2)", TokEnd},
         // The quantifier body is unitary: the disjunction is outside it.
         {"tstp quantifier scope", "! [Z] : h(Z) | t", TSTPFormat, "(![X3]:h(X3)|t)", TokEnd},
@@ -139,6 +141,37 @@ TEST_F(TFormulaTest, QuantifierOverNonVariableIsAnErrorAtThatTerm) {
     EXPECT_EQ(r.err,
               "ondrik: Parsing a user provided string: \"![X, f(Y)] : p(X)\":1:(Column 6): "
               "Variable expected, non-variable term found\n");
+}
+
+TEST_F(TFormulaTest, QuantifierListItems) {
+    // Items that are one variable token are read without the term reader: they must give the
+    // reader's variables, the same cell for the same name, and leave every other item (an
+    // upper-case symbol with arguments, a constant) to the reader and its error.
+    OutputFormat = TSTPFormat;
+    EXPECT_EQ(Print(Formula("! [X, Y1, _Z] : k(X, Y1, _Z)")), "![X1]:![X2]:![X3]:k(X1,X2,X3)");
+    // The names stay known from one formula to the next: X is still X1.
+    EXPECT_EQ(Print(Formula("? [X, X] : p(X)")), "?[X1]:?[X1]:p(X1)");
+    EXPECT_EQ(Print(Formula("! [W] : (? [V] : q(W, V))")), "![X4]:?[X5]:q(X4,X5)");
+
+    struct Case {
+        const char* input;
+        const char* column;  // of the item that is no variable
+    };
+
+    const Case refused[] = {
+        {"![X, F(a)] : p(X)", "(Column 6)"},  // upper case, but a symbol with arguments
+        {"![x] : p", "(Column 3)"},           // a constant
+        {"![X, Y, c] : p", "(Column 9)"},     // after variables read on the short path
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.input);
+        ChildResult r = RunChild([&] { Formula(c.input); });
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(
+            r.err.find(std::string(c.column) + ": Variable expected, non-variable term found"),
+            std::string::npos)
+            << r.err;
+    }
 }
 
 TEST_F(TFormulaTest, MissingBracketsAreTokenErrors) {

@@ -105,6 +105,25 @@ TEST_F(WFormulaTest, NameAndOriginAreKept) {
     WFormulaFree(g);
 }
 
+TEST_F(WFormulaTest, StatementNamesOfEveryKindAreCopiedWhole) {
+    // The origin record takes the name and the source with the lengths the scanner measured: a
+    // wrong length would cut either string or run past its end. The source of a text read from
+    // a string is the text itself.
+    const std::string long_name(3000, 'n');
+    const std::string names[] = {"ax", "ax_12", "42", "\"ax 4\"", long_name};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.substr(0, 12));
+        std::string text = "fof(" + name + ", axiom, q(a)).";
+        WFormula* f = Parse(text);
+        ASSERT_NE(f->info, nullptr);
+        EXPECT_EQ(f->info->name, name);
+        EXPECT_EQ(f->info->source, text);
+        EXPECT_EQ(f->info->line, 1);
+        EXPECT_EQ(f->info->column, 1);
+        WFormulaFree(f);
+    }
+}
+
 TEST_F(WFormulaTest, TptpStatements) {
     WFormula* lemma = Parse("input_formula(l, lemma, p).", TPTPFormat);
     EXPECT_EQ(WFormulaQueryType(lemma), CPTypeAxiom);

@@ -53,6 +53,19 @@ std::vector<Seen> AllTokens(Scanner* in) {
     }
 }
 
+// Reads all tokens of both scanners and destroys them; the tokens of `scanner` must be those
+// of `reference`.
+void ExpectSameTokens(Scanner* scanner, Scanner* reference) {
+    std::vector<Seen> seen = AllTokens(scanner);
+    std::vector<Seen> expected = AllTokens(reference);
+    DestroyScanner(scanner);
+    DestroyScanner(reference);
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); i++) {
+        ASSERT_EQ(seen[i], expected[i]) << "token " << i;
+    }
+}
+
 TEST(ScanRuns, IdentifiersAroundTheRingSize) {
     // Lengths below, at and above the 64 characters of the ring and of the literal's first
     // buffer; the trailing digits start before and end after position 64 in some of them.
@@ -152,18 +165,93 @@ TEST(ScanRuns, FileReadInBlocksGivesTheTokensOfTheSameText) {
         SCOPED_TRACE(n);
         std::string path = dir.WriteFile("in" + std::to_string(n++) + ".p", *text);
         for (bool drop : {true, false}) {
-            Scanner* from_text = StringScanner(text->c_str(), drop);
-            Scanner* from_file = CreateScanner(StreamTypeFile, path.c_str(), drop, nullptr);
-            std::vector<Seen> expected = AllTokens(from_text);
-            std::vector<Seen> seen = AllTokens(from_file);
-            ASSERT_EQ(seen.size(), expected.size());
-            for (std::size_t i = 0; i < seen.size(); i++) {
-                ASSERT_EQ(seen[i], expected[i]) << "token " << i;
-            }
-            DestroyScanner(from_text);
-            DestroyScanner(from_file);
+            ExpectSameTokens(CreateScanner(StreamTypeFile, path.c_str(), drop, nullptr),
+                             StringScanner(text->c_str(), drop));
         }
     }
+}
+
+TEST(ScanRuns, DroppedWhiteSpaceGivesTheTokensOfKeptWhiteSpace) {
+    // With white space dropped, NextToken reads operators and identifiers straight from the
+    // window; with white space kept, every token goes through the general reader. Kind,
+    // literal, number, skipped mark and position must agree. Each text is padded at both ends
+    // so that its tokens lie in the window; a short copy also ends the input there.
+    const std::vector<std::string> texts = {
+        // line feeds, CR LF, tabs and runs of spaces before a token; the column after a
+        // line feed counts from the last one
+        "a\n  b\r\n\tc \n\n\n   d  \t e\n",
+        // every operator, alone and next to a longer one, with and without spaces
+        "(a)[b]{c}<d>e=f!=g~h!i?j,k;l:m-n+o*p.q$r/s|t&u=>v<=w<=>x<~>y~&z~|",
+        "< = > ! ~ <= => <=> <~> ~& ~| != <~ <=x ~x !x =x",
+        // trailing numbers: none, short, 19 and 20 digits, saturated, after "_"
+        "x1 x12a y0 z_07 k1234567890123456789 k12345678901234567890 k99999999999999999999999",
+        // identifiers of many lengths, some longer than the literal's first buffer
+        std::string(47, 'a') + " " + std::string(48, 'b') + "1 " + std::string(200, 'c') + "(" +
+            std::string(63, 'd') + "," + std::string(64, 'e') + "99)",
+        // tokens the direct path hands on: numbers, strings, $-words, comments, "/" and "*"
+        "f(12, 'q s', \"d q\", $true, $) % c\n/* b\n c */ g / h*i 007 $",
+    };
+    for (const std::string& core : texts) {
+        for (const std::string& text :
+             {core, "  " + core, core + " " + std::string(100, 'z'), "x " + core}) {
+            SCOPED_TRACE(text);
+            ExpectSameTokens(StringScanner(text.c_str(), true), StringScanner(text.c_str(), false));
+        }
+    }
+}
+
+TEST(ScanRuns, WhiteSpaceCommentsAndTokensAtTheEndOfTheWindow) {
+    // Files whose tokens, white space runs and comment lines end at every distance from the
+    // end of the first 64 KB block and from the end of the input: read with white space
+    // dropped, each gives the tokens of the same text read with white space kept.
+    std::string tokens;
+    std::string comments;
+    for (int i = 0; i < 12; i++) {
+        std::string is(static_cast<std::size_t>(i), 'y');
+        tokens += "p" + std::to_string(i) + "(\n  x_" + is + "<=>\r\n\t~ q)" +
+                  std::string(static_cast<std::size_t>(i % 3), ' ');
+        comments += "% line " + is + "\n#" + is + "\r\n  %\n\n" + std::string(90, '%') + "\nf(a" +
+                    std::to_string(i) + ").";
+    }
+    // A comment that ends the input without a line feed.
+    comments += " % last";
+    TempDir dir("scanruns");
+    int n = 0;
+    for (const std::string* body : {&tokens, &comments}) {
+        for (int shift = 0; shift < 72; shift += 3) {
+            SCOPED_TRACE(std::to_string(n) + " " + std::to_string(shift));
+            std::string text =
+                std::string(static_cast<std::size_t>(65536 - 40 + shift), ' ') + *body;
+            std::string path = dir.WriteFile("end" + std::to_string(n++) + ".p", text);
+            ExpectSameTokens(CreateScanner(StreamTypeFile, path.c_str(), true, nullptr),
+                             StringScanner(text.c_str(), false));
+        }
+    }
+}
+
+TEST(ScanRuns, CommentLinesOverManyBlocks) {
+    // 200,000 comment lines (several MB, many blocks) before and between tokens, as in a
+    // prover's output: passed with white space dropped, with the lines and columns of the
+    // tokens after them as read with white space kept.
+    std::string text = "a.\n";
+    for (int i = 0; i < 200000; i++) {
+        text += "% " + std::to_string(i) + " comment text of a line\n";
+        if (i % 50000 == 49999) {
+            text += "  b" + std::to_string(i) + "(c).\n";
+        }
+    }
+    text += "z";
+    TempDir dir("scanruns");
+    std::string path = dir.WriteFile("comments.p", text);
+    Scanner* from_file = CreateScanner(StreamTypeFile, path.c_str(), true, nullptr);
+    Scanner* kept = StringScanner(text.c_str(), false);
+    std::vector<Seen> seen = AllTokens(from_file);
+    std::vector<Seen> expected = AllTokens(kept);
+    DestroyScanner(from_file);
+    DestroyScanner(kept);
+    EXPECT_EQ(seen, expected);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[seen.size() - 2].line, 200006);  // "z": after the 200,000 lines and 5 others
 }
 
 // The stream's state after each step: position and the whole look-ahead.
@@ -294,17 +382,9 @@ TEST(ScanRuns, APipeReadInShortPiecesGivesTheTokensOfTheSameText) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (bool drop : {true, false}) {
         std::thread writer(WriteInPieces, pipe, text);
-        Scanner* from_pipe = CreateScanner(StreamTypeFile, pipe.c_str(), drop, nullptr);
-        Scanner* from_text = StringScanner(text.c_str(), drop);
-        std::vector<Seen> seen = AllTokens(from_pipe);
-        std::vector<Seen> expected = AllTokens(from_text);
-        DestroyScanner(from_pipe);
-        DestroyScanner(from_text);
+        ExpectSameTokens(CreateScanner(StreamTypeFile, pipe.c_str(), drop, nullptr),
+                         StringScanner(text.c_str(), drop));
         writer.join();
-        ASSERT_EQ(seen.size(), expected.size());
-        for (std::size_t i = 0; i < seen.size(); i++) {
-            ASSERT_EQ(seen[i], expected[i]) << "token " << i;
-        }
     }
 }
 
