@@ -390,10 +390,33 @@ def m_valid_nesting(data, rng):
     return data[:p] + b"\n" + stmt + b"\n" + data[p:]
 
 
+def m_many_symbols(data, rng):
+    """Adds statements over thousands of new names of every length up to 40, so that the
+    symbol table and the name table grow several times while the input is read."""
+    count = rng.choice([100, 1000, 5000, 40000])
+    stem = rng.choice([b"", b"sym", b"a_rather_long_common_stem_of_names_"])
+    stmts = []
+    for i in range(0, count, 8):
+        args = b",".join(b"c%s%d%s" % (stem, i + j, b"z" * ((i + j) % 41)) for j in range(8))
+        stmts.append(b"fof(m%d, axiom, q%s%d(f%s%d(%s), X)).\n" % (i, stem, i % 997, stem, i, args))
+    p = rng.choice([m.end() for m in STATEMENT_END.finditer(data[:200000])] or [len(data)])
+    return data[:p] + b"\n" + b"".join(stmts) + data[p:]
+
+
+def m_many_vars(data, rng):
+    """Adds a statement with many variables, so that variables past X9, X99 are printed."""
+    count = rng.choice([9, 10, 11, 99, 100, 101, 300])
+    vs = [b"V%d" % i for i in range(count)]
+    body = b"mv(" + b",".join(b"mf(%s,%s)" % (vs[i], vs[(i * 7) % count]) for i in range(count)) + b")"
+    stmt = b"fof(vars, axiom, ! [" + b",".join(vs) + b"] : " + body + b")."
+    p = rng.choice([m.end() for m in STATEMENT_END.finditer(data[:200000])] or [len(data)])
+    return data[:p] + b"\n" + stmt + b"\n" + data[p:]
+
+
 # Mutations that keep a well-formed input well formed, so that its facts are written and
 # compared too, not only the first error.
 VALID_MUTATORS = [m_boundary, m_boundary, m_rename_long, m_similar_names, m_statements,
-                  m_comment_between, m_valid_nesting]
+                  m_comment_between, m_valid_nesting, m_many_symbols, m_many_vars]
 
 
 def cut_statements(data, rng, limit):
