@@ -727,7 +727,11 @@ def fuzz(opts):
 # comments, white space runs, a line end of two characters).
 SWEEP_STATEMENT = (b"fof(a1, axiom, ! [Xv,Y] : (pp(Xv, 'qq x', \"dq\", 123, f(Y)) <=> ~ ppp(lident))"
                    b" & (Y = Xv | Y != f(Xv)) & (pq(Y) => $true)).\r\n% tail comment\n"
-                   b"/* block */   cnf(c2, axiom, (p3(X) | ~ p3(f(X)))).\n")
+                   b"/* block */   cnf(c2, axiom, (p3(X) | ~ p3(f(X)))).% a\0b\n")
+# Statements with an error, so that the message (position, the tokens just read) is made with
+# the error's token at every offset near the edges.
+SWEEP_ERRORS = (b"fof(e1, axiom, p(abc\0d)).\n", b"fof(e2, axiom, p('quoted' @ X)).\n",
+                b"fof(e3, axiom, p(\"unterminated)).\n", b"fof(e4, axiom, p(X) <=> \xc3\xa9).\n")
 
 
 def sweep(opts):
@@ -739,26 +743,29 @@ def sweep(opts):
     work = tempfile.mkdtemp(prefix="fuzz-ondrik-sweep-")
     lock, counter = threading.Lock(), [0]
     rng = random.Random(0)
-    ends = [m.end() for m in TOKEN_RE.finditer(SWEEP_STATEMENT)]
     cases, found = 0, 0
+    plan = [(SWEEP_STATEMENT, end) for end in
+            [m.end() for m in TOKEN_RE.finditer(SWEEP_STATEMENT)] + [len(SWEEP_STATEMENT) + 1]]
+    plan += [(stmt, m.end()) for stmt in SWEEP_ERRORS for m in TOKEN_RE.finditer(stmt)]
     for edge in (BLOCK, 2 * BLOCK):
         # Just inside and outside the 64-character look-ahead of the edge, and at the edge.
         for shift in list(range(-66, -59)) + list(range(-3, 4)) + list(range(60, 67)):
             target = edge + shift
-            for k, end in enumerate(ends + [len(SWEEP_STATEMENT) + 1]):
-                if end > len(SWEEP_STATEMENT):
-                    data = SWEEP_STATEMENT * (target // len(SWEEP_STATEMENT) + 1)
+            for k, (stmt, end) in enumerate(plan):
+                if end > len(stmt):
+                    data = stmt * (target // len(stmt) + 1)
                     data = data[:target - 1] + b"\n"  # the input itself ends at the target
                 else:
                     pad = target - end
                     style = (shift + k) % 3
                     if style == 0:
-                        data = b"%" + b"p" * (pad - 2) + b"\n" + SWEEP_STATEMENT
+                        data = b"%" + b"p" * (pad - 2) + b"\n" + stmt
                     elif style == 1:
-                        data = b" " * pad + SWEEP_STATEMENT
+                        data = b" " * pad + stmt
                     else:
+                        # Copies of the well-formed statement, so that the error comes late.
                         data = SWEEP_STATEMENT * (pad // len(SWEEP_STATEMENT))
-                        data += b"\n" * (pad - len(data)) + SWEEP_STATEMENT
+                        data += b"\n" * (pad - len(data)) + stmt
                 mode = "stdin" if (shift + k) % 4 == 0 else "file"
                 files = [("input.p", data)]
                 reason, ref, new, args = run_case(opts, env, work, files, mode, rng)
