@@ -479,10 +479,12 @@ def read_output(f):
         total += len(chunk)
 
 
-def run_one(binary, args, cwd, env, timeout, stdin_path=None, pieces=None, out_pipe=False):
+def run_one(binary, args, cwd, env, timeout, stdin_path=None, pieces=None, out_pipe=False,
+            out_full=False):
     """Runs `binary` with `args` in `cwd`. Standard input is /dev/null, the file `stdin_path`,
     or, with `pieces` (list of (bytes, pause seconds)), a pipe written piece by piece. Standard
-    output goes to a file, or with `out_pipe` to a pipe read in small pieces."""
+    output goes to a file, with `out_pipe` to a pipe read in small pieces, with `out_full` to
+    /dev/full (every write fails)."""
     stdin = subprocess.DEVNULL
     fin = None
     if pieces is not None:
@@ -491,8 +493,13 @@ def run_one(binary, args, cwd, env, timeout, stdin_path=None, pieces=None, out_p
         fin = open(stdin_path, "rb")
         stdin = fin
     with tempfile.TemporaryFile(dir=cwd) as fout, tempfile.TemporaryFile(dir=cwd) as ferr:
-        proc = subprocess.Popen([binary] + args, cwd=cwd, env=env, stdin=stdin,
-                                stdout=subprocess.PIPE if out_pipe else fout, stderr=ferr)
+        stdout = subprocess.PIPE if out_pipe else fout
+        if out_full:
+            stdout = open("/dev/full", "wb")
+        proc = subprocess.Popen([binary] + args, cwd=cwd, env=env, stdin=stdin, stdout=stdout,
+                                stderr=ferr)
+        if out_full:
+            stdout.close()
         writer = reader = None
         if out_pipe:
             def drain():
@@ -599,7 +606,7 @@ def run_case(opts, env, work, files, mode, rng):
     outcomes = []
     for binary in (opts.ref, opts.new):
         o = run_one(binary, args, work, env, opts.timeout, stdin_path, pieces,
-                    out_pipe=(mode == "outpipe"))
+                    out_pipe=(mode == "outpipe"), out_full=(mode == "full"))
         if mode == "output":
             # The facts go to the file: its content is compared as standard output is.
             path = os.path.join(work, "facts.out")
@@ -685,7 +692,7 @@ def fuzz(opts):
                 data = cut_statements(data, wrng, opts.max_bytes if wrng.random() < 0.9 else 4 << 20)
                 data = mutate(data, wrng, seeds)
                 mode = wrng.choice(["file", "file", "file", "stdin", "pipe", "dash", "two",
-                                    "output", "outpipe", "verbose"])
+                                    "output", "outpipe", "verbose", "full"])
                 files = [("input.p", data)]
                 if mode == "two":
                     other = cut_statements(wrng.choice(seeds)[1], wrng, opts.max_bytes)
