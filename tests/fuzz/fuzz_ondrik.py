@@ -18,6 +18,7 @@ import hashlib
 import os
 import random
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -480,11 +481,14 @@ def read_output(f):
 
 
 def run_one(binary, args, cwd, env, timeout, stdin_path=None, pieces=None, out_pipe=False,
-            out_full=False):
+            out_full=False, memory_limit=None):
     """Runs `binary` with `args` in `cwd`. Standard input is /dev/null, the file `stdin_path`,
     or, with `pieces` (list of (bytes, pause seconds)), a pipe written piece by piece. Standard
     output goes to a file, with `out_pipe` to a pipe read in small pieces, with `out_full` to
-    /dev/full (every write fails)."""
+    /dev/full (every write fails). `memory_limit` (bytes) limits the program's address space."""
+    def limit():
+        resource.setrlimit(resource.RLIMIT_AS, (memory_limit, memory_limit))
+
     stdin = subprocess.DEVNULL
     fin = None
     if pieces is not None:
@@ -497,7 +501,7 @@ def run_one(binary, args, cwd, env, timeout, stdin_path=None, pieces=None, out_p
         if out_full:
             stdout = open("/dev/full", "wb")
         proc = subprocess.Popen([binary] + args, cwd=cwd, env=env, stdin=stdin, stdout=stdout,
-                                stderr=ferr)
+                                stderr=ferr, preexec_fn=limit if memory_limit else None)
         if out_full:
             stdout.close()
         writer = reader = None
@@ -603,10 +607,15 @@ def run_case(opts, env, work, files, mode, rng):
         args = ["-v"] + names
     elif mode == "output":
         args = ["-o", "facts.out"] + names
+    memory_limit = None
+    if mode == "memory":
+        memory_limit = rng.choice([6, 8, 10, 12, 14, 16, 20, 24, 32, 48]) << 20
+        args = ["MEMORY_LIMIT=%d" % memory_limit] + names
     outcomes = []
     for binary in (opts.ref, opts.new):
-        o = run_one(binary, args, work, env, opts.timeout, stdin_path, pieces,
-                    out_pipe=(mode == "outpipe"), out_full=(mode == "full"))
+        o = run_one(binary, [a for a in args if not a.startswith("MEMORY_LIMIT")], work, env,
+                    opts.timeout, stdin_path, pieces, out_pipe=(mode == "outpipe"),
+                    out_full=(mode == "full"), memory_limit=memory_limit)
         if mode == "output":
             # The facts go to the file: its content is compared as standard output is.
             path = os.path.join(work, "facts.out")
@@ -619,6 +628,15 @@ def run_case(opts, env, work, files, mode, rng):
                 o.out_digest = "no output file"
         outcomes.append(o)
     ref, new = outcomes
+    if mode == "memory":
+        # The two builds use memory differently: only a crash of the new one counts, where the
+        # reference ends by a message or normally.
+        crashed = new.rc < 0 or new.rc == 134 or b"terminate called" in new.err
+        ref_crashed = ref.rc < 0 or ref.rc == 134 or b"terminate called" in ref.err
+        reason = None
+        if crashed and not ref_crashed:
+            reason = "new build crashed under a memory limit (exit %d): %r" % (new.rc, new.err[:120])
+        return reason, ref, new, args
     return compare(ref, new), ref, new, args
 
 
@@ -691,8 +709,9 @@ def fuzz(opts):
                 name, data = wrng.choice(seeds)
                 data = cut_statements(data, wrng, opts.max_bytes if wrng.random() < 0.9 else 4 << 20)
                 data = mutate(data, wrng, seeds)
-                mode = wrng.choice(["file", "file", "file", "stdin", "pipe", "dash", "two",
-                                    "output", "outpipe", "verbose", "full"])
+                modes = ["file", "file", "file", "stdin", "pipe", "dash", "two", "output",
+                         "outpipe", "verbose", "full"]
+                mode = wrng.choice(modes + ["memory"] * 2 if opts.memory else modes)
                 files = [("input.p", data)]
                 if mode == "two":
                     other = cut_statements(wrng.choice(seeds)[1], wrng, opts.max_bytes)
@@ -853,6 +872,9 @@ def main():
     ap.add_argument("--tptp", default=os.environ.get("TPTP"),
                     help="TPTP directory for include directives (default: $TPTP)")
     ap.add_argument("--minimise", help="a saved finding folder to shrink")
+    ap.add_argument("--memory", action="store_true",
+                    help="also run both under address space limits of 6 to 48 MB (not for "
+                    "sanitizer builds) and report crashes of the new build alone")
     ap.add_argument("--sweep", action="store_true",
                     help="instead of fuzzing, move each kind of token across the block edges")
     opts = ap.parse_args()
