@@ -20,6 +20,7 @@ import random
 import re
 import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -609,7 +610,7 @@ def run_case(opts, env, work, files, mode, rng):
         args = ["-o", "facts.out"] + names
     memory_limit = None
     if mode == "memory":
-        memory_limit = rng.choice([6, 8, 10, 12, 14, 16, 20, 24, 32, 48]) << 20
+        memory_limit = opts.memory_limit or rng.choice([6, 8, 10, 12, 14, 16, 20, 24, 32, 48]) << 20
         args = ["MEMORY_LIMIT=%d" % memory_limit] + names
     outcomes = []
     for binary in (opts.ref, opts.new):
@@ -699,13 +700,19 @@ def fuzz(opts):
     stats = {"runs": 0, "findings": 0, "ref_crash": 0}
     kinds = {}
     exits = {}  # exit statuses of the reference: how many inputs got past the readers
-    deadline = time.time() + opts.budget
+    deadline = [time.time() + opts.budget]
+
+    def stop(signum, frame):  # ends the runs early, the summary still printed
+        deadline[0] = 0
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
 
     def worker(wid):
         wrng = random.Random("%s-%d" % (opts.seed, wid))
         work = tempfile.mkdtemp(prefix="fuzz-ondrik-")
         try:
-            while time.time() < deadline:
+            while time.time() < deadline[0]:
                 name, data = wrng.choice(seeds)
                 data = cut_statements(data, wrng, opts.max_bytes if wrng.random() < 0.9 else 4 << 20)
                 data = mutate(data, wrng, seeds)
@@ -812,6 +819,8 @@ def minimise(opts):
     d = opts.minimise
     mode_lines = open(os.path.join(d, "MODE")).read().split("\n")
     mode = mode_lines[0]
+    if mode == "memory":  # replayed under the limit of the finding
+        opts.memory_limit = int(mode_lines[1].split("=")[1])
     files = []
     for name in ("input.p", "second.p"):
         if os.path.exists(os.path.join(d, name)):
@@ -879,6 +888,7 @@ def main():
                     help="instead of fuzzing, move each kind of token across the block edges")
     opts = ap.parse_args()
     opts.ref, opts.new = os.path.abspath(opts.ref), os.path.abspath(opts.new)
+    opts.memory_limit = None
     if opts.minimise:
         return minimise(opts)
     if opts.sweep:
