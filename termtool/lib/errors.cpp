@@ -1,11 +1,13 @@
 // Fatal errors, warnings and system queries of the term library.
 #include "termtool/lib/errors.h"
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -120,6 +122,18 @@ long StrideMemory(char* block, long length) {
             page_size_cache = 4096;
         }
     }
+#if defined(MADV_POPULATE_WRITE)
+    // One call backs all whole pages of the block at once, which costs about half of taking a
+    // page fault at each of them (the error reserve is made at every start); the writes below
+    // then find their pages present. Where the call is unknown, the writes back the pages.
+    auto first = reinterpret_cast<std::uintptr_t>(block);
+    auto page = static_cast<std::uintptr_t>(page_size_cache);
+    std::uintptr_t from = (first + page - 1) / page * page;
+    std::uintptr_t to = (first + static_cast<std::uintptr_t>(length)) / page * page;
+    if (length > 0 && from < to) {
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    }
+#endif
     for (long offset = 0; offset < length; offset += page_size_cache) {
         block[offset] = 'S';
     }

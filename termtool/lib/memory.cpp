@@ -57,7 +57,7 @@ ChunkHeader* arena_chunk = nullptr;
 char* arena_next = nullptr;
 char* arena_end = nullptr;
 // Size of the next chunk to take: chunks grow so that a program with many records takes few.
-[[maybe_unused]] std::size_t next_chunk_bytes = kMemChunkBytes;
+[[maybe_unused]] std::size_t next_chunk_bytes = kMemFirstChunkBytes;
 
 bool inChunk(const char* chunk, const void* block) {
     auto* b = static_cast<const char*>(block);
@@ -175,7 +175,171 @@ void setOneLimit(int resource, rlim_t limit) {
     }
 }
 
+// Whether big blocks of the huge-page sizes get mappings of their own; sanitizer builds take
+// every block from calloc, so that the sanitizer sees its bounds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kBigMappings = false;
+#else
+constexpr bool kBigMappings = true;
+#endif
+
+// Whether a big block of `bytes` is a plain calloc block (else it has a header).
+bool isPlainBig(std::size_t bytes) {
+    return !kBigMappings || bytes < kMemHugeMinBytes;
+}
+
+// The 64 bytes before a big block of the huge-page sizes: where its memory came from and how
+// much of it the block may use.
+struct BigHeader {
+    char* system;          // start of the mapping or of the calloc block
+    std::size_t length;    // bytes of the mapping; 0 for a calloc block
+    std::size_t capacity;  // bytes usable from the block on
+};
+
+constexpr std::size_t kBigHeaderBytes = 64;
+static_assert(sizeof(BigHeader) <= kBigHeaderBytes);
+
+// The page size MemPopulate rounds to (inwards, so that it asks for no page outside the
+// block); where the system's pages are larger, it refuses the range, and the hint goes unused.
+constexpr std::uintptr_t kPageBytes = 4096;
+
+BigHeader* bigHeader(const void* block) {
+    return reinterpret_cast<BigHeader*>(const_cast<char*>(static_cast<const char*>(block)) -
+                                        kBigHeaderBytes);
+}
+
+void* setHeader(char* system, std::size_t length, std::size_t capacity) {
+    auto* header = reinterpret_cast<BigHeader*>(system);
+    header->system = system;
+    header->length = length;
+    header->capacity = capacity;
+    return system + kBigHeaderBytes;
+}
+
+// Bytes of the mapping for a block of `bytes`, header included: whole huge pages; 0 when that
+// is more than the address space.
+std::size_t mappingLength(std::size_t bytes) {
+    if (bytes > SIZE_MAX - kBigHeaderBytes - 2 * kMemHugePageBytes) {
+        return 0;
+    }
+    return (bytes + kBigHeaderBytes + kMemHugePageBytes - 1) & ~(kMemHugePageBytes - 1);
+}
+
+// The block `attempt` gives, with the one retry after the flush of the out-of-memory path.
+template <typename Attempt>
+void* withRetry(Attempt attempt) {
+    void* system = attempt();
+    if (system == nullptr) {
+        prepareRetry();
+        system = attempt();
+        if (system == nullptr) {
+            outOfMemory(true);
+        }
+    }
+    return system;
+}
+
+// A block of the huge-page sizes in a mapping of its own: whole huge pages on a huge-page
+// boundary (a mapping one huge page longer is cut to the aligned part), advised for huge
+// pages; the advice may be ignored, which changes nothing else. Null when the system gives no
+// mapping.
+void* mapBig(std::size_t bytes) {
+    std::size_t length = mappingLength(bytes);
+    if (length == 0) {
+        return nullptr;
+    }
+    void* raw = mmap(nullptr,
+                     length + kMemHugePageBytes,
+                     PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS,
+                     -1,
+                     0);
+    if (raw == MAP_FAILED) {
+        return nullptr;
+    }
+    auto* start = static_cast<char*>(raw);
+    std::size_t misalignment = reinterpret_cast<std::uintptr_t>(start) % kMemHugePageBytes;
+    std::size_t head = misalignment == 0 ? 0 : kMemHugePageBytes - misalignment;
+    if (head != 0) {
+        munmap(start, head);
+    }
+    if (head != kMemHugePageBytes) {
+        munmap(start + head + length, kMemHugePageBytes - head);
+    }
+    char* mapping = start + head;
+    madvise(mapping, length, MADV_HUGEPAGE);
+    return setHeader(mapping, length, length - kBigHeaderBytes);
+}
+
+// Lengthens the mapping of `block` in place to hold `bytes`; false when the address space
+// after it is taken (the mapping is then unchanged).
+bool extendMapping(void* block, std::size_t bytes) {
+    BigHeader* header = bigHeader(block);
+    std::size_t length = mappingLength(bytes);
+    if (length == 0 || mremap(header->system, header->length, length, 0) == MAP_FAILED) {
+        return false;
+    }
+    madvise(header->system, length, MADV_HUGEPAGE);
+    header->length = length;
+    header->capacity = length - kBigHeaderBytes;
+    return true;
+}
+
 }  // namespace
+
+void* MemBigAlloc(std::size_t bytes) {
+    if (isPlainBig(bytes)) {
+        return SecureCalloc(bytes);
+    }
+    if (void* block = mapBig(bytes)) {
+        return block;
+    }
+    if (bytes > SIZE_MAX - kBigHeaderBytes) {
+        prepareRetry();
+        outOfMemory(true);
+    }
+    auto* system = static_cast<char*>(SecureCalloc(bytes + kBigHeaderBytes));
+    return setHeader(system, 0, bytes);
+}
+
+void* MemBigGrow(void* block, std::size_t old_bytes, std::size_t new_bytes) {
+    QOV_DCHECK(new_bytes >= old_bytes);
+    if (isPlainBig(new_bytes)) {
+        // A plain block that stays plain: realloc may grow it where it lies.
+        return withRetry([block, new_bytes] { return std::realloc(block, new_bytes); });
+    }
+    if (!isPlainBig(old_bytes)) {
+        BigHeader* header = bigHeader(block);
+        if (new_bytes <= header->capacity ||
+            (header->length != 0 && extendMapping(block, new_bytes))) {
+            return block;
+        }
+    }
+    void* grown = MemBigAlloc(new_bytes);
+    std::memcpy(grown, block, old_bytes);
+    MemBigFree(block, old_bytes);
+    return grown;
+}
+
+void MemBigFree(void* block, std::size_t bytes) {
+    if (block == nullptr) {
+        return;
+    }
+    if (isPlainBig(bytes)) {
+        std::free(block);
+        return;
+    }
+    BigHeader* header = bigHeader(block);
+    if (header->length != 0) {
+        munmap(header->system, header->length);
+    } else {
+        std::free(header->system);
+    }
+}
+
+bool MemBigIsMapped(const void* block, std::size_t bytes) {
+    return !isPlainBig(bytes) && bigHeader(block)->length != 0;
+}
 
 void SetMemoryLimit(rlim_t limit) {
     if (limit == 0) {
@@ -266,6 +430,21 @@ void* SecureRealloc(void* block, std::size_t size) {
         }
     }
     return result;
+}
+
+void MemPopulate([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+    auto first = reinterpret_cast<std::uintptr_t>(block);
+    std::uintptr_t from = (first + kPageBytes - 1) / kPageBytes * kPageBytes;
+    std::uintptr_t to = (first + bytes) / kPageBytes * kPageBytes;
+    if (from < to) {
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    }
+#endif
+}
+
+void* SecureCalloc(std::size_t size) {
+    return withRetry([size] { return std::calloc(1, size); });
 }
 
 char* SecureStrdup(const char* text) {

@@ -7,17 +7,21 @@
 // block is given back with the size it was allocated with.
 // With caching on, a size whose list is empty gets its new blocks carved from chunks of the
 // system instead of one system allocation each; sanitizer builds take every block from the
-// system, so that the sanitizer sees the bounds of each. The first chunk has 64 KB, each new one
-// twice as many bytes up to 8 MB (64 KB again when the system refuses the larger one); chunks of
-// 2 MB or more are aligned to 2 MB and asked to be backed by huge pages, so that a program that
-// keeps many small records takes few page faults.
+// system, so that the sanitizer sees the bounds of each. The first chunk is one huge page of
+// 2 MB, each new one has twice as many bytes up to 8 MB; chunks of 2 MB or more are aligned to
+// 2 MB and asked to be backed by huge pages, so that a program that keeps many small records
+// takes one page fault per 2 MB of them. When the system refuses a chunk, one of 64 KB is taken
+// and the growth starts over from there.
 #pragma once
 
 #include <sys/resource.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace termtool::lib {
 
@@ -56,6 +60,16 @@ void* SecureMalloc(std::size_t size);
 /// SecureMalloc, but without the SZS status line.
 void* SecureRealloc(void* block, std::size_t size);
 
+/// `size` bytes, all zero (release with free()); failure as SecureMalloc. For tables that may
+/// stay mostly empty: memory the system maps fresh is zero until first written, so their
+/// untouched pages cost neither a page fault nor clearing.
+void* SecureCalloc(std::size_t size);
+
+/// Asks the system to back the whole pages of the `bytes` at `block` at once, as if each were
+/// written: one call instead of a page fault per page for a table about to be filled. Only a
+/// hint: the content stays as it is, and where the call is unknown nothing happens.
+void MemPopulate(void* block, std::size_t bytes);
+
 /// New copy of `text` (release with free()); failure as SecureMalloc.
 char* SecureStrdup(const char* text);
 
@@ -80,13 +94,16 @@ void SetMemoryLimit(rlim_t limit);
 /// exactly `size` bytes (a wrong size would corrupt the free lists). No effect otherwise.
 void MemCheckBlockSize(const void* block, std::size_t size);
 
-/// Bytes of the first chunk that new cached blocks are carved from.
+/// Bytes of the chunk taken when the system refuses a larger one (the growth starts over from
+/// it).
 inline constexpr std::size_t kMemChunkBytes = 64 * 1024;
 /// Bytes of the largest chunks; every chunk after the first has twice the bytes of the one
 /// before, up to this size.
 inline constexpr std::size_t kMemMaxChunkBytes = 8 * 1024 * 1024;
 /// Chunks of at least this size are aligned to it and advised for huge pages.
 inline constexpr std::size_t kMemHugePageBytes = 2 * 1024 * 1024;
+/// Bytes of the first chunk that new cached blocks are carved from: one huge page.
+inline constexpr std::size_t kMemFirstChunkBytes = kMemHugePageBytes;
 
 /// A new block of `size` bytes (8 .. 1031) for an empty free list: carved from the current
 /// chunk (aligned to 8 bytes; a new, larger chunk is taken from the system when it is used up,
@@ -148,6 +165,99 @@ void SizeClassDelete(T* record) {
         SizeClassFree(record, sizeof(T));
     }
 }
+
+/// Large arrays that get filled: the grown tables of the term banks and of the signature.
+/// A block of at least kMemHugeMinBytes lies in a mapping of its own, whole huge pages aligned
+/// to kMemHugePageBytes and advised for huge pages, so that filling it takes one page fault per
+/// 2 MB instead of one per 4 KB (a table that may stay mostly empty is better off with
+/// SecureCalloc: a huge page counts whole once touched). A smaller block comes from calloc,
+/// so that the memory of small tables released is used again.
+/// Sanitizer builds take every block from calloc, so that the sanitizer sees its bounds. When
+/// no mapping can be had, the block comes from calloc as well; a failing calloc or realloc
+/// ends the program as SecureMalloc does.
+inline constexpr std::size_t kMemHugeMinBytes = 256 * 1024;
+
+/// A new block of `bytes` bytes, all zero, aligned to 16 bytes; release with
+/// MemBigFree(block, bytes).
+void* MemBigAlloc(std::size_t bytes);
+
+/// Resizes a block of `old_bytes` from MemBigAlloc or MemBigGrow to `new_bytes` (not smaller):
+/// the first `old_bytes` are kept, the others are undefined. A mapped block grows in place when
+/// it has room or the address space after it is free, a calloc block through realloc while it
+/// stays below the mapping sizes; otherwise the content is copied to a new block and the old
+/// one is released. Returns the block to use from now on (of `new_bytes`).
+void* MemBigGrow(void* block, std::size_t old_bytes, std::size_t new_bytes);
+
+/// Releases a block of MemBigAlloc or MemBigGrow of `bytes` (the size it was given for; null is
+/// ignored): a mapping goes back to the system at once.
+void MemBigFree(void* block, std::size_t bytes);
+
+/// Whether the block of `bytes` (from MemBigAlloc) lies in a mapping of its own.
+bool MemBigIsMapped(const void* block, std::size_t bytes);
+
+/// A fixed number of `T` in one block of MemBigAlloc, all of them zero bytes at the start; owns
+/// its block. For large tables of plain records whose zero bytes mean "empty": a table that
+/// is made and then filled takes few page faults, and one that stays mostly empty is never
+/// cleared.
+template <class T>
+class BigArray {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                  "the elements are made by zero-filling their memory");
+
+public:
+    BigArray() = default;
+
+    explicit BigArray(std::size_t size) : m_size(size) {
+        if (size != 0) {
+            std::size_t bytes = size * sizeof(T);
+            if (bytes / sizeof(T) != size) {
+                bytes = SIZE_MAX;  // no block of that size exists: the out-of-memory path
+            }
+            m_data = static_cast<T*>(MemBigAlloc(bytes));
+        }
+    }
+
+    BigArray(const BigArray&) = delete;
+    BigArray& operator=(const BigArray&) = delete;
+
+    BigArray(BigArray&& other) noexcept { swap(other); }
+
+    BigArray& operator=(BigArray&& other) noexcept {
+        swap(other);
+        return *this;
+    }
+
+    ~BigArray() { MemBigFree(m_data, m_size * sizeof(T)); }
+
+    void swap(BigArray& other) noexcept {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+    }
+
+    std::size_t size() const { return m_size; }
+
+    bool empty() const { return m_size == 0; }
+
+    T* data() { return m_data; }
+
+    const T* data() const { return m_data; }
+
+    T& operator[](std::size_t i) { return m_data[i]; }
+
+    const T& operator[](std::size_t i) const { return m_data[i]; }
+
+    T* begin() { return m_data; }
+
+    T* end() { return m_data + m_size; }
+
+    const T* begin() const { return m_data; }
+
+    const T* end() const { return m_data + m_size; }
+
+private:
+    T* m_data = nullptr;
+    std::size_t m_size = 0;
+};
 
 /// Array of `n` longs, all 0, from the size classes (n * 8 bytes); release with
 /// SizeClassFree(array, n * sizeof(long)).

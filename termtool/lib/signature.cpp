@@ -25,49 +25,26 @@ namespace {
 
 constexpr long kSigGrowth = 20;
 
+std::size_t CellBytes(long count) {
+    return static_cast<std::size_t>(count) * sizeof(FuncCell);
+}
+
+// The symbol array is a big block: once it is large it lies in huge pages and grows in place
+// within them, so that a signature of many symbols is neither copied nor faulted in page by
+// page as it grows.
 FuncCell* AllocCells(long count) {
-    return static_cast<FuncCell*>(
-        SizeClassAlloc(static_cast<std::size_t>(count) * sizeof(FuncCell)));
+    return static_cast<FuncCell*>(MemBigAlloc(CellBytes(count)));
 }
 
-void FreeCells(FuncCell* cells, long count) {
-    SizeClassFree(cells, static_cast<std::size_t>(count) * sizeof(FuncCell));
-}
-
-// `capacity` grows by 20; the array is copied only when its power-of-two slot count grows.
+// `capacity` grows by 20; the array grows only when its power-of-two slot count does.
 void Grow(Signature* sig) {
     long bigger = sig->capacity + kSigGrowth;
     long slots = SigSlotsFor(sig->capacity);
     if (SigSlotsFor(bigger) != slots) {
-        FuncCell* cells = AllocCells(SigSlotsFor(bigger));
-        std::memcpy(cells, sig->symbols, static_cast<std::size_t>(slots) * sizeof(FuncCell));
-        FreeCells(sig->symbols, slots);
-        sig->symbols = cells;
+        sig->symbols = static_cast<FuncCell*>(
+            MemBigGrow(sig->symbols, CellBytes(slots), CellBytes(SigSlotsFor(bigger))));
     }
     sig->capacity = bigger;
-}
-
-// True when the `length` bytes at `a` and `b` are equal; for the short names of the slots,
-// where a plain loop beats a library call.
-bool SameBytes(const char* a, const char* b, std::size_t length) {
-    for (std::size_t i = 0; i < length; i++) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// True when `slot` holds the name of `length` bytes at `name` (its hash already matched).
-bool SlotHoldsName(const Signature* sig,
-                   const SigNameSlot& slot,
-                   const char* name,
-                   std::size_t length) {
-    if (length <= kSigSlotNameBytes) {
-        return slot.length == length && SameBytes(slot.text, name, length);
-    }
-    const FuncCell& f = sig->symbols[slot.code];
-    return f.name_length == length && std::memcmp(f.name, name, length) == 0;
 }
 
 // The slot holding the name of `length` bytes at `name` (code != 0) or the free slot where it
@@ -79,7 +56,7 @@ const SigNameSlot& FindSlot(const Signature* sig,
     std::size_t mask = sig->name_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const SigNameSlot& slot = sig->name_slots[i];
-        if (slot.code == 0 || (slot.hash == hash && SlotHoldsName(sig, slot, name, length))) {
+        if (slot.code == 0 || (slot.hash == hash && SigSlotHoldsName(sig, slot, name, length))) {
             return slot;
         }
     }
@@ -109,7 +86,8 @@ SigNameSlot MakeSlot(const Signature* sig, long code, std::uint64_t hash) {
 // than half full.
 void AddToNameSlots(Signature* sig, long code, std::uint64_t hash) {
     if (2 * static_cast<std::size_t>(sig->symbol_count) > sig->name_slots.size()) {
-        std::vector<SigNameSlot> old(std::max<std::size_t>(64, 2 * sig->name_slots.size()));
+        // The new table comes zero-filled, all its slots free, without a pass to clear it.
+        BigArray<SigNameSlot> old(std::max<std::size_t>(64, 2 * sig->name_slots.size()));
         old.swap(sig->name_slots);
         for (const SigNameSlot& slot : old) {
             if (slot.code != 0) {
@@ -216,9 +194,10 @@ void SigInsertFOFCodes(Signature* sig) {
 
 void SigFree(Signature* sig) {
     for (long code = 1; code <= sig->symbol_count; code++) {
-        std::free(sig->symbols[code].name);
+        const FuncCell& f = sig->symbols[code];
+        SizeClassFree(f.name, f.name_length + 1);
     }
-    FreeCells(sig->symbols, SigSlotsFor(sig->capacity));
+    MemBigFree(sig->symbols, CellBytes(SigSlotsFor(sig->capacity)));
     PStackRelease(sig->ac_axioms);
     PDArrayFree(sig->or_n_codes);
     SizeClassDelete(sig);
@@ -226,7 +205,15 @@ void SigFree(Signature* sig) {
 
 long SigInsertId(Signature* sig, const char* name, int arity, bool special) {
     std::size_t length = std::strlen(name);
-    std::uint64_t hash = SigNameHash(name, length);
+    return SigInsertIdHashed(sig, name, length, SigNameHash(name, length), arity, special);
+}
+
+long SigInsertIdHashed(Signature* sig,
+                       const char* name,
+                       std::size_t length,
+                       std::uint64_t hash,
+                       int arity,
+                       bool special) {
     if (long code = LookUp(sig, name, length, hash); code != 0) {
         FuncCell& f = sig->symbols[code];
         if (f.arity != arity) {
@@ -238,12 +225,25 @@ long SigInsertId(Signature* sig, const char* name, int arity, bool special) {
         }
         return code;
     }
+    return SigInsertNewHashed(sig, name, length, hash, arity, special);
+}
+
+long SigInsertNewHashed(Signature* sig,
+                        const char* name,
+                        std::size_t length,
+                        std::uint64_t hash,
+                        int arity,
+                        bool special) {
+    QOV_DCHECK(LookUp(sig, name, length, hash) == 0);
     if (sig->symbol_count + 1 == sig->capacity) {
         Grow(sig);
     }
     long code = ++sig->symbol_count;
     FuncCell& f = sig->symbols[code];
-    f.name = SecureStrdup(name);
+    // The names come from the size classes: most are short and carved side by side from the
+    // chunks, which takes fewer pages than a malloc block each.
+    f.name = static_cast<char*>(SizeClassAlloc(length + 1));
+    std::memcpy(f.name, name, length + 1);
     f.name_length = length;
     AddToNameSlots(sig, code, hash);
     f.arity = arity;
@@ -266,10 +266,10 @@ long SigFindFCode(Signature* sig, const char* name) {
     return LookUp(sig, name, length, SigNameHash(name, length));
 }
 
-long SigFindFCodeHashed(const Signature* sig,
-                        const char* name,
-                        std::size_t length,
-                        std::uint64_t hash) {
+long SigFindFCodeProbe(const Signature* sig,
+                       const char* name,
+                       std::size_t length,
+                       std::uint64_t hash) {
     return LookUp(sig, name, length, hash);
 }
 

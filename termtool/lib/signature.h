@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "termtool/lib/dstr.h"
+#include "termtool/lib/memory.h"
 #include "termtool/lib/pstack.h"
 #include "termtool/lib/scanner.h"
 
@@ -37,7 +39,8 @@ inline constexpr long kSigFalseCode = 2;
 
 /// One symbol, stored inside Signature::symbols at its code.
 struct FuncCell {
-    char* name;                     ///< own copy (malloc'd) of the name
+    char* name;                     ///< own copy of the name (SizeClassAlloc of
+                                    ///< name_length + 1 bytes)
     std::int32_t arity;             ///< number of arguments
     std::int32_t alpha_rank;        ///< 0-based rank of name in byte order among all names;
                                     ///< read it through SigGetAlphaRank (kept up to date lazily)
@@ -61,15 +64,15 @@ struct SigNameSlot {
 /// The symbol table. Valid codes are 1 .. symbol_count; slot 0 of `symbols` is never used.
 /// Codes 1 .. internal_count are the built-in (internal) symbols.
 struct Signature {
-    long capacity;            ///< FuncCell slots (20 at creation, grows by 20); the array
-                              ///< behind it is allocated in powers of two (SigSlotsFor)
-    long symbol_count;        ///< number of symbols
-    long internal_count;      ///< codes 1 .. internal_count are internal
-    FuncCell* symbols;        ///< indexed by code
-    PStack* ac_axioms;        ///< identities of the AC axiom clauses (never filled here)
-    long eqn_code;            ///< $eqn (0 until SigInsertFOFCodes)
-    long neqn_code;           ///< $neqn
-    PDArray* or_n_codes;      ///< arity -> code of "$or<arity>", created on first use
+    long capacity;        ///< FuncCell slots (20 at creation, grows by 20); the array
+                          ///< behind it is allocated in powers of two (SigSlotsFor)
+    long symbol_count;    ///< number of symbols
+    long internal_count;  ///< codes 1 .. internal_count are internal
+    FuncCell* symbols;    ///< indexed by code
+    PStack* ac_axioms;    ///< identities of the AC axiom clauses (never filled here)
+    long eqn_code;        ///< $eqn (0 until SigInsertFOFCodes)
+    long neqn_code;       ///< $neqn
+    PDArray* or_n_codes;  ///< arity -> code of "$or<arity>", created on first use
     long not_code;
     long qex_code;
     long qall_code;
@@ -91,7 +94,7 @@ struct Signature {
     /// half of them used; code 0 marks a free slot): the lookup of every symbol occurrence goes
     /// here. The name order (alpha_rank) is found by sorting the names when it is asked for
     /// after a change, so an insertion costs no ordered index.
-    std::vector<SigNameSlot> name_slots;
+    BigArray<SigNameSlot> name_slots;
 };
 
 /// Number of FuncCell slots allocated for `capacity`: the smallest power of two not below it,
@@ -118,39 +121,152 @@ void SigFree(Signature* sig);
 /// standard error, and no change. An existing symbol gains (never loses) SymSpecial.
 long SigInsertId(Signature* sig, const char* name, int arity, bool special);
 
+/// SigInsertId for a `name` (zero-terminated) whose length and SigNameHash the caller has.
+long SigInsertIdHashed(Signature* sig,
+                       const char* name,
+                       std::size_t length,
+                       std::uint64_t hash,
+                       int arity,
+                       bool special);
+
+/// The insertion of SigInsertIdHashed for a name the caller knows is not in the Signature (it
+/// has just looked it up): the new symbol's code.
+long SigInsertNewHashed(Signature* sig,
+                        const char* name,
+                        std::size_t length,
+                        std::uint64_t hash,
+                        int arity,
+                        bool special);
+
 /// SigInsertId with `special` set, then SymFOFOperator.
 long SigInsertFOFOp(Signature* sig, const char* name, int arity);
 
 /// Code of `name`, or 0 if it is not in the Signature.
 long SigFindFCode(Signature* sig, const char* name);
 
-/// The name hash is FNV-1a over the name's bytes: start value and multiplier.
-inline constexpr std::uint64_t kSigNameHashStart = 0xcbf29ce484222325ULL;
-inline constexpr std::uint64_t kSigNameHashPrime = 0x100000001b3ULL;
+/// Word-at-a-time access to names: loads never reach past the name's last byte, so that a name
+/// at the very end of a buffer is safe to read.
+namespace sig_words {
 
-/// Hash of the `length` bytes of a name as the name lookup uses it.
-inline std::uint64_t SigNameHash(const char* name, std::size_t length) {
-    std::uint64_t hash = kSigNameHashStart;
-    for (std::size_t i = 0; i < length; i++) {
-        hash = (hash ^ static_cast<unsigned char>(name[i])) * kSigNameHashPrime;
+inline std::uint64_t Load8(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+inline std::uint32_t Load4(const char* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+
+/// The `n` (1 .. 8) bytes at `p` as one word. From 4 bytes on two 4-byte loads overlap, below
+/// three byte loads cover the first, middle and last byte; for a given `n` the word still
+/// determines every byte, so equal words of names of equal length mean equal names.
+inline std::uint64_t LoadTail(const char* p, std::size_t n) {
+    if (n >= 4) {
+        return Load4(p) | static_cast<std::uint64_t>(Load4(p + n - 4)) << 32;
     }
-    return hash;
+    return static_cast<unsigned char>(p[0]) |
+           static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+           static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+}
+
+/// Whether the word loaded by LoadTail(p, n) or Load8 (n = 8) holds a zero byte of the name.
+inline bool TailHasZero(std::uint64_t w, std::size_t n) {
+    if (n >= 4) {
+        return ((w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) != 0;
+    }
+    return (w & 0xff) == 0 || (w & 0xff00) == 0 || (w & 0xff0000) == 0;
+}
+
+/// Stores the `n` (1 .. 8) bytes that LoadTail(p, n) loaded to `out`, and no byte beyond.
+inline void StoreTail(char* out, const char* p, std::size_t n) {
+    if (n >= 4) {
+        std::memcpy(out, p, 4);
+        std::memcpy(out + n - 4, p + n - 4, 4);
+    } else {
+        out[0] = p[0];
+        out[n / 2] = p[n / 2];
+        out[n - 1] = p[n - 1];
+    }
+}
+
+inline constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+
+inline std::uint64_t Step(std::uint64_t h, std::uint64_t w) {
+    h = (h ^ w) * kMultiplier;
+    return h ^ (h >> 32);
+}
+
+/// Mixes the length in and spreads every bit to the low bits, which pick the hash slot.
+inline std::uint64_t Finish(std::uint64_t h, std::size_t length) {
+    h = (h ^ length) * 0xD6E8FEB86659FD93ULL;
+    return h ^ (h >> 29);
+}
+
+/// Bytes taken word by word before the last word; at most 8 are left for it.
+inline std::size_t FullWordBytes(std::size_t length) {
+    return length == 0 ? 0 : (length - 1) & ~std::size_t{7};
+}
+
+}  // namespace sig_words
+
+/// Start value of the name hash.
+inline constexpr std::uint64_t kSigNameHashStart = 0xcbf29ce484222325ULL;
+
+/// Hash of the `length` bytes of a name as the name lookup uses it: the name is taken eight
+/// bytes at a time (the last word with LoadTail), each word multiplied in, the length mixed in
+/// at the end.
+inline std::uint64_t SigNameHash(const char* name, std::size_t length) {
+    std::uint64_t h = kSigNameHashStart;
+    std::size_t full = sig_words::FullWordBytes(length);
+    for (std::size_t i = 0; i < full; i += 8) {
+        h = sig_words::Step(h, sig_words::Load8(name + i));
+    }
+    if (length > full) {
+        h = sig_words::Step(h, sig_words::LoadTail(name + full, length - full));
+    }
+    return sig_words::Finish(h, length);
 }
 
 /// For a name read as `length` bytes at `text`: copies the name to `out` (which has room for
 /// `length` bytes) and returns its length, both up to the first zero byte (names are kept as C
-/// strings), and stores its SigNameHash in `*hash`; one pass over the text.
-inline std::size_t SigNameCopy(const char* text,
-                               std::size_t length,
-                               char* out,
-                               std::uint64_t* hash) {
+/// strings), and stores its SigNameHash in `*hash`. Only the name's bytes are written. Names
+/// without a zero byte, all but a few in practice, are copied and hashed in one pass by words.
+[[gnu::always_inline]] inline std::size_t SigNameCopy(const char* text,
+                                                      std::size_t length,
+                                                      char* out,
+                                                      std::uint64_t* hash) {
     std::uint64_t h = kSigNameHashStart;
+    std::size_t full = sig_words::FullWordBytes(length);
     std::size_t i = 0;
-    for (; i < length && text[i] != '\0'; i++) {
-        out[i] = text[i];
-        h = (h ^ static_cast<unsigned char>(text[i])) * kSigNameHashPrime;
+    for (; i < full; i += 8) {
+        std::uint64_t w = sig_words::Load8(text + i);
+        if (sig_words::TailHasZero(w, 8)) {
+            break;
+        }
+        std::memcpy(out + i, text + i, 8);
+        h = sig_words::Step(h, w);
     }
-    *hash = h;
+    if (i == full) {
+        if (length == full) {
+            *hash = sig_words::Finish(h, length);
+            return length;
+        }
+        std::uint64_t w = sig_words::LoadTail(text + full, length - full);
+        if (!sig_words::TailHasZero(w, length - full)) {
+            sig_words::StoreTail(out + full, text + full, length - full);
+            *hash = sig_words::Finish(sig_words::Step(h, w), length);
+            return length;
+        }
+    }
+    // A zero byte in the word from `i` on: the bytes before that word are copied already.
+    while (text[i] != '\0') {
+        out[i] = text[i];
+        i++;
+    }
+    *hash = SigNameHash(out, i);
     return i;
 }
 
@@ -163,13 +279,69 @@ inline std::size_t SigNameCopy(const char* text,
     }
 }
 
+/// Whether the `length` bytes at `a` and `b` are equal, compared a word at a time (names are
+/// short: a library call would cost more than the compare).
+inline bool SigNamesEqual(const char* a, const char* b, std::size_t length) {
+    std::size_t full = sig_words::FullWordBytes(length);
+    for (std::size_t i = 0; i < full; i += 8) {
+        if (sig_words::Load8(a + i) != sig_words::Load8(b + i)) {
+            return false;
+        }
+    }
+    return length == full || sig_words::LoadTail(a + full, length - full) ==
+                                 sig_words::LoadTail(b + full, length - full);
+}
+
+/// Whether the `length` (0 .. kSigSlotNameBytes) bytes at `a` and `b` are equal: one or two
+/// word compares.
+inline bool SigShortNamesEqual(const char* a, const char* b, std::size_t length) {
+    if (length > 8) {
+        return sig_words::Load8(a) == sig_words::Load8(b) &&
+               sig_words::LoadTail(a + 8, length - 8) == sig_words::LoadTail(b + 8, length - 8);
+    }
+    return length == 0 || sig_words::LoadTail(a, length) == sig_words::LoadTail(b, length);
+}
+
+/// Whether the filled `slot` holds the name of `length` bytes at `name`, once its hash matched:
+/// a short name is compared in the slot, a longer one with the symbol's name.
+inline bool SigSlotHoldsName(const Signature* sig,
+                             const SigNameSlot& slot,
+                             const char* name,
+                             std::size_t length) {
+    if (length <= kSigSlotNameBytes) {
+        return slot.length == length && SigShortNamesEqual(slot.text, name, length);
+    }
+    const FuncCell& f = sig->symbols[slot.code];
+    return f.name_length == length && SigNamesEqual(f.name, name, length);
+}
+
+/// SigFindFCodeHashed past its first slot: probes the hash table from that slot on.
+long SigFindFCodeProbe(const Signature* sig,
+                       const char* name,
+                       std::size_t length,
+                       std::uint64_t hash);
+
 /// Code of the name made of the `length` bytes at `name` (no terminating zero needed; it must
 /// hold no zero byte), whose SigNameHash is `hash`, or 0 if it is not in the Signature. For
 /// readers that have the name's length and hash at hand and look it up before inserting it.
-long SigFindFCodeHashed(const Signature* sig,
-                        const char* name,
-                        std::size_t length,
-                        std::uint64_t hash);
+/// Inline: a free first slot, or a short name held there, is answered without a call.
+inline long SigFindFCodeHashed(const Signature* sig,
+                               const char* name,
+                               std::size_t length,
+                               std::uint64_t hash) {
+    if (sig->name_slots.empty()) {
+        return 0;
+    }
+    const SigNameSlot& slot = sig->name_slots[hash & (sig->name_slots.size() - 1)];
+    if (slot.code == 0) {
+        return 0;
+    }
+    if (slot.hash == hash && slot.length == length && length <= kSigSlotNameBytes &&
+        SigShortNamesEqual(slot.text, name, length)) {
+        return slot.code;
+    }
+    return SigFindFCodeProbe(sig, name, length, hash);
+}
 
 /// Name of the symbol `code` (1 .. symbol_count).
 inline const char* SigFindName(const Signature* sig, long code) {

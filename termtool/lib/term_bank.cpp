@@ -59,6 +59,13 @@ TermCell* DefaultSharedTermCellAlloc() {
 
 namespace {
 
+// The properties of a new shared cell whose top had `props`: the collector's current state,
+// the sharing bit, and the ground bit exactly when all its arguments have it.
+TermProperties sharedProps(const TermBank* bank, TermProperties props, bool ground) {
+    return (props & ~(TermGCMark | TermGround)) | bank->gc_state | TermShared |
+           (ground ? TermGround : TermNoProps);
+}
+
 // Makes the new cell `top`, just stored, a shared cell of the bank: its entry number, weight,
 // collector mark and the sharing and groundness bits.
 void makeShared(TermBank* bank, TermCell* top) {
@@ -70,10 +77,7 @@ void makeShared(TermBank* bank, TermCell* top) {
         ground = ground && TermCellQueryProp(top->args[i], TermGround);
     }
     top->weight = weight;
-    top->properties = (top->properties & ~TermGCMark) | bank->gc_state | TermShared | TermGround;
-    if (!ground) {
-        TermCellDelProp(top, TermGround);
-    }
+    top->properties = sharedProps(bank, top->properties, ground);
 }
 
 // Adds the properties `props` of a top that was found again to the stored cell. Written only
@@ -98,8 +102,8 @@ TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
     return top;
 }
 
-TermCell* TBTermTopInsertArgs(
-    TermBank* bank, long code, long arity, TermCell* const* args, TermProperties props) {
+TermCell* TBTermTopInsertArgsInTree(
+    TermBank* bank, long tree, long code, long arity, TermCell* const* args, TermProperties props) {
     // The key only needs what the bucket and the top order read: code, arity, arguments and
     // properties.
     TermCell key;
@@ -108,18 +112,27 @@ TermCell* TBTermTopInsertArgs(
     key.f_code = code;
     key.args = const_cast<TermCell**>(args);
     TermCellStorePlace place;
-    TermCell* existing = TermCellStoreLocate(&bank->term_store, &key, bank->prop_mask, &place);
+    place.tree = &bank->term_store.trees[tree];
+    TermCell* existing = TermTreeSplay(place.tree, &key, bank->prop_mask, &place.cmp);
     if (existing != nullptr) {
         mergeProps(existing, props);
         return existing;
     }
+    // The new cell is made shared (as makeShared does) while its arguments are copied in: the
+    // weight and groundness come from the arguments just read. The store's order and buckets
+    // read only its code and arguments, so it may be stored afterwards.
     TermCell* top = TermTopAlloc(code, arity);
+    long weight = 2;
+    bool ground = true;
     for (long i = 0; i < arity; ++i) {
         top->args[i] = args[i];
+        weight += args[i]->weight;
+        ground = ground && TermCellQueryProp(args[i], TermGround);
     }
-    top->properties = props;
+    top->entry_no = ++bank->in_count;
+    top->weight = weight;
+    top->properties = sharedProps(bank, props, ground);
     TermCellStoreInsertAt(&bank->term_store, top, place);
-    makeShared(bank, top);
     QOV_DCHECK(TermCellStoreCheckBucket(
         &bank->term_store, TermCellStoreTree(&bank->term_store, top), bank->prop_mask));
     QOV_DCHECK(TBCellIsSound(bank, top));

@@ -4,10 +4,9 @@
 // prints them in full or compactly, and reclaims unreachable cells by mark and sweep.
 #pragma once
 
-#include <vector>
-
 #include <cstdio>
 #include <unordered_map>
+#include <vector>
 
 #include "termtool/lib/term_cell.h"
 #include "termtool/lib/term_cell_store.h"
@@ -82,8 +81,30 @@ TermCell* TBTermTopInsert(TermBank* bank, TermCell* top);
 /// cells of this bank) and the properties `props`, as if a cell with that top had been built and
 /// handed to `TBTermTopInsert`; but the store is probed with a scratch key first, so that a cell
 /// and argument array are allocated only when no equal top is stored yet. `args` is only read.
-TermCell* TBTermTopInsertArgs(
+inline TermCell* TBTermTopInsertArgs(
     TermBank* bank, long code, long arity, TermCell* const* args, TermProperties props);
+
+/// The rest of `TBTermTopInsertArgs` once the root of the top's tree (index `tree`) is known not
+/// to hold it: splays that tree, and inserts a new cell when no equal top is stored.
+TermCell* TBTermTopInsertArgsInTree(
+    TermBank* bank, long tree, long code, long arity, TermCell* const* args, TermProperties props);
+
+// Repeated input mostly finds its tops at the root of their tree (a lookup splays the cell it
+// finds to the root, and most trees hold one cell), so that case is tested here, inline in the
+// reader, before any call: the tree is left as it is, exactly as a splay for its root leaves it.
+inline TermCell* TBTermTopInsertArgs(
+    TermBank* bank, long code, long arity, TermCell* const* args, TermProperties props) {
+    const TermCellStore& store = bank->term_store;
+    long tree = TermCellStoreTreeOf(TermCellStoreTopHashOf(code, arity, args), store.split_bits);
+    TermCell* root = store.trees[tree];
+    if (root != nullptr && TermCellStoreHoldsTop(root, code, arity, args, props, bank->prop_mask)) {
+        if (!TermCellQueryProp(root, props)) {
+            TermCellSetProp(root, props);
+        }
+        return root;
+    }
+    return TBTermTopInsertArgsInTree(bank, tree, code, arity, args, props);
+}
 
 /// Shared copy of any term, bindings followed per `follow`; new tops keep only
 /// `TermPredicatePos`. The source is not changed. Iterative.

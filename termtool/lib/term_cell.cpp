@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
 #include "termtool/lib/pstack.h"
 #include "termtool/lib/signature.h"
@@ -24,12 +25,15 @@ void TermArgArrayFree(TermCell** args, long arity) {
     }
 }
 
-TermCell* TermDefaultCellAlloc() {
-    auto* cell = static_cast<TermCell*>(SizeClassAlloc(sizeof(TermCell)));
+namespace {
+
+// Fills in a blank cell of code `code` over the argument array `args` of `arity` entries.
+TermCell* blankCell(void* block, long code, long arity, TermCell** args) {
+    auto* cell = static_cast<TermCell*>(block);
     cell->properties = TermNoProps;
-    cell->arity = 0;
-    cell->f_code = 0;
-    cell->args = nullptr;
+    cell->arity = static_cast<std::int32_t>(arity);
+    cell->f_code = code;
+    cell->args = args;
     cell->binding = nullptr;
     cell->entry_no = 0;
     cell->weight = 1;
@@ -40,6 +44,17 @@ TermCell* TermDefaultCellAlloc() {
     return cell;
 }
 
+// Bytes of the one block that holds a cell of `arity` arguments and their array.
+std::size_t topBlockSize(long arity) {
+    return static_cast<std::size_t>(TermArgArraySize(arity)) + sizeof(TermCell);
+}
+
+}  // namespace
+
+TermCell* TermDefaultCellAlloc() {
+    return blankCell(SizeClassAlloc(sizeof(TermCell)), 0, 0, nullptr);
+}
+
 TermCell* TermConstCellAlloc(long code) {
     TermCell* cell = TermDefaultCellAlloc();
     cell->f_code = code;
@@ -48,16 +63,22 @@ TermCell* TermConstCellAlloc(long code) {
 }
 
 TermCell* TermTopAlloc(long code, long arity) {
-    TermCell* cell = TermDefaultCellAlloc();
-    cell->f_code = code;
-    cell->arity = static_cast<std::int32_t>(arity);
-    cell->args = TermArgArrayAlloc(arity);
-    return cell;
+    if (arity == 0) {
+        return blankCell(SizeClassAlloc(sizeof(TermCell)), code, 0, nullptr);
+    }
+    // The argument array lies right before the cell, in the same block: a lookup that compares
+    // a cell's code and then its arguments mostly finds both in one cache line.
+    auto* args = static_cast<TermCell**>(SizeClassAlloc(topBlockSize(arity)));
+    return blankCell(args + arity, code, arity, args);
 }
 
 void TermTopFree(TermCell* cell) {
-    TermArgArrayFree(cell->args, cell->arity);
-    SizeClassFree(cell, sizeof(TermCell));
+    if (cell->arity == 0) {
+        SizeClassFree(cell, sizeof(TermCell));
+        return;
+    }
+    QOV_DCHECK(reinterpret_cast<TermCell*>(cell->args + cell->arity) == cell);
+    SizeClassFree(cell->args, topBlockSize(cell->arity));
 }
 
 void TermFree(TermCell* term) {

@@ -127,10 +127,12 @@ TermCell* TermDefaultCellAlloc();
 TermCell* TermConstCellAlloc(long code);
 
 /// Blank cell with `f_code` and `arity` set and an argument array of `arity` entries that the
-/// caller fills.
+/// caller fills. Cell and array are one block (the array first), so the array stays the cell's
+/// for its whole life: neither `args` nor `arity` may be changed.
 TermCell* TermTopAlloc(long code, long arity);
 
-/// Returns the argument array (if any) and the cell itself; the arguments are not touched.
+/// Returns the cell of a TermTopAlloc or TermDefaultCellAlloc with its argument array; the
+/// arguments are not touched.
 void TermTopFree(TermCell* cell);
 
 /// Frees an unshared term: every non-variable cell with its argument array. Variables met are

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 #include "termtool/lib/errors.h"
@@ -57,13 +58,25 @@ TermCell* linkBalanced(TermCell* const* cells, long count) {
     return root;
 }
 
+// `count` empty trees, zero-filled by the system (an empty tree is a null pointer, all zero
+// bytes). The first table of a bank may stay nearly empty (most programs fill one bank of
+// several): it comes from calloc, whose fresh pages are never touched unless used. The larger
+// tables of a split are filled at once: they come from the big blocks, in huge pages.
 TermTree* allocTrees(long count) {
-    auto* trees =
-        static_cast<TermTree*>(SecureMalloc(static_cast<std::size_t>(count) * sizeof(TermTree)));
-    for (long i = 0; i < count; ++i) {
-        trees[i] = nullptr;
+    static_assert(std::is_pointer_v<TermTree>);
+    std::size_t bytes = static_cast<std::size_t>(count) * sizeof(TermTree);
+    if (count == TermCellStoreBuckets) {
+        return static_cast<TermTree*>(SecureCalloc(bytes));
     }
-    return trees;
+    return static_cast<TermTree*>(MemBigAlloc(bytes));
+}
+
+void freeTrees(TermTree* trees, long count) {
+    if (count == TermCellStoreBuckets) {
+        std::free(trees);
+    } else {
+        MemBigFree(trees, static_cast<std::size_t>(count) * sizeof(TermTree));
+    }
 }
 
 // Multiplies the trees by 2^more: tree i becomes the trees from i << more on, each holding the
@@ -112,13 +125,24 @@ void splitTrees(TermCellStore* store, int more) {
                 linkBalanced(sorted.data() + from, starts[static_cast<std::size_t>(p + 1)] - from);
         }
     }
-    std::free(store->trees);
+    freeTrees(store->trees, old_count);
     store->trees = trees;
     store->split_bits = bits;
 }
 
-// After an insertion: splits the trees once the store holds more cells per tree than allowed.
+// Cells at which a store's first table is backed whole. A bank that gets this many goes on to
+// fill its table, whose pages its lookups would otherwise fault in one by one, each twice (a
+// read maps the zero page, the first write then copies it); the banks that keep just their
+// first few cells never touch most of theirs.
+constexpr long kPopulateAtCells = 16;
+
+// After an insertion: backs the first table once the store is in use, and splits the trees once
+// the store holds more cells per tree than allowed.
 void keepLoad(TermCellStore* store) {
+    if (store->cell_count == kPopulateAtCells && store->split_bits == 0) {
+        MemPopulate(store->trees,
+                    static_cast<std::size_t>(TermCellStoreBuckets) * sizeof(TermTree));
+    }
     if (store->cell_count > TermCellStoreMaxLoad * TermCellStoreTreeCount(store)) {
         splitTrees(store, TermCellStoreSplitBits);
     }
@@ -138,7 +162,7 @@ void TermCellStoreExit(TermCellStore* store) {
     for (long i = 0; i < count; ++i) {
         TermTreeFree(&store->trees[i]);
     }
-    std::free(store->trees);
+    freeTrees(store->trees, count);
     store->trees = nullptr;
     store->split_bits = 0;
     store->cell_count = 0;

@@ -33,20 +33,24 @@ struct TermCellStore {
     TermTree* trees;
 };
 
-/// The hash of a top from its code and the addresses of its first two arguments, before it is
-/// cut to a bucket number.
-inline std::int64_t TermCellStoreTopHash(const TermCell* cell) {
+/// The hash of the top with code `code` and the `arity` arguments at `args`, before it is cut to
+/// a bucket number: the code and the addresses of the first two arguments.
+inline std::int64_t TermCellStoreTopHashOf(long code, long arity, TermCell* const* args) {
     auto addr = [](const TermCell* t) {
         return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(t));
     };
-    std::int64_t code = cell->f_code;
-    if (cell->arity == 0) {
+    if (arity == 0) {
         return code;
     }
-    if (cell->arity == 1) {
-        return (addr(cell->args[0]) >> 3) ^ code;
+    if (arity == 1) {
+        return (addr(args[0]) >> 3) ^ code;
     }
-    return (addr(cell->args[0]) >> 3) ^ (addr(cell->args[1]) >> 4) ^ code;
+    return (addr(args[0]) >> 3) ^ (addr(args[1]) >> 4) ^ code;
+}
+
+/// The hash of a cell's top (TermCellStoreTopHashOf its code, arity and arguments).
+inline std::int64_t TermCellStoreTopHash(const TermCell* cell) {
+    return TermCellStoreTopHashOf(cell->f_code, cell->arity, cell->args);
 }
 
 /// Bucket of a cell: from the code and the addresses of the first two arguments. Inline: every
@@ -70,6 +74,29 @@ inline long TermCellStoreTreeOf(std::int64_t hash, int bits) {
     }
     std::uint64_t mixed = static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ULL;
     return (bucket << bits) | static_cast<long>(mixed >> (64 - bits));
+}
+
+/// Whether `cell` has the top of code `code` over the `arity` arguments at `args` with the
+/// properties `props` within `mask`: the top order's equality, without building a key cell.
+inline bool TermCellStoreHoldsTop(const TermCell* cell,
+                                  long code,
+                                  long arity,
+                                  TermCell* const* args,
+                                  TermProperties props,
+                                  TermProperties mask) {
+    if (cell->f_code != code) {
+        return false;
+    }
+    // Most tops have at most two arguments: those are compared without the loop.
+    if (arity > 0 && (cell->args[0] != args[0] || (arity > 1 && cell->args[1] != args[1]))) {
+        return false;
+    }
+    for (long i = 2; i < arity; ++i) {
+        if (cell->args[i] != args[i]) {
+            return false;
+        }
+    }
+    return (cell->properties & mask) == (props & mask);
 }
 
 /// Index in `trees` of the tree that holds (or would hold) a cell with `cell`'s top.

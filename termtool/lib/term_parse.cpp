@@ -144,6 +144,9 @@ private:
 // A symbol's name waits in `m_names`, its hash in its frame, until its arity is known; then one
 // lookup by length and hash finds its code. Shared tops are probed in the bank with the pending
 // arguments in place, so a term already in the bank costs no allocation.
+// The common steps (a term's start, a finished subterm, a symbol's cell) are inlined into
+// `parse`, so that reading a term costs no call per token beyond the scanner's and the state
+// stays in registers; the rare ones (abbreviations, new symbols and their errors) are calls.
 class TermReader {
 public:
     TermReader(Scanner* in, Signature* sig, VarBank* vars, TermBank* bank)
@@ -151,9 +154,10 @@ public:
           m_sig(sig),
           m_vars(vars),
           m_bank(bank),
-          m_frames(buffers().frames),
-          m_pending(buffers().pending),
-          m_names(buffers().names) {
+          m_kept(buffers()),
+          m_frames(m_kept.frames),
+          m_pending(m_kept.pending),
+          m_names(m_kept.names) {
         m_frames.clear();
         m_pending.clear();
         m_names.clear();
@@ -208,7 +212,7 @@ private:
 
     // Reads the start of a term: returns a finished term, or null after opening a frame (then
     // the next subterm is read).
-    TermCell* startTerm() {
+    [[gnu::always_inline]] TermCell* startTerm() {
         if (m_bank != nullptr && TestInpTok(m_in, TokStar)) {
             return startAbbrev();
         }
@@ -262,7 +266,7 @@ private:
         return finishSymbol(kind, hash, off, m_pending.size(), pos);
     }
 
-    TermCell* startAbbrev() {
+    [[gnu::noinline]] TermCell* startAbbrev() {
         SavedPos star = savePos(m_in);
         NextToken(m_in);
         if (TestInpTok(m_in, TokHyphen)) {
@@ -298,7 +302,7 @@ private:
 
     // Hands a finished subterm to the innermost open construct; returns the construct's own
     // result when it closes, or null when another subterm follows.
-    TermCell* deliver(TermCell* value) {
+    [[gnu::always_inline]] TermCell* deliver(TermCell* value) {
         Frame& frame = m_frames.back();
         switch (frame.kind) {
             case FrameKind::kArgs: {
@@ -333,7 +337,7 @@ private:
                     TermCell* cons_args[2] = {m_pending[i], rest};
                     rest = makeTop(kConsCode, 2, cons_args);
                 }
-                m_pending.resize(start);
+                dropPending(start);
                 return rest;
             }
             case FrameKind::kAbbrev: {
@@ -373,13 +377,52 @@ private:
         return TermConstCellAlloc(kNilCode);
     }
 
+    // Drops the pending subterms from `start` on (a shrinking resize without its test for
+    // growth).
+    void dropPending(std::size_t start) {
+        m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(start), m_pending.end());
+    }
+
+    // A new name (`known` 0), inserted, or a known one with another arity, which the full
+    // insertion reports as a clash. Out of line, so that the reading loop stays small.
+    [[gnu::noinline]] long insertSymbol(TermNameKind kind,
+                                        const char* name,
+                                        std::size_t length,
+                                        std::uint64_t hash,
+                                        long arity,
+                                        long known,
+                                        const SavedPos& pos) {
+        int n = static_cast<int>(arity);
+        long code = known == 0 ? SigInsertNewHashed(m_sig, name, length, hash, n, false)
+                               : SigInsertIdHashed(m_sig, name, length, hash, n, false);
+        if (code != 0) {
+            SigSetFuncProp(m_sig, code, TermNameKindProps(kind));
+            return code;
+        }
+        int registered = SigFindArity(m_sig, SigFindFCode(m_sig, name));
+        if (m_bank != nullptr) {
+            ErrStrPrintf("%s%s used with arity %ld, but registered with arity %d",
+                         posText(pos),
+                         name,
+                         arity,
+                         registered);
+        } else {
+            ErrStrPrintf("%s %s used with arity %ld but registered with arity %d",
+                         posText(pos),
+                         name,
+                         arity,
+                         registered);
+        }
+        Error(ErrStr, kExitSyntaxError);
+    }
+
     // Builds the symbol cell of the name at `name_off` (the last one in `m_names`, of hash
     // `hash`) with the arguments from `args_start` on.
-    TermCell* finishSymbol(TermNameKind kind,
-                           std::uint64_t hash,
-                           std::size_t name_off,
-                           std::size_t args_start,
-                           SavedPos& pos) {
+    [[gnu::always_inline]] TermCell* finishSymbol(TermNameKind kind,
+                                                  std::uint64_t hash,
+                                                  std::size_t name_off,
+                                                  std::size_t args_start,
+                                                  SavedPos& pos) {
         long arity = static_cast<long>(m_pending.size() - args_start);
         const char* name = m_names.text() + name_off;
         long code = SigFindFCodeHashed(m_sig, name, m_names.size() - name_off, hash);
@@ -391,29 +434,10 @@ private:
                 SigSetFuncProp(m_sig, code, props);
             }
         } else {
-            // A new name or a known one with another arity: the full insertion, which reports
-            // the clash.
-            code = TermSigInsert(m_sig, name, static_cast<int>(arity), false, kind);
-            if (code == 0) {
-                int registered = SigFindArity(m_sig, SigFindFCode(m_sig, name));
-                if (m_bank != nullptr) {
-                    ErrStrPrintf("%s%s used with arity %ld, but registered with arity %d",
-                                 posText(pos),
-                                 name,
-                                 arity,
-                                 registered);
-                } else {
-                    ErrStrPrintf("%s %s used with arity %ld but registered with arity %d",
-                                 posText(pos),
-                                 name,
-                                 arity,
-                                 registered);
-                }
-                Error(ErrStr, kExitSyntaxError);
-            }
+            code = insertSymbol(kind, name, m_names.size() - name_off, hash, arity, code, pos);
         }
         TermCell* cell = makeTop(code, arity, m_pending.data() + args_start);
-        m_pending.resize(args_start);
+        dropPending(args_start);
         m_names.shrink(name_off);
         releasePos(pos);
         return cell;
@@ -438,6 +462,7 @@ private:
     Signature* m_sig;
     VarBank* m_vars;
     TermBank* m_bank;
+    Buffers& m_kept;
     std::vector<Frame>& m_frames;
     std::vector<TermCell*>& m_pending;
     NameBuffer& m_names;

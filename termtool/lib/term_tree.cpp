@@ -129,23 +129,6 @@ TermCell* TermTreeInsert(TermTree* root, TermCell* cell, TermProperties mask) {
     return nullptr;
 }
 
-void TermTreeLinkRoot(TermTree* root, TermCell* cell, int cmp) {
-    TermCell* top = *root;
-    if (top == nullptr) {
-        cell->left = nullptr;
-        cell->right = nullptr;
-    } else if (cmp < 0) {
-        cell->left = top->left;
-        cell->right = top;
-        top->left = nullptr;
-    } else {
-        cell->right = top->right;
-        cell->left = top;
-        top->right = nullptr;
-    }
-    *root = cell;
-}
-
 TermCell* TermTreeExtract(TermTree* root, const TermCell* key, TermProperties mask) {
     if (*root == nullptr) {
         return nullptr;

@@ -27,8 +27,24 @@ TermCell* TermTreeSplay(TermTree* root, const TermCell* key, TermProperties mask
 /// Makes `cell` the new root, splitting the old root's subtrees as an insertion does. Only right
 /// after a `TermTreeSplay` that found no equal cell, for a key with `cell`'s top, `cmp` being the
 /// order it reported, and with no change of the tree in between. `TermTreeSplay` followed by
-/// `TermTreeLinkRoot` leaves the tree exactly as `TermTreeInsert` does.
-void TermTreeLinkRoot(TermTree* root, TermCell* cell, int cmp);
+/// `TermTreeLinkRoot` leaves the tree exactly as `TermTreeInsert` does. Inline: every new cell
+/// of a bank is linked here.
+inline void TermTreeLinkRoot(TermTree* root, TermCell* cell, int cmp) {
+    TermCell* top = *root;
+    if (top == nullptr) {
+        cell->left = nullptr;
+        cell->right = nullptr;
+    } else if (cmp < 0) {
+        cell->left = top->left;
+        cell->right = top;
+        top->left = nullptr;
+    } else {
+        cell->right = top->right;
+        cell->left = top;
+        top->right = nullptr;
+    }
+    *root = cell;
+}
 
 /// Removes the cell whose top equals `key`'s and returns it with its links cleared, or null.
 TermCell* TermTreeExtract(TermTree* root, const TermCell* key, TermProperties mask);

@@ -9,16 +9,27 @@
 #include <utility>
 #include <vector>
 
+#include "termtool/lib/signature.h"
 #include "termtool/lib/term_cell.h"
 
 namespace termtool::lib {
 
-/// Hash of texts that also accepts views, so names are looked up without a copy.
+/// Hash of texts that also accepts views, so names are looked up without a copy: the
+/// signature's name hash, which takes short names a word at a time.
 struct VarNameHash {
     using is_transparent = void;
 
     std::size_t operator()(std::string_view s) const noexcept {
-        return std::hash<std::string_view>{}(s);
+        return static_cast<std::size_t>(SigNameHash(s.data(), s.size()));
+    }
+};
+
+/// Equality of texts and views for the same lookups, compared a word at a time.
+struct VarNameEqual {
+    using is_transparent = void;
+
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+        return a.size() == b.size() && SigNamesEqual(a.data(), b.data(), a.size());
     }
 };
 
@@ -36,7 +47,7 @@ struct VarBank {
     std::vector<std::pair<std::string, TermCell*>> ext_names;
     /// The same names as a hash map, filled only once an input names more than
     /// kVarBankListedNames variables, so that long inputs do not search a long list.
-    std::unordered_map<std::string, TermCell*, VarNameHash, std::equal_to<>> ext_index;
+    std::unordered_map<std::string, TermCell*, VarNameHash, VarNameEqual> ext_index;
     /// Index (minus the code) -> variable cell or null; at most one cell per code.
     std::vector<TermCell*> variables;
 };

@@ -47,7 +47,30 @@ TEST_F(MemChunks, BlocksOfAnEmptyListAreCarvedAlignedAndRecycled) {
     EXPECT_EQ(MemFreeListLength(99), 0);
 }
 
+// Uses up the chunk blocks are carved from, so that the next blocks come from a new chunk that
+// holds no block of earlier tests (a chunk with any block in use stays with the flush). The
+// fillers go onto their free list; the test's flush takes them off again.
+void startFreshChunk() {
+    if (!kCarving) {
+        return;
+    }
+    constexpr std::size_t kStep = (kMemMaxSize + 7) & ~std::size_t{7};  // carved size
+    std::vector<char*> fillers{static_cast<char*>(SizeClassAlloc(kMemMaxSize))};
+    while (true) {
+        auto* next = static_cast<char*>(SizeClassAlloc(kMemMaxSize));
+        fillers.push_back(next);
+        if (next != fillers[fillers.size() - 2] + kStep) {
+            break;  // the first block of a new chunk
+        }
+    }
+    for (char* filler : fillers) {
+        SizeClassFree(filler, kMemMaxSize);
+    }
+    MemFlushFreeList();
+}
+
 TEST_F(MemChunks, FlushKeepsChunksWithBlocksInUse) {
+    startFreshChunk();
     auto* kept = static_cast<char*>(SizeClassAlloc(40));
     void* freed = SizeClassAlloc(40);
     void* other_size = SizeClassAlloc(200);

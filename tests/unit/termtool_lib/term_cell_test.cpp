@@ -3,8 +3,10 @@
 
 #include <set>
 
+#include "termtool/lib/memory.h"
 #include "termtool/lib/pstack.h"
 #include "termtool/lib/var_bank.h"
+#include "tests/unit/termtool_lib/free_lists_on.h"
 #include "tests/unit/termtool_lib/term_test_util.h"
 
 namespace term_test {
@@ -26,6 +28,36 @@ TEST(TermCellAlloc, FreshCellsHaveTheirDocumentedDefaults) {
     ASSERT_NE(top->args, nullptr);
     for (TermCell* t : {blank, constant, top}) {
         TermTopFree(t);
+    }
+}
+
+// A top and its argument array are one block: it must go back whole, onto the list of its
+// own size (a wrong size would hand the block out again for another size), around the size
+// where blocks stop being cached.
+class TopBlocks : public termtool::lib::testing::FreeListsOn {};
+
+TEST_F(TopBlocks, CellAndArgumentsGoBackAsOneBlockOfTheirSize) {
+    for (long arity : {0L, 1L, 2L, 7L, 118L, 119L, 300L}) {
+        SCOPED_TRACE(arity);
+        std::size_t size = sizeof(TermCell) + static_cast<std::size_t>(arity) * sizeof(TermCell*);
+        bool cached = size <= kMemMaxSize;
+        TermCell* top = TermTopAlloc(5, arity);
+        EXPECT_EQ(top->f_code, 5);
+        EXPECT_EQ(top->arity, arity);
+        EXPECT_EQ(top->weight, 1);
+        EXPECT_EQ(top->binding, nullptr);
+        EXPECT_EQ(top->left, nullptr);
+        EXPECT_EQ(top->right, nullptr);
+        for (long i = 0; i < arity; ++i) {
+            top->args[i] = top;  // every slot is writable and none overlaps the cell
+        }
+        EXPECT_EQ(top->f_code, 5);
+        long before = MemFreeListLength(size);
+        TermTopFree(top);
+        EXPECT_EQ(MemFreeListLength(size), before + (cached ? 1 : 0));
+        if (arity > 0) {
+            EXPECT_EQ(MemFreeListLength(static_cast<std::size_t>(arity) * sizeof(TermCell*)), 0);
+        }
     }
 }
 

@@ -16,9 +16,10 @@
 namespace term_test {
 namespace {
 
-// The codes of a tree in pre-order, with -1 for every missing child: equal strings mean equal
-// shapes.
-std::string Shape(TermTree root) {
+// The codes (or another field) of a tree in pre-order, with -1 for every missing child: equal
+// strings mean equal shapes; trees of two banks filled in the same order compare by their
+// entry numbers.
+std::string Shape(TermTree root, long TermCell::*label = &TermCell::f_code) {
     std::string out;
     std::vector<TermCell*> stack{root};
     while (!stack.empty()) {
@@ -28,7 +29,7 @@ std::string Shape(TermTree root) {
             out += "-1 ";
             continue;
         }
-        out += std::to_string(cell->f_code) + " ";
+        out += std::to_string(cell->*label) + " ";
         stack.push_back(cell->right);
         stack.push_back(cell->left);
     }
@@ -258,7 +259,82 @@ TEST_F(TermFixture, TopInsertFromArgumentsMatchesTopInsertion) {
     EXPECT_EQ(m_bank->in_count, before);
     EXPECT_EQ(m_bank->term_store.cell_count, cells);
     EXPECT_EQ(m_bank->term_store.arg_count, 2);
+
+    // Bits the caller passes that insertion derives itself (ground, the collector's mark) do
+    // not survive, before a sweep and after one, where "unmarked" is the other value.
+    TermProperties odd = TermShared | TermGround | TermGCMark;
+    long h = SigInsertId(m_sig, "h", 1, false);
+    TermCell* hx = TBTermTopInsertArgs(m_bank, h, 1, &x, odd);
+    EXPECT_EQ(hx->properties, ClassicTop(classic, h, {cx}, odd)->properties);
+    EXPECT_EQ(hx->properties & TermGCMark, TermNoProps);
+    EXPECT_FALSE(TermCellQueryProp(hx, TermGround));
+    int saved_level = OutputLevel;
+    OutputLevel = 0;
+    TBGCMarkTerm(m_bank, nfa);
+    TBGCMarkTerm(classic, cfa);
+    TBGCSweep(m_bank);
+    TBGCSweep(classic);
+    OutputLevel = saved_level;
+    long g = SigInsertId(m_sig, "g", 2, false);
+    TermCell* gargs[2] = {nfa, na};
+    TermCell* mine = TBTermTopInsertArgs(m_bank, g, 2, gargs, odd);
+    TermCell* theirs = ClassicTop(classic, g, {cfa, ca}, odd);
+    EXPECT_EQ(mine->properties, theirs->properties);
+    EXPECT_EQ(mine->properties & TermGCMark, m_bank->gc_state);
+    EXPECT_FALSE(TermCellQueryProp(mine, TermGround));  // x is below it
+    EXPECT_EQ(mine->weight, theirs->weight);
+    EXPECT_EQ(mine->entry_no, theirs->entry_no);
     TBFree(classic);
+}
+
+// Tops f(a,b,c_i) share their bucket (code and first two arguments), so one tree holds them
+// all; found at its root or deeper, they must leave that tree exactly as top insertion does,
+// or the bank's walks would visit the cells in another order.
+TEST(TermBankTopInsertArgs, FoundTopsLeaveTheTreeAsTopInsertionDoes) {
+    Signature* sig = SigAlloc();
+    TermBank* probed = TBAlloc(TermRestricted, sig);
+    TermBank* classic = TBAlloc(TermRestricted, sig);
+    long f = SigInsertId(sig, "f", 3, false);
+    std::vector<TermCell*> mine;
+    std::vector<TermCell*> theirs;
+    for (int i = 0; i < 12; ++i) {
+        long c = SigInsertId(sig, ("c" + std::to_string(i)).c_str(), 0, false);
+        mine.push_back(TBTermTopInsertArgs(probed, c, 0, nullptr, TermShared));
+        theirs.push_back(ClassicTop(classic, c, {}, TermShared));
+    }
+    // A constant whose bucket happens to be that of the f tops (its code against their address
+    // hash) would stand in one bank's tree only.
+    TermCell* mine_args[3] = {mine[0], mine[1], mine[2]};
+    long mine_f = TermCellStoreTree(&probed->term_store,
+                                    TBTermTopInsertArgs(probed, f, 3, mine_args, TermShared));
+    long their_f =
+        TermCellStoreTree(&classic->term_store,
+                          ClassicTop(classic, f, {theirs[0], theirs[1], theirs[2]}, TermShared));
+    bool clash = false;
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        clash = clash || TermCellStoreTree(&probed->term_store, mine[i]) == mine_f ||
+                TermCellStoreTree(&classic->term_store, theirs[i]) == their_f;
+    }
+    std::mt19937 rng(11);
+    for (int step = 0; step < (clash ? 0 : 600); ++step) {
+        std::size_t third = 2 + rng() % 10;
+        // Twins told apart by the bank's mask land in the same tree as well.
+        TermProperties props = TermShared | (rng() % 3 == 0 ? TermRestricted : 0);
+        TermCell* args[3] = {mine[0], mine[1], mine[third]};
+        TermCell* a = TBTermTopInsertArgs(probed, f, 3, args, props);
+        TermCell* b = ClassicTop(classic, f, {theirs[0], theirs[1], theirs[third]}, props);
+        ASSERT_EQ(a->entry_no, b->entry_no) << step;
+        ASSERT_EQ(a->properties, b->properties) << step;
+        TermTree mine_tree = probed->term_store.trees[TermCellStoreTree(&probed->term_store, a)];
+        TermTree their_tree = classic->term_store.trees[TermCellStoreTree(&classic->term_store, b)];
+        ASSERT_EQ(Shape(mine_tree, &TermCell::entry_no), Shape(their_tree, &TermCell::entry_no))
+            << step;
+    }
+    EXPECT_EQ(probed->term_store.cell_count, classic->term_store.cell_count);
+    EXPECT_TRUE(TBCheckInvariants(probed));
+    TBFree(probed);
+    TBFree(classic);
+    SigFree(sig);
 }
 
 TEST(TermBankTopInsertArgs, MaskedPropertiesKeepTwinsApart) {
@@ -355,6 +431,63 @@ TEST(SignatureLookup, CopiedNamesEndAtTheirFirstZeroByte) {
     EXPECT_EQ(hash, SigNameHash("abc", 3));
     EXPECT_EQ(SigNameCopy("", 0, out, &hash), 0u);
     EXPECT_EQ(hash, SigNameHash("", 0));
+}
+
+// Names are hashed, copied and compared a word at a time: every length around the word and
+// slot sizes, with a zero byte at each place, from a buffer of exactly the name's size (the
+// sanitizer build catches a load past its end).
+TEST(SignatureLookup, WordwiseCopyAndHashAtEveryLengthAndZeroPosition) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t zero = 0; zero <= length; ++zero) {  // `length`: no zero byte
+            SCOPED_TRACE(testing::Message() << "length " << length << " zero at " << zero);
+            std::vector<char> text(length);
+            for (std::size_t i = 0; i < length; ++i) {
+                text[i] = static_cast<char>('A' + i);
+            }
+            if (zero < length) {
+                text[zero] = '\0';
+            }
+            std::vector<char> out(length + 1, '-');
+            std::uint64_t hash = 0;
+            std::size_t copied = SigNameCopy(text.data(), length, out.data(), &hash);
+            ASSERT_EQ(copied, zero);
+            EXPECT_EQ(std::string(out.data(), zero), std::string(text.data(), zero));
+            EXPECT_EQ(std::string(out.data() + zero, length + 1 - zero),
+                      std::string(length + 1 - zero, '-'));  // nothing past the name
+            EXPECT_EQ(hash, SigNameHash(text.data(), zero));
+        }
+    }
+}
+
+// Names that differ in one byte anywhere, or are prefixes of each other, are different symbols,
+// short ones held in their slots and long ones alike.
+TEST(SignatureLookup, NamesDifferingInOneByteAtAnyPlace) {
+    Signature* sig = SigAlloc();
+    std::vector<std::string> names;
+    for (std::size_t length = 1; length <= 20; ++length) {
+        std::string base(length, 'q');
+        names.push_back(base);
+        for (std::size_t i = 0; i < length; ++i) {
+            std::string other = base;
+            other[i] = 'r';
+            names.push_back(other);
+        }
+    }
+    for (const std::string& name : names) {
+        ASSERT_EQ(SigFindFCode(sig, name.c_str()), 0) << name;
+        SigInsertId(sig, name.c_str(), 0, false);
+    }
+    for (const std::string& name : names) {
+        long code = SigFindFCode(sig, name.c_str());
+        ASSERT_NE(code, 0) << name;
+        EXPECT_EQ(SigFindName(sig, code), name);
+        std::vector<char> exact(name.begin(), name.end());  // no terminating zero
+        EXPECT_EQ(SigFindFCodeHashed(
+                      sig, exact.data(), exact.size(), SigNameHash(exact.data(), exact.size())),
+                  code)
+            << name;
+    }
+    SigFree(sig);
 }
 
 // The names of open symbols wait in the reader's name buffer: long names and deep nesting make
