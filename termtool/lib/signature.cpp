@@ -82,10 +82,20 @@ SigNameSlot MakeSlot(const Signature* sig, long code, std::uint64_t hash) {
     return slot;
 }
 
-// Enters the new symbol `code` into the hash table, doubling it first when it would be more
-// than half full.
+// Whether the hash table is full enough to be doubled before `count` names are in it. A small
+// table is filled up to half: each of its pages costs a fault when first touched. Once it lies
+// in huge pages, where its size costs next to nothing, it is kept at most a quarter full, so
+// that most names are found at their home slot under linear probing.
+bool NameSlotsFull(const Signature* sig, std::size_t count) {
+    std::size_t slots = sig->name_slots.size();
+    bool huge = slots * sizeof(SigNameSlot) >= kMemHugeMinBytes;
+    return (huge ? 4 : 2) * count > slots;
+}
+
+// Enters the new symbol `code` into the hash table, doubling it first when it would be fuller
+// than NameSlotsFull allows.
 void AddToNameSlots(Signature* sig, long code, std::uint64_t hash) {
-    if (2 * static_cast<std::size_t>(sig->symbol_count) > sig->name_slots.size()) {
+    if (NameSlotsFull(sig, static_cast<std::size_t>(sig->symbol_count))) {
         // The new table comes zero-filled, all its slots free, without a pass to clear it.
         BigArray<SigNameSlot> old(std::max<std::size_t>(64, 2 * sig->name_slots.size()));
         old.swap(sig->name_slots);
