@@ -8,7 +8,6 @@
 #include <string>
 
 #include "scan_test_util.h"
-#include "termtool/lib/memory.h"
 #include "termtool/lib/pdarray.h"
 #include "termtool/lib/signature.h"
 #include "tests/support/file_text.h"
@@ -137,22 +136,20 @@ TEST(Signature, GrowsBeforeCodeTwenty) {
     SigFree(sig);
 }
 
-// The name table is filled up to half while small and up to a quarter once it lies in huge
-// pages; every name stays findable under its code across the regrowths around that change,
-// short names (kept in their slot) and long ones alike, and the table never gets fuller.
-TEST(Signature, NameTableKeepsEveryNameAcrossTheChangeToHugePages) {
+// The name table is filled up to half; every name stays findable under its code across many
+// regrowths (the names are moved to free slots without being compared), short names (kept in
+// their slot) and long ones alike, and absent names are not found.
+TEST(Signature, NameTableKeepsEveryNameAcrossRegrowths) {
     Signature* sig = SigAlloc();
     long base = sig->symbol_count;
     auto name = [](int i) {
         return (i % 3 == 0 ? std::string("a_rather_long_symbol_name_") : std::string("n"))
             .append(std::to_string(i));
     };
-    constexpr int kNames = 20000;  // past 8,192 slots of 32 bytes (256 KB) and two regrowths
+    constexpr int kNames = 20000;  // past 8,192 slots of 32 bytes: the table lies in huge pages
     for (int i = 0; i < kNames; i++) {
         ASSERT_EQ(SigInsertId(sig, name(i).c_str(), i % 4, false), base + 1 + i);
-        std::size_t slots = sig->name_slots.size();
-        std::size_t limit = slots * sizeof(SigNameSlot) >= kMemHugeMinBytes ? slots / 4 : slots / 2;
-        ASSERT_LE(static_cast<std::size_t>(sig->symbol_count), limit + 1) << i;
+        ASSERT_LE(2 * static_cast<std::size_t>(sig->symbol_count), sig->name_slots.size()) << i;
     }
     for (int i = 0; i < kNames; i++) {
         EXPECT_EQ(SigFindFCode(sig, name(i).c_str()), base + 1 + i) << i;
