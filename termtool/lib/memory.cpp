@@ -17,6 +17,7 @@
 namespace termtool::lib {
 
 FreeMemList free_mem_list{};
+MemArena mem_arena{};
 
 #if defined(__SANITIZE_ADDRESS__) || defined(QOV_NO_SIZE_CLASS_CACHE)
 bool SizeClassCaching = false;
@@ -53,10 +54,8 @@ std::vector<char*>& chunks() {
     return *all;
 }
 
-// The chunk blocks are carved from: [arena_next, arena_end) is still free.
+// The chunk blocks are carved from (its free part and count are in mem_arena).
 ChunkHeader* arena_chunk = nullptr;
-char* arena_next = nullptr;
-char* arena_end = nullptr;
 // Size of the next chunk to take: chunks grow so that a program with many records takes few.
 [[maybe_unused]] std::size_t next_chunk_bytes = kMemFirstChunkBytes;
 
@@ -91,8 +90,7 @@ bool inChunk(const char* chunk, const void* block) {
     arena_chunk->free_seen = 0;
     arena_chunk->bytes = bytes;
     arena_chunk->system = system;
-    arena_next = chunk + kChunkHeaderBytes;
-    arena_end = chunk + bytes;
+    mem_arena = MemArena{chunk + kChunkHeaderBytes, chunk + bytes, &arena_chunk->carved};
 }
 
 // Start of the chunk holding `block` in the sorted chunk list, or null.
@@ -133,8 +131,7 @@ void flushLists() {
         }
         if (header == arena_chunk) {
             arena_chunk = nullptr;
-            arena_next = nullptr;
-            arena_end = nullptr;
+            mem_arena = MemArena{};
         }
         std::free(header->system);
         return true;
@@ -385,20 +382,14 @@ void MemCheckBlockSize([[maybe_unused]] const void* block, [[maybe_unused]] std:
 #endif
 }
 
-void* MemCarveBlock(std::size_t size) {
+void* MemCarveBlockFromNewChunk(std::size_t size) {
 #if defined(__SANITIZE_ADDRESS__)
     return SecureMalloc(size);
 #else
-    std::size_t bytes = (size + 7) & ~std::size_t{7};
-    if (static_cast<std::size_t>(arena_end - arena_next) < bytes) {
-        // The rest of the old chunk (under 1032 bytes) stays unused.
-        takeChunk(next_chunk_bytes);
-        next_chunk_bytes = std::min(next_chunk_bytes * 2, kMemMaxChunkBytes);
-    }
-    void* block = arena_next;
-    arena_next += bytes;
-    arena_chunk->carved++;
-    return block;
+    // The rest of the old chunk (under 1032 bytes) stays unused.
+    takeChunk(next_chunk_bytes);
+    next_chunk_bytes = std::min(next_chunk_bytes * 2, kMemMaxChunkBytes);
+    return MemCarveBlock(size);
 #endif
 }
 

@@ -110,11 +110,39 @@ inline constexpr std::size_t kMemHugePageBytes = 2 * 1024 * 1024;
 /// Bytes of the first chunk that new cached blocks are carved from: one huge page.
 inline constexpr std::size_t kMemFirstChunkBytes = kMemHugePageBytes;
 
+/// The chunk new blocks are carved from: [next, end) is still free, and `carved` is the chunk's
+/// count of blocks carved from it. All null while there is no such chunk.
+struct MemArena {
+    char* next;
+    char* end;
+    std::size_t* carved;
+};
+extern MemArena mem_arena;
+
+/// MemCarveBlock when the current chunk has too little room (or there is none): takes a new
+/// chunk and carves the block from it.
+void* MemCarveBlockFromNewChunk(std::size_t size);
+
 /// A new block of `size` bytes (8 .. 1031) for an empty free list: carved from the current
 /// chunk (aligned to 8 bytes; a new, larger chunk is taken from the system when it is used up,
 /// or one of kMemChunkBytes through SecureMalloc when the system refuses the larger one),
 /// or, in sanitizer builds, SecureMalloc(size). Carved blocks are never given to free().
-void* MemCarveBlock(std::size_t size);
+/// Inline: carving is a bounds test and two additions, where a call cost as much again in
+/// saved registers (most term cells are new blocks carved here).
+inline void* MemCarveBlock(std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    return SecureMalloc(size);
+#else
+    std::size_t bytes = (size + 7) & ~std::size_t{7};
+    if (static_cast<std::size_t>(mem_arena.end - mem_arena.next) < bytes) [[unlikely]] {
+        return MemCarveBlockFromNewChunk(size);
+    }
+    void* block = mem_arena.next;
+    mem_arena.next += bytes;
+    ++*mem_arena.carved;
+    return block;
+#endif
+}
 
 /// Whether `block` was carved from a chunk (false at once while no chunk exists).
 bool MemIsCarvedBlock(const void* block);

@@ -62,9 +62,15 @@ const SigNameSlot& FindSlot(const Signature* sig,
     }
 }
 
-SigNameSlot& FindSlot(Signature* sig, const char* name, std::size_t length, std::uint64_t hash) {
-    return const_cast<SigNameSlot&>(
-        FindSlot(static_cast<const Signature*>(sig), name, length, hash));
+// The first free slot from the home slot of `hash` on: where a name known to be absent from
+// the table goes. Neither the names nor the symbol array are read.
+SigNameSlot& FreeSlot(Signature* sig, std::uint64_t hash) {
+    std::size_t mask = sig->name_slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (sig->name_slots[i].code != 0) {
+        i = (i + 1) & mask;
+    }
+    return sig->name_slots[i];
 }
 
 // The filled slot for the symbol `code` of name hash `hash`.
@@ -89,15 +95,15 @@ void AddToNameSlots(Signature* sig, long code, std::uint64_t hash) {
         // The new table comes zero-filled, all its slots free, without a pass to clear it.
         BigArray<SigNameSlot> old(std::max<std::size_t>(64, 2 * sig->name_slots.size()));
         old.swap(sig->name_slots);
+        // The names in the old table are all different: each goes to its first free slot.
         for (const SigNameSlot& slot : old) {
             if (slot.code != 0) {
-                const FuncCell& f = sig->symbols[slot.code];
-                FindSlot(sig, f.name, f.name_length, slot.hash) = slot;
+                FreeSlot(sig, slot.hash) = slot;
             }
         }
     }
-    const FuncCell& f = sig->symbols[code];
-    FindSlot(sig, f.name, f.name_length, hash) = MakeSlot(sig, code, hash);
+    // The new name was looked up in vain before it became a symbol.
+    FreeSlot(sig, hash) = MakeSlot(sig, code, hash);
 }
 
 // Code of the name of `length` bytes with its hash, 0 if absent.

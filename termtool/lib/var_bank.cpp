@@ -2,6 +2,8 @@
 // and the external-name map that the parsers use to turn input names into cells.
 #include "termtool/lib/var_bank.h"
 
+#include <bit>
+
 #include "termtool/lib/memory.h"
 #include "termtool/lib/term_cell.h"
 
@@ -55,21 +57,62 @@ TermCell* VarBankGetFreshVar(VarBank* bank) {
     return VarBankFCodeAssertAlloc(bank, -bank->fresh_count);
 }
 
+namespace {
+
+// Enters the name `ext_names[index]` (known to be absent) into the first free slot from its
+// home slot.
+void indexName(VarBank* bank, std::size_t index) {
+    const std::string& name = bank->ext_names[index].first;
+    std::uint64_t hash = SigNameHash(name.data(), name.size());
+    std::size_t mask = bank->ext_slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (bank->ext_slots[i].name != 0) {
+        i = (i + 1) & mask;
+    }
+    bank->ext_slots[i] =
+        VarNameSlot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(index + 1)};
+}
+
+// Makes the index `slots` (a power of two) free slots and enters every listed name.
+void indexAllNames(VarBank* bank, std::size_t slots) {
+    bank->ext_slots.assign(slots, VarNameSlot{});
+    for (std::size_t i = 0; i < bank->ext_names.size(); i++) {
+        indexName(bank, i);
+    }
+}
+
+}  // namespace
+
 TermCell* VarBankExtNameFindIndexed(VarBank* bank, std::string_view name) {
-    auto it = bank->ext_index.find(name);
-    return it == bank->ext_index.end() ? nullptr : it->second;
+    std::uint64_t hash = SigNameHash(name.data(), name.size());
+    std::size_t mask = bank->ext_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const VarNameSlot& slot = bank->ext_slots[i];
+        if (slot.name == 0) {
+            return nullptr;
+        }
+        if (slot.hash == static_cast<std::uint32_t>(hash)) {
+            const auto& [known, var] = bank->ext_names[slot.name - 1];
+            if (known.size() == name.size() && SigNamesEqual(known.data(), name.data(), name.size())) {
+                return var;
+            }
+        }
+    }
 }
 
 TermCell* VarBankExtNameAdd(VarBank* bank, std::string_view name) {
     TermCell* var = VarBankGetFreshVar(bank);
     bank->ext_names.emplace_back(std::string(name), var);
-    if (bank->ext_names.size() == kVarBankListedNames + 1) {
-        // The list has become long: from now on the names are looked up in the map.
-        for (const auto& [known, cell] : bank->ext_names) {
-            bank->ext_index.emplace(known, cell);
+    std::size_t count = bank->ext_names.size();
+    if (count == kVarBankListedNames + 1) {
+        // The list has become long: from now on the names are looked up in the index.
+        indexAllNames(bank, 4 * std::bit_ceil(count));
+    } else if (count > kVarBankListedNames + 1) {
+        if (2 * count > bank->ext_slots.size()) {
+            indexAllNames(bank, 2 * bank->ext_slots.size());
+        } else {
+            indexName(bank, count - 1);
         }
-    } else if (bank->ext_names.size() > kVarBankListedNames + 1) {
-        bank->ext_index.emplace(std::string(name), var);
     }
     return var;
 }
@@ -81,9 +124,7 @@ void VarBankClearExtNames(VarBank* bank) {
 
 void VarBankClearExtNamesNoReset(VarBank* bank) {
     bank->ext_names.clear();
-    if (!bank->ext_index.empty()) {
-        bank->ext_index.clear();
-    }
+    bank->ext_slots.clear();
 }
 
 void VarBankVarsSetProp(VarBank* bank, TermProperties bits) {

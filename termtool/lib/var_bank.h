@@ -3,9 +3,10 @@
 // the names and the fresh counter makes the next input reuse codes -1, -2, ... and their cells.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,23 +15,12 @@
 
 namespace termtool::lib {
 
-/// Hash of texts that also accepts views, so names are looked up without a copy: the
-/// signature's name hash, which takes short names a word at a time.
-struct VarNameHash {
-    using is_transparent = void;
-
-    std::size_t operator()(std::string_view s) const noexcept {
-        return static_cast<std::size_t>(SigNameHash(s.data(), s.size()));
-    }
-};
-
-/// Equality of texts and views for the same lookups, compared a word at a time.
-struct VarNameEqual {
-    using is_transparent = void;
-
-    bool operator()(std::string_view a, std::string_view b) const noexcept {
-        return a.size() == b.size() && SigNamesEqual(a.data(), b.data(), a.size());
-    }
+/// One slot of a bank's index of external names: the low half of the name's SigNameHash and
+/// its place in `ext_names` plus one (0: a free slot). Eight bytes, so that the index of an
+/// input with thousands of variables stays a few pages.
+struct VarNameSlot {
+    std::uint32_t hash;
+    std::uint32_t name;
 };
 
 /// Number of external names a bank searches in order before it also indexes them in a map.
@@ -45,9 +35,12 @@ struct VarBank {
     /// they were met. Inputs name few variables, so the names are searched here in order, with
     /// no hashing or node allocation; the list keeps its storage from one input to the next.
     std::vector<std::pair<std::string, TermCell*>> ext_names;
-    /// The same names as a hash map, filled only once an input names more than
-    /// kVarBankListedNames variables, so that long inputs do not search a long list.
-    std::unordered_map<std::string, TermCell*, VarNameHash, VarNameEqual> ext_index;
+    /// The same names as an open-addressing hash table (a power-of-two number of slots, at most
+    /// half full, probed linearly), filled only once an input names more than
+    /// kVarBankListedNames variables, so that long inputs do not search a long list. A lookup
+    /// hashes the name once and compares it only with names of the same hash; forgetting the
+    /// names empties it without a pass over its slots.
+    std::vector<VarNameSlot> ext_slots;
     /// Index (minus the code) -> variable cell or null; at most one cell per code.
     std::vector<TermCell*> variables;
 };

@@ -136,6 +136,29 @@ TEST(Signature, GrowsBeforeCodeTwenty) {
     SigFree(sig);
 }
 
+// The name table is filled up to half; every name stays findable under its code across many
+// regrowths (the names are moved to free slots without being compared), short names (kept in
+// their slot) and long ones alike, and absent names are not found.
+TEST(Signature, NameTableKeepsEveryNameAcrossRegrowths) {
+    Signature* sig = SigAlloc();
+    long base = sig->symbol_count;
+    auto name = [](int i) {
+        return (i % 3 == 0 ? std::string("a_rather_long_symbol_name_") : std::string("n"))
+            .append(std::to_string(i));
+    };
+    constexpr int kNames = 20000;  // past 8,192 slots of 32 bytes: the table lies in huge pages
+    for (int i = 0; i < kNames; i++) {
+        ASSERT_EQ(SigInsertId(sig, name(i).c_str(), i % 4, false), base + 1 + i);
+        ASSERT_LE(2 * static_cast<std::size_t>(sig->symbol_count), sig->name_slots.size()) << i;
+    }
+    for (int i = 0; i < kNames; i++) {
+        EXPECT_EQ(SigFindFCode(sig, name(i).c_str()), base + 1 + i) << i;
+    }
+    EXPECT_EQ(SigFindFCode(sig, "n20000"), 0);
+    EXPECT_EQ(SigFindFCode(sig, "a_rather_long_symbol_name_20001"), 0);
+    SigFree(sig);
+}
+
 TEST(Signature, AlphaRankFollowsByteOrderOfAllNames) {
     Signature* sig = SigAlloc();  // "$true" and "$false" sort before letters
     long b = SigInsertId(sig, "b", 0, false);

@@ -1,5 +1,6 @@
 // Variable banks with many external names: the names stay distinct and found when the bank
-// moves from searching its short list to its map, and after the names are cleared.
+// moves from searching its short list to its hash index, as the index doubles, and after the
+// names are cleared.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,11 +43,12 @@ TEST(VarBankNames, ShortAndLongNameListsAcrossTheirClearing) {
                               kVarBankListedNames,
                               kVarBankListedNames + 1,
                               kVarBankListedNames + 2,
-                              std::size_t{200}}) {
+                              std::size_t{200},
+                              std::size_t{5000}}) {
         SCOPED_TRACE(count);
         VarBank* bank = VarBankAlloc();
         CheckNames(bank, count, -1);
-        // A reset forgets the names (map included) and hands out the same codes again.
+        // A reset forgets the names (index included) and hands out the same codes again.
         VarBankClearExtNames(bank);
         EXPECT_EQ(VarBankExtNameFind(bank, "V0"), nullptr);
         CheckNames(bank, count, -1);
