@@ -879,6 +879,11 @@ namespace {
             line_start = p + 1;
         }
         p++;
+        // The spaces that indent a line, or follow a token, in a loop of their own: one
+        // comparison per space instead of the class lookup and the line feed test.
+        while (*p == ' ') {
+            p++;
+        }
     } while (IsSpace(*p));
     if (p > s->refill_at) {
         return false;

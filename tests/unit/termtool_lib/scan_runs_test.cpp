@@ -180,6 +180,8 @@ TEST(ScanRuns, DroppedWhiteSpaceGivesTheTokensOfKeptWhiteSpace) {
         // line feeds, CR LF, tabs and runs of spaces before a token; the column after a
         // line feed counts from the last one
         "a\n  b\r\n\tc \n\n\n   d  \t e\n",
+        // runs of spaces broken by other white space, and line feeds inside and after them
+        "a    \t   \n      \r\n  \f\v  b  \n \n\n        c\t \t \n\t    d",
         // every operator, alone and next to a longer one, with and without spaces
         "(a)[b]{c}<d>e=f!=g~h!i?j,k;l:m-n+o*p.q$r/s|t&u=>v<=w<=>x<~>y~&z~|",
         "< = > ! ~ <= => <=> <~> ~& ~| != <~ <=x ~x !x =x",
