@@ -187,6 +187,10 @@ TEST(ScanRuns, DroppedWhiteSpaceGivesTheTokensOfKeptWhiteSpace) {
         "< = > ! ~ <= => <=> <~> ~& ~| != <~ <=x ~x !x =x",
         // trailing numbers: none, short, 19 and 20 digits, saturated, after "_"
         "x1 x12a y0 z_07 k1234567890123456789 k12345678901234567890 k99999999999999999999999",
+        // identifiers of one to nine characters, ended by each kind of character (the scan
+        // takes their characters in pairs)
+        "a ab abc abcd abcde abcdef abcdefg abcdefgh abcdefghi a(ab)abc,abcd[abcde]abcdef"
+        "\nabcdefg\tabcdefgh=abcdefghi",
         // identifiers of many lengths, some longer than the literal's first buffer
         std::string(47, 'a') + " " + std::string(48, 'b') + "1 " + std::string(200, 'c') + "(" +
             std::string(63, 'd') + "," + std::string(64, 'e') + "99)",
