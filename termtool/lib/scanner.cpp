@@ -768,10 +768,13 @@ namespace {
                                           long column,
                                           int skipped) {
     Stream* s = scanner->streams;
+    // Two characters per round while both are identifier characters: one branch back and
+    // one step of the position for the pair.
     const unsigned char* end = at + 1;
-    while (IsIdChar(*end)) {
-        end++;
+    while (IsIdChar(end[0]) && IsIdChar(end[1])) {
+        end += 2;
     }
+    end += IsIdChar(*end) ? 1 : 0;
     Token* tok = AktToken(scanner);
     DStr* lit = tok->literal;
     long count = end - at;
@@ -879,6 +882,11 @@ namespace {
             line_start = p + 1;
         }
         p++;
+        // The spaces that indent a line, or follow a token, in a loop of their own: one
+        // comparison per space instead of the class lookup and the line feed test.
+        while (*p == ' ') {
+            p++;
+        }
     } while (IsSpace(*p));
     if (p > s->refill_at) {
         return false;

@@ -180,11 +180,17 @@ TEST(ScanRuns, DroppedWhiteSpaceGivesTheTokensOfKeptWhiteSpace) {
         // line feeds, CR LF, tabs and runs of spaces before a token; the column after a
         // line feed counts from the last one
         "a\n  b\r\n\tc \n\n\n   d  \t e\n",
+        // runs of spaces broken by other white space, and line feeds inside and after them
+        "a    \t   \n      \r\n  \f\v  b  \n \n\n        c\t \t \n\t    d",
         // every operator, alone and next to a longer one, with and without spaces
         "(a)[b]{c}<d>e=f!=g~h!i?j,k;l:m-n+o*p.q$r/s|t&u=>v<=w<=>x<~>y~&z~|",
         "< = > ! ~ <= => <=> <~> ~& ~| != <~ <=x ~x !x =x",
         // trailing numbers: none, short, 19 and 20 digits, saturated, after "_"
         "x1 x12a y0 z_07 k1234567890123456789 k12345678901234567890 k99999999999999999999999",
+        // identifiers of one to nine characters, ended by each kind of character (the scan
+        // takes their characters in pairs)
+        "a ab abc abcd abcde abcdef abcdefg abcdefgh abcdefghi a(ab)abc,abcd[abcde]abcdef"
+        "\nabcdefg\tabcdefgh=abcdefghi",
         // identifiers of many lengths, some longer than the literal's first buffer
         std::string(47, 'a') + " " + std::string(48, 'b') + "1 " + std::string(200, 'c') + "(" +
             std::string(63, 'd') + "," + std::string(64, 'e') + "99)",
