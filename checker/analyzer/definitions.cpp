@@ -194,10 +194,28 @@ PlainDefinition AnalyzePlainDefinition(base::NotationKind kind,
 }
 
 /// Predicate (242) and its redefinition (243).
+/// The result type of a redefined functor or mode: the given type, which must be wider than the
+/// redefined constructor's type over the pattern's arguments (else `notWider` at `pos`), or that
+/// type when none is given.
+OwnedTyp RedefinedResultType(base::ConstructorsKind kind,
+                             int32_t constrNr,
+                             const TypObj* given,
+                             base::Position pos,
+                             int notWider) {
+    const ConstrTypObj* c = ConstrTyp(kind, constrNr);
+    OwnedTrmList args;
+    for (const OwnedTrm& a : gDefiniens.patternArgs)
+        args = AppendTrm(std::move(args), CopyTrm(*a));
+    OwnedTyp redefined = c->type ? InstTyp(*c->type, args.get()) : NewInCorTyp();
+    if (given && given->kind != '?' && !IsWiderTyp(*given, CopyTyp(*redefined)))
+        base::ReportError(pos, notWider);
+    return given ? CopyTyp(*given) : std::move(redefined);
+}
+
 void AnalyzePredicateDefinition(bool redefinition) {
     const PatternRecord rec = ReadItemPattern();
-    PlainDefinition d = AnalyzePlainDefinition(base::noPredicate, 'R', kPredNotFound, rec,
-                                               redefinition);
+    PlainDefinition d =
+        AnalyzePlainDefinition(base::noPredicate, 'R', kPredNotFound, rec, redefinition);
     std::unique_ptr<PatternObj>& pattern = d.pattern;
     const int32_t constrNr = d.constrNr;
     const PropertyItem& props = d.props;
@@ -234,16 +252,9 @@ void AnalyzeFunctorDefinition(bool redefinition) {
     OwnedTyp type;
     if (redefinition) {
         constrNr = FindRedefined(base::noFunctor, rec, accessible, kFuncNotFound, *pattern, negate);
-        if (constrNr != 0) {
-            const ConstrTypObj* c = ConstrTyp(base::coFunctor, constrNr);
-            OwnedTrmList args;
-            for (const OwnedTrm& a : gDefiniens.patternArgs)
-                args = AppendTrm(std::move(args), CopyTrm(*a));
-            OwnedTyp redefined = c->type ? InstTyp(*c->type, args.get()) : NewInCorTyp();
-            if (given && given->kind != '?' && !IsWiderTyp(*given, CopyTyp(*redefined)))
-                base::ReportError(rec.pos, kFuncTypeNotWider);
-            type = given ? CopyTyp(*given) : std::move(redefined);
-        }
+        if (constrNr != 0)
+            type = RedefinedResultType(
+                base::coFunctor, constrNr, given.get(), rec.pos, kFuncTypeNotWider);
     }
     if (!type)
         type = given && given->kind != '?' ? CopyTyp(*given) : NewAnyTyp();
@@ -289,8 +300,8 @@ void AnalyzeAttributeDefinition(bool redefinition) {
     const PatternRecord subject = ReadPatternRecord();
     InFile.ReadSymbol();
     rec.fixed = subject.fixed;
-    PlainDefinition d = AnalyzePlainDefinition(base::noAttribute, 'V', kAttrNotFound, rec,
-                                               redefinition);
+    PlainDefinition d =
+        AnalyzePlainDefinition(base::noAttribute, 'V', kAttrNotFound, rec, redefinition);
     std::unique_ptr<PatternObj>& pattern = d.pattern;
     const int32_t constrNr = d.constrNr;
     std::unique_ptr<ConstrObj> constr;
@@ -355,16 +366,8 @@ void AnalyzeModeRedefinition() {
         constrNr = TakeRedefined(r, *pattern, negate);
     }
     OwnedTyp type;
-    if (constrNr != 0) {
-        const ConstrTypObj* c = ConstrTyp(base::coMode, constrNr);
-        OwnedTrmList args;
-        for (const OwnedTrm& a : gDefiniens.patternArgs)
-            args = AppendTrm(std::move(args), CopyTrm(*a));
-        OwnedTyp redefined = c->type ? InstTyp(*c->type, args.get()) : NewInCorTyp();
-        if (given && given->kind != '?' && !IsWiderTyp(*given, CopyTyp(*redefined)))
-            base::ReportError(rec.pos, kModeTypeNotWider);
-        type = given ? CopyTyp(*given) : std::move(redefined);
-    }
+    if (constrNr != 0)
+        type = RedefinedResultType(base::coMode, constrNr, given.get(), rec.pos, kModeTypeNotWider);
     if (!type || type->kind == '?')
         type = NewAnyTyp();
     gDefiniens.redefinition = true;
