@@ -230,14 +230,13 @@ inline std::uint64_t SigNameHash(const char* name, std::size_t length) {
     return sig_words::Finish(h, length);
 }
 
-/// For a name read as `length` bytes at `text`: copies the name to `out` (which has room for
-/// `length` bytes) and returns its length, both up to the first zero byte (names are kept as C
-/// strings), and stores its SigNameHash in `*hash`. Only the name's bytes are written. Names
-/// without a zero byte, all but a few in practice, are copied and hashed in one pass by words.
-[[gnu::always_inline]] inline std::size_t SigNameCopy(const char* text,
-                                                      std::size_t length,
-                                                      char* out,
-                                                      std::uint64_t* hash) {
+/// For a name read as `length` bytes at `text`: returns its length up to the first zero byte
+/// (names are kept as C strings) and stores its SigNameHash in `*hash`. Names without a zero
+/// byte, all but a few in practice, are measured and hashed in one pass by words; only the
+/// name's bytes are read.
+[[gnu::always_inline]] inline std::size_t SigNameMeasure(const char* text,
+                                                         std::size_t length,
+                                                         std::uint64_t* hash) {
     std::uint64_t h = kSigNameHashStart;
     std::size_t full = sig_words::FullWordBytes(length);
     std::size_t i = 0;
@@ -246,7 +245,6 @@ inline std::uint64_t SigNameHash(const char* name, std::size_t length) {
         if (sig_words::TailHasZero(w, 8)) {
             break;
         }
-        std::memcpy(out + i, text + i, 8);
         h = sig_words::Step(h, w);
     }
     if (i == full) {
@@ -256,27 +254,16 @@ inline std::uint64_t SigNameHash(const char* name, std::size_t length) {
         }
         std::uint64_t w = sig_words::LoadTail(text + full, length - full);
         if (!sig_words::TailHasZero(w, length - full)) {
-            sig_words::StoreTail(out + full, text + full, length - full);
             *hash = sig_words::Finish(sig_words::Step(h, w), length);
             return length;
         }
     }
-    // A zero byte in the word from `i` on: the bytes before that word are copied already.
+    // A zero byte in the word from `i` on.
     while (text[i] != '\0') {
-        out[i] = text[i];
         i++;
     }
-    *hash = SigNameHash(out, i);
+    *hash = SigNameHash(text, i);
     return i;
-}
-
-/// Asks the processor to fetch the hash slot where a lookup of a name of hash `hash` starts, so
-/// that a lookup a little later finds it in the cache. Only a hint: it changes nothing. Always
-/// inlined: as a call of its own it would count as free of effects and could be dropped.
-[[gnu::always_inline]] inline void SigPrefetchNameSlot(const Signature* sig, std::uint64_t hash) {
-    if (!sig->name_slots.empty()) {
-        __builtin_prefetch(&sig->name_slots[hash & (sig->name_slots.size() - 1)]);
-    }
 }
 
 /// Whether the `length` bytes at `a` and `b` are equal, compared a word at a time (names are

@@ -3,6 +3,7 @@
 // its open argument lists, lists and abbreviation definitions on an explicit stack, so that input
 // of any nesting depth is read without recursion.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,13 +54,14 @@ const char* posText(const SavedPos& pos) {
     return PosRep(pos.type, pos.source, pos.line, pos.column);
 }
 
-inline TermNameKind classifyName(Scanner* in) {
-    Token* tok = AktToken(in);
+// The kind of the name token `tok`; `next` is the token after it. A variable is an upper-case
+// or "_" identifier not followed by "(".
+inline TermNameKind classifyName(const Token* tok, const Token* next) {
     if (TestTok(tok, TokIdent | TokIdentNum)) {
         // The program runs in the "C" locale, where the upper-case letters are exactly A to Z.
         char first = DStrView(tok->literal)[0];
         bool var_like = (first >= 'A' && first <= 'Z') || first == '_';
-        return var_like && !TestTok(LookToken(in, 1), TokOpenParen) ? SKVariable : SKPlain;
+        return var_like && !TestTok(next, TokOpenParen) ? SKVariable : SKPlain;
     }
     if (TestTok(tok, TokDQString)) {
         return SKObject;
@@ -71,6 +73,10 @@ inline TermNameKind classifyName(Scanner* in) {
         return SKInterpreted;
     }
     return SKPlain;
+}
+
+inline TermNameKind classifyName(Scanner* in) {
+    return classifyName(AktToken(in), LookToken(in, 1));
 }
 
 // The two argument-list errors for symbols whose constants are pairwise distinct.
@@ -97,28 +103,23 @@ void checkSharedArgument(Scanner* in, Signature* sig, TermCell* arg) {
     }
 }
 
-// The names of the open symbols, one after the other, always followed by a zero byte, so that
-// the last one can be used as a C string. Names are copied in by the signature's measuring copy
-// (which hashes them on the way), so the buffer hands out room first and learns the length
-// afterwards.
+// The names of the open symbols that were not in the signature when the reader met them, one
+// after the other, always followed by a zero byte, so that the last one can be used as a C
+// string.
 class NameBuffer {
 public:
     std::size_t size() const { return m_size; }
 
     const char* text() const { return m_data; }
 
-    // Room for `n` more characters and the zero byte after them.
-    char* room(std::size_t n) {
+    // Appends the `n` characters at `text`.
+    void append(const char* text, std::size_t n) {
         if (m_size + n + 1 > m_capacity) {
             std::size_t capacity = std::max<std::size_t>(64, 2 * (m_size + n + 1));
             m_data = static_cast<char*>(SecureRealloc(m_data, capacity));
             m_capacity = capacity;
         }
-        return m_data + m_size;
-    }
-
-    // Takes the `n` characters just written into the room.
-    void grow(std::size_t n) {
+        std::memcpy(m_data + m_size, text, n);
         m_size += n;
         m_data[m_size] = '\0';
     }
@@ -141,9 +142,11 @@ private:
 // One reader for both syntaxes: with a bank, cells are shared and "*n" abbreviations are read;
 // without, cells are unshared. Open constructs wait on `m_frames`; the finished arguments of
 // open argument lists and lists wait on `m_pending`.
-// A symbol's name waits in `m_names`, its hash in its frame, until its arity is known; then one
-// lookup by length and hash finds its code. Shared tops are probed in the bank with the pending
-// arguments in place, so a term already in the bank costs no allocation.
+// A name is looked up while its token is current, by its length and hash. A known name needs no
+// copy: its frame keeps the code, and a known constant of arity 0 is finished at once, without
+// keeping its position. A new name waits in `m_names` until its arity is known and it is
+// inserted. Shared tops are probed in the bank with the pending arguments in place, so a term
+// already in the bank costs no allocation.
 // The common steps (a term's start, a finished subterm, a symbol's cell) are inlined into
 // `parse`, so that reading a term costs no call per token beyond the scanner's and the state
 // stays in registers; the rare ones (abbreviations, new symbols and their errors) are calls.
@@ -181,8 +184,9 @@ private:
     struct Frame {
         FrameKind kind;
         TermNameKind name_kind;
-        std::uint64_t hash;  // SigNameHash of the symbol's name
-        std::size_t name_off;
+        long code;           // the symbol's code when the reader met it, 0 for a new name
+        std::uint64_t hash;  // SigNameHash of a new name
+        std::size_t name_off;  // where a new name starts in `m_names`
         std::size_t args_start;
         SavedPos pos;
         long abbrev_no;
@@ -194,6 +198,7 @@ private:
     // back fields just written in pieces, which stalls the processor.
     void openFrame(FrameKind kind,
                    TermNameKind name_kind,
+                   long code,
                    std::uint64_t hash,
                    std::size_t name_off,
                    const SavedPos& pos,
@@ -202,6 +207,7 @@ private:
         Frame& frame = m_frames.emplace_back();
         frame.kind = kind;
         frame.name_kind = name_kind;
+        frame.code = code;
         frame.hash = hash;
         frame.name_off = name_off;
         frame.args_start = m_pending.size();
@@ -222,7 +228,7 @@ private:
                 NextToken(m_in);
                 return nilCell();
             }
-            openFrame(FrameKind::kList, SKPlain, 0, 0, SavedPos{}, 0, 0);
+            openFrame(FrameKind::kList, SKPlain, 0, 0, 0, SavedPos{}, 0, 0);
             return nullptr;
         }
         if (m_sig->int_zero_code != 0 && TestInpTok(m_in, TokInteger)) {
@@ -238,7 +244,8 @@ private:
         }
         Token* tok = AktToken(m_in);
         CheckInpTok(m_in, SigIdentToken);
-        TermNameKind kind = classifyName(m_in);
+        const Token* next = LookToken(m_in, 1);
+        TermNameKind kind = classifyName(tok, next);
         const char* text = DStrView(tok->literal);
         auto length = static_cast<std::size_t>(DStrLen(tok->literal));
         if (kind == SKVariable) {
@@ -246,24 +253,56 @@ private:
             NextToken(m_in);
             return var;
         }
-        // The symbol is looked up once its arity is known, when its term ends; the hash slot
-        // where that lookup starts is fetched into the cache meanwhile.
-        std::size_t off = m_names.size();
         std::uint64_t hash;
-        m_names.grow(SigNameCopy(text, length, m_names.room(length), &hash));
-        SigPrefetchNameSlot(m_sig, hash);
+        length = SigNameMeasure(text, length, &hash);
+        long code = SigFindFCodeHashed(m_sig, text, length, hash);
+        if (!TestTok(next, TokOpenParen)) {
+            // A constant: a known one of arity 0 is done (it cannot clash, so its position is
+            // not kept).
+            if (code != 0 && SigFindArity(m_sig, code) == 0) {
+                markKind(code, kind);
+                NextToken(m_in);
+                return makeTop(code, 0, nullptr);
+            }
+            return startOtherConstant(kind, text, length, hash, code);
+        }
+        // The token is overwritten when the scanner advances: a new name is kept meanwhile.
+        std::size_t off = m_names.size();
+        if (code == 0) {
+            m_names.append(text, length);
+        }
         SavedPos pos = savePos(m_in);
         NextToken(m_in);
-        if (TestInpTok(m_in, TokOpenParen)) {
-            checkArgListAllowed(m_in, m_sig, kind);
-            NextToken(m_in);
-            if (!TestInpTok(m_in, TokCloseParen)) {
-                openFrame(FrameKind::kArgs, kind, hash, off, pos, 0, 0);
-                return nullptr;
-            }
-            NextToken(m_in);
+        checkArgListAllowed(m_in, m_sig, kind);
+        NextToken(m_in);
+        if (!TestInpTok(m_in, TokCloseParen)) {
+            openFrame(FrameKind::kArgs, kind, code, hash, off, pos, 0, 0);
+            return nullptr;
         }
-        return finishSymbol(kind, hash, off, m_pending.size(), pos);
+        NextToken(m_in);
+        return finishSymbol(kind, code, hash, off, m_pending.size(), pos);
+    }
+
+    // A constant that is new or known with another arity. A new one is inserted while its token
+    // is current, so its name is not copied: inserting it has no other effect, and it cannot
+    // have been inserted by the time the scanner has advanced, its term having no subterms.
+    // A clash is reported as for any symbol, after the scanner has advanced.
+    [[gnu::noinline]] TermCell* startOtherConstant(TermNameKind kind,
+                                                   const char* text,
+                                                   std::size_t length,
+                                                   std::uint64_t hash,
+                                                   long code) {
+        if (code == 0) {
+            // `text` ends in a zero byte at `length`: at the end of the token's text, or at
+            // the zero byte that ended the name.
+            code = SigInsertNewHashed(m_sig, text, length, hash, 0, false);
+            SigSetFuncProp(m_sig, code, TermNameKindProps(kind));
+            NextToken(m_in);
+            return makeTop(code, 0, nullptr);
+        }
+        SavedPos pos = savePos(m_in);
+        NextToken(m_in);
+        return finishSymbol(kind, code, hash, m_names.size(), m_pending.size(), pos);
     }
 
     [[gnu::noinline]] TermCell* startAbbrev() {
@@ -284,7 +323,7 @@ private:
             }
             NextToken(m_in);  // the ":" (not tested after "/p")
             releasePos(star);
-            openFrame(FrameKind::kAbbrev, SKPlain, 0, 0, SavedPos{}, n, props);
+            openFrame(FrameKind::kAbbrev, SKPlain, 0, 0, 0, SavedPos{}, n, props);
             return nullptr;
         }
         auto it = m_bank->abbrev_index.find(n);
@@ -316,12 +355,13 @@ private:
                 }
                 AcceptInpTok(m_in, TokCloseParen);
                 TermNameKind kind = frame.name_kind;
+                long code = frame.code;
                 std::uint64_t hash = frame.hash;
                 std::size_t name_off = frame.name_off;
                 std::size_t args_start = frame.args_start;
                 SavedPos pos = frame.pos;
                 m_frames.pop_back();
-                return finishSymbol(kind, hash, name_off, args_start, pos);
+                return finishSymbol(kind, code, hash, name_off, args_start, pos);
             }
             case FrameKind::kList: {
                 m_pending.push_back(value);
@@ -383,20 +423,43 @@ private:
         m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(start), m_pending.end());
     }
 
-    // A new name (`known` 0), inserted, or a known one with another arity, which the full
-    // insertion reports as a clash. Out of line, so that the reading loop stays small.
-    [[gnu::noinline]] long insertSymbol(TermNameKind kind,
-                                        const char* name,
-                                        std::size_t length,
-                                        std::uint64_t hash,
-                                        long arity,
-                                        long known,
-                                        const SavedPos& pos) {
+    // Gives the known symbol `code` the property of its name's kind (it is only written when
+    // the property is missing, which it rarely is).
+    void markKind(long code, TermNameKind kind) {
+        FunctionProperties props = TermNameKindProps(kind);
+        if (!SigQueryProp(m_sig, code, props)) {
+            SigSetFuncProp(m_sig, code, props);
+        }
+    }
+
+    // The code of a symbol of `arity` whose name was new when the reader met it (`known` 0; the
+    // name is the last one in `m_names`, of hash `hash`), or known with another arity, which
+    // the full insertion reports as a clash. A new name may have been inserted by one of the
+    // symbol's own subterms meanwhile, so it is looked up again. Out of line, so that the
+    // reading loop stays small.
+    [[gnu::noinline]] long resolveSymbol(TermNameKind kind,
+                                         long known,
+                                         std::uint64_t hash,
+                                         std::size_t name_off,
+                                         long arity,
+                                         const SavedPos& pos) {
+        const char* name = nullptr;
+        std::size_t length = 0;
+        if (known == 0) {
+            name = m_names.text() + name_off;
+            length = m_names.size() - name_off;
+            known = SigFindFCodeHashed(m_sig, name, length, hash);
+        } else {
+            name = SigFindName(m_sig, known);
+            length = m_sig->symbols[known].name_length;
+            hash = SigNameHash(name, length);
+        }
         int n = static_cast<int>(arity);
         long code = known == 0 ? SigInsertNewHashed(m_sig, name, length, hash, n, false)
                                : SigInsertIdHashed(m_sig, name, length, hash, n, false);
         if (code != 0) {
             SigSetFuncProp(m_sig, code, TermNameKindProps(kind));
+            m_names.shrink(name_off);
             return code;
         }
         int registered = SigFindArity(m_sig, SigFindFCode(m_sig, name));
@@ -416,29 +479,22 @@ private:
         Error(ErrStr, kExitSyntaxError);
     }
 
-    // Builds the symbol cell of the name at `name_off` (the last one in `m_names`, of hash
-    // `hash`) with the arguments from `args_start` on.
+    // Builds the cell of the symbol met as `code` (see resolveSymbol for 0 and `hash`) with the
+    // arguments from `args_start` on.
     [[gnu::always_inline]] TermCell* finishSymbol(TermNameKind kind,
+                                                  long code,
                                                   std::uint64_t hash,
                                                   std::size_t name_off,
                                                   std::size_t args_start,
                                                   SavedPos& pos) {
         long arity = static_cast<long>(m_pending.size() - args_start);
-        const char* name = m_names.text() + name_off;
-        long code = SigFindFCodeHashed(m_sig, name, m_names.size() - name_off, hash);
         if (code != 0 && SigFindArity(m_sig, code) == static_cast<int>(arity)) {
-            // What the insertion would do for a known symbol of this arity (the symbol is
-            // only written when the name's kind adds a property it lacks).
-            FunctionProperties props = TermNameKindProps(kind);
-            if (!SigQueryProp(m_sig, code, props)) {
-                SigSetFuncProp(m_sig, code, props);
-            }
+            markKind(code, kind);
         } else {
-            code = insertSymbol(kind, name, m_names.size() - name_off, hash, arity, code, pos);
+            code = resolveSymbol(kind, code, hash, name_off, arity, pos);
         }
         TermCell* cell = makeTop(code, arity, m_pending.data() + args_start);
         dropPending(args_start);
-        m_names.shrink(name_off);
         releasePos(pos);
         return cell;
     }

@@ -420,23 +420,21 @@ TEST(SignatureLookup, EveryNameIsFoundAfterTheTableGrows) {
     SigFree(sig);
 }
 
-TEST(SignatureLookup, CopiedNamesEndAtTheirFirstZeroByte) {
+TEST(SignatureLookup, MeasuredNamesEndAtTheirFirstZeroByte) {
     const char text[] = {'a', 'b', '\0', 'c', 'd'};
     std::uint64_t hash = 0;
-    char out[sizeof(text)] = {'-', '-', '-', '-', '-'};
-    EXPECT_EQ(SigNameCopy(text, sizeof(text), out, &hash), 2u);
+    EXPECT_EQ(SigNameMeasure(text, sizeof(text), &hash), 2u);
     EXPECT_EQ(hash, SigNameHash("ab", 2));
-    EXPECT_EQ(std::string(out, sizeof(out)), "ab---");  // exactly the name is written
-    EXPECT_EQ(SigNameCopy("abcd", 3, out, &hash), 3u);
+    EXPECT_EQ(SigNameMeasure("abcd", 3, &hash), 3u);
     EXPECT_EQ(hash, SigNameHash("abc", 3));
-    EXPECT_EQ(SigNameCopy("", 0, out, &hash), 0u);
+    EXPECT_EQ(SigNameMeasure("", 0, &hash), 0u);
     EXPECT_EQ(hash, SigNameHash("", 0));
 }
 
-// Names are hashed, copied and compared a word at a time: every length around the word and
-// slot sizes, with a zero byte at each place, from a buffer of exactly the name's size (the
+// Names are hashed and measured a word at a time: every length around the word and slot
+// sizes, with a zero byte at each place, from a buffer of exactly the name's size (the
 // sanitizer build catches a load past its end).
-TEST(SignatureLookup, WordwiseCopyAndHashAtEveryLengthAndZeroPosition) {
+TEST(SignatureLookup, WordwiseMeasureAndHashAtEveryLengthAndZeroPosition) {
     for (std::size_t length = 0; length <= 40; ++length) {
         for (std::size_t zero = 0; zero <= length; ++zero) {  // `length`: no zero byte
             SCOPED_TRACE(testing::Message() << "length " << length << " zero at " << zero);
@@ -447,13 +445,8 @@ TEST(SignatureLookup, WordwiseCopyAndHashAtEveryLengthAndZeroPosition) {
             if (zero < length) {
                 text[zero] = '\0';
             }
-            std::vector<char> out(length + 1, '-');
             std::uint64_t hash = 0;
-            std::size_t copied = SigNameCopy(text.data(), length, out.data(), &hash);
-            ASSERT_EQ(copied, zero);
-            EXPECT_EQ(std::string(out.data(), zero), std::string(text.data(), zero));
-            EXPECT_EQ(std::string(out.data() + zero, length + 1 - zero),
-                      std::string(length + 1 - zero, '-'));  // nothing past the name
+            ASSERT_EQ(SigNameMeasure(text.data(), length, &hash), zero);
             EXPECT_EQ(hash, SigNameHash(text.data(), zero));
         }
     }
@@ -550,7 +543,28 @@ TEST_F(TermFixture, SymbolFirstInsertedInsideItsOwnArguments) {
     EXPECT_EQ(m_sig->symbol_count, count + 3);
 }
 
-TEST(TermReaderClashes, NamesInsertedBySubtermsOrLongerThanASlot) {
+// New symbols are numbered in the order their terms end (the codes reach the output), whether
+// they are constants, inserted as soon as they are read, or symbols with arguments, inserted
+// once these are read; known ones keep their codes.
+TEST_F(TermFixture, NewSymbolsAreNumberedAsTheirTermsEnd) {
+    long before = m_sig->symbol_count;
+    long b = SigInsertId(m_sig, "b", 0, false);
+    TermCell* t = Shared("f(g(a),b,h(g(c),d),e)");
+    EXPECT_EQ(Code("a"), before + 2);
+    EXPECT_EQ(Code("g"), before + 3);
+    EXPECT_EQ(Code("b"), b);
+    EXPECT_EQ(Code("c"), before + 4);
+    EXPECT_EQ(Code("d"), before + 5);
+    EXPECT_EQ(Code("h"), before + 6);
+    EXPECT_EQ(Code("e"), before + 7);
+    EXPECT_EQ(Code("f"), before + 8);
+    EXPECT_EQ(t->f_code, Code("f"));
+    EXPECT_EQ(Print(Unshared("k(f(g(a),b,h(g(c),d),e),z)")), "k(f(g(a),b,h(g(c),d),e),z)");
+    EXPECT_EQ(Code("z"), before + 9);
+    EXPECT_EQ(Code("k"), before + 10);
+}
+
+TEST(TermReaderClashes, NewKnownAndLongNamesAreReportedWithTheirPlace) {
     struct Case {
         const char* name;
         bool shared;
@@ -573,6 +587,23 @@ TEST(TermReaderClashes, NamesInsertedBySubtermsOrLongerThanASlot) {
          "Problem: a_long_function_name 0 != 1\nondrik: " +
              StringPos("g(a_long_function_name(a),a_long_function_name)", 1, 27) +
              "a_long_function_name used with arity 0, but registered with arity 1\n"},
+        // Known when met: the name is not kept by the reader, the message takes it from the
+        // signature, and the position is that of the second occurrence.
+        {"shared, a known constant given arguments",
+         true,
+         "g(c,c(a))",
+         "Problem: c 1 != 0\nondrik: " + StringPos("g(c,c(a))", 1, 5) +
+             "c used with arity 1, but registered with arity 0\n"},
+        {"unshared, a known symbol with another number of arguments",
+         false,
+         "g(h(a),h(a,b))",
+         "Problem: h 2 != 1\nondrik: " + StringPos("g(h(a),h(a,b))", 1, 8) +
+             " h used with arity 2 but registered with arity 1\n"},
+        {"shared, a known symbol given no arguments",
+         true,
+         "g(h(a),h())",
+         "Problem: h 0 != 1\nondrik: " + StringPos("g(h(a),h())", 1, 8) +
+             "h used with arity 0, but registered with arity 1\n"},
     };
 
     for (const Case& c : cases) {
