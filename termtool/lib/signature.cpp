@@ -25,6 +25,9 @@ namespace {
 
 constexpr long kSigGrowth = 20;
 
+// Slots of a new signature's name table (a power of two).
+constexpr std::size_t kSigFirstNameSlots = 64;
+
 std::size_t CellBytes(long count) {
     return static_cast<std::size_t>(count) * sizeof(FuncCell);
 }
@@ -47,68 +50,40 @@ void Grow(Signature* sig) {
     sig->capacity = bigger;
 }
 
-// The slot holding the name of `length` bytes at `name` (code != 0) or the free slot where it
-// belongs (code 0).
-const SigNameSlot& FindSlot(const Signature* sig,
-                            const char* name,
-                            std::size_t length,
-                            std::uint64_t hash) {
+// The first free slot from the home slot of `tag` on: where a name known to be absent from the
+// table goes. Neither the names nor the symbol array are read.
+SigNameSlot& FreeSlot(Signature* sig, std::uint32_t tag) {
     std::size_t mask = sig->name_slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const SigNameSlot& slot = sig->name_slots[i];
-        if (slot.code == 0 || (slot.hash == hash && SigSlotHoldsName(sig, slot, name, length))) {
-            return slot;
-        }
-    }
-}
-
-// The first free slot from the home slot of `hash` on: where a name known to be absent from
-// the table goes. Neither the names nor the symbol array are read.
-SigNameSlot& FreeSlot(Signature* sig, std::uint64_t hash) {
-    std::size_t mask = sig->name_slots.size() - 1;
-    std::size_t i = hash & mask;
+    std::size_t i = tag & mask;
     while (sig->name_slots[i].code != 0) {
         i = (i + 1) & mask;
     }
     return sig->name_slots[i];
 }
 
-// The filled slot for the symbol `code` of name hash `hash`.
-SigNameSlot MakeSlot(const Signature* sig, long code, std::uint64_t hash) {
-    const FuncCell& f = sig->symbols[code];
-    SigNameSlot slot{};
-    slot.hash = hash;
-    slot.code = code;
-    if (f.name_length <= kSigSlotNameBytes) {
-        slot.length = static_cast<std::uint32_t>(f.name_length);
-        std::memcpy(slot.text, f.name, f.name_length);
-    } else {
-        slot.length = kSigSlotNameBytes + 1;
-    }
-    return slot;
-}
-
 // Enters the new symbol `code` into the hash table, doubling it first when it would be more
-// than half full.
+// than half full. The home slot of a name is given by the low bits of its hash, which its tag
+// keeps, so the table grows without reading a name.
 void AddToNameSlots(Signature* sig, long code, std::uint64_t hash) {
     if (2 * static_cast<std::size_t>(sig->symbol_count) > sig->name_slots.size()) {
         // The new table comes zero-filled, all its slots free, without a pass to clear it.
-        BigArray<SigNameSlot> old(std::max<std::size_t>(64, 2 * sig->name_slots.size()));
+        BigArray<SigNameSlot> old(2 * sig->name_slots.size());
         old.swap(sig->name_slots);
         // The names in the old table are all different: each goes to its first free slot.
         for (const SigNameSlot& slot : old) {
             if (slot.code != 0) {
-                FreeSlot(sig, slot.hash) = slot;
+                FreeSlot(sig, slot.tag) = slot;
             }
         }
     }
     // The new name was looked up in vain before it became a symbol.
-    FreeSlot(sig, hash) = MakeSlot(sig, code, hash);
+    auto tag = static_cast<std::uint32_t>(hash);
+    FreeSlot(sig, tag) = SigNameSlot{tag, static_cast<std::uint32_t>(code)};
 }
 
 // Code of the name of `length` bytes with its hash, 0 if absent.
 long LookUp(const Signature* sig, const char* name, std::size_t length, std::uint64_t hash) {
-    return sig->name_slots.empty() ? 0 : FindSlot(sig, name, length, hash).code;
+    return SigFindFCodeHashed(sig, name, length, hash);
 }
 
 /// Predicate: SymPredicate set and SymSpecial clear; function symbol: both clear.
@@ -166,6 +141,7 @@ Signature* SigAlloc() {
     sig->or_n_codes = nullptr;
     sig->distinct_mask = SymInteger | SymObject;
     sig->alpha_ranks_valid = true;
+    sig->name_slots = BigArray<SigNameSlot>(kSigFirstNameSlots);
 
     long code = SigInsertId(sig, "$true", 0, true);
     SigSetFuncProp(sig, code, SymPredicate | SymInterpreted);
@@ -251,9 +227,9 @@ long SigInsertNewHashed(Signature* sig,
     f.name = static_cast<char*>(SizeClassAlloc(length + 1));
     std::memcpy(f.name, name, length + 1);
     f.name_length = length;
+    f.head = SigNameHead(name, length);
     AddToNameSlots(sig, code, hash);
     f.arity = arity;
-    f.alpha_rank = 0;
     f.properties = special ? SymSpecial : 0;
     sig->alpha_ranks_valid = false;
     return code;
@@ -270,13 +246,6 @@ long SigInsertFOFOp(Signature* sig, const char* name, int arity) {
 long SigFindFCode(Signature* sig, const char* name) {
     std::size_t length = std::strlen(name);
     return LookUp(sig, name, length, SigNameHash(name, length));
-}
-
-long SigFindFCodeProbe(const Signature* sig,
-                       const char* name,
-                       std::size_t length,
-                       std::uint64_t hash) {
-    return LookUp(sig, name, length, hash);
 }
 
 void SigSetPredicate(Signature* sig, long code, int flag) {
@@ -351,16 +320,17 @@ void SigComputeAlphaRanks(Signature* sig) {
     std::sort(codes.begin(), codes.end(), [symbols](long a, long b) {
         return std::strcmp(symbols[a].name, symbols[b].name) < 0;
     });
+    sig->alpha_ranks.assign(static_cast<std::size_t>(sig->symbol_count) + 1, 0);
     std::int32_t rank = 0;
     for (long code : codes) {
-        sig->symbols[code].alpha_rank = rank++;
+        sig->alpha_ranks[static_cast<std::size_t>(code)] = rank++;
     }
     sig->alpha_ranks_valid = true;
 }
 
 int SigGetAlphaRank(Signature* sig, long code) {
     SigComputeAlphaRanks(sig);
-    return sig->symbols[code].alpha_rank;
+    return sig->alpha_ranks[static_cast<std::size_t>(code)];
 }
 
 int SigFindMaxUsedArity(const Signature* sig) {

@@ -37,28 +37,25 @@ inline constexpr FunctionProperties SymObject = 0x100;      ///< distinct object
 inline constexpr long kSigTrueCode = 1;
 inline constexpr long kSigFalseCode = 2;
 
-/// One symbol, stored inside Signature::symbols at its code.
+/// One symbol, stored inside Signature::symbols at its code. 32 bytes: a lookup of a name reads
+/// its hash slot and this one record, which holds what the readers need (arity, properties) and
+/// the name's first bytes, so that a name of at most 8 bytes is compared without reading it.
 struct FuncCell {
     char* name;                     ///< own copy of the name (SizeClassAlloc of
                                     ///< name_length + 1 bytes)
-    std::int32_t arity;             ///< number of arguments
-    std::int32_t alpha_rank;        ///< 0-based rank of name in byte order among all names;
-                                    ///< read it through SigGetAlphaRank (kept up to date lazily)
-    FunctionProperties properties;  ///< Sym* bits
     std::size_t name_length;        ///< strlen(name), so that lookups and printers need not
                                     ///< measure the name again
+    std::uint64_t head;             ///< SigNameHead of the name
+    std::int32_t arity;             ///< number of arguments
+    FunctionProperties properties;  ///< Sym* bits
 };
 
-/// Names of at most this many bytes are kept in their hash slot as well.
-inline constexpr std::size_t kSigSlotNameBytes = 12;
-
-/// One slot of the Signature's hash table of names. A short name is kept in the slot itself, so
-/// that looking it up reads the slot only, not the symbol and its name elsewhere in memory.
+/// One slot of the Signature's hash table of names: the low 32 bits of the name's hash and the
+/// symbol's code (0 for a free slot). Eight bytes, so that the table of a large signature stays
+/// small and a probe past the home slot mostly stays in its cache line.
 struct SigNameSlot {
-    std::uint64_t hash;            ///< hash of the name (SigNameHash)
-    long code;                     ///< the symbol, 0 for a free slot
-    std::uint32_t length;          ///< length of the name; kSigSlotNameBytes + 1 if longer
-    char text[kSigSlotNameBytes];  ///< the name when it is that short (no terminating zero)
+    std::uint32_t tag;
+    std::uint32_t code;
 };
 
 /// The symbol table. Valid codes are 1 .. symbol_count; slot 0 of `symbols` is never used.
@@ -89,11 +86,14 @@ struct Signature {
     long skolem_counter;               ///< behind the names "qsk<n>_<arity>"
     long pred_counter;                 ///< behind the names "qpred<n>_<arity>"
     FunctionProperties distinct_mask;  ///< properties whose constants are pairwise distinct
-    bool alpha_ranks_valid;            ///< the alpha_rank fields match the current names
+    bool alpha_ranks_valid;            ///< `alpha_ranks` matches the current names
+    /// Code -> 0-based rank of the name in byte order among all names; read it through
+    /// SigGetAlphaRank (recomputed when it is asked for after a change, by sorting the names,
+    /// so an insertion costs no ordered index).
+    std::vector<std::int32_t> alpha_ranks;
     /// name -> code as an open-addressing hash table (a power-of-two number of slots, at most
-    /// half of them used; code 0 marks a free slot): the lookup of every symbol occurrence goes
-    /// here. The name order (alpha_rank) is found by sorting the names when it is asked for
-    /// after a change, so an insertion costs no ordered index.
+    /// half of them used, probed linearly; code 0 marks a free slot): the lookup of every
+    /// symbol occurrence goes here. Never empty: SigAlloc inserts the built-in symbols.
     BigArray<SigNameSlot> name_slots;
 };
 
@@ -279,55 +279,44 @@ inline bool SigNamesEqual(const char* a, const char* b, std::size_t length) {
                                  sig_words::LoadTail(b + full, length - full);
 }
 
-/// Whether the `length` (0 .. kSigSlotNameBytes) bytes at `a` and `b` are equal: one or two
-/// word compares.
-inline bool SigShortNamesEqual(const char* a, const char* b, std::size_t length) {
+/// The first bytes of a name of `length` bytes at `name` as one word, as FuncCell::head keeps
+/// them: the whole name when it has at most 8 bytes (sig_words::LoadTail), else its first 8.
+/// Equal heads of names of equal length up to 8 bytes mean equal names.
+inline std::uint64_t SigNameHead(const char* name, std::size_t length) {
     if (length > 8) {
-        return sig_words::Load8(a) == sig_words::Load8(b) &&
-               sig_words::LoadTail(a + 8, length - 8) == sig_words::LoadTail(b + 8, length - 8);
+        return sig_words::Load8(name);
     }
-    return length == 0 || sig_words::LoadTail(a, length) == sig_words::LoadTail(b, length);
+    return length == 0 ? 0 : sig_words::LoadTail(name, length);
 }
 
-/// Whether the filled `slot` holds the name of `length` bytes at `name`, once its hash matched:
-/// a short name is compared in the slot, a longer one with the symbol's name.
-inline bool SigSlotHoldsName(const Signature* sig,
-                             const SigNameSlot& slot,
-                             const char* name,
-                             std::size_t length) {
-    if (length <= kSigSlotNameBytes) {
-        return slot.length == length && SigShortNamesEqual(slot.text, name, length);
-    }
-    const FuncCell& f = sig->symbols[slot.code];
-    return f.name_length == length && SigNamesEqual(f.name, name, length);
+/// Whether the symbol `f` has the name of `length` bytes at `name`: the length and the head
+/// are compared in the record; only a name longer than 8 bytes is compared further.
+inline bool SigSymbolHasName(const FuncCell& f, const char* name, std::size_t length) {
+    return f.name_length == length && f.head == SigNameHead(name, length) &&
+           (length <= 8 || SigNamesEqual(f.name + 8, name + 8, length - 8));
 }
-
-/// SigFindFCodeHashed past its first slot: probes the hash table from that slot on.
-long SigFindFCodeProbe(const Signature* sig,
-                       const char* name,
-                       std::size_t length,
-                       std::uint64_t hash);
 
 /// Code of the name made of the `length` bytes at `name` (no terminating zero needed; it must
 /// hold no zero byte), whose SigNameHash is `hash`, or 0 if it is not in the Signature. For
 /// readers that have the name's length and hash at hand and look it up before inserting it.
-/// Inline: a free first slot, or a short name held there, is answered without a call.
-inline long SigFindFCodeHashed(const Signature* sig,
-                               const char* name,
-                               std::size_t length,
-                               std::uint64_t hash) {
-    if (sig->name_slots.empty()) {
-        return 0;
+/// Always inlined: the probe is a few instructions per slot, fewer than a call costs, and a
+/// symbol is read only when its slot's tag matches.
+[[gnu::always_inline]] inline long SigFindFCodeHashed(const Signature* sig,
+                                                      const char* name,
+                                                      std::size_t length,
+                                                      std::uint64_t hash) {
+    const SigNameSlot* slots = sig->name_slots.data();
+    std::size_t mask = sig->name_slots.size() - 1;
+    auto tag = static_cast<std::uint32_t>(hash);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        SigNameSlot slot = slots[i];
+        if (slot.code == 0) {
+            return 0;
+        }
+        if (slot.tag == tag && SigSymbolHasName(sig->symbols[slot.code], name, length)) {
+            return slot.code;
+        }
     }
-    const SigNameSlot& slot = sig->name_slots[hash & (sig->name_slots.size() - 1)];
-    if (slot.code == 0) {
-        return 0;
-    }
-    if (slot.hash == hash && slot.length == length && length <= kSigSlotNameBytes &&
-        SigShortNamesEqual(slot.text, name, length)) {
-        return slot.code;
-    }
-    return SigFindFCodeProbe(sig, name, length, hash);
 }
 
 /// Name of the symbol `code` (1 .. symbol_count).
@@ -383,7 +372,7 @@ long SigGetNewSkolemCode(Signature* sig, int arity);
 /// Code of a new predicate "qpred<counter>_<arity>" (not special, SymPredicate set).
 long SigGetNewPredicateCode(Signature* sig, int arity);
 
-/// Recomputes every alpha_rank from the name order (cheap when nothing changed).
+/// Recomputes `alpha_ranks` from the name order (cheap when nothing changed).
 void SigComputeAlphaRanks(Signature* sig);
 
 /// 0-based position of the name of `code` in byte order among all names of the Signature.

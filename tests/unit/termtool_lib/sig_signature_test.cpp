@@ -171,9 +171,9 @@ TEST(Signature, AlphaRankFollowsByteOrderOfAllNames) {
     EXPECT_EQ(SigGetAlphaRank(sig, upper), 2);
     EXPECT_EQ(SigGetAlphaRank(sig, a), 3);
     EXPECT_EQ(SigGetAlphaRank(sig, b), 4);
-    // After SigComputeAlphaRanks the fields themselves are current.
+    // After SigComputeAlphaRanks the ranks themselves are current.
     SigComputeAlphaRanks(sig);
-    EXPECT_EQ(sig->symbols[b].alpha_rank, 4);
+    EXPECT_EQ(sig->alpha_ranks[static_cast<std::size_t>(b)], 4);
     // Bytes compare unsigned: a name starting with a byte above 0x7f sorts after all others.
     long high = SigInsertId(sig, "\xc3\xa9t\xc3\xa9", 0, false);
     long low = SigInsertId(sig, "c", 0, false);

@@ -352,33 +352,33 @@ TEST(TermBankTopInsertArgs, MaskedPropertiesKeepTwinsApart) {
     SigFree(sig);
 }
 
-TEST(SignatureLookup, NamesAroundTheSlotLimitAndSharedPrefixes) {
+TEST(SignatureLookup, NamesAroundTheHeadLimitAndSharedPrefixes) {
     Signature* sig = SigAlloc();
-    // Names of 11 to 14 bytes with common prefixes: the short ones are compared in the hash
-    // slot, the long ones through the symbol.
+    // Names of 6 to 10 bytes with common prefixes: up to 8 bytes a name is compared in the
+    // symbol's head word, longer ones also with the rest of the symbol's name.
     std::string full = "abcdefghijklmn";
-    ASSERT_EQ(kSigSlotNameBytes, 12u);
     std::vector<long> codes;
-    for (std::size_t len = 11; len <= 14; ++len) {
+    for (std::size_t len = 6; len <= 10; ++len) {
         codes.push_back(SigInsertId(sig, full.substr(0, len).c_str(), 1, false));
     }
     std::string buffer = full + "XYZ";  // the lookup needs no terminating zero
-    for (std::size_t len = 11; len <= 14; ++len) {
+    for (std::size_t len = 6; len <= 10; ++len) {
         SCOPED_TRACE(len);
-        long code = codes[len - 11];
+        long code = codes[len - 6];
         EXPECT_EQ(SigFindFCode(sig, full.substr(0, len).c_str()), code);
         std::uint64_t hash = SigNameHash(buffer.data(), len);
         EXPECT_EQ(SigFindFCodeHashed(sig, buffer.data(), len, hash), code);
         EXPECT_EQ(sig->symbols[code].name_length, len);
         EXPECT_EQ(SigInsertId(sig, full.substr(0, len).c_str(), 1, false), code);
     }
-    for (std::size_t len : {1u, 10u, 15u, 17u}) {
+    for (std::size_t len : {1u, 5u, 11u, 14u}) {
         EXPECT_EQ(SigFindFCodeHashed(sig, buffer.data(), len, SigNameHash(buffer.data(), len)), 0)
             << len;
     }
-    // The same 12 bytes as a longer name's prefix, and a name differing in the last byte.
-    EXPECT_EQ(SigFindFCode(sig, "abcdefghijkm"), 0);
-    EXPECT_EQ(SigFindFCode(sig, "abcdefghijklmo"), 0);
+    // The same 8 bytes as a longer name's prefix, and names differing in the last byte.
+    EXPECT_EQ(SigFindFCode(sig, "abcdefgX"), 0);
+    EXPECT_EQ(SigFindFCode(sig, "abcdefghX"), 0);
+    EXPECT_EQ(SigFindFCode(sig, "abcdefghiX"), 0);
 
     // Lookups under the hash of a stored name reach its slot: only the name comparison can
     // reject them (as it must for a real collision of the hashes).
@@ -386,13 +386,16 @@ TEST(SignatureLookup, NamesAroundTheSlotLimitAndSharedPrefixes) {
         const char* text;
         const char* stored;
     } probes[] = {
-        {"abcdefghijk", "abcdefghijkl"},      // shorter, inside the slot limit
-        {"abcdefghijkx", "abcdefghijkl"},     // same length, last byte differs
-        {"abcdefghijkl", "abcdefghijklm"},    // a slot-held length against a longer name
-        {"abcdefghijklX", "abcdefghijklm"},   // both longer than a slot holds
-        {"abcdefghijklmn", "abcdefghijklm"},  // longer than the stored long name
+        {"abcdefg", "abcdefgh"},        // shorter, both within a head
+        {"abcdefgx", "abcdefgh"},       // same length, last byte differs
+        {"abcdefghX", "abcdefghi"},     // same head, the byte after it differs
+        {"abcdefgh", "abcdefghi"},      // a head-held length against a longer name
+        {"abcdefghijk", "abcdefghij"},  // longer than the stored long name
+        {"abcdefghiz", "abcdefghij"},   // both longer than a head, last byte differs
+        {"ab", "abb"},                  // heads of 2 and 3 bytes hold the same bytes
     };
 
+    SigInsertId(sig, "abb", 0, false);
     for (const Probe& p : probes) {
         std::string stored = p.stored;
         std::uint64_t hash = SigNameHash(stored.data(), stored.size());
