@@ -157,13 +157,13 @@ public:
           m_sig(sig),
           m_vars(vars),
           m_bank(bank),
+          m_unusual(unusualTokens(sig)),
           m_kept(buffers()),
           m_frames(m_kept.frames),
           m_pending(m_kept.pending),
           m_names(m_kept.names) {
-        m_frames.clear();
-        m_pending.clear();
-        m_names.clear();
+        // A reading that returns leaves the stacks empty (one that fails ends the program).
+        QOV_DCHECK(m_frames.empty() && m_pending.empty() && m_names.size() == 0);
     }
 
     TermCell* parse() {
@@ -181,13 +181,18 @@ public:
 private:
     enum class FrameKind { kArgs, kList, kAbbrev };
 
+    // An open construct. Only the fields of its kind are set (the constructor leaves them
+    // unset, so that opening a frame writes no field twice): `code` .. `pos` for an argument
+    // list, `abbrev_no` and `abbrev_props` for an abbreviation.
     struct Frame {
+        Frame() {}  // user-provided, so that emplace_back() does not zero the fields
+
         FrameKind kind;
         TermNameKind name_kind;
-        long code;           // the symbol's code when the reader met it, 0 for a new name
-        std::uint64_t hash;  // SigNameHash of a new name
-        std::size_t name_off;  // where a new name starts in `m_names`
-        std::size_t args_start;
+        std::size_t args_start;  // where its subterms start on `m_pending`
+        long code;               // the symbol's code when the reader met it, 0 for a new name
+        std::uint64_t hash;      // SigNameHash of a new name
+        std::size_t name_off;    // where a new name starts in `m_names`
         SavedPos pos;
         long abbrev_no;
         long abbrev_props;
@@ -196,54 +201,33 @@ private:
     // Opens a construct whose subterms follow; they will collect on `m_pending` from its current
     // end on. The frame is filled in place: building it aside and copying it in would read
     // back fields just written in pieces, which stalls the processor.
-    void openFrame(FrameKind kind,
-                   TermNameKind name_kind,
-                   long code,
-                   std::uint64_t hash,
-                   std::size_t name_off,
-                   const SavedPos& pos,
-                   long abbrev_no,
-                   long abbrev_props) {
+    Frame& openFrame(FrameKind kind, TermNameKind name_kind) {
         Frame& frame = m_frames.emplace_back();
         frame.kind = kind;
         frame.name_kind = name_kind;
-        frame.code = code;
-        frame.hash = hash;
-        frame.name_off = name_off;
         frame.args_start = m_pending.size();
-        frame.pos = pos;
-        frame.abbrev_no = abbrev_no;
-        frame.abbrev_props = abbrev_props;
+        return frame;
+    }
+
+    // The token kinds that do not start the term of a name in this reading: those that are no
+    // name (an abbreviation's "*" and a list's "[" among them) and an integer when integers
+    // are read in the successor notation. One test of the token against them keeps all of
+    // these off the path of a name.
+    static TokenType unusualTokens(const Signature* sig) {
+        TokenType unusual = ~SigIdentToken;
+        if (sig->int_zero_code != 0) {
+            unusual |= TokInteger;
+        }
+        return unusual;
     }
 
     // Reads the start of a term: returns a finished term, or null after opening a frame (then
     // the next subterm is read).
     [[gnu::always_inline]] TermCell* startTerm() {
-        if (m_bank != nullptr && TestInpTok(m_in, TokStar)) {
-            return startAbbrev();
-        }
-        if (SigSupportLists && TestInpTok(m_in, TokOpenBracket)) {
-            NextToken(m_in);
-            if (TestInpTok(m_in, TokCloseBracket)) {
-                NextToken(m_in);
-                return nilCell();
-            }
-            openFrame(FrameKind::kList, SKPlain, 0, 0, 0, SavedPos{}, 0, 0);
-            return nullptr;
-        }
-        if (m_sig->int_zero_code != 0 && TestInpTok(m_in, TokInteger)) {
-            auto value = static_cast<long>(AktToken(m_in)->numval);
-            NextToken(m_in);
-            TermCell* t = TermIntRepresentation(m_sig, value);
-            if (m_bank == nullptr) {
-                return t;
-            }
-            TermCell* shared = TBInsert(m_bank, t, 0);
-            TermFree(t);
-            return shared;
-        }
         Token* tok = AktToken(m_in);
-        CheckInpTok(m_in, SigIdentToken);
+        if (TestTok(tok, m_unusual)) {
+            return startUnusual();
+        }
         const Token* next = LookToken(m_in, 1);
         TermNameKind kind = classifyName(tok, next);
         const char* text = DStrView(tok->literal);
@@ -276,7 +260,11 @@ private:
         checkArgListAllowed(m_in, m_sig, kind);
         NextToken(m_in);
         if (!TestInpTok(m_in, TokCloseParen)) {
-            openFrame(FrameKind::kArgs, kind, code, hash, off, pos, 0, 0);
+            Frame& frame = openFrame(FrameKind::kArgs, kind);
+            frame.code = code;
+            frame.hash = hash;
+            frame.name_off = off;
+            frame.pos = pos;
             return nullptr;
         }
         NextToken(m_in);
@@ -305,6 +293,35 @@ private:
         return finishSymbol(kind, code, hash, m_names.size(), m_pending.size(), pos);
     }
 
+    // The start of a term at a token of `m_unusual`: an abbreviation, a list, an integer in the
+    // successor notation, or no term at all (the error).
+    [[gnu::noinline]] TermCell* startUnusual() {
+        if (m_bank != nullptr && TestInpTok(m_in, TokStar)) {
+            return startAbbrev();
+        }
+        if (SigSupportLists && TestInpTok(m_in, TokOpenBracket)) {
+            NextToken(m_in);
+            if (TestInpTok(m_in, TokCloseBracket)) {
+                NextToken(m_in);
+                return nilCell();
+            }
+            openFrame(FrameKind::kList, SKPlain);
+            return nullptr;
+        }
+        if (m_sig->int_zero_code != 0 && TestInpTok(m_in, TokInteger)) {
+            auto value = static_cast<long>(AktToken(m_in)->numval);
+            NextToken(m_in);
+            TermCell* t = TermIntRepresentation(m_sig, value);
+            if (m_bank == nullptr) {
+                return t;
+            }
+            TermCell* shared = TBInsert(m_bank, t, 0);
+            TermFree(t);
+            return shared;
+        }
+        CheckInpTokFail(m_in, SigIdentToken);
+    }
+
     [[gnu::noinline]] TermCell* startAbbrev() {
         SavedPos star = savePos(m_in);
         NextToken(m_in);
@@ -323,7 +340,9 @@ private:
             }
             NextToken(m_in);  // the ":" (not tested after "/p")
             releasePos(star);
-            openFrame(FrameKind::kAbbrev, SKPlain, 0, 0, 0, SavedPos{}, n, props);
+            Frame& frame = openFrame(FrameKind::kAbbrev, SKPlain);
+            frame.abbrev_no = n;
+            frame.abbrev_props = props;
             return nullptr;
         }
         auto it = m_bank->abbrev_index.find(n);
@@ -518,6 +537,7 @@ private:
     Signature* m_sig;
     VarBank* m_vars;
     TermBank* m_bank;
+    TokenType m_unusual;
     Buffers& m_kept;
     std::vector<Frame>& m_frames;
     std::vector<TermCell*>& m_pending;
