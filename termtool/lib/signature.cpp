@@ -25,8 +25,10 @@ namespace {
 
 constexpr long kSigGrowth = 20;
 
-// Slots of a new signature's name table (a power of two).
-constexpr std::size_t kSigFirstNameSlots = 64;
+// Slots of a new signature's name table (a power of two; 8 KB). Far more than a small
+// problem's few dozen names need, so that its names, some of which occur in nearly every term,
+// rarely share a home slot and are found at the first probe.
+constexpr std::size_t kSigFirstNameSlots = 1024;
 
 std::size_t CellBytes(long count) {
     return static_cast<std::size_t>(count) * sizeof(FuncCell);
