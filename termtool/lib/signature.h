@@ -230,13 +230,29 @@ inline std::uint64_t SigNameHash(const char* name, std::size_t length) {
     return sig_words::Finish(h, length);
 }
 
+/// The first bytes of a name of `length` bytes at `name` as one word, as FuncCell::head keeps
+/// them: the whole name when it has at most 8 bytes (sig_words::LoadTail), else its first 8.
+/// Equal heads of names of equal length up to 8 bytes mean equal names.
+inline std::uint64_t SigNameHead(const char* name, std::size_t length) {
+    if (length > 8) {
+        return sig_words::Load8(name);
+    }
+    return length == 0 ? 0 : sig_words::LoadTail(name, length);
+}
+
+/// What a lookup needs of a name besides its bytes: its SigNameHash and its SigNameHead.
+struct SigNameKey {
+    std::uint64_t hash;
+    std::uint64_t head;
+};
+
 /// For a name read as `length` bytes at `text`: returns its length up to the first zero byte
-/// (names are kept as C strings) and stores its SigNameHash in `*hash`. Names without a zero
-/// byte, all but a few in practice, are measured and hashed in one pass by words; only the
-/// name's bytes are read.
+/// (names are kept as C strings) and stores its hash and head in `*key`. Names without a zero
+/// byte, all but a few in practice, are measured and hashed in one pass by words, whose first
+/// is the head; only the name's bytes are read.
 [[gnu::always_inline]] inline std::size_t SigNameMeasure(const char* text,
                                                          std::size_t length,
-                                                         std::uint64_t* hash) {
+                                                         SigNameKey* key) {
     std::uint64_t h = kSigNameHashStart;
     std::size_t full = sig_words::FullWordBytes(length);
     std::size_t i = 0;
@@ -248,21 +264,22 @@ inline std::uint64_t SigNameHash(const char* name, std::size_t length) {
         h = sig_words::Step(h, w);
     }
     if (i == full) {
-        if (length == full) {
-            *hash = sig_words::Finish(h, length);
-            return length;
+        if (length == 0) {
+            *key = {sig_words::Finish(h, 0), 0};
+            return 0;
         }
         std::uint64_t w = sig_words::LoadTail(text + full, length - full);
         if (!sig_words::TailHasZero(w, length - full)) {
-            *hash = sig_words::Finish(sig_words::Step(h, w), length);
+            *key = {sig_words::Finish(sig_words::Step(h, w), length),
+                    full == 0 ? w : sig_words::Load8(text)};
             return length;
         }
     }
-    // A zero byte in the word from `i` on.
-    while (text[i] != '\0') {
+    // A zero byte in the word from `i` on (the bound only tells the compiler so).
+    while (i < length && text[i] != '\0') {
         i++;
     }
-    *hash = SigNameHash(text, i);
+    *key = {SigNameHash(text, i), SigNameHead(text, i)};
     return i;
 }
 
@@ -279,44 +296,46 @@ inline bool SigNamesEqual(const char* a, const char* b, std::size_t length) {
                                  sig_words::LoadTail(b + full, length - full);
 }
 
-/// The first bytes of a name of `length` bytes at `name` as one word, as FuncCell::head keeps
-/// them: the whole name when it has at most 8 bytes (sig_words::LoadTail), else its first 8.
-/// Equal heads of names of equal length up to 8 bytes mean equal names.
-inline std::uint64_t SigNameHead(const char* name, std::size_t length) {
-    if (length > 8) {
-        return sig_words::Load8(name);
-    }
-    return length == 0 ? 0 : sig_words::LoadTail(name, length);
-}
-
-/// Whether the symbol `f` has the name of `length` bytes at `name`: the length and the head
-/// are compared in the record; only a name longer than 8 bytes is compared further.
-inline bool SigSymbolHasName(const FuncCell& f, const char* name, std::size_t length) {
-    return f.name_length == length && f.head == SigNameHead(name, length) &&
+/// Whether the symbol `f` has the name of `length` bytes at `name`, whose head is `head`: the
+/// length and the head are compared in the record; only a name longer than 8 bytes is compared
+/// further.
+inline bool SigSymbolHasName(const FuncCell& f,
+                             const char* name,
+                             std::size_t length,
+                             std::uint64_t head) {
+    return f.name_length == length && f.head == head &&
            (length <= 8 || SigNamesEqual(f.name + 8, name + 8, length - 8));
 }
 
 /// Code of the name made of the `length` bytes at `name` (no terminating zero needed; it must
-/// hold no zero byte), whose SigNameHash is `hash`, or 0 if it is not in the Signature. For
-/// readers that have the name's length and hash at hand and look it up before inserting it.
+/// hold no zero byte), whose hash and head are in `key`, or 0 if it is not in the Signature.
+/// For readers that have measured the name (SigNameMeasure) and look it up before inserting it.
 /// Always inlined: the probe is a few instructions per slot, fewer than a call costs, and a
 /// symbol is read only when its slot's tag matches.
-[[gnu::always_inline]] inline long SigFindFCodeHashed(const Signature* sig,
-                                                      const char* name,
-                                                      std::size_t length,
-                                                      std::uint64_t hash) {
+[[gnu::always_inline]] inline long SigFindFCodeKeyed(const Signature* sig,
+                                                     const char* name,
+                                                     std::size_t length,
+                                                     SigNameKey key) {
     const SigNameSlot* slots = sig->name_slots.data();
     std::size_t mask = sig->name_slots.size() - 1;
-    auto tag = static_cast<std::uint32_t>(hash);
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    auto tag = static_cast<std::uint32_t>(key.hash);
+    for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
         SigNameSlot slot = slots[i];
         if (slot.code == 0) {
             return 0;
         }
-        if (slot.tag == tag && SigSymbolHasName(sig->symbols[slot.code], name, length)) {
+        if (slot.tag == tag && SigSymbolHasName(sig->symbols[slot.code], name, length, key.head)) {
             return slot.code;
         }
     }
+}
+
+/// SigFindFCodeKeyed for a name whose SigNameHash is `hash`.
+inline long SigFindFCodeHashed(const Signature* sig,
+                               const char* name,
+                               std::size_t length,
+                               std::uint64_t hash) {
+    return SigFindFCodeKeyed(sig, name, length, {hash, SigNameHead(name, length)});
 }
 
 /// Name of the symbol `code` (1 .. symbol_count).

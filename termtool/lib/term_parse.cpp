@@ -237,9 +237,10 @@ private:
             NextToken(m_in);
             return var;
         }
-        std::uint64_t hash;
-        length = SigNameMeasure(text, length, &hash);
-        long code = SigFindFCodeHashed(m_sig, text, length, hash);
+        SigNameKey key;
+        length = SigNameMeasure(text, length, &key);
+        long code = SigFindFCodeKeyed(m_sig, text, length, key);
+        std::uint64_t hash = key.hash;
         if (!TestTok(next, TokOpenParen)) {
             // A constant: a known one of arity 0 is done (it cannot clash, so its position is
             // not kept).

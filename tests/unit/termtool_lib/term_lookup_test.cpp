@@ -424,17 +424,20 @@ TEST(SignatureLookup, EveryNameIsFoundAfterTheTableGrows) {
 }
 
 TEST(SignatureLookup, MeasuredNamesEndAtTheirFirstZeroByte) {
-    const char text[] = {'a', 'b', '\0', 'c', 'd'};
-    std::uint64_t hash = 0;
-    EXPECT_EQ(SigNameMeasure(text, sizeof(text), &hash), 2u);
-    EXPECT_EQ(hash, SigNameHash("ab", 2));
-    EXPECT_EQ(SigNameMeasure("abcd", 3, &hash), 3u);
-    EXPECT_EQ(hash, SigNameHash("abc", 3));
-    EXPECT_EQ(SigNameMeasure("", 0, &hash), 0u);
-    EXPECT_EQ(hash, SigNameHash("", 0));
+    const std::vector<char> text = {'a', 'b', '\0', 'c', 'd'};
+    SigNameKey key{};
+    EXPECT_EQ(SigNameMeasure(text.data(), text.size(), &key), 2u);
+    EXPECT_EQ(key.hash, SigNameHash("ab", 2));
+    EXPECT_EQ(key.head, SigNameHead("ab", 2));
+    EXPECT_EQ(SigNameMeasure("abcd", 3, &key), 3u);
+    EXPECT_EQ(key.hash, SigNameHash("abc", 3));
+    EXPECT_EQ(key.head, SigNameHead("abc", 3));
+    EXPECT_EQ(SigNameMeasure("", 0, &key), 0u);
+    EXPECT_EQ(key.hash, SigNameHash("", 0));
+    EXPECT_EQ(key.head, 0u);
 }
 
-// Names are hashed and measured a word at a time: every length around the word and slot
+// Names are hashed and measured a word at a time: every length around the word and head
 // sizes, with a zero byte at each place, from a buffer of exactly the name's size (the
 // sanitizer build catches a load past its end).
 TEST(SignatureLookup, WordwiseMeasureAndHashAtEveryLengthAndZeroPosition) {
@@ -448,9 +451,10 @@ TEST(SignatureLookup, WordwiseMeasureAndHashAtEveryLengthAndZeroPosition) {
             if (zero < length) {
                 text[zero] = '\0';
             }
-            std::uint64_t hash = 0;
-            ASSERT_EQ(SigNameMeasure(text.data(), length, &hash), zero);
-            EXPECT_EQ(hash, SigNameHash(text.data(), zero));
+            SigNameKey key{};
+            ASSERT_EQ(SigNameMeasure(text.data(), length, &key), zero);
+            EXPECT_EQ(key.hash, SigNameHash(text.data(), zero));
+            EXPECT_EQ(key.head, SigNameHead(text.data(), zero));
         }
     }
 }
