@@ -240,6 +240,15 @@ inline std::uint64_t SigNameHead(const char* name, std::size_t length) {
     return length == 0 ? 0 : sig_words::LoadTail(name, length);
 }
 
+/// SigNameHash of the name of `length` bytes at `name` whose SigNameHead is `head`: a name of
+/// at most 8 bytes is its head, so its hash is made from the head without loading the name again.
+inline std::uint64_t SigNameHashFromHead(const char* name, std::size_t length, std::uint64_t head) {
+    if (length == 0 || length > 8) {
+        return SigNameHash(name, length);
+    }
+    return sig_words::Finish(sig_words::Step(kSigNameHashStart, head), length);
+}
+
 /// What a lookup needs of a name besides its bytes: its SigNameHash and its SigNameHead.
 struct SigNameKey {
     std::uint64_t hash;

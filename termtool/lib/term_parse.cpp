@@ -276,11 +276,8 @@ private:
     // is current, so its name is not copied: inserting it has no other effect, and it cannot
     // have been inserted by the time the scanner has advanced, its term having no subterms.
     // A clash is reported as for any symbol, after the scanner has advanced.
-    [[gnu::noinline]] TermCell* startOtherConstant(TermNameKind kind,
-                                                   const char* text,
-                                                   std::size_t length,
-                                                   std::uint64_t hash,
-                                                   long code) {
+    [[gnu::noinline]] TermCell* startOtherConstant(
+        TermNameKind kind, const char* text, std::size_t length, std::uint64_t hash, long code) {
         if (code == 0) {
             // `text` ends in a zero byte at `length`: at the end of the token's text, or at
             // the zero byte that ended the name.

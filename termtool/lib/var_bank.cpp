@@ -62,7 +62,7 @@ namespace {
 // Enters the name `ext_names[index]` (known to be absent) into the first free slot from its
 // home slot.
 void indexName(VarBank* bank, std::size_t index) {
-    const std::string& name = bank->ext_names[index].first;
+    const std::string& name = bank->ext_names[index].name;
     std::uint64_t hash = SigNameHash(name.data(), name.size());
     std::size_t mask = bank->ext_slots.size() - 1;
     std::size_t i = hash & mask;
@@ -84,17 +84,23 @@ void indexAllNames(VarBank* bank, std::size_t slots) {
 }  // namespace
 
 TermCell* VarBankExtNameFindIndexed(VarBank* bank, std::string_view name) {
-    std::uint64_t hash = SigNameHash(name.data(), name.size());
+    std::size_t length = name.size();
+    std::uint64_t head = SigNameHead(name.data(), length);
+    std::uint64_t hash = SigNameHashFromHead(name.data(), length, head);
+    const VarNameSlot* slots = bank->ext_slots.data();
     std::size_t mask = bank->ext_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const VarNameSlot& slot = bank->ext_slots[i];
+        VarNameSlot slot = slots[i];
         if (slot.name == 0) {
             return nullptr;
         }
         if (slot.hash == static_cast<std::uint32_t>(hash)) {
-            const auto& [known, var] = bank->ext_names[slot.name - 1];
-            if (known.size() == name.size() && SigNamesEqual(known.data(), name.data(), name.size())) {
-                return var;
+            // Equal heads and lengths up to 8 bytes mean equal names.
+            const VarExtName& known = bank->ext_names[slot.name - 1];
+            if (known.head == head && known.name.size() == length &&
+                (length <= 8 ||
+                 SigNamesEqual(known.name.data() + 8, name.data() + 8, length - 8))) {
+                return known.var;
             }
         }
     }
@@ -102,7 +108,8 @@ TermCell* VarBankExtNameFindIndexed(VarBank* bank, std::string_view name) {
 
 TermCell* VarBankExtNameAdd(VarBank* bank, std::string_view name) {
     TermCell* var = VarBankGetFreshVar(bank);
-    bank->ext_names.emplace_back(std::string(name), var);
+    bank->ext_names.push_back(
+        VarExtName{SigNameHead(name.data(), name.size()), var, std::string(name)});
     std::size_t count = bank->ext_names.size();
     if (count == kVarBankListedNames + 1) {
         // The list has become long: from now on the names are looked up in the index.

@@ -23,6 +23,15 @@ struct VarNameSlot {
     std::uint32_t name;
 };
 
+/// An external variable name and its cell (the code is the cell's `f_code`). The name's
+/// SigNameHead sits beside the cell, so that the index compares a name of at most 8 bytes
+/// without reading the string.
+struct VarExtName {
+    std::uint64_t head;
+    TermCell* var;
+    std::string name;
+};
+
 /// Number of external names a bank searches in order before it also indexes them in a map.
 inline constexpr std::size_t kVarBankListedNames = 16;
 
@@ -31,10 +40,10 @@ struct VarBank {
     long fresh_count = 0;
     /// Largest index (minus the code) of any variable cell created in this bank.
     long max_index = 0;
-    /// External variable names and their cells (the code is the cell's `f_code`), in the order
-    /// they were met. Inputs name few variables, so the names are searched here in order, with
-    /// no hashing or node allocation; the list keeps its storage from one input to the next.
-    std::vector<std::pair<std::string, TermCell*>> ext_names;
+    /// External variable names and their cells, in the order they were met. Inputs name few
+    /// variables, so the names are searched here in order, with no hashing or node allocation;
+    /// the list keeps its storage from one input to the next.
+    std::vector<VarExtName> ext_names;
     /// The same names as an open-addressing hash table (a power-of-two number of slots, at most
     /// half full, probed linearly), filled only once an input names more than
     /// kVarBankListedNames variables, so that long inputs do not search a long list. A lookup
@@ -70,21 +79,21 @@ TermCell* VarBankExtNameAdd(VarBank* bank, std::string_view name);
 
 /// The cell registered for `name`, or null. Inline: the reader calls it for every variable
 /// occurrence, and the few names of an input are compared right here, byte by byte (they are
-/// short), without a library call.
+/// short: most differ in their length or first byte), without a library call.
 inline TermCell* VarBankExtNameFind(VarBank* bank, std::string_view name) {
     if (bank->ext_names.size() > kVarBankListedNames) {
         return VarBankExtNameFindIndexed(bank, name);
     }
-    for (const auto& [known, var] : bank->ext_names) {
-        if (known.size() != name.size()) {
+    for (const VarExtName& known : bank->ext_names) {
+        if (known.name.size() != name.size()) {
             continue;
         }
         std::size_t i = 0;
-        while (i < name.size() && known[i] == name[i]) {
+        while (i < name.size() && known.name[i] == name[i]) {
             ++i;
         }
         if (i == name.size()) {
-            return var;
+            return known.var;
         }
     }
     return nullptr;

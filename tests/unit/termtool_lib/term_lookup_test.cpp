@@ -455,6 +455,7 @@ TEST(SignatureLookup, WordwiseMeasureAndHashAtEveryLengthAndZeroPosition) {
             ASSERT_EQ(SigNameMeasure(text.data(), length, &key), zero);
             EXPECT_EQ(key.hash, SigNameHash(text.data(), zero));
             EXPECT_EQ(key.head, SigNameHead(text.data(), zero));
+            EXPECT_EQ(SigNameHashFromHead(text.data(), zero, key.head), key.hash);
         }
     }
 }

@@ -12,19 +12,20 @@ namespace {
 
 using namespace termtool::lib;
 
-// The name "V<i>".
-std::string Name(std::size_t i) {
-    std::string name(1, 'V');
-    name += std::to_string(i);
-    return name;
+// The name "<prefix><i>".
+std::string Name(std::size_t i, const std::string& prefix = "V") {
+    return prefix + std::to_string(i);
 }
 
-// Registers names V0 .. V<count-1> and checks that each got its own fresh variable and that
-// every one of them is found again afterwards.
-void CheckNames(VarBank* bank, std::size_t count, long first_code) {
+// Registers names <prefix>0 .. <prefix><count-1> and checks that each got its own fresh
+// variable and that every one of them is found again afterwards.
+void CheckNames(VarBank* bank,
+                std::size_t count,
+                long first_code,
+                const std::string& prefix = "V") {
     std::vector<TermCell*> vars;
     for (std::size_t i = 0; i < count; i++) {
-        std::string name = Name(i);
+        std::string name = Name(i, prefix);
         TermCell* var = VarBankExtNameAssertAlloc(bank, name);
         ASSERT_NE(var, nullptr);
         EXPECT_EQ(var->f_code, first_code - static_cast<long>(i)) << name;
@@ -32,10 +33,23 @@ void CheckNames(VarBank* bank, std::size_t count, long first_code) {
         vars.push_back(var);
     }
     for (std::size_t i = 0; i < count; i++) {
-        EXPECT_EQ(VarBankExtNameFind(bank, Name(i)), vars[i]) << i;
+        EXPECT_EQ(VarBankExtNameFind(bank, Name(i, prefix)), vars[i]) << i;
     }
-    EXPECT_EQ(VarBankExtNameFind(bank, Name(count)), nullptr);
+    EXPECT_EQ(VarBankExtNameFind(bank, Name(count, prefix)), nullptr);
     EXPECT_EQ(VarBankExtNameFind(bank, "W0"), nullptr);
+}
+
+// The index compares names of at most 8 bytes by their first word only: names sharing their
+// first 8 bytes, and longer names, must stay apart in the list and in the index.
+TEST(VarBankNames, NamesSharingTheirFirstWordOrLongerThanIt) {
+    for (const char* prefix : {"X", "ABCDEFG", "ABCDEFGH", "A_rather_long_variable_name_"}) {
+        SCOPED_TRACE(prefix);
+        VarBank* bank = VarBankAlloc();
+        CheckNames(bank, 300, -1, prefix);
+        EXPECT_EQ(VarBankExtNameFind(bank, std::string(prefix)), nullptr);
+        EXPECT_EQ(VarBankExtNameFind(bank, std::string(prefix) + "0x"), nullptr);
+        VarBankFree(bank);
+    }
 }
 
 TEST(VarBankNames, ShortAndLongNameListsAcrossTheirClearing) {
