@@ -58,7 +58,8 @@ struct SigNameSlot {
     std::uint32_t code;
 };
 
-/// The symbol table. Valid codes are 1 .. symbol_count; slot 0 of `symbols` is never used.
+/// The symbol table. Valid codes are 1 .. symbol_count; slot 0 of `symbols` is never used and
+/// stays all zero bytes, as the name lookup expects.
 /// Codes 1 .. internal_count are the built-in (internal) symbols.
 struct Signature {
     long capacity;        ///< FuncCell slots (20 at creation, grows by 20); the array
@@ -173,36 +174,27 @@ inline std::uint64_t LoadTail(const char* p, std::size_t n) {
 }
 
 /// Whether the word loaded by LoadTail(p, n) or Load8 (n = 8) holds a zero byte of the name.
+/// The usual test for a zero byte, on the bytes that hold the name's (the three low ones below
+/// 4 bytes): a byte is flagged wrongly only above a zero byte, so the answer is exact.
 inline bool TailHasZero(std::uint64_t w, std::size_t n) {
-    if (n >= 4) {
-        return ((w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) != 0;
-    }
-    return (w & 0xff) == 0 || (w & 0xff00) == 0 || (w & 0xff0000) == 0;
-}
-
-/// Stores the `n` (1 .. 8) bytes that LoadTail(p, n) loaded to `out`, and no byte beyond.
-inline void StoreTail(char* out, const char* p, std::size_t n) {
-    if (n >= 4) {
-        std::memcpy(out, p, 4);
-        std::memcpy(out + n - 4, p + n - 4, 4);
-    } else {
-        out[0] = p[0];
-        out[n / 2] = p[n / 2];
-        out[n - 1] = p[n - 1];
-    }
+    std::uint64_t high_bits = n >= 4 ? 0x8080808080808080ULL : 0x808080ULL;
+    return ((w - 0x0101010101010101ULL) & ~w & high_bits) != 0;
 }
 
 inline constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
 
+/// Takes in a word before the last.
 inline std::uint64_t Step(std::uint64_t h, std::uint64_t w) {
     h = (h ^ w) * kMultiplier;
     return h ^ (h >> 32);
 }
 
-/// Mixes the length in and spreads every bit to the low bits, which pick the hash slot.
-inline std::uint64_t Finish(std::uint64_t h, std::size_t length) {
-    h = (h ^ length) * 0xD6E8FEB86659FD93ULL;
-    return h ^ (h >> 29);
+/// Takes in the last word `w` (0 for an empty name) and the length, and spreads every bit to
+/// the low bits, which pick the hash slot: one multiplication, so that a name of up to 8 bytes
+/// is hashed with one.
+inline std::uint64_t Last(std::uint64_t h, std::uint64_t w, std::size_t length) {
+    h = ((h ^ w) + length) * 0xD6E8FEB86659FD93ULL;
+    return h ^ (h >> 32);
 }
 
 /// Bytes taken word by word before the last word; at most 8 are left for it.
@@ -216,18 +208,16 @@ inline std::size_t FullWordBytes(std::size_t length) {
 inline constexpr std::uint64_t kSigNameHashStart = 0xcbf29ce484222325ULL;
 
 /// Hash of the `length` bytes of a name as the name lookup uses it: the name is taken eight
-/// bytes at a time (the last word with LoadTail), each word multiplied in, the length mixed in
-/// at the end.
+/// bytes at a time (the last word with LoadTail), each word multiplied in, the last one with
+/// the length.
 inline std::uint64_t SigNameHash(const char* name, std::size_t length) {
     std::uint64_t h = kSigNameHashStart;
     std::size_t full = sig_words::FullWordBytes(length);
     for (std::size_t i = 0; i < full; i += 8) {
         h = sig_words::Step(h, sig_words::Load8(name + i));
     }
-    if (length > full) {
-        h = sig_words::Step(h, sig_words::LoadTail(name + full, length - full));
-    }
-    return sig_words::Finish(h, length);
+    std::uint64_t last = length > full ? sig_words::LoadTail(name + full, length - full) : 0;
+    return sig_words::Last(h, last, length);
 }
 
 /// The first bytes of a name of `length` bytes at `name` as one word, as FuncCell::head keeps
@@ -243,10 +233,10 @@ inline std::uint64_t SigNameHead(const char* name, std::size_t length) {
 /// SigNameHash of the name of `length` bytes at `name` whose SigNameHead is `head`: a name of
 /// at most 8 bytes is its head, so its hash is made from the head without loading the name again.
 inline std::uint64_t SigNameHashFromHead(const char* name, std::size_t length, std::uint64_t head) {
-    if (length == 0 || length > 8) {
+    if (length > 8) {
         return SigNameHash(name, length);
     }
-    return sig_words::Finish(sig_words::Step(kSigNameHashStart, head), length);
+    return sig_words::Last(kSigNameHashStart, head, length);
 }
 
 /// What a lookup needs of a name besides its bytes: its SigNameHash and its SigNameHead.
@@ -263,6 +253,14 @@ struct SigNameKey {
                                                          std::size_t length,
                                                          SigNameKey* key) {
     std::uint64_t h = kSigNameHashStart;
+    if (length - 1 < 8) {
+        // 1 to 8 bytes, most names: one word, which is the head as well.
+        std::uint64_t w = sig_words::LoadTail(text, length);
+        if (!sig_words::TailHasZero(w, length)) {
+            *key = {sig_words::Last(h, w, length), w};
+            return length;
+        }
+    }
     std::size_t full = sig_words::FullWordBytes(length);
     std::size_t i = 0;
     for (; i < full; i += 8) {
@@ -274,13 +272,12 @@ struct SigNameKey {
     }
     if (i == full) {
         if (length == 0) {
-            *key = {sig_words::Finish(h, 0), 0};
+            *key = {sig_words::Last(h, 0, 0), 0};
             return 0;
         }
         std::uint64_t w = sig_words::LoadTail(text + full, length - full);
         if (!sig_words::TailHasZero(w, length - full)) {
-            *key = {sig_words::Finish(sig_words::Step(h, w), length),
-                    full == 0 ? w : sig_words::Load8(text)};
+            *key = {sig_words::Last(h, w, length), full == 0 ? w : sig_words::Load8(text)};
             return length;
         }
     }
@@ -330,11 +327,13 @@ inline bool SigSymbolHasName(const FuncCell& f,
     auto tag = static_cast<std::uint32_t>(key.hash);
     for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
         SigNameSlot slot = slots[i];
-        if (slot.code == 0) {
-            return 0;
-        }
+        // A free slot's tag may match too; its code 0 leads to the never used symbol record 0,
+        // whose name has length 0 and head 0, so that even an empty name finds 0 there.
         if (slot.tag == tag && SigSymbolHasName(sig->symbols[slot.code], name, length, key.head)) {
             return slot.code;
+        }
+        if (slot.code == 0) {
+            return 0;
         }
     }
 }

@@ -375,6 +375,11 @@ TEST(SignatureLookup, NamesAroundTheHeadLimitAndSharedPrefixes) {
         EXPECT_EQ(SigFindFCodeHashed(sig, buffer.data(), len, SigNameHash(buffer.data(), len)), 0)
             << len;
     }
+    // The empty name is a name like any other (its head is 0, as the unused symbol record's).
+    EXPECT_EQ(SigFindFCodeHashed(sig, "", 0, SigNameHash("", 0)), 0);
+    long empty = SigInsertId(sig, "", 0, false);
+    EXPECT_GT(empty, 0);
+    EXPECT_EQ(SigFindFCode(sig, ""), empty);
     // The same 8 bytes as a longer name's prefix, and names differing in the last byte.
     EXPECT_EQ(SigFindFCode(sig, "abcdefgX"), 0);
     EXPECT_EQ(SigFindFCode(sig, "abcdefghX"), 0);
