@@ -360,56 +360,53 @@ private:
     // result when it closes, or null when another subterm follows.
     [[gnu::always_inline]] TermCell* deliver(TermCell* value) {
         Frame& frame = m_frames.back();
-        switch (frame.kind) {
-            case FrameKind::kArgs: {
-                if (m_bank != nullptr) {
-                    checkSharedArgument(m_in, m_sig, value);
-                }
-                m_pending.push_back(value);
-                if (TestInpTok(m_in, TokComma)) {
-                    NextToken(m_in);
-                    return nullptr;
-                }
-                AcceptInpTok(m_in, TokCloseParen);
-                TermNameKind kind = frame.name_kind;
-                long code = frame.code;
-                std::uint64_t hash = frame.hash;
-                std::size_t name_off = frame.name_off;
-                std::size_t args_start = frame.args_start;
-                SavedPos pos = frame.pos;
-                m_frames.pop_back();
-                return finishSymbol(kind, code, hash, name_off, args_start, pos);
-            }
-            case FrameKind::kList: {
-                m_pending.push_back(value);
-                if (TestInpTok(m_in, TokComma)) {
-                    NextToken(m_in);
-                    return nullptr;
-                }
-                AcceptInpTok(m_in, TokCloseBracket);
-                std::size_t start = frame.args_start;
-                m_frames.pop_back();
-                TermCell* rest = nilCell();
-                for (std::size_t i = m_pending.size(); i-- > start;) {
-                    TermCell* cons_args[2] = {m_pending[i], rest};
-                    rest = makeTop(kConsCode, 2, cons_args);
-                }
-                dropPending(start);
-                return rest;
-            }
-            case FrameKind::kAbbrev: {
-                // Only the properties that tell cells of this bank apart are taken from the
-                // input: other bits (the collector's mark, the printer's mark, sharing) would
-                // corrupt the bank's bookkeeping.
-                auto props = static_cast<TermProperties>(frame.abbrev_props) & m_bank->prop_mask;
-                if (props != 0) {
-                    TBRefSetProp(m_bank, &value, props);
-                }
-                m_bank->abbrev_index[frame.abbrev_no] = value;
-                m_frames.pop_back();
-                return value;
-            }
+        if (frame.kind != FrameKind::kArgs) [[unlikely]] {
+            return deliverOther(frame, value);
         }
+        if (m_bank != nullptr) {
+            checkSharedArgument(m_in, m_sig, value);
+        }
+        m_pending.push_back(value);
+        if (TestInpTok(m_in, TokComma)) {
+            NextToken(m_in);
+            return nullptr;
+        }
+        AcceptInpTok(m_in, TokCloseParen);
+        // Finished from the frame in place: nothing pushes a frame meanwhile.
+        TermCell* cell = finishSymbol(
+            frame.name_kind, frame.code, frame.hash, frame.name_off, frame.args_start, frame.pos);
+        m_frames.pop_back();
+        return cell;
+    }
+
+    // deliver for a list or an abbreviation.
+    [[gnu::noinline]] TermCell* deliverOther(Frame& frame, TermCell* value) {
+        if (frame.kind == FrameKind::kList) {
+            m_pending.push_back(value);
+            if (TestInpTok(m_in, TokComma)) {
+                NextToken(m_in);
+                return nullptr;
+            }
+            AcceptInpTok(m_in, TokCloseBracket);
+            std::size_t start = frame.args_start;
+            m_frames.pop_back();
+            TermCell* rest = nilCell();
+            for (std::size_t i = m_pending.size(); i-- > start;) {
+                TermCell* cons_args[2] = {m_pending[i], rest};
+                rest = makeTop(kConsCode, 2, cons_args);
+            }
+            dropPending(start);
+            return rest;
+        }
+        // Only the properties that tell cells of this bank apart are taken from the input:
+        // other bits (the collector's mark, the printer's mark, sharing) would corrupt the
+        // bank's bookkeeping.
+        auto props = static_cast<TermProperties>(frame.abbrev_props) & m_bank->prop_mask;
+        if (props != 0) {
+            TBRefSetProp(m_bank, &value, props);
+        }
+        m_bank->abbrev_index[frame.abbrev_no] = value;
+        m_frames.pop_back();
         return value;
     }
 
