@@ -137,8 +137,8 @@ TEST(Signature, GrowsBeforeCodeTwenty) {
 }
 
 // The name table is filled up to half; every name stays findable under its code across many
-// regrowths (the names are moved to free slots without being compared), short names (kept in
-// their slot) and long ones alike, and absent names are not found.
+// regrowths (the names are moved to free slots without being compared), short names (held whole
+// in their symbol's head word) and long ones alike, and absent names are not found.
 TEST(Signature, NameTableKeepsEveryNameAcrossRegrowths) {
     Signature* sig = SigAlloc();
     long base = sig->symbol_count;
@@ -146,7 +146,7 @@ TEST(Signature, NameTableKeepsEveryNameAcrossRegrowths) {
         return (i % 3 == 0 ? std::string("a_rather_long_symbol_name_") : std::string("n"))
             .append(std::to_string(i));
     };
-    constexpr int kNames = 20000;  // past 8,192 slots of 32 bytes: the table lies in huge pages
+    constexpr int kNames = 20000;  // past 32,768 slots of 8 bytes: the table lies in huge pages
     for (int i = 0; i < kNames; i++) {
         ASSERT_EQ(SigInsertId(sig, name(i).c_str(), i % 4, false), base + 1 + i);
         ASSERT_LE(2 * static_cast<std::size_t>(sig->symbol_count), sig->name_slots.size()) << i;

@@ -1,6 +1,7 @@
 // The lookup paths of term reading: splaying a tree and linking a new root in two steps, top
 // insertion from an argument list probed without allocation, the signature's lookup by length
-// and hash with short names kept in the hash slots, and the reader's early symbol lookup.
+// and hash with short names compared in their symbol's head word, and the reader's symbol
+// lookup while a name's token is current.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -594,7 +595,7 @@ TEST(TermReaderClashes, NewKnownAndLongNamesAreReportedWithTheirPlace) {
          "f(f(a,b))",
          "Problem: f 1 != 2\nondrik: " + StringPos("f(f(a,b))", 1, 1) +
              " f used with arity 1 but registered with arity 2\n"},
-        {"shared, a name longer than a hash slot holds",
+        {"shared, a name longer than the head word of its symbol",
          true,
          "g(a_long_function_name(a),a_long_function_name)",
          "Problem: a_long_function_name 0 != 1\nondrik: " +
