@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <random>
 #include <string>
@@ -303,6 +304,11 @@ TEST(TermBankTopInsertArgs, FoundTopsLeaveTheTreeAsTopInsertionDoes) {
         mine.push_back(TBTermTopInsertArgs(probed, c, 0, nullptr, TermShared));
         theirs.push_back(ClassicTop(classic, c, {}, TermShared));
     }
+    // The trees order the f tops by their third argument's address. Cells reused from the
+    // free lists need not come in the same address order in the two banks, so the constants
+    // are paired by their address ranks: then both banks build the same shapes.
+    std::sort(mine.begin(), mine.end(), std::less<TermCell*>());
+    std::sort(theirs.begin(), theirs.end(), std::less<TermCell*>());
     // A constant whose bucket happens to be that of the f tops (its code against their address
     // hash) would stand in one bank's tree only.
     TermCell* mine_args[3] = {mine[0], mine[1], mine[2]};
