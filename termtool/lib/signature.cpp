@@ -63,13 +63,27 @@ SigNameSlot& FreeSlot(Signature* sig, std::uint32_t tag) {
     return sig->name_slots[i];
 }
 
+// Slots of the table that replaces a full one of `slots`: twice as many, except that a table
+// which would lie in huge pages (from kMemHugeMinBytes on) is made as large as half a huge page
+// at once. Such a table takes whole huge pages, each zeroed when it is first touched, however
+// little of it is used: growing through the sizes below half a huge page would fault in a huge
+// page for each of them. (Half, so that the block's header fits in the same huge page.)
+std::size_t BiggerNameTable(std::size_t slots) {
+    constexpr std::size_t kHalfHugePageSlots = kMemHugePageBytes / 2 / sizeof(SigNameSlot);
+    std::size_t bigger = 2 * slots;
+    if (bigger * sizeof(SigNameSlot) >= kMemHugeMinBytes && bigger < kHalfHugePageSlots) {
+        return kHalfHugePageSlots;
+    }
+    return bigger;
+}
+
 // Enters the new symbol `code` into the hash table, doubling it first when it would be more
 // than half full. The home slot of a name is given by the low bits of its hash, which its tag
 // keeps, so the table grows without reading a name.
 void AddToNameSlots(Signature* sig, long code, std::uint64_t hash) {
     if (2 * static_cast<std::size_t>(sig->symbol_count) > sig->name_slots.size()) {
         // The new table comes zero-filled, all its slots free, without a pass to clear it.
-        BigArray<SigNameSlot> old(2 * sig->name_slots.size());
+        BigArray<SigNameSlot> old(BiggerNameTable(sig->name_slots.size()));
         old.swap(sig->name_slots);
         // The names in the old table are all different: each goes to its first free slot.
         for (const SigNameSlot& slot : old) {
