@@ -140,11 +140,11 @@ private:
 };
 
 // One reader for both syntaxes: with a bank, cells are shared and "*n" abbreviations are read;
-// without, cells are unshared. Open constructs wait on `m_frames`; the finished arguments of
-// open argument lists and lists wait on `m_pending`.
+// without, cells are unshared. Open constructs wait on `frames()`; the finished arguments of
+// open argument lists and lists wait on `pending()`.
 // A name is looked up while its token is current, by its length and hash. A known name needs no
 // copy: its frame keeps the code, and a known constant of arity 0 is finished at once, without
-// keeping its position. A new name waits in `m_names` until its arity is known and it is
+// keeping its position. A new name waits in `names()` until its arity is known and it is
 // inserted. Shared tops are probed in the bank with the pending arguments in place, so a term
 // already in the bank costs no allocation.
 // The common steps (a term's start, a finished subterm, a symbol's cell) are inlined into
@@ -153,24 +153,16 @@ private:
 class TermReader {
 public:
     TermReader(Scanner* in, Signature* sig, VarBank* vars, TermBank* bank)
-        : m_in(in),
-          m_sig(sig),
-          m_vars(vars),
-          m_bank(bank),
-          m_unusual(unusualTokens(sig)),
-          m_kept(buffers()),
-          m_frames(m_kept.frames),
-          m_pending(m_kept.pending),
-          m_names(m_kept.names) {
+        : m_in(in), m_sig(sig), m_vars(vars), m_bank(bank), m_unusual(unusualTokens(sig)) {
         // A reading that returns leaves the stacks empty (one that fails ends the program).
-        QOV_DCHECK(m_frames.empty() && m_pending.empty() && m_names.size() == 0);
+        QOV_DCHECK(frames().empty() && pending().empty() && names().size() == 0);
     }
 
     TermCell* parse() {
         for (;;) {
             TermCell* value = startTerm();
             while (value != nullptr) {
-                if (m_frames.empty()) {
+                if (frames().empty()) {
                     return value;
                 }
                 value = deliver(value);
@@ -189,23 +181,23 @@ private:
 
         FrameKind kind;
         TermNameKind name_kind;
-        std::size_t args_start;  // where its subterms start on `m_pending`
+        std::size_t args_start;  // where its subterms start on `pending()`
         long code;               // the symbol's code when the reader met it, 0 for a new name
         std::uint64_t hash;      // SigNameHash of a new name
-        std::size_t name_off;    // where a new name starts in `m_names`
+        std::size_t name_off;    // where a new name starts in `names()`
         SavedPos pos;
         long abbrev_no;
         long abbrev_props;
     };
 
-    // Opens a construct whose subterms follow; they will collect on `m_pending` from its current
+    // Opens a construct whose subterms follow; they will collect on `pending()` from its current
     // end on. The frame is filled in place: building it aside and copying it in would read
     // back fields just written in pieces, which stalls the processor.
     Frame& openFrame(FrameKind kind, TermNameKind name_kind) {
-        Frame& frame = m_frames.emplace_back();
+        Frame& frame = frames().emplace_back();
         frame.kind = kind;
         frame.name_kind = name_kind;
-        frame.args_start = m_pending.size();
+        frame.args_start = pending().size();
         return frame;
     }
 
@@ -252,9 +244,9 @@ private:
             return startOtherConstant(kind, text, length, hash, code);
         }
         // The token is overwritten when the scanner advances: a new name is kept meanwhile.
-        std::size_t off = m_names.size();
+        std::size_t off = names().size();
         if (code == 0) {
-            m_names.append(text, length);
+            names().append(text, length);
         }
         SavedPos pos = savePos(m_in);
         NextToken(m_in);
@@ -269,7 +261,7 @@ private:
             return nullptr;
         }
         NextToken(m_in);
-        return finishSymbol(kind, code, hash, off, m_pending.size(), pos);
+        return finishSymbol(kind, code, hash, off, pending().size(), pos);
     }
 
     // A constant that is new or known with another arity. A new one is inserted while its token
@@ -288,7 +280,7 @@ private:
         }
         SavedPos pos = savePos(m_in);
         NextToken(m_in);
-        return finishSymbol(kind, code, hash, m_names.size(), m_pending.size(), pos);
+        return finishSymbol(kind, code, hash, names().size(), pending().size(), pos);
     }
 
     // The start of a term at a token of `m_unusual`: an abbreviation, a list, an integer in the
@@ -359,14 +351,14 @@ private:
     // Hands a finished subterm to the innermost open construct; returns the construct's own
     // result when it closes, or null when another subterm follows.
     [[gnu::always_inline]] TermCell* deliver(TermCell* value) {
-        Frame& frame = m_frames.back();
+        Frame& frame = frames().back();
         if (frame.kind != FrameKind::kArgs) [[unlikely]] {
             return deliverOther(frame, value);
         }
         if (m_bank != nullptr) {
             checkSharedArgument(m_in, m_sig, value);
         }
-        m_pending.push_back(value);
+        pending().push_back(value);
         if (TestInpTok(m_in, TokComma)) {
             NextToken(m_in);
             return nullptr;
@@ -375,24 +367,24 @@ private:
         // Finished from the frame in place: nothing pushes a frame meanwhile.
         TermCell* cell = finishSymbol(
             frame.name_kind, frame.code, frame.hash, frame.name_off, frame.args_start, frame.pos);
-        m_frames.pop_back();
+        frames().pop_back();
         return cell;
     }
 
     // deliver for a list or an abbreviation.
     [[gnu::noinline]] TermCell* deliverOther(Frame& frame, TermCell* value) {
         if (frame.kind == FrameKind::kList) {
-            m_pending.push_back(value);
+            pending().push_back(value);
             if (TestInpTok(m_in, TokComma)) {
                 NextToken(m_in);
                 return nullptr;
             }
             AcceptInpTok(m_in, TokCloseBracket);
             std::size_t start = frame.args_start;
-            m_frames.pop_back();
+            frames().pop_back();
             TermCell* rest = nilCell();
-            for (std::size_t i = m_pending.size(); i-- > start;) {
-                TermCell* cons_args[2] = {m_pending[i], rest};
+            for (std::size_t i = pending().size(); i-- > start;) {
+                TermCell* cons_args[2] = {pending()[i], rest};
                 rest = makeTop(kConsCode, 2, cons_args);
             }
             dropPending(start);
@@ -406,7 +398,7 @@ private:
             TBRefSetProp(m_bank, &value, props);
         }
         m_bank->abbrev_index[frame.abbrev_no] = value;
-        m_frames.pop_back();
+        frames().pop_back();
         return value;
     }
 
@@ -434,7 +426,7 @@ private:
     // Drops the pending subterms from `start` on (a shrinking resize without its test for
     // growth).
     void dropPending(std::size_t start) {
-        m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(start), m_pending.end());
+        pending().erase(pending().begin() + static_cast<std::ptrdiff_t>(start), pending().end());
     }
 
     // Gives the known symbol `code` the property of its name's kind (it is only written when
@@ -447,7 +439,7 @@ private:
     }
 
     // The code of a symbol of `arity` whose name was new when the reader met it (`known` 0; the
-    // name is the last one in `m_names`, of hash `hash`), or known with another arity, which
+    // name is the last one in `names()`, of hash `hash`), or known with another arity, which
     // the full insertion reports as a clash. A new name may have been inserted by one of the
     // symbol's own subterms meanwhile, so it is looked up again. Out of line, so that the
     // reading loop stays small.
@@ -460,8 +452,8 @@ private:
         const char* name = nullptr;
         std::size_t length = 0;
         if (known == 0) {
-            name = m_names.text() + name_off;
-            length = m_names.size() - name_off;
+            name = names().text() + name_off;
+            length = names().size() - name_off;
             known = SigFindFCodeHashed(m_sig, name, length, hash);
         } else {
             name = SigFindName(m_sig, known);
@@ -473,7 +465,7 @@ private:
                                : SigInsertIdHashed(m_sig, name, length, hash, n, false);
         if (code != 0) {
             SigSetFuncProp(m_sig, code, TermNameKindProps(kind));
-            m_names.shrink(name_off);
+            names().shrink(name_off);
             return code;
         }
         int registered = SigFindArity(m_sig, SigFindFCode(m_sig, name));
@@ -501,13 +493,13 @@ private:
                                                   std::size_t name_off,
                                                   std::size_t args_start,
                                                   SavedPos& pos) {
-        long arity = static_cast<long>(m_pending.size() - args_start);
+        long arity = static_cast<long>(pending().size() - args_start);
         if (code != 0 && SigFindArity(m_sig, code) == static_cast<int>(arity)) {
             markKind(code, kind);
         } else {
             code = resolveSymbol(kind, code, hash, name_off, arity, pos);
         }
-        TermCell* cell = makeTop(code, arity, m_pending.data() + args_start);
+        TermCell* cell = makeTop(code, arity, pending().data() + args_start);
         dropPending(args_start);
         releasePos(pos);
         return cell;
@@ -517,27 +509,39 @@ private:
     // so that the many small terms of a file cost no allocation each. They are never destroyed:
     // a syntax error ends the program in the middle of a reading, and the cells read so far
     // stay reachable through them.
+    // They are one object at a fixed address, built before the program runs (its constructor
+    // is a constant one), so that a reading neither checks whether they exist nor loads where
+    // they are.
     struct Buffers {
         std::vector<Frame> frames;
         std::vector<TermCell*> pending;
         NameBuffer names;
     };
 
-    static Buffers& buffers() {
-        static auto* kept = new Buffers();
-        return *kept;
-    }
+    union KeptBuffers {
+        constexpr KeptBuffers() : buffers() {}
+
+        ~KeptBuffers() {}  // never destroys `buffers`
+
+        Buffers buffers;
+    };
+
+    static KeptBuffers s_kept;
+
+    static std::vector<Frame>& frames() { return s_kept.buffers.frames; }
+
+    static std::vector<TermCell*>& pending() { return s_kept.buffers.pending; }
+
+    static NameBuffer& names() { return s_kept.buffers.names; }
 
     Scanner* m_in;
     Signature* m_sig;
     VarBank* m_vars;
     TermBank* m_bank;
     TokenType m_unusual;
-    Buffers& m_kept;
-    std::vector<Frame>& m_frames;
-    std::vector<TermCell*>& m_pending;
-    NameBuffer& m_names;
 };
+
+constinit TermReader::KeptBuffers TermReader::s_kept;
 
 }  // namespace
 
