@@ -3,6 +3,8 @@
 // stack.
 #include "termtool/lib/term_tree.h"
 
+#include <cstdint>
+
 #include "termtool/lib/terms.h"
 
 namespace termtool::lib {
@@ -18,16 +20,18 @@ inline void prefetchChildren(const TermCell* cell) {
     __builtin_prefetch(cell->right);
 }
 
-// Splays `tree` for `key`: the result's root is the cell equal to `key` if there is one, else
-// the last cell met on the search path. `cmp_out` receives the top order of `key` against the
-// new root, so callers need not compare once more. `tree` must not be empty.
+// Splays `tree` for the key that `compare` orders against a cell (`compare(cell)` is the order
+// of the key against `cell`): the result's root is the cell equal to the key if there is one,
+// else the last cell met on the search path. `cmp_out` receives the order of the key against
+// the new root, so callers need not compare once more. `tree` must not be empty.
 // The cells smaller than the key are gathered in a left tree, the greater ones in a right tree;
 // `left_hook` and `right_hook` are the link slots where the next cell of each is attached (the
 // right link of the left tree's largest cell, the left link of the right tree's smallest). Plain
 // pointers to link slots stand in for a header cell, so no dummy cell is cleared and no link is
 // written and read back through one.
-TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask, int& cmp_out) {
-    int cmp = TermTopCompare(key, tree, mask);  // always the order of `key` against `tree`
+template <class Compare>
+inline TermCell* splayWith(TermCell* tree, Compare compare, int& cmp_out) {
+    int cmp = compare(tree);  // always the order of the key against `tree`
     if (cmp == 0) {
         // Splaying for the root leaves the tree as it is; returning here also leaves the
         // root's cache line unwritten (found terms are the common case of repeated input).
@@ -45,7 +49,7 @@ TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask
                 break;
             }
             prefetchChildren(y);
-            if (TermTopCompare(key, y, mask) < 0) {
+            if (compare(y) < 0) {
                 tree->left = y->right;  // zig-zig: rotate right
                 y->right = tree;
                 tree = y;
@@ -62,7 +66,7 @@ TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask
                 break;
             }
             prefetchChildren(y);
-            if (TermTopCompare(key, y, mask) > 0) {
+            if (compare(y) > 0) {
                 tree->right = y->left;  // zag-zag: rotate left
                 y->left = tree;
                 tree = y;
@@ -74,7 +78,7 @@ TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask
             left_hook = &tree->right;
             tree = tree->right;
         }
-        cmp = TermTopCompare(key, tree, mask);
+        cmp = compare(tree);
     }
     *left_hook = tree->left;
     *right_hook = tree->right;
@@ -83,6 +87,66 @@ TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask
     cmp_out = cmp;
     return tree;
 }
+
+// The splay for a key cell, in the top order under `mask`.
+TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask, int& cmp_out) {
+    return splayWith(
+        tree, [key, mask](const TermCell* t) { return TermTopCompare(key, t, mask); }, cmp_out);
+}
+
+// The top order of a TermTopKey against cells, as TermTopCompare orders a key cell with the same
+// code, arity, arguments and properties. The key's code and first two arguments are copied into
+// the order itself: the splay writes tree links, which the compiler must otherwise assume could
+// overwrite the caller's argument array, and would reload them at every step.
+class TopKeyOrder {
+public:
+    TopKeyOrder(const TermTopKey& key, TermProperties mask)
+        : m_code(key.code),
+          m_arity(key.arity),
+          m_arg0(key.arity > 0 ? key.args[0] : nullptr),
+          m_arg1(key.arity > 1 ? key.args[1] : nullptr),
+          m_args(key.args),
+          m_props(key.props & mask),
+          m_mask(mask) {}
+
+    int operator()(const TermCell* t) const {
+        if (m_code != t->f_code) {
+            return m_code < t->f_code ? -1 : 1;
+        }
+        if (m_arity > 0) {
+            TermCell* const* args = t->args;
+            if (m_arg0 != args[0]) {
+                return address(m_arg0) < address(args[0]) ? -1 : 1;
+            }
+            if (m_arity > 1) {
+                if (m_arg1 != args[1]) {
+                    return address(m_arg1) < address(args[1]) ? -1 : 1;
+                }
+                for (long i = 2; i < m_arity; ++i) {
+                    if (m_args[i] != args[i]) {
+                        return address(m_args[i]) < address(args[i]) ? -1 : 1;
+                    }
+                }
+            }
+        }
+        TermProperties props = t->properties & m_mask;
+        if (m_props != props) {
+            return m_props < props ? -1 : 1;
+        }
+        return 0;
+    }
+
+private:
+    static std::uintptr_t address(const TermCell* t) { return reinterpret_cast<std::uintptr_t>(t); }
+
+    long m_code;
+    long m_arity;
+    TermCell* m_arg0;
+    TermCell* m_arg1;
+    TermCell* const* m_args;
+    TermProperties m_props;
+    TermProperties m_mask;
+};
 
 // Visits every cell of a tree once (pre-order, left child pushed before right).
 template <class Visit>
@@ -112,6 +176,15 @@ TermCell* TermTreeSplay(TermTree* root, const TermCell* key, TermProperties mask
         return nullptr;
     }
     *root = splayTermTree(*root, key, mask, *cmp);
+    return *cmp == 0 ? *root : nullptr;
+}
+
+TermCell* TermTreeSplayTop(TermTree* root, const TermTopKey& key, TermProperties mask, int* cmp) {
+    if (*root == nullptr) {
+        *cmp = 0;
+        return nullptr;
+    }
+    *root = splayWith(*root, TopKeyOrder(key, mask), *cmp);
     return *cmp == 0 ? *root : nullptr;
 }
 

@@ -24,6 +24,18 @@ TermCell* TermTreeInsert(TermTree* root, TermCell* cell, TermProperties mask);
 /// `TermTreeLinkRoot` needs to add a cell with `key`'s top afterwards.
 TermCell* TermTreeSplay(TermTree* root, const TermCell* key, TermProperties mask, int* cmp);
 
+/// The top of a cell given by its parts, for lookups that need no cell: code, arity, the
+/// `arity` arguments at `args` and the properties.
+struct TermTopKey {
+    long code;
+    long arity;
+    TermCell* const* args;
+    TermProperties props;
+};
+
+/// As `TermTreeSplay` for a key cell with the top `key`, leaving the tree the same shape.
+TermCell* TermTreeSplayTop(TermTree* root, const TermTopKey& key, TermProperties mask, int* cmp);
+
 /// Makes `cell` the new root, splitting the old root's subtrees as an insertion does. Only right
 /// after a `TermTreeSplay` that found no equal cell, for a key with `cell`'s top, `cmp` being the
 /// order it reported, and with no change of the tree in between. `TermTreeSplay` followed by
