@@ -29,9 +29,10 @@ inline void prefetchChildren(const TermCell* cell) {
 // right link of the left tree's largest cell, the left link of the right tree's smallest). Plain
 // pointers to link slots stand in for a header cell, so no dummy cell is cleared and no link is
 // written and read back through one.
+// `cmp` is the order of the key against `tree`, which the caller has compared already.
 template <class Compare>
-inline TermCell* splayWith(TermCell* tree, Compare compare, int& cmp_out) {
-    int cmp = compare(tree);  // always the order of the key against `tree`
+inline TermCell* splayWith(TermCell* tree, Compare compare, int cmp, int& cmp_out) {
+    // From here on `cmp` is always the order of the key against `tree`.
     if (cmp == 0) {
         // Splaying for the root leaves the tree as it is; returning here also leaves the
         // root's cache line unwritten (found terms are the common case of repeated input).
@@ -90,8 +91,8 @@ inline TermCell* splayWith(TermCell* tree, Compare compare, int& cmp_out) {
 
 // The splay for a key cell, in the top order under `mask`.
 TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask, int& cmp_out) {
-    return splayWith(
-        tree, [key, mask](const TermCell* t) { return TermTopCompare(key, t, mask); }, cmp_out);
+    auto compare = [key, mask](const TermCell* t) { return TermTopCompare(key, t, mask); };
+    return splayWith(tree, compare, compare(tree), cmp_out);
 }
 
 // The top order of a TermTopKey against cells, as TermTopCompare orders a key cell with the same
@@ -184,7 +185,33 @@ TermCell* TermTreeSplayTop(TermTree* root, const TermTopKey& key, TermProperties
         *cmp = 0;
         return nullptr;
     }
-    *root = splayWith(*root, TopKeyOrder(key, mask), *cmp);
+    TopKeyOrder order(key, mask);
+    TermCell* top = *root;
+    int top_cmp = order(top);
+    // The two shortest search paths are done here, without the general splay: most trees of a
+    // bank hold one or two cells, so the top is mostly at the root, not below a root that has
+    // no child on its side (the splay leaves such a tree as it is), or the root's child. A
+    // splay for the child rotates it up: it takes the root as its child on the other side and
+    // leaves it its own subtree on that side.
+    TermCell* child = top_cmp < 0 ? top->left : top->right;
+    if (top_cmp == 0 || child == nullptr) {
+        *cmp = top_cmp;
+        return top_cmp == 0 ? top : nullptr;
+    }
+    int child_cmp = order(child);
+    if (child_cmp == 0) {
+        if (top_cmp < 0) {
+            top->left = child->right;
+            child->right = top;
+        } else {
+            top->right = child->left;
+            child->left = top;
+        }
+        *root = child;
+        *cmp = 0;
+        return child;
+    }
+    *root = splayWith(top, order, top_cmp, *cmp);
     return *cmp == 0 ? *root : nullptr;
 }
 
