@@ -91,6 +91,7 @@ void mergeProps(TermCell* existing, TermProperties props) {
 }  // namespace
 
 TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
+    QOV_DCHECK(top->arity == 0 || reinterpret_cast<TermCell*>(top->args + top->arity) == top);
     TermCell* existing = TermCellStoreInsert(&bank->term_store, top, bank->prop_mask);
     if (existing != nullptr) {
         mergeProps(existing, top->properties);
