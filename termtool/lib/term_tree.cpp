@@ -3,8 +3,6 @@
 // stack.
 #include "termtool/lib/term_tree.h"
 
-#include <cstdint>
-
 #include "termtool/lib/terms.h"
 
 namespace termtool::lib {
@@ -95,59 +93,6 @@ TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask
     return splayWith(tree, compare, compare(tree), cmp_out);
 }
 
-// The top order of a TermTopKey against cells, as TermTopCompare orders a key cell with the same
-// code, arity, arguments and properties. The key's code and first two arguments are copied into
-// the order itself: the splay writes tree links, which the compiler must otherwise assume could
-// overwrite the caller's argument array, and would reload them at every step.
-class TopKeyOrder {
-public:
-    TopKeyOrder(const TermTopKey& key, TermProperties mask)
-        : m_code(key.code),
-          m_arity(key.arity),
-          m_arg0(key.arity > 0 ? key.args[0] : nullptr),
-          m_arg1(key.arity > 1 ? key.args[1] : nullptr),
-          m_args(key.args),
-          m_props(key.props & mask),
-          m_mask(mask) {}
-
-    int operator()(const TermCell* t) const {
-        if (m_code != t->f_code) {
-            return m_code < t->f_code ? -1 : 1;
-        }
-        if (m_arity > 0) {
-            TermCell* const* args = t->args;
-            if (m_arg0 != args[0]) {
-                return address(m_arg0) < address(args[0]) ? -1 : 1;
-            }
-            if (m_arity > 1) {
-                if (m_arg1 != args[1]) {
-                    return address(m_arg1) < address(args[1]) ? -1 : 1;
-                }
-                for (long i = 2; i < m_arity; ++i) {
-                    if (m_args[i] != args[i]) {
-                        return address(m_args[i]) < address(args[i]) ? -1 : 1;
-                    }
-                }
-            }
-        }
-        TermProperties props = t->properties & m_mask;
-        if (m_props != props) {
-            return m_props < props ? -1 : 1;
-        }
-        return 0;
-    }
-
-private:
-    static std::uintptr_t address(const TermCell* t) { return reinterpret_cast<std::uintptr_t>(t); }
-
-    long m_code;
-    long m_arity;
-    TermCell* m_arg0;
-    TermCell* m_arg1;
-    TermCell* const* m_args;
-    TermProperties m_props;
-    TermProperties m_mask;
-};
 
 // Visits every cell of a tree once (pre-order, left child pushed before right).
 template <class Visit>
@@ -180,38 +125,8 @@ TermCell* TermTreeSplay(TermTree* root, const TermCell* key, TermProperties mask
     return *cmp == 0 ? *root : nullptr;
 }
 
-TermCell* TermTreeSplayTop(TermTree* root, const TermTopKey& key, TermProperties mask, int* cmp) {
-    if (*root == nullptr) {
-        *cmp = 0;
-        return nullptr;
-    }
-    TopKeyOrder order(key, mask);
-    TermCell* top = *root;
-    int top_cmp = order(top);
-    // The two shortest search paths are done here, without the general splay: most trees of a
-    // bank hold one or two cells, so the top is mostly at the root, not below a root that has
-    // no child on its side (the splay leaves such a tree as it is), or the root's child. A
-    // splay for the child rotates it up: it takes the root as its child on the other side and
-    // leaves it its own subtree on that side.
-    TermCell* child = top_cmp < 0 ? top->left : top->right;
-    if (top_cmp == 0 || child == nullptr) {
-        *cmp = top_cmp;
-        return top_cmp == 0 ? top : nullptr;
-    }
-    int child_cmp = order(child);
-    if (child_cmp == 0) {
-        if (top_cmp < 0) {
-            top->left = child->right;
-            child->right = top;
-        } else {
-            top->right = child->left;
-            child->left = top;
-        }
-        *root = child;
-        *cmp = 0;
-        return child;
-    }
-    *root = splayWith(top, order, top_cmp, *cmp);
+TermCell* TermTreeSplayTopDeep(TermTree* root, const TermTopKeyOrder& order, int root_cmp, int* cmp) {
+    *root = splayWith(*root, order, root_cmp, *cmp);
     return *cmp == 0 ? *root : nullptr;
 }
 
