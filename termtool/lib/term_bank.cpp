@@ -123,13 +123,15 @@ TermCell* TBTermTopInsertArgsInTree(
     // code, arguments and properties, so it may be stored afterwards.
     TermCell* top = TermTopAllocBare(code, arity);
     long weight = 2;
-    bool ground = true;
+    // The arguments' properties are and-ed, without a branch per argument: the top is ground
+    // when the ground bit survives.
+    TermProperties common = TermGround;
     for (long i = 0; i < arity; ++i) {
         top->args[i] = args[i];
         weight += args[i]->weight;
-        ground = ground && TermCellQueryProp(args[i], TermGround);
+        common &= args[i]->properties;
     }
-    top->properties = sharedProps(bank, props, ground);
+    top->properties = sharedProps(bank, props, common != 0);
     top->entry_no = ++bank->in_count;
     top->weight = weight;
     top->binding = nullptr;
