@@ -98,8 +98,8 @@ TermCell* TermTreeSplayTopDeep(TermTree* root, const TermTopKeyOrder& order, int
 /// The two shortest search paths are done inline, without the general splay: most trees of a
 /// bank hold one or two cells, so the top is mostly at the root, below a root that has no child
 /// on its side (the splay leaves such a tree as it is), or at the root's child. A splay for the
-/// child rotates it up: it takes the root as its child on the other side and leaves it its own
-/// subtree on that side.
+/// child rotates it up: the child becomes the root, the old root its child on the other side,
+/// and the child's subtree on that other side moves under the old root, where the child was.
 inline TermCell* TermTreeSplayTop(TermTree* root,
                                   const TermTopKey& key,
                                   TermProperties mask,
