@@ -33,17 +33,90 @@ constexpr RoleWordSet kTSTPClauseRoles = RoleWordSetOf(
     "axiom|definition|knowledge|assumption|hypothesis|conjecture|negated_conjecture|lemma|"
     "unknown|plain|theorem|watchlist");
 
-/// Row of kRoleWords that the token spells (an identifier only), or -1.
-int roleWordOf(const Token* tok) {
+/// The key of a word in kRoleWordRows: its length (mod 16) and its first letter (mod 32). No
+/// two role words share a key (checked below), so the key names the only row a word can be.
+constexpr std::size_t roleWordKey(std::size_t length, unsigned char first) {
+    return ((length & 15) << 5) | (first & 31);
+}
+
+/// For every key, 1 + the row of kRoleWords with that key, or 0.
+struct RoleWordRows {
+    uint8_t row[16 * 32];
+};
+
+consteval RoleWordRows roleWordRows() {
+    RoleWordRows rows{};
+    for (std::size_t i = 0; i < std::size(kRoleWords); i++) {
+        std::string_view word = kRoleWords[i].word;
+        uint8_t& slot = rows.row[roleWordKey(word.size(), static_cast<unsigned char>(word[0]))];
+        if (slot != 0) {
+            throw "two role words share a key";
+        }
+        slot = static_cast<uint8_t>(i + 1);
+    }
+    return rows;
+}
+
+constexpr RoleWordRows kRoleWordRows = roleWordRows();
+
+/// Whether the `n` bytes at `a` and `b` are equal, for 4 <= n: compared in parts of 8 (or, below
+/// 8 bytes, 4) bytes, the last part ending at byte n, so that it may overlap the one before.
+/// Loads of fixed size are single instructions, where a call to memcmp costs more than these
+/// few bytes and a loop over the characters more again.
+bool sameBytes(const char* a, const char* b, std::size_t n) {
+    auto part = [&](std::size_t at, auto width) {
+        decltype(width) x;
+        decltype(width) y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x == y;
+    };
+    if (n < 8) {
+        return part(0, uint32_t{}) && part(n - 4, uint32_t{});
+    }
+    for (std::size_t at = 0; at + 8 < n; at += 8) {
+        if (!part(at, uint64_t{})) {
+            return false;
+        }
+    }
+    return part(n - 8, uint64_t{});
+}
+
+static_assert([] {
+    for (const RoleWord& role : kRoleWords) {
+        if (role.word.size() < 4) {
+            return false;
+        }
+    }
+    return true;
+}(), "sameBytes compares at least 4 bytes");
+
+}  // namespace
+
+int RoleWordOf(const Token* tok) {
+    // Runs once per statement: the length and first letter pick the one candidate row, and
+    // only that word is compared.
     if (!TestTok(tok, Identifier)) {
         return -1;
     }
-    return RoleWordIndex(std::string_view(DStrView(tok->literal), DStrLen(tok->literal)));
+    auto length = static_cast<std::size_t>(DStrLen(tok->literal));
+    if (length == 0) {
+        return -1;
+    }
+    const char* text = DStrView(tok->literal);
+    int row = kRoleWordRows.row[roleWordKey(length, static_cast<unsigned char>(text[0]))] - 1;
+    if (row < 0 || kRoleWords[row].word.size() != length ||
+        !sameBytes(text, kRoleWords[row].word.data(), length)) {
+        return -1;
+    }
+    return row;
 }
+
+namespace {
 
 /// The TPTP type of a legal role word (ClauseTypeParse's mapping; unknown words give 0).
 uint32_t roleTypeOf(const Token* tok) {
-    int index = roleWordOf(tok);
+    int index = RoleWordOf(tok);
     return index >= 0 ? kRoleWords[index].type : CPTypeUnknown;
 }
 
@@ -389,7 +462,7 @@ uint32_t ClauseTypeParse(Scanner* in, const char* legal) {
 }
 
 uint32_t ClauseTypeParse(Scanner* in, const RoleWordSet& legal) {
-    int index = roleWordOf(AktToken(in));
+    int index = RoleWordOf(AktToken(in));
     if (index < 0 || (legal.members & (uint32_t{1} << index)) == 0) {
         CheckInpId(in, legal.words);  // ends the program with its message
     }
@@ -427,7 +500,7 @@ uint32_t parseTSTPRole(Scanner* in, const char* legal) {
 uint32_t parseTSTPRole(Scanner* in, const RoleWordSet& legal) {
     // The word is looked up once for the test and the type; a role word holds no digit, so the
     // identifier that spells it is a TokIdent, as ClauseTypeParse would accept.
-    int index = roleWordOf(AktToken(in));
+    int index = RoleWordOf(AktToken(in));
     if (index < 0 || (legal.members & (uint32_t{1} << index)) == 0) {
         AcceptWord(in, "derived");
         return CPTypeAxiom;

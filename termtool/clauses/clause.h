@@ -156,6 +156,10 @@ constexpr int RoleWordIndex(std::string_view word) {
     return -1;
 }
 
+/// Row of kRoleWords that the token spells (an identifier only), or -1: RoleWordIndex of the
+/// token's text, by one table look-up in place of a scan of kRoleWords.
+int RoleWordOf(const termtool::lib::Token* tok);
+
 /// The set of the list `words`; evaluated while compiling, where an unknown word is an error.
 consteval RoleWordSet RoleWordSetOf(const char* words) {
     std::string_view rest(words);

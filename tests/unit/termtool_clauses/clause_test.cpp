@@ -244,6 +244,44 @@ TEST_F(ClauseTest, RoleWordsOfAGivenList) {
     EXPECT_NE(r.err.find("Identifier (axiom|extra) expected"), std::string::npos) << r.err;
 }
 
+TEST_F(ClauseTest, RoleWordLookUpAgreesWithTheTableScan) {
+    // RoleWordOf picks one candidate row by length and first letter and compares the word in
+    // 4- and 8-byte parts: every role word and every near miss (a change in either part, a
+    // letter more or less, another case, a word sharing the candidate's key) must give what a
+    // scan of kRoleWords gives.
+    std::vector<std::string> words = {"derived", "x", "_axiom", "Axiom", "axiom_", "lemmas",
+                                      "unknowm", "theorex", "assumptiom", "definitioN"};
+    for (const RoleWord& role : kRoleWords) {
+        std::string word(role.word);
+        words.push_back(word);
+        words.push_back(word.substr(0, word.size() - 1));
+        words.push_back(word + "x");
+        for (std::size_t at : {std::size_t{1}, word.size() / 2, word.size() - 1}) {
+            std::string changed = word;
+            changed[at] = changed[at] == 'q' ? 'r' : 'q';
+            words.push_back(changed);
+        }
+    }
+    std::string text;
+    for (const std::string& w : words) {
+        text += w + " ";
+    }
+    Scanner* in = Scan(text + "(", TSTPFormat);
+    for (const std::string& w : words) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(RoleWordOf(AktToken(in)), RoleWordIndex(w));
+        NextToken(in);
+    }
+    // Tokens that are not identifiers spell no role word.
+    EXPECT_EQ(RoleWordOf(AktToken(in)), -1);
+    DestroyScanner(in);
+    Scanner* quoted = Scan("'axiom' \"axiom\"", TSTPFormat);
+    EXPECT_EQ(RoleWordOf(AktToken(quoted)), -1);
+    NextToken(quoted);
+    EXPECT_EQ(RoleWordOf(AktToken(quoted)), -1);
+    DestroyScanner(quoted);
+}
+
 TEST_F(ClauseTest, InfoStringsAreCopiedWithTheRecord) {
     // Short and long strings (beyond the largest cached block), and a name set on its own later
     // (parseStatementName): each is released with the record, without a fault under the
