@@ -276,6 +276,7 @@ ClauseInfo* infoAllocMeasured(const char* name,
     info->line = line;
     info->column = column;
     info->block_bytes = bytes;
+    info->source_ref = nullptr;
     return info;
 }
 
@@ -299,9 +300,11 @@ void ClauseInfoFree(ClauseInfo* info) {
     if (!in_block(info->name)) {
         free(info->name);
     }
-    if (!in_block(info->source)) {
+    bool shared = info->source_ref != nullptr && info->source == DStrView(info->source_ref);
+    if (!shared && !in_block(info->source)) {
         free(info->source);
     }
+    DStrFree(info->source_ref);
     SizeClassFree(info, info->block_bytes);
 }
 
@@ -328,14 +331,19 @@ StatementStart statementStartAt(Scanner* in) {
 ClauseInfo* parseStatementInfo(Scanner* in, StatementStart& start, TokenType kinds) {
     CheckInpTok(in, kinds);
     const DStr* name = AktToken(in)->literal;
-    ClauseInfo* info =
-        infoAllocMeasured(DStrView(name),
-                          static_cast<std::size_t>(DStrLen(name)),
-                          start.source ? DStrView(start.source) : nullptr,
-                          start.source ? static_cast<std::size_t>(DStrLen(start.source)) : 0,
-                          start.line,
-                          start.column);
-    DStrFree(start.source);
+    // The record takes over the start's reference to the source and points at its text; a
+    // source without a text buffer reads as "", which is copied.
+    bool shared = start.source != nullptr && start.source->string != nullptr;
+    ClauseInfo* info = infoAllocMeasured(DStrView(name),
+                                         static_cast<std::size_t>(DStrLen(name)),
+                                         start.source != nullptr && !shared ? "" : nullptr,
+                                         0,
+                                         start.line,
+                                         start.column);
+    info->source_ref = start.source;
+    if (shared) {
+        info->source = start.source->string;
+    }
     start.source = nullptr;
     NextToken(in);
     return info;

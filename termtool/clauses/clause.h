@@ -20,17 +20,21 @@ namespace termtool::clauses {
 struct ClauseSet;
 struct Evals;
 
-/// Origin of a clause or formula statement. Both strings are owned and may be absent. Records
-/// are made only by ClauseInfoAlloc (and the parsers through it), which sets `block_bytes`.
+/// Origin of a clause or formula statement. Both strings may be absent. Records are made only
+/// by ClauseInfoAlloc and the statement parsers, which set `block_bytes` and `source_ref`.
 struct ClauseInfo {
     char* name;
     char* source;
     int64_t line;
     int64_t column;
     /// Bytes of the record's block from the size classes: the record and, right after it, the
-    /// strings ClauseInfoAlloc copied. A string that lies outside the block was allocated on its
-    /// own (SecureStrdup) and is released with free().
+    /// strings copied with it. A string that lies outside the block and is not the text of
+    /// `source_ref` was allocated on its own (SecureStrdup) and is released with free().
     std::size_t block_bytes;
+    /// A counted reference to the name of the stream the statement was read from, or null. The
+    /// parsers point `source` at its text instead of copying it: every statement of a file
+    /// shares the one name.
+    termtool::lib::DStr* source_ref;
 };
 
 /// Clause property bits used by the clause layer.
@@ -98,7 +102,8 @@ struct StatementStart {
 StatementStart statementStartAt(Scanner* in);
 /// Reads a statement name, a token of one of the kinds `kinds`, and returns the statement's
 /// origin record: that name (quotes included) at the position `start`, whose source reference
-/// is given back. One allocation, where clauseInfoAtToken and parseStatementName take three.
+/// the record takes over. One allocation, where clauseInfoAtToken and parseStatementName take
+/// three.
 ClauseInfo* parseStatementInfo(Scanner* in, StatementStart& start, uint64_t kinds);
 
 /// Whether the token is an identifier (TokIdent or TokIdentNum) spelled exactly `word`: TestId
