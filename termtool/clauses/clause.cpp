@@ -91,11 +91,9 @@ static_assert([] {
     return true;
 }(), "sameBytes compares at least 4 bytes");
 
-}  // namespace
-
-int RoleWordOf(const Token* tok) {
-    // Runs once per statement: the length and first letter pick the one candidate row, and
-    // only that word is compared.
+/// RoleWordOf, inlined into the role readers: it runs once per statement.
+[[gnu::always_inline]] inline int roleWordRow(const Token* tok) {
+    // The length and first letter pick the one candidate row, and only that word is compared.
     if (!TestTok(tok, Identifier)) {
         return -1;
     }
@@ -112,11 +110,17 @@ int RoleWordOf(const Token* tok) {
     return row;
 }
 
+}  // namespace
+
+int RoleWordOf(const Token* tok) {
+    return roleWordRow(tok);
+}
+
 namespace {
 
 /// The TPTP type of a legal role word (ClauseTypeParse's mapping; unknown words give 0).
 uint32_t roleTypeOf(const Token* tok) {
-    int index = RoleWordOf(tok);
+    int index = roleWordRow(tok);
     return index >= 0 ? kRoleWords[index].type : CPTypeUnknown;
 }
 
@@ -320,30 +324,30 @@ void parseStatementName(Scanner* in, ClauseInfo* info, TokenType kinds) {
     NextToken(in);
 }
 
-StatementStart statementStartAt(Scanner* in) {
-    Token* tok = AktToken(in);
-    if (tok->source) {
-        DStrAddRef(tok->source);
-    }
-    return StatementStart{tok->source, tok->line, tok->column};
-}
-
 ClauseInfo* parseStatementInfo(Scanner* in, StatementStart& start, TokenType kinds) {
     CheckInpTok(in, kinds);
     const DStr* name = AktToken(in)->literal;
-    // The record takes over the start's reference to the source and points at its text; a
-    // source without a text buffer reads as "", which is copied.
-    bool shared = start.source != nullptr && start.source->string != nullptr;
-    ClauseInfo* info = infoAllocMeasured(DStrView(name),
-                                         static_cast<std::size_t>(DStrLen(name)),
-                                         start.source != nullptr && !shared ? "" : nullptr,
-                                         0,
-                                         start.line,
-                                         start.column);
-    info->source_ref = start.source;
-    if (shared) {
-        info->source = start.source->string;
+    DStr* source = start.source;
+    if (source != nullptr && source->string == nullptr) [[unlikely]] {
+        // A source without a text buffer reads as "": copied, as ClauseInfoAlloc does.
+        ClauseInfo* info = infoAllocMeasured(
+            DStrView(name), static_cast<std::size_t>(DStrLen(name)), "", 0, start.line, start.column);
+        info->source_ref = source;
+        start.source = nullptr;
+        NextToken(in);
+        return info;
     }
+    // One block holds the record and the name with its zero byte; the record takes over the
+    // start's reference to the source and points at its text.
+    std::size_t name_bytes = static_cast<std::size_t>(DStrLen(name)) + 1;
+    std::size_t bytes = infoBlockBytes(name_bytes, 0);
+    auto* info = static_cast<ClauseInfo*>(SizeClassAlloc(bytes));
+    info->name = static_cast<char*>(std::memcpy(info + 1, DStrView(name), name_bytes));
+    info->source = source != nullptr ? source->string : nullptr;
+    info->line = start.line;
+    info->column = start.column;
+    info->block_bytes = bytes;
+    info->source_ref = source;
     start.source = nullptr;
     NextToken(in);
     return info;
@@ -470,7 +474,7 @@ uint32_t ClauseTypeParse(Scanner* in, const char* legal) {
 }
 
 uint32_t ClauseTypeParse(Scanner* in, const RoleWordSet& legal) {
-    int index = RoleWordOf(AktToken(in));
+    int index = roleWordRow(AktToken(in));
     if (index < 0 || (legal.members & (uint32_t{1} << index)) == 0) {
         CheckInpId(in, legal.words);  // ends the program with its message
     }
@@ -508,7 +512,7 @@ uint32_t parseTSTPRole(Scanner* in, const char* legal) {
 uint32_t parseTSTPRole(Scanner* in, const RoleWordSet& legal) {
     // The word is looked up once for the test and the type; a role word holds no digit, so the
     // identifier that spells it is a TokIdent, as ClauseTypeParse would accept.
-    int index = RoleWordOf(AktToken(in));
+    int index = roleWordRow(AktToken(in));
     if (index < 0 || (legal.members & (uint32_t{1} << index)) == 0) {
         AcceptWord(in, "derived");
         return CPTypeAxiom;

@@ -99,7 +99,13 @@ struct StatementStart {
 };
 
 /// The position of the scanner's current token (takes a reference to its source).
-StatementStart statementStartAt(Scanner* in);
+inline StatementStart statementStartAt(Scanner* in) {
+    termtool::lib::Token* tok = termtool::lib::AktToken(in);
+    if (tok->source) {
+        termtool::lib::DStrAddRef(tok->source);
+    }
+    return StatementStart{tok->source, tok->line, tok->column};
+}
 /// Reads a statement name, a token of one of the kinds `kinds`, and returns the statement's
 /// origin record: that name (quotes included) at the position `start`, whose source reference
 /// the record takes over. One allocation, where clauseInfoAtToken and parseStatementName take
