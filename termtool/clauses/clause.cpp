@@ -48,6 +48,9 @@ consteval RoleWordRows roleWordRows() {
     RoleWordRows rows{};
     for (std::size_t i = 0; i < std::size(kRoleWords); i++) {
         std::string_view word = kRoleWords[i].word;
+        if (word.size() < 4) {
+            throw "sameBytes compares at least 4 bytes";
+        }
         uint8_t& slot = rows.row[roleWordKey(word.size(), static_cast<unsigned char>(word[0]))];
         if (slot != 0) {
             throw "two role words share a key";
@@ -81,15 +84,6 @@ bool sameBytes(const char* a, const char* b, std::size_t n) {
     }
     return part(n - 8, uint64_t{});
 }
-
-static_assert([] {
-    for (const RoleWord& role : kRoleWords) {
-        if (role.word.size() < 4) {
-            return false;
-        }
-    }
-    return true;
-}(), "sameBytes compares at least 4 bytes");
 
 /// RoleWordOf, inlined into the role readers: it runs once per statement.
 [[gnu::always_inline]] inline int roleWordRow(const Token* tok) {
@@ -330,8 +324,12 @@ ClauseInfo* parseStatementInfo(Scanner* in, StatementStart& start, TokenType kin
     DStr* source = start.source;
     if (source != nullptr && source->string == nullptr) [[unlikely]] {
         // A source without a text buffer reads as "": copied, as ClauseInfoAlloc does.
-        ClauseInfo* info = infoAllocMeasured(
-            DStrView(name), static_cast<std::size_t>(DStrLen(name)), "", 0, start.line, start.column);
+        ClauseInfo* info = infoAllocMeasured(DStrView(name),
+                                             static_cast<std::size_t>(DStrLen(name)),
+                                             "",
+                                             0,
+                                             start.line,
+                                             start.column);
         info->source_ref = source;
         start.source = nullptr;
         NextToken(in);

@@ -106,6 +106,7 @@ inline StatementStart statementStartAt(Scanner* in) {
     }
     return StatementStart{tok->source, tok->line, tok->column};
 }
+
 /// Reads a statement name, a token of one of the kinds `kinds`, and returns the statement's
 /// origin record: that name (quotes included) at the position `start`, whose source reference
 /// the record takes over. One allocation, where clauseInfoAtToken and parseStatementName take

@@ -249,8 +249,16 @@ TEST_F(ClauseTest, RoleWordLookUpAgreesWithTheTableScan) {
     // 4- and 8-byte parts: every role word and every near miss (a change in either part, a
     // letter more or less, another case, a word sharing the candidate's key) must give what a
     // scan of kRoleWords gives.
-    std::vector<std::string> words = {"derived", "x", "_axiom", "Axiom", "axiom_", "lemmas",
-                                      "unknowm", "theorex", "assumptiom", "definitioN"};
+    std::vector<std::string> words = {"derived",
+                                      "x",
+                                      "_axiom",
+                                      "Axiom",
+                                      "axiom_",
+                                      "lemmas",
+                                      "unknowm",
+                                      "theorex",
+                                      "assumptiom",
+                                      "definitioN"};
     for (const RoleWord& role : kRoleWords) {
         std::string word(role.word);
         words.push_back(word);
