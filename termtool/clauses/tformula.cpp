@@ -121,6 +121,10 @@ struct Frame {
     TFormula* left;
     size_t first;
     size_t count;
+
+    /// Leaves the fields unset: pushFrame writes every one, so a push does not clear the frame
+    /// first.
+    Frame() {}
 };
 
 /// Pushes a frame, its fields written in place: a frame built aside and copied would be stored
@@ -130,11 +134,13 @@ void pushFrame(std::vector<Frame>& stack,
                long op,
                TFormula* left,
                size_t first,
-               size_t count) {
+               size_t count,
+               bool paren = false) {
     Frame& frame = stack.emplace_back();
     frame.kind = kind;
-    frame.paren = false;
+    frame.paren = paren;
     frame.op = op;
+    frame.token = NoToken;
     frame.left = left;
     frame.first = first;
     frame.count = count;
@@ -191,8 +197,7 @@ template <bool tstp>
         } else if (TestInpTok(in, TokOpenParen)) {
             NextToken(in);
             if constexpr (tstp) {
-                pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0);
-                stack.back().paren = true;
+                pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0, true);
             } else {
                 pushFrame(stack, FrameKind::kParen, 0, nullptr, 0, 0);
             }
