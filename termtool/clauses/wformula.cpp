@@ -45,15 +45,39 @@ void printFormulaBody(FILE* out, const WFormula* form, bool fullterms) {
     }
 }
 
+static_assert(sizeof(WFormula) == 4 * 2 + 8 * 8, "newWFormula writes every field of WFormula");
+
+/// A new wrapped formula with a new identity, every field written once (a record cleared
+/// first and then filled would be written twice; this runs once per statement). Takes one
+/// reference to `formula`.
+[[gnu::always_inline]] inline WFormula* newWFormula(TermBank* terms,
+                                                    Formula* formula,
+                                                    TFormula* tformula) {
+    auto* form = static_cast<WFormula*>(SizeClassAlloc(sizeof(WFormula)));
+    form->properties = 0;
+    form->ident = ++global_formula_counter;
+    form->terms = terms;
+    form->info = nullptr;
+    form->formula = formula;
+    if (formula != nullptr) {
+        formula->refcount++;
+    }
+    form->tformula = tformula;
+    form->set = nullptr;
+    form->pred = nullptr;
+    form->succ = nullptr;
+    return form;
+}
+
 /// The formula of a statement, in the representation FormulaTermEncoding selects, wrapped
 /// (inlined into the statement parsers: it runs once per statement).
 [[gnu::always_inline]] inline WFormula* parseWrapped(Scanner* in, TermBank* terms, bool tstp) {
     if (FormulaTermEncoding == 0) {
         Formula* formula = tstp ? FormulaTSTPParse(in, terms) : FormulaTPTPParse(in, terms);
-        return WFormulaAlloc(terms, formula);
+        return newWFormula(terms, formula, nullptr);
     }
     TFormula* tform = tstp ? TFormulaTSTPParse(in, terms) : TFormulaTPTPParse(in, terms);
-    return WTFormulaAlloc(terms, tform);
+    return newWFormula(terms, nullptr, tform);
 }
 
 }  // namespace
@@ -63,20 +87,11 @@ WFormula* DefaultWFormulaAlloc() {
 }
 
 WFormula* WFormulaAlloc(TermBank* terms, Formula* formula) {
-    WFormula* form = DefaultWFormulaAlloc();
-    form->ident = ++global_formula_counter;
-    form->terms = terms;
-    form->formula = formula;
-    if (formula != nullptr) {
-        formula->refcount++;
-    }
-    return form;
+    return newWFormula(terms, formula, nullptr);
 }
 
 WFormula* WTFormulaAlloc(TermBank* terms, TFormula* tformula) {
-    WFormula* form = WFormulaAlloc(terms, nullptr);
-    form->tformula = tformula;
-    return form;
+    return newWFormula(terms, nullptr, tformula);
 }
 
 void WFormulaFree(WFormula* form) {
