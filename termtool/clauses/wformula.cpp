@@ -80,6 +80,25 @@ static_assert(sizeof(WFormula) == 4 * 2 + 8 * 8, "newWFormula writes every field
     return newWFormula(terms, nullptr, tform);
 }
 
+/// fof(name, role, formula[, source[, useful_info]]): WFormulaTSTPParse, inlined into the
+/// statement reader WFormulaParse too, so that a statement costs no extra call.
+[[gnu::always_inline]] inline WFormula* parseTSTPStatement(Scanner* in, TermBank* terms) {
+    StatementStart start = statementStartAt(in);
+    AcceptWord(in, "fof");
+    AcceptInpTok(in, TokOpenParen);
+    ClauseInfo* info = parseStatementInfo(in, start, kNameTokens);
+    AcceptInpTok(in, TokComma);
+    uint32_t role = parseTSTPRole(in, kFOFRoles);
+    AcceptInpTok(in, TokComma);
+    WFormula* form = parseWrapped(in, terms, true);
+    skipTSTPSourceAndInfo(in);
+    AcceptInpTok(in, TokCloseParen);
+    AcceptInpTok(in, TokFullstop);
+    form->properties = ClauseInitial | role;
+    form->info = info;
+    return form;
+}
+
 }  // namespace
 
 WFormula* DefaultWFormulaAlloc() {
@@ -118,7 +137,7 @@ WFormula* WFormulaParse(Scanner* in, TermBank* terms) {
         case TPTPFormat:
             return WFormulaTPTPParse(in, terms);
         default:
-            return WFormulaTSTPParse(in, terms);
+            return parseTSTPStatement(in, terms);
     }
 }
 
@@ -148,20 +167,7 @@ WFormula* WFormulaTPTPParse(Scanner* in, TermBank* terms) {
 }
 
 WFormula* WFormulaTSTPParse(Scanner* in, TermBank* terms) {
-    StatementStart start = statementStartAt(in);
-    AcceptWord(in, "fof");
-    AcceptInpTok(in, TokOpenParen);
-    ClauseInfo* info = parseStatementInfo(in, start, kNameTokens);
-    AcceptInpTok(in, TokComma);
-    uint32_t role = parseTSTPRole(in, kFOFRoles);
-    AcceptInpTok(in, TokComma);
-    WFormula* form = parseWrapped(in, terms, true);
-    skipTSTPSourceAndInfo(in);
-    AcceptInpTok(in, TokCloseParen);
-    AcceptInpTok(in, TokFullstop);
-    form->properties = ClauseInitial | role;
-    form->info = info;
-    return form;
+    return parseTSTPStatement(in, terms);
 }
 
 void WFormulaTPTPPrint(FILE* out, const WFormula* form, bool fullterms) {
