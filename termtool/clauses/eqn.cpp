@@ -40,10 +40,17 @@ bool encodingChecked(const TermCell* t) {
 }
 
 /// The walk's stack, kept from one check to the next so that a check allocates nothing once it
-/// has grown (a check never starts another one).
-std::vector<TermCell*>& encodingCheckStack() {
-    static std::vector<TermCell*> stack;
-    return stack;
+/// has grown (a check never starts another one). A vector is constant-initialised, so this
+/// static needs no guard.
+std::vector<TermCell*> encoding_check_stack;
+
+/// Ends the run: the input term holds the encoding symbol `f`. Kept out of the walk, which
+/// then needs fewer registers.
+[[gnu::noinline, gnu::cold]] void encodingSymbolError(Scanner* in, const Signature* sig, long f) {
+    AktTokenError(in,
+                  ErrStrPrintf("Symbol %s of the internal formula encoding used in input",
+                               SigFindName(sig, f)),
+                  false);
 }
 
 /// The symbols that encode formulas ($eqn, $not, $qall, ...) may not occur in input terms:
@@ -54,15 +61,12 @@ std::vector<TermCell*>& encodingCheckStack() {
 /// common case, without the cost of a call.
 void checkNoEncodingSymbols(Scanner* in, TermBank* bank, TermCell* term) {
     const Signature* sig = bank->sig;
-    std::vector<TermCell*>& stack = encodingCheckStack();
+    std::vector<TermCell*>& stack = encoding_check_stack;
     stack.clear();
     TermCell* t = term;
     for (;;) {
-        if (isEncodingSymbol(sig, t->f_code)) {
-            AktTokenError(in,
-                          ErrStrPrintf("Symbol %s of the internal formula encoding used in input",
-                                       SigFindName(sig, t->f_code)),
-                          false);
+        if (isEncodingSymbol(sig, t->f_code)) [[unlikely]] {
+            encodingSymbolError(in, sig, t->f_code);
         }
         TermCellSetProp(t, kEncodingChecked);
         TermCell* next = nullptr;
