@@ -90,10 +90,28 @@ void checkNoEncodingSymbols(Scanner* in, TermBank* bank, TermCell* term) {
     }
 }
 
-TermCell* parseTerm(Scanner* in, TermBank* bank) {
+/// checkNoEncodingSymbols of an unchecked term, its top cell tested here: the common new atom
+/// over arguments checked before costs no call. The walk runs on each unchecked argument, the
+/// last first, as it would go on from the top itself, so that a term with several such
+/// symbols reports the same one.
+[[gnu::noinline]] void checkNewTerm(Scanner* in, TermBank* bank, TermCell* t) {
+    if (isEncodingSymbol(bank->sig, t->f_code)) [[unlikely]] {
+        encodingSymbolError(in, bank->sig, t->f_code);
+    }
+    TermCellSetProp(t, kEncodingChecked);
+    for (long i = t->arity; i-- > 0;) {
+        if (!encodingChecked(t->args[i])) {
+            checkNoEncodingSymbols(in, bank, t->args[i]);
+        }
+    }
+}
+
+/// A term of an atom, checked (inlined into the atom readers: it runs for every side of every
+/// atom, and the check of a term seen before is one test).
+[[gnu::always_inline]] inline TermCell* parseTerm(Scanner* in, TermBank* bank) {
     TermCell* t = TBTermParse(in, bank);
     if (!encodingChecked(t)) {
-        checkNoEncodingSymbols(in, bank, t);
+        checkNewTerm(in, bank, t);
     }
     return t;
 }
