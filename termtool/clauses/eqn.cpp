@@ -59,7 +59,7 @@ std::vector<TermCell*> encoding_check_stack;
 /// stacks only the other unchecked ones, so that the common atom (a new top over checked
 /// arguments) stacks nothing. The caller skips a checked term (encodingChecked), the most
 /// common case, without the cost of a call.
-void checkNoEncodingSymbols(Scanner* in, TermBank* bank, TermCell* term) {
+[[gnu::noinline]] void checkNoEncodingSymbols(Scanner* in, TermBank* bank, TermCell* term) {
     const Signature* sig = bank->sig;
     std::vector<TermCell*>& stack = encoding_check_stack;
     stack.clear();
@@ -90,18 +90,29 @@ void checkNoEncodingSymbols(Scanner* in, TermBank* bank, TermCell* term) {
     }
 }
 
-/// checkNoEncodingSymbols of an unchecked term, its top cell tested here: the common new atom
-/// over arguments checked before costs no call. The walk runs on each unchecked argument, the
-/// last first, as it would go on from the top itself, so that a term with several such
-/// symbols reports the same one.
+/// checkNoEncodingSymbols of an unchecked term, its top cell and new constant arguments tested
+/// here: the common new atom over arguments checked before or new constants costs no walk.
+/// The walk, kept out of line so that this test needs few registers, runs on each other
+/// unchecked argument; the arguments are taken last first, as the walk would go on from the
+/// top itself, so that a term with several such symbols reports the same one.
 [[gnu::noinline]] void checkNewTerm(Scanner* in, TermBank* bank, TermCell* t) {
     if (isEncodingSymbol(bank->sig, t->f_code)) [[unlikely]] {
         encodingSymbolError(in, bank->sig, t->f_code);
     }
     TermCellSetProp(t, kEncodingChecked);
     for (long i = t->arity; i-- > 0;) {
-        if (!encodingChecked(t->args[i])) {
-            checkNoEncodingSymbols(in, bank, t->args[i]);
+        TermCell* arg = t->args[i];
+        if (encodingChecked(arg)) {
+            continue;
+        }
+        if (arg->arity == 0) {
+            // A new constant: its symbol is all there is to test.
+            if (isEncodingSymbol(bank->sig, arg->f_code)) [[unlikely]] {
+                encodingSymbolError(in, bank->sig, arg->f_code);
+            }
+            TermCellSetProp(arg, kEncodingChecked);
+        } else {
+            checkNoEncodingSymbols(in, bank, arg);
         }
     }
 }
