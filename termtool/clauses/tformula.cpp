@@ -299,18 +299,19 @@ TFormula* TFormulaQuantorAlloc(TermBank* bank, long quantor, TermCell* var, TFor
 namespace {
 
 /// Work stacks of the parsers, kept between calls so that reading a formula allocates nothing
-/// once they have grown (the parsers never run nested). Both live in one record behind one
-/// guarded static, fetched once per formula.
+/// once they have grown (the parsers never run nested). Empty vectors are constant-initialised,
+/// so the record needs no guard of a function-local static.
 struct ParserStacks {
     std::vector<Frame> frames;
     std::vector<TermCell*> vars;
 };
 
+ParserStacks parser_stacks;
+
 [[gnu::always_inline]] inline ParserStacks& parserStacks() {
-    static ParserStacks stacks;
-    stacks.frames.clear();
-    stacks.vars.clear();
-    return stacks;
+    parser_stacks.frames.clear();
+    parser_stacks.vars.clear();
+    return parser_stacks;
 }
 
 }  // namespace
