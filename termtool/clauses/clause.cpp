@@ -144,7 +144,9 @@ void parseTSTPBody(Scanner* in, TermBank* bank, ClauseInfo** info, Eqn** list, u
     AcceptInpTok(in, TokOpenParen);
     *list = EqnListParse(in, bank, TokBar);
     AcceptInpTok(in, TokCloseParen);
-    skipTSTPSourceAndInfo(in);
+    if (TestInpTok(in, TokComma)) {  // most statements have no source: no call for them
+        skipTSTPSourceAndInfo(in);
+    }
     AcceptInpTok(in, TokCloseParen);
     *props = role;
 }

@@ -91,7 +91,9 @@ static_assert(sizeof(WFormula) == 4 * 2 + 8 * 8, "newWFormula writes every field
     uint32_t role = parseTSTPRole(in, kFOFRoles);
     AcceptInpTok(in, TokComma);
     WFormula* form = parseWrapped(in, terms, true);
-    skipTSTPSourceAndInfo(in);
+    if (TestInpTok(in, TokComma)) {  // most statements have no source: no call for them
+        skipTSTPSourceAndInfo(in);
+    }
     AcceptInpTok(in, TokCloseParen);
     AcceptInpTok(in, TokFullstop);
     form->properties = ClauseInitial | role;
