@@ -33,77 +33,6 @@ constexpr RoleWordSet kTSTPClauseRoles = RoleWordSetOf(
     "axiom|definition|knowledge|assumption|hypothesis|conjecture|negated_conjecture|lemma|"
     "unknown|plain|theorem|watchlist");
 
-/// The key of a word in kRoleWordRows: its length (mod 16) and its first letter (mod 32). No
-/// two role words share a key (checked below), so the key names the only row a word can be.
-constexpr std::size_t roleWordKey(std::size_t length, unsigned char first) {
-    return ((length & 15) << 5) | (first & 31);
-}
-
-/// For every key, 1 + the row of kRoleWords with that key, or 0.
-struct RoleWordRows {
-    uint8_t row[16 * 32];
-};
-
-consteval RoleWordRows roleWordRows() {
-    RoleWordRows rows{};
-    for (std::size_t i = 0; i < std::size(kRoleWords); i++) {
-        std::string_view word = kRoleWords[i].word;
-        if (word.size() < 4) {
-            throw "sameBytes compares at least 4 bytes";
-        }
-        uint8_t& slot = rows.row[roleWordKey(word.size(), static_cast<unsigned char>(word[0]))];
-        if (slot != 0) {
-            throw "two role words share a key";
-        }
-        slot = static_cast<uint8_t>(i + 1);
-    }
-    return rows;
-}
-
-constexpr RoleWordRows kRoleWordRows = roleWordRows();
-
-/// Whether the `n` bytes at `a` and `b` are equal, for 4 <= n: compared in parts of 8 (or, below
-/// 8 bytes, 4) bytes, the last part ending at byte n, so that it may overlap the one before.
-/// Loads of fixed size are single instructions, where a call to memcmp costs more than these
-/// few bytes and a loop over the characters more again.
-bool sameBytes(const char* a, const char* b, std::size_t n) {
-    auto part = [&](std::size_t at, auto width) {
-        decltype(width) x;
-        decltype(width) y;
-        std::memcpy(&x, a + at, sizeof x);
-        std::memcpy(&y, b + at, sizeof y);
-        return x == y;
-    };
-    if (n < 8) {
-        return part(0, uint32_t{}) && part(n - 4, uint32_t{});
-    }
-    for (std::size_t at = 0; at + 8 < n; at += 8) {
-        if (!part(at, uint64_t{})) {
-            return false;
-        }
-    }
-    return part(n - 8, uint64_t{});
-}
-
-/// RoleWordOf, inlined into the role readers: it runs once per statement.
-[[gnu::always_inline]] inline int roleWordRow(const Token* tok) {
-    // The length and first letter pick the one candidate row, and only that word is compared.
-    if (!TestTok(tok, Identifier)) {
-        return -1;
-    }
-    auto length = static_cast<std::size_t>(DStrLen(tok->literal));
-    if (length == 0) {
-        return -1;
-    }
-    const char* text = DStrView(tok->literal);
-    int row = kRoleWordRows.row[roleWordKey(length, static_cast<unsigned char>(text[0]))] - 1;
-    if (row < 0 || kRoleWords[row].word.size() != length ||
-        !sameBytes(text, kRoleWords[row].word.data(), length)) {
-        return -1;
-    }
-    return row;
-}
-
 }  // namespace
 
 int RoleWordOf(const Token* tok) {
@@ -118,16 +47,6 @@ uint32_t roleTypeOf(const Token* tok) {
     return index >= 0 ? kRoleWords[index].type : CPTypeUnknown;
 }
 
-/// The rest of a TSTP role after its word: an optional "-derived", which drops the input mark.
-uint32_t derivedSuffix(Scanner* in, uint32_t type) {
-    if (TestInpTok(in, TokHyphen)) {
-        NextToken(in);
-        AcceptWord(in, "derived");
-        return type;
-    }
-    return type | ClauseInput;
-}
-
 /// Size of the block of a ClauseInfo with these strings stored after the record.
 std::size_t infoBlockBytes(std::size_t name_len, std::size_t source_len) {
     return sizeof(ClauseInfo) + name_len + source_len;
@@ -137,9 +56,9 @@ void parseTSTPBody(Scanner* in, TermBank* bank, ClauseInfo** info, Eqn** list, u
     StatementStart start = statementStartAt(in);
     AcceptWord(in, "cnf");
     AcceptInpTok(in, TokOpenParen);
-    *info = parseStatementInfo(in, start, TokIdent | TokIdentNum | TokDQString | TokInteger);
+    *info = readStatementInfo(in, start, TokIdent | TokIdentNum | TokDQString | TokInteger);
     AcceptInpTok(in, TokComma);
-    uint32_t role = parseTSTPRole(in, kTSTPClauseRoles);
+    uint32_t role = readTSTPRole(in, kTSTPClauseRoles);
     AcceptInpTok(in, TokComma);
     AcceptInpTok(in, TokOpenParen);
     *list = EqnListParse(in, bank, TokBar);
@@ -155,7 +74,7 @@ void parseTPTPBody(Scanner* in, TermBank* bank, ClauseInfo** info, Eqn** list, u
     StatementStart start = statementStartAt(in);
     AcceptWord(in, "input_clause");
     AcceptInpTok(in, TokOpenParen);
-    *info = parseStatementInfo(in, start, TokIdent | TokIdentNum | TokDQString);
+    *info = readStatementInfo(in, start, TokIdent | TokIdentNum | TokDQString);
     AcceptInpTok(in, TokComma);
     static constexpr RoleWordSet kRoles =
         RoleWordSetOf("axiom|hypothesis|conjecture|lemma|unknown|watchlist");
@@ -321,36 +240,7 @@ void parseStatementName(Scanner* in, ClauseInfo* info, TokenType kinds) {
 }
 
 ClauseInfo* parseStatementInfo(Scanner* in, StatementStart& start, TokenType kinds) {
-    CheckInpTok(in, kinds);
-    const DStr* name = AktToken(in)->literal;
-    DStr* source = start.source;
-    if (source != nullptr && source->string == nullptr) [[unlikely]] {
-        // A source without a text buffer reads as "": copied, as ClauseInfoAlloc does.
-        ClauseInfo* info = infoAllocMeasured(DStrView(name),
-                                             static_cast<std::size_t>(DStrLen(name)),
-                                             "",
-                                             0,
-                                             start.line,
-                                             start.column);
-        info->source_ref = source;
-        start.source = nullptr;
-        NextToken(in);
-        return info;
-    }
-    // One block holds the record and the name with its zero byte; the record takes over the
-    // start's reference to the source and points at its text.
-    std::size_t name_bytes = static_cast<std::size_t>(DStrLen(name)) + 1;
-    std::size_t bytes = infoBlockBytes(name_bytes, 0);
-    auto* info = static_cast<ClauseInfo*>(SizeClassAlloc(bytes));
-    info->name = static_cast<char*>(std::memcpy(info + 1, DStrView(name), name_bytes));
-    info->source = source != nullptr ? source->string : nullptr;
-    info->line = start.line;
-    info->column = start.column;
-    info->block_bytes = bytes;
-    info->source_ref = source;
-    start.source = nullptr;
-    NextToken(in);
-    return info;
+    return readStatementInfo(in, start, kinds);
 }
 
 void ClauseSourceInfoPrint(FILE* out,
@@ -506,19 +396,11 @@ uint32_t parseTSTPRole(Scanner* in, const char* legal) {
         AcceptInpId(in, "derived");
         return CPTypeAxiom;
     }
-    return derivedSuffix(in, ClauseTypeParse(in, legal));
+    return readDerivedSuffix(in, ClauseTypeParse(in, legal));
 }
 
 uint32_t parseTSTPRole(Scanner* in, const RoleWordSet& legal) {
-    // The word is looked up once for the test and the type; a role word holds no digit, so the
-    // identifier that spells it is a TokIdent, as ClauseTypeParse would accept.
-    int index = roleWordRow(AktToken(in));
-    if (index < 0 || (legal.members & (uint32_t{1} << index)) == 0) {
-        AcceptWord(in, "derived");
-        return CPTypeAxiom;
-    }
-    NextToken(in);
-    return derivedSuffix(in, kRoleWords[index].type);
+    return readTSTPRole(in, legal);
 }
 
 void skipTSTPSourceAndInfo(Scanner* in) {

@@ -86,9 +86,9 @@ static_assert(sizeof(WFormula) == 4 * 2 + 8 * 8, "newWFormula writes every field
     StatementStart start = statementStartAt(in);
     AcceptWord(in, "fof");
     AcceptInpTok(in, TokOpenParen);
-    ClauseInfo* info = parseStatementInfo(in, start, kNameTokens);
+    ClauseInfo* info = readStatementInfo(in, start, kNameTokens);
     AcceptInpTok(in, TokComma);
-    uint32_t role = parseTSTPRole(in, kFOFRoles);
+    uint32_t role = readTSTPRole(in, kFOFRoles);
     AcceptInpTok(in, TokComma);
     WFormula* form = parseWrapped(in, terms, true);
     if (TestInpTok(in, TokComma)) {  // most statements have no source: no call for them
@@ -147,7 +147,7 @@ WFormula* WFormulaTPTPParse(Scanner* in, TermBank* terms) {
     StatementStart start = statementStartAt(in);
     AcceptWord(in, "input_formula");
     AcceptInpTok(in, TokOpenParen);
-    ClauseInfo* info = parseStatementInfo(in, start, kNameTokens);
+    ClauseInfo* info = readStatementInfo(in, start, kNameTokens);
     AcceptInpTok(in, TokComma);
     CheckInpId(in, "axiom|hypothesis|negated_conjecture|conjecture|lemma|unknown");
     uint32_t type = CPTypeAxiom;
