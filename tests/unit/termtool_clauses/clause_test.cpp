@@ -321,6 +321,32 @@ TEST_F(ClauseTest, InfoStringsAreCopiedWithTheRecord) {
     ClauseInfoFree(later);
 }
 
+TEST_F(ClauseTest, StatementInfoTakesOverTheSourceOfTheStart) {
+    // The record points at the start's source text and releases the reference with itself; a
+    // source without a text buffer reads as "" (the sanitizer build reports a leak or a wrong
+    // release of either).
+    Scanner* in = Scan("ax1 rest", TSTPFormat);
+    DStr* empty = DStrAlloc();
+    StatementStart start{empty, 4, 7};
+    ClauseInfo* info = parseStatementInfo(in, start, TokIdent | TokIdentNum);
+    EXPECT_EQ(start.source, nullptr);
+    EXPECT_STREQ(info->name, "ax1");
+    EXPECT_STREQ(info->source, "");
+    EXPECT_EQ(info->line, 4);
+    EXPECT_EQ(info->column, 7);
+    EXPECT_TRUE(TokenIsWord(AktToken(in), "rest"));
+    ClauseInfoFree(info);
+    DStr* named = DStrAlloc();
+    DStrSet(named, "p.p");
+    StatementStart from_file{named, 1, 1};
+    Scanner* again = Scan("ax2", TSTPFormat);
+    ClauseInfo* shared = parseStatementInfo(again, from_file, TokIdent | TokIdentNum);
+    EXPECT_EQ(shared->source, DStrView(named));
+    ClauseInfoFree(shared);
+    DestroyScanner(again);
+    DestroyScanner(in);
+}
+
 TEST_F(ClauseTest, LongStatementNamesAreKept) {
     std::string name(2500, 'c');
     Clause* c = Parse("cnf(" + name + ", axiom, (p)).", TSTPFormat);
