@@ -155,7 +155,8 @@ private:
         m_slots[i] = {cell, start, end, m_stamp};
     }
 
-    void grow() {
+    // Out of line, so that `insert` stays a few instructions without register saves.
+    [[gnu::noinline]] void grow() {
         std::vector<Slot> old;
         old.swap(m_slots);
         std::size_t size = old.empty() ? 256 : 2 * old.size();
