@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "termtool/lib/errors.h"
 #include "termtool/lib/output.h"
 #include "termtool/lib/signature.h"
 #include "termtool/lib/term_bank.h"
@@ -305,14 +306,11 @@ private:
     // buffer's sink.
     static constexpr std::size_t kSpillLimit = std::size_t{1} << 20;
 
-    // The entry of the symbol of `t` in `names`, a local copy of m_view (both are brought up
-    // to date when the symbol is past the view).
-    const FactNames::Entry& entryOf(FactNames::View& names, const TermCell* t) {
+    // The entry of the symbol of `t` in `names`, a local copy of m_view. The view holds every
+    // symbol of the signature, which gains none while a fact is written, so this is one index.
+    static const FactNames::Entry& entryOf(const FactNames::View& names, const TermCell* t) {
         auto code = static_cast<std::size_t>(t->f_code);
-        if (code >= names.count) {
-            m_names->find(m_sig, t->f_code);
-            names = m_view = m_names->view(m_sig);
-        }
+        QOV_DCHECK(code < names.count);
         return names.entries[code];
     }
 
@@ -692,6 +690,14 @@ void* growBig(void* block, std::size_t old_bytes, std::size_t new_bytes) {
 }
 
 }  // namespace
+
+FactNames::View FactNames::view(const Signature* sig) {
+    auto last = static_cast<std::size_t>(std::max(sig->symbol_count, 1L));
+    if (last >= m_count) {
+        add(sig, static_cast<long>(last));
+    }
+    return {m_entries, m_count, m_long_names};
+}
 
 const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
     auto last =
