@@ -511,13 +511,14 @@ private:
             // A non-variable cell: its name, and its argument list opened.
             bool marked = TermCellQueryProp(t, TPListedMark);
             if (marked) {
-                if (list) {
-                    metMarked(t);
-                }
                 // Nothing below a marked cell is listed here, so when it was shown before in
-                // this fact its text is copied from there.
+                // this fact its text is copied from there. Such a cell was marked by this fact,
+                // so the unmarking need not know that it was met.
                 if (t->arity > 0 && copyKnownText(c, t, comma)) {
                     continue;
+                }
+                if (list) {
+                    metMarked(t);
                 }
             }
             bool listed = list && !marked;
