@@ -111,6 +111,34 @@ constexpr std::array<TokenType, 257> kOneCharKinds = [] {
     return table;
 }();
 
+/// Marks of kDirectInfo, in bits above those of the token kinds.
+constexpr std::uint64_t kDirectIdStart = std::uint64_t{1} << 62;  // a letter or "_"
+constexpr std::uint64_t kDirectSpace = std::uint64_t{1} << 63;    // white space
+static_assert(kTokenKindCount < 62, "the marks lie above the token kinds");
+
+/// What the direct path of NextToken does with each byte of the window (index: the byte, never
+/// -1 there): the kind of an operator of one character (kOneCharKinds), or the mark of an
+/// identifier's first character or of white space; 0 for every other byte. One load tells the
+/// direct path all it needs to know of the first character of a token.
+constexpr std::array<std::uint64_t, 256> kDirectInfo = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (std::size_t c = 0; c < 256; c++) {
+        std::uint8_t char_class = kCharClasses[c + 1];
+        table[c] = kOneCharKinds[c + 1];
+        if ((char_class & kIdStartClass) != 0) {
+            table[c] |= kDirectIdStart;
+        }
+        if ((char_class & kSpaceClass) != 0) {
+            table[c] |= kDirectSpace;
+        }
+    }
+    return table;
+}();
+
+inline std::uint64_t DirectInfo(const unsigned char* at) {
+    return kDirectInfo[*at];
+}
+
 /// The digits at the end of a run of characters, followed while the run is read: `count`
 /// digits end the run so far and `value` is their decimal value, saturated at the largest
 /// unsigned value (trailing digits too long for 64 bits still form a name).
@@ -740,10 +768,13 @@ namespace {
     return NextTokenGeneral(scanner, skipped);
 }
 
-/// Ends the direct path: the token (its kind, numval and literal written) starts at `at`, in
-/// `column` of the stream's line, and ends at `end`. The stream moves past it, the token
-/// takes its position, and the ring moves on.
+/// Ends the direct path: the token `tok` at ring index `cur` (its kind, numval and literal
+/// written) starts at `at`, in `column` of the stream's line, and ends at `end`. The stream
+/// moves past it, the token takes its position, and the ring moves on. The ring index is the
+/// one read before the literal was written: read again, it would have to be loaded anew, as
+/// the literal's characters might for all the compiler knows lie over it.
 [[gnu::always_inline]] inline int FinishDirectToken(Scanner* scanner,
+                                                    int cur,
                                                     Token* tok,
                                                     Stream* s,
                                                     const unsigned char* at,
@@ -755,8 +786,9 @@ namespace {
     tok->skipped = skipped;
     tok->column = column;
     tok->line = s->line;
-    scanner->cur_token = (scanner->cur_token + 1) & (kTokenRingSize - 1);
-    return scanner->cur_token;
+    int next = (cur + 1) & (kTokenRingSize - 1);
+    scanner->cur_token = next;
+    return next;
 }
 
 /// The direct path for an identifier at `at` (see NextToken), a function of its own so that
@@ -775,7 +807,8 @@ namespace {
         end += 2;
     }
     end += IsIdChar(*end) ? 1 : 0;
-    Token* tok = AktToken(scanner);
+    int cur = scanner->cur_token;
+    Token* tok = &scanner->tokens[cur];
     DStr* lit = tok->literal;
     long count = end - at;
     if (s->end - end <= kMaxLookahead || count + 16 >= lit->capacity) {
@@ -791,17 +824,33 @@ namespace {
     }
     out[count] = '\0';
     lit->len = count;
-    // The trailing digits never reach the start, a letter or "_".
-    const unsigned char* digits = end;
-    while (IsDigit(digits[-1])) {
-        digits--;
+    // The trailing digits, found from the end backwards (they never reach the start, a letter
+    // or "_"), are summed up on the way, each times its power of ten: one loop instead of a
+    // search and a second pass. Up to 19 digits the sum is exact; a longer run (whose sum
+    // wrapped around) is computed again with saturation.
+    TokenType kind = TokIdent;
+    std::uint64_t value = 0;
+    if (unsigned digit = end[-1] - unsigned{'0'}; digit <= 9) {
+        kind = TokIdentNum;
+        const unsigned char* digits = end - 1;
+        value = digit;
+        std::uint64_t weight = 10;
+        while ((digit = digits[-1] - unsigned{'0'}) <= 9) {
+            value += digit * weight;
+            weight *= 10;
+            digits--;
+        }
+        if (end - digits > 19) {
+            value = DigitsValue(digits, end);
+        }
     }
-    tok->kind = digits == end ? TokIdent : TokIdentNum;
-    tok->numval = DigitsValue(digits, end);
-    return FinishDirectToken(scanner, tok, s, at, column, end, skipped);
+    tok->kind = kind;
+    tok->numval = value;
+    return FinishDirectToken(scanner, cur, tok, s, at, column, end, skipped);
 }
 
-/// The end of the direct path for an operator of kind `kind` and `len` characters at `at`.
+/// The end of the direct path for an operator of kind `kind` and `len` characters at `at`,
+/// with at least four characters of the window from `at` on.
 [[gnu::always_inline]] inline int FinishDirectOperator(Scanner* scanner,
                                                        Stream* s,
                                                        const unsigned char* at,
@@ -809,7 +858,8 @@ namespace {
                                                        int skipped,
                                                        TokenType kind,
                                                        long len) {
-    Token* tok = AktToken(scanner);
+    int cur = scanner->cur_token;
+    Token* tok = &scanner->tokens[cur];
     tok->kind = kind;
     tok->numval = 0;
     // Four characters (the window holds them; the literal has room for four), then the
@@ -819,7 +869,27 @@ namespace {
     std::memcpy(out, at, 4);
     out[len] = '\0';
     lit->len = len;
-    return FinishDirectToken(scanner, tok, s, at, column, at + len, skipped);
+    return FinishDirectToken(scanner, cur, tok, s, at, column, at + len, skipped);
+}
+
+/// The end of the direct path for an operator of one character, of kind `kind`, at `at`: only
+/// that character is read, so the window need not go on after it.
+[[gnu::always_inline]] inline int FinishDirectOneChar(Scanner* scanner,
+                                                      Stream* s,
+                                                      const unsigned char* at,
+                                                      long column,
+                                                      int skipped,
+                                                      TokenType kind) {
+    int cur = scanner->cur_token;
+    Token* tok = &scanner->tokens[cur];
+    tok->kind = kind;
+    tok->numval = 0;
+    DStr* lit = tok->literal;  // room for four characters
+    char* out = lit->string;
+    out[0] = static_cast<char>(*at);
+    out[1] = '\0';
+    lit->len = 1;
+    return FinishDirectToken(scanner, cur, tok, s, at, column, at + 1, skipped);
 }
 
 /// The direct path for a comment that starts with "%" or "#" at `at`, in `column` of the
@@ -831,11 +901,17 @@ namespace {
 
 /// The direct path for an operator at `at` that may be longer than its first character (and
 /// for "$" and "/"), a function of its own so that the registers it needs are saved only
-/// for these; it hands a comment that starts with "%" or "#" to NextTokenComment.
+/// for these; it hands a comment that starts with "%" or "#" to NextTokenComment, and all
+/// other tokens to the general path. An operator (at most 3 characters) is read only when it
+/// ends more than 64 characters before the end of the window, where the stream needs no
+/// topping up.
 [[gnu::noinline]] int NextTokenOperator(Scanner* scanner,
                                         const unsigned char* at,
                                         long column,
                                         int skipped) {
+    if (scanner->streams->end - at < kMaxLookahead + 4) {
+        return NextTokenFromDirect(scanner, at, column, skipped);
+    }
     long len;
     TokenType kind = OperatorKind(*at, at[1], at[2], len);
     if (kind == NoToken) {
@@ -848,22 +924,24 @@ namespace {
 }
 
 /// The direct path for the token at `at` after the white space (`skipped` 1 if there was
-/// some): an identifier is read by NextTokenIdentifier, an operator of one character here,
-/// other operators by NextTokenOperator, all other tokens by the general path. An operator
-/// (at most 3 characters) is read only when it ends more than 64 characters before the end
-/// of the window, where the stream needs no topping up.
-[[gnu::always_inline]] inline int DirectToken(
-    Scanner* scanner, Stream* s, const unsigned char* at, long column, int skipped) {
+/// some), whose first character has the kDirectInfo `info`, not white space: an identifier is read by
+/// NextTokenIdentifier, an operator of one character here, all other tokens by
+/// NextTokenOperator. An operator of one character is read here only when the stream needs no
+/// topping up after it (`at` lies before `refill_at`); at the end of the input `refill_at` is
+/// the end itself, and an operator's character always lies before it.
+[[gnu::always_inline]] inline int DirectToken(Scanner* scanner,
+                                              Stream* s,
+                                              const unsigned char* at,
+                                              long column,
+                                              int skipped,
+                                              std::uint64_t info) {
     // The current character is the zero character after the window at the latest.
-    int c = *at;
-    if ((CharClass(c) & kIdStartClass) != 0) {
+    if ((info & kDirectIdStart) != 0) {
         return NextTokenIdentifier(scanner, at, column, skipped);
     }
-    if (s->end - at < kMaxLookahead + 4) {
-        return NextTokenFromDirect(scanner, at, column, skipped);
-    }
-    if (TokenType kind = kOneCharKinds[static_cast<std::size_t>(c + 1)]; kind != NoToken) {
-        return FinishDirectOperator(scanner, s, at, column, skipped, kind, 1);
+    // Without the marks, `info` is the kind of an operator of one character, or 0.
+    if (info != NoToken && at < s->refill_at) {
+        return FinishDirectOneChar(scanner, s, at, column, skipped, info);
     }
     return NextTokenOperator(scanner, at, column, skipped);
 }
@@ -908,7 +986,7 @@ namespace {
     if (!PassSpaceInWindow(s)) {
         return NextTokenGeneral(scanner, 0);
     }
-    return DirectToken(scanner, s, s->next, s->column, 1);
+    return DirectToken(scanner, s, s->next, s->column, 1, DirectInfo(s->next));
 }
 
 int NextTokenComment(Scanner* scanner, const unsigned char* at, long column) {
@@ -939,7 +1017,7 @@ int NextTokenComment(Scanner* scanner, const unsigned char* at, long column) {
         // Past the window, at the end of the input, reads as the zero character.
         int c = StreamCurrChar(s);
         if (c != '%' && c != '#') {
-            return DirectToken(scanner, s, s->next, s->column, 1);
+            return DirectToken(scanner, s, s->next, s->column, 1, DirectInfo(s->next));
         }
     }
 }
@@ -965,15 +1043,17 @@ int NextToken(Scanner* scanner) {
     if (scanner->direct_tokens == 0) {
         return NextTokenGeneral(scanner, 0);
     }
-    if (IsSpace(*at)) {
-        if (at[0] != ' ' || IsSpace(at[1])) {
+    std::uint64_t info = DirectInfo(at);
+    if ((info & kDirectSpace) != 0) {
+        info = DirectInfo(at + 1);
+        if (at[0] != ' ' || (info & kDirectSpace) != 0) {
             return NextTokenAfterSpace(scanner);
         }
         at++;
         column++;
         skipped = 1;
     }
-    return DirectToken(scanner, s, at, column, skipped);
+    return DirectToken(scanner, s, at, column, skipped, info);
 }
 
 Scanner* ScannerParseInclude(Scanner* scanner, StrTreeCell** names) {

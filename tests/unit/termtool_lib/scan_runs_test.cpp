@@ -196,6 +196,9 @@ TEST(ScanRuns, DroppedWhiteSpaceGivesTheTokensOfKeptWhiteSpace) {
             std::string(63, 'd') + "," + std::string(64, 'e') + "99)",
         // tokens the direct path hands on: numbers, strings, $-words, comments, "/" and "*"
         "f(12, 'q s', \"d q\", $true, $) % c\n/* b\n c */ g / h*i 007 $",
+        // trailing numbers that are zero or start with zeros, and an operator of one
+        // character as the last character of the input
+        "f(x0, y000, _0, a1b0, c0012, q9)",
     };
     for (const std::string& core : texts) {
         for (const std::string& text :
@@ -232,6 +235,29 @@ TEST(ScanRuns, WhiteSpaceCommentsAndTokensAtTheEndOfTheWindow) {
             ExpectSameTokens(CreateScanner(StreamTypeFile, path.c_str(), true, nullptr),
                              StringScanner(text.c_str(), false));
         }
+    }
+}
+
+TEST(ScanRuns, OneCharacterTokensAtEveryPlaceAroundTheRefillPoint) {
+    // Identifiers and operators of one character each, alternating, so that with the two
+    // shifts each kind lies at every place around the point where the stream tops its window
+    // up (64 characters before the end of the first block) and before the end of the input;
+    // and a file of operators alone, none of which may pass the refill point unnoticed.
+    std::vector<std::string> texts;
+    for (int shift = 0; shift < 2; shift++) {
+        std::string text(static_cast<std::size_t>(shift), ' ');
+        for (int i = 0; text.size() < 70000; i++) {
+            text += i % 3 == 0 ? "a," : i % 3 == 1 ? "b(" : "c)";
+        }
+        texts.push_back(text);
+    }
+    texts.push_back(std::string(70000, ','));
+    TempDir dir("scanruns");
+    for (std::size_t n = 0; n < texts.size(); n++) {
+        SCOPED_TRACE(n);
+        std::string path = dir.WriteFile("one" + std::to_string(n) + ".p", texts[n]);
+        ExpectSameTokens(CreateScanner(StreamTypeFile, path.c_str(), true, nullptr),
+                         StringScanner(texts[n].c_str(), false));
     }
 }
 
