@@ -135,6 +135,35 @@ constexpr std::array<std::uint64_t, 256> kDirectInfo = [] {
     return table;
 }();
 
+/// The kind of one character of "!", "=" and "~", which are operators of one character unless
+/// the next character makes them one of two (kPairEndingIn); 0 for all other characters.
+constexpr std::array<TokenType, 256> kPairStart = [] {
+    std::array<TokenType, 256> table{};
+    table['!'] = TokBang;
+    table['='] = TokEqual;
+    table['~'] = TokTilde;
+    return table;
+}();
+
+/// The operators of two characters that start with "!", "=" or "~", by their second
+/// character, which no two of them share: the kind, with the first character in the top byte;
+/// 0 for all other characters. ("<", which starts the others, goes through OperatorKind.)
+constexpr std::array<std::uint64_t, 256> kPairEndingIn = [] {
+    std::array<std::uint64_t, 256> table{};
+    auto set = [&table](char first, char second, TokenType kind) {
+        table[static_cast<unsigned char>(second)] =
+            kind | std::uint64_t{static_cast<unsigned char>(first)} << 56;
+    };
+    set('!', '=', TokNotEqual);
+    set('=', '>', TokImplies);
+    set('~', '&', TokNand);
+    set('~', '|', TokNor);
+    return table;
+}();
+
+constexpr std::uint64_t kPairKindMask = (std::uint64_t{1} << 56) - 1;
+static_assert(kTokenKindCount <= 56, "the first character lies above the token kinds");
+
 inline std::uint64_t DirectInfo(const unsigned char* at) {
     return kDirectInfo[*at];
 }
@@ -911,6 +940,14 @@ namespace {
                                         int skipped) {
     if (scanner->streams->end - at < kMaxLookahead + 4) {
         return NextTokenFromDirect(scanner, at, column, skipped);
+    }
+    // "!", "=" and "~" (the most frequent here) by two table loads instead of OperatorKind.
+    if (TokenType single = kPairStart[*at]; single != NoToken) {
+        if (std::uint64_t pair = kPairEndingIn[at[1]]; (pair >> 56) == *at) {
+            return FinishDirectOperator(
+                scanner, scanner->streams, at, column, skipped, pair & kPairKindMask, 2);
+        }
+        return FinishDirectOperator(scanner, scanner->streams, at, column, skipped, single, 1);
     }
     long len;
     TokenType kind = OperatorKind(*at, at[1], at[2], len);
