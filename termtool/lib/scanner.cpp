@@ -810,14 +810,24 @@ namespace {
                                                     long column,
                                                     const unsigned char* end,
                                                     int skipped) {
+    // The position first: stored before the literal, the values need no registers while it
+    // is written.
+    tok->skipped = skipped;
+    tok->line = s->line;
+    tok->column = column;
     s->next = end;
     s->column = column + (end - at);
-    tok->skipped = skipped;
-    tok->column = column;
-    tok->line = s->line;
     int next = (cur + 1) & (kTokenRingSize - 1);
     scanner->cur_token = next;
     return next;
+}
+
+/// NextTokenFromDirect for a token at `at` whose column and skipped mark the direct path has
+/// stored in the current token already: taken from there, they need not be kept in registers
+/// for this rare call.
+[[gnu::noinline]] int NextTokenFromDirectStored(Scanner* scanner, const unsigned char* at) {
+    const Token* tok = AktToken(scanner);
+    return NextTokenFromDirect(scanner, at, tok->column, tok->skipped);
 }
 
 /// The direct path for an identifier at `at` (see NextToken), a function of its own so that
@@ -829,6 +839,13 @@ namespace {
                                           long column,
                                           int skipped) {
     Stream* s = scanner->streams;
+    int cur = scanner->cur_token;
+    Token* tok = &scanner->tokens[cur];
+    // The position and the skipped mark are stored at once, so that they need no registers
+    // on the way (the general path, should it read the identifier, stores them again).
+    tok->skipped = skipped;
+    tok->line = s->line;
+    tok->column = column;
     // Two characters per round while both are identifier characters: one branch back and
     // one step of the position for the pair.
     const unsigned char* end = at + 1;
@@ -836,12 +853,10 @@ namespace {
         end += 2;
     }
     end += IsIdChar(*end) ? 1 : 0;
-    int cur = scanner->cur_token;
-    Token* tok = &scanner->tokens[cur];
     DStr* lit = tok->literal;
     long count = end - at;
     if (s->end - end <= kMaxLookahead || count + 16 >= lit->capacity) {
-        return NextTokenFromDirect(scanner, at, column, skipped);
+        return NextTokenFromDirectStored(scanner, at);
     }
     // Copied in pieces of 16 characters, which may copy up to 15 characters more than the run
     // (the window holds 64 after it, the literal has room for them); the terminator is
@@ -875,7 +890,11 @@ namespace {
     }
     tok->kind = kind;
     tok->numval = value;
-    return FinishDirectToken(scanner, cur, tok, s, at, column, end, skipped);
+    s->next = end;
+    s->column = tok->column + count;
+    int next = (cur + 1) & (kTokenRingSize - 1);
+    scanner->cur_token = next;
+    return next;
 }
 
 /// The end of the direct path for an operator of kind `kind` and `len` characters at `at`,
@@ -889,6 +908,7 @@ namespace {
                                                        long len) {
     int cur = scanner->cur_token;
     Token* tok = &scanner->tokens[cur];
+    int next = FinishDirectToken(scanner, cur, tok, s, at, column, at + len, skipped);
     tok->kind = kind;
     tok->numval = 0;
     // Four characters (the window holds them; the literal has room for four), then the
@@ -898,11 +918,12 @@ namespace {
     std::memcpy(out, at, 4);
     out[len] = '\0';
     lit->len = len;
-    return FinishDirectToken(scanner, cur, tok, s, at, column, at + len, skipped);
+    return next;
 }
 
-/// The end of the direct path for an operator of one character, of kind `kind`, at `at`: only
-/// that character is read, so the window need not go on after it.
+/// The end of the direct path for an operator of one character, of kind `kind`, at `at`: the
+/// window need not go on after it, but it is followed by a character or by the zero character
+/// after the window.
 [[gnu::always_inline]] inline int FinishDirectOneChar(Scanner* scanner,
                                                       Stream* s,
                                                       const unsigned char* at,
@@ -911,14 +932,17 @@ namespace {
                                                       TokenType kind) {
     int cur = scanner->cur_token;
     Token* tok = &scanner->tokens[cur];
+    int next = FinishDirectToken(scanner, cur, tok, s, at, column, at + 1, skipped);
     tok->kind = kind;
     tok->numval = 0;
+    // The character and the one after it (in the window, or the zero character after it) in
+    // one copy, then the terminator over the second.
     DStr* lit = tok->literal;  // room for four characters
     char* out = lit->string;
-    out[0] = static_cast<char>(*at);
+    std::memcpy(out, at, 2);
     out[1] = '\0';
     lit->len = 1;
-    return FinishDirectToken(scanner, cur, tok, s, at, column, at + 1, skipped);
+    return next;
 }
 
 /// The direct path for a comment that starts with "%" or "#" at `at`, in `column` of the
