@@ -945,6 +945,42 @@ namespace {
     return next;
 }
 
+/// The direct path for an integer or a "$" word at `at` (a digit, or "$" followed by an
+/// identifier character), as NextTokenIdentifier reads an identifier: the run is found by a
+/// scan of the window, copied into the literal in one piece and passed at once. An integer of
+/// more than 18 digits, which may not fit (an error of the general path), goes to the general
+/// path, as does a run that reaches too near the end of the window.
+[[gnu::noinline]] int NextTokenNumberOrDollarWord(Scanner* scanner,
+                                                  const unsigned char* at,
+                                                  long column,
+                                                  int skipped) {
+    Stream* s = scanner->streams;
+    bool dollar = *at == '$';
+    std::uint8_t run_classes = dollar ? kIdCharClass : std::uint8_t{kDigitClass};
+    // The scan stops at the zero character after the window at the latest.
+    const unsigned char* end = at + 1;
+    while ((CharClass(*end) & run_classes) != 0) {
+        end++;
+    }
+    int cur = scanner->cur_token;
+    Token* tok = &scanner->tokens[cur];
+    DStr* lit = tok->literal;
+    long count = end - at;
+    if (s->end - end <= kMaxLookahead || count + 16 >= lit->capacity || (!dollar && count > 18)) {
+        return NextTokenFromDirect(scanner, at, column, skipped);
+    }
+    // Copied in pieces of 16 characters, as an identifier is.
+    char* out = lit->string;
+    for (long i = 0; i < count; i += 16) {
+        std::memcpy(out + i, at + i, 16);
+    }
+    out[count] = '\0';
+    lit->len = count;
+    tok->kind = dollar ? TokDollarIdent : TokInteger;
+    tok->numval = dollar ? 0 : DigitsValue(at, end);
+    return FinishDirectToken(scanner, cur, tok, s, at, column, end, skipped);
+}
+
 /// The direct path for a comment that starts with "%" or "#" at `at`, in `column` of the
 /// stream's line (see DirectToken): it and the comments and white space after it are passed,
 /// and the token after them is read on the direct path. A loop, not a recursion, over the
@@ -978,6 +1014,9 @@ namespace {
     if (kind == NoToken) {
         if (*at == '%' || *at == '#') {
             return NextTokenComment(scanner, at, column);
+        }
+        if (*at == '$' || IsDigit(*at)) {  // "$" here is followed by an identifier character
+            return NextTokenNumberOrDollarWord(scanner, at, column, skipped);
         }
         return NextTokenFromDirect(scanner, at, column, skipped);
     }

@@ -199,6 +199,10 @@ TEST(ScanRuns, DroppedWhiteSpaceGivesTheTokensOfKeptWhiteSpace) {
         // trailing numbers that are zero or start with zeros, and an operator of one
         // character as the last character of the input
         "f(x0, y000, _0, a1b0, c0012, q9)",
+        // integers of one to 19 digits (up to 18 read straight from the window), the largest
+        // one, integers before identifiers, "$" words and "$" alone
+        "0 7 00 0042 123456789012345678 1234567890123456789 9223372036854775807 12abc 3_x "
+        "$a $a1 $_x $0 $$a $ $( $cnf($equal(X,$fot(e0))) [0]",
     };
     for (const std::string& core : texts) {
         for (const std::string& text :
