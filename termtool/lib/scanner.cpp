@@ -112,6 +112,7 @@ constexpr std::array<TokenType, 257> kOneCharKinds = [] {
 }();
 
 /// Marks of kDirectInfo, in bits above those of the token kinds.
+constexpr std::uint64_t kDirectBlank = std::uint64_t{1} << 61;    // " " (white space as well)
 constexpr std::uint64_t kDirectIdStart = std::uint64_t{1} << 62;  // a letter or "_"
 constexpr std::uint64_t kDirectSpace = std::uint64_t{1} << 63;    // white space
 static_assert(kTokenKindCount < 62, "the marks lie above the token kinds");
@@ -131,6 +132,18 @@ constexpr std::array<std::uint64_t, 256> kDirectInfo = [] {
         if ((char_class & kSpaceClass) != 0) {
             table[c] |= kDirectSpace;
         }
+    }
+    table[' '] |= kDirectBlank;
+    return table;
+}();
+
+/// The direct_info of a scanner whose tokens all go through the general path: every byte
+/// reads as white space other than " ", which NextToken hands to NextTokenAfterSpace, and that
+/// to the general path.
+constexpr std::array<std::uint64_t, 256> kGeneralInfo = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (std::uint64_t& info : table) {
+        info = kDirectSpace;
     }
     return table;
 }();
@@ -166,6 +179,11 @@ static_assert(kTokenKindCount <= 56, "the first character lies above the token k
 
 inline std::uint64_t DirectInfo(const unsigned char* at) {
     return kDirectInfo[*at];
+}
+
+/// The direct_info table of a scanner that reads directly or not.
+inline const std::uint64_t* DirectInfoTable(bool direct) {
+    return direct ? kDirectInfo.data() : kGeneralInfo.data();
 }
 
 /// The digits at the end of a run of characters, followed while the run is read: `count`
@@ -738,6 +756,7 @@ Scanner* CreateScanner(StreamType type,
     }
     // The stream changes only for include words, which are not set yet.
     scanner->direct_tokens = drop_comments ? 1 : 0;
+    scanner->direct_info = DirectInfoTable(drop_comments);
     // NextToken reads into the current slot and moves on: four calls fill the slots 0 to 3 in
     // ring order and leave the ring at slot 0 again.
     scanner->cur_token = 0;
@@ -1080,10 +1099,11 @@ namespace {
 }
 
 /// The direct path for white space other than one space before a token; the general path
-/// reads it when the stream would need topping up after it.
+/// reads it when the stream would need topping up after it, and every token of a scanner
+/// that may not read directly.
 [[gnu::noinline]] int NextTokenAfterSpace(Scanner* scanner) {
     Stream* s = scanner->streams;
-    if (!PassSpaceInWindow(s)) {
+    if (scanner->direct_tokens == 0 || !PassSpaceInWindow(s)) {
         return NextTokenGeneral(scanner, 0);
     }
     return DirectToken(scanner, s, s->next, s->column, 1, DirectInfo(s->next));
@@ -1135,18 +1155,22 @@ int NextToken(Scanner* scanner) {
     // window ends too early, go through NextTokenGeneral. Nothing is skipped before such a
     // token but white space, and it is neither the end of a file nor an include word, so the
     // result is that of the general path. One space, the most frequent white space, is passed
-    // here; longer white space in NextTokenAfterSpace.
+    // here; longer white space in NextTokenAfterSpace. A scanner that may not read directly
+    // classifies every character as white space other than " " (kGeneralInfo), which goes
+    // to NextTokenAfterSpace and from there to the general path.
     Stream* s = scanner->streams;
     const unsigned char* at = s->next;
     long column = s->column;
     int skipped = 0;
-    if (scanner->direct_tokens == 0) {
-        return NextTokenGeneral(scanner, 0);
-    }
-    std::uint64_t info = DirectInfo(at);
+    const std::uint64_t* direct_info = scanner->direct_info;
+    std::uint64_t info = direct_info[*at];
     if ((info & kDirectSpace) != 0) {
-        info = DirectInfo(at + 1);
-        if (at[0] != ' ' || (info & kDirectSpace) != 0) {
+        // " " lies before the end of the window, so the character after it can be read.
+        if ((info & kDirectBlank) == 0) {
+            return NextTokenAfterSpace(scanner);
+        }
+        info = direct_info[at[1]];
+        if ((info & kDirectSpace) != 0) {
             return NextTokenAfterSpace(scanner);
         }
         at++;
@@ -1154,6 +1178,14 @@ int NextToken(Scanner* scanner) {
         skipped = 1;
     }
     return DirectToken(scanner, s, at, column, skipped, info);
+}
+
+void ScannerSetIncludeWords(Scanner* scanner, const char* words) {
+    scanner->include_words = words;
+    if (words != nullptr) {
+        scanner->direct_tokens = 0;
+        scanner->direct_info = DirectInfoTable(false);
+    }
 }
 
 Scanner* ScannerParseInclude(Scanner* scanner, StrTreeCell** names) {

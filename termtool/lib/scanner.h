@@ -109,6 +109,10 @@ struct Scanner {
     /// comments are dropped, and no include words were ever set (so the stream is the one
     /// every token of the ring names).
     int direct_tokens;
+    /// What NextToken's direct path makes of a token's first character, by its byte: a table
+    /// that sends every token on to the general path unless direct_tokens is 1. Looked up
+    /// instead of testing direct_tokens, so that the test costs nothing per token.
+    const std::uint64_t* direct_info;
     char* include_origin;  ///< position text of the include statement that opened it, or null
 };
 
@@ -254,12 +258,9 @@ inline const char* ScannerGetDefaultDir(const Scanner* scanner) {
     return DStrView(scanner->base_dir);
 }
 
-/// Words read as scanner-level include statements ("|"-separated), or null for none.
-inline void ScannerSetIncludeWords(Scanner* scanner, const char* words) {
-    scanner->include_words = words;
-    if (words != nullptr) {
-        scanner->direct_tokens = 0;  // the tokens may come from other streams from now on
-    }
-}
+/// Words read as scanner-level include statements ("|"-separated), or null for none. Once
+/// set, the tokens may come from other streams, and NextToken reads all of them on its
+/// general path.
+void ScannerSetIncludeWords(Scanner* scanner, const char* words);
 
 }  // namespace termtool::lib
