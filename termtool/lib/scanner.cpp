@@ -2,9 +2,10 @@
 // tokens, and the opening of included files (the token tests and the syntax error messages are
 // in scanner_messages.cpp).
 // Characters are classified by a table. With white space dropped, NextToken reads operators,
-// identifiers, white space and "%" comments on a direct path straight from the stream's window
-// (which ends in a zero character, so its scans need no test of the end); all other tokens go
-// through the general reader, where runs of identifier, digit and string characters are taken
+// identifiers, integers, "$" words, white space and "%" comments on a direct path straight from
+// the stream's window (which ends in a zero character, so its scans need no test of the end),
+// the first character of a token classified by one load from a table that tells the path to
+// take; all other tokens go through the general reader, where runs of identifier, digit and string characters are taken
 // from the stream in one loop (StreamTakeRun) and written straight into the token's DStr
 // (grown only when it is full), with the trailing number computed on the way.
 #include "termtool/lib/scanner.h"
@@ -1009,8 +1010,8 @@ namespace {
 
 /// The direct path for an operator at `at` that may be longer than its first character (and
 /// for "$" and "/"), a function of its own so that the registers it needs are saved only
-/// for these; it hands a comment that starts with "%" or "#" to NextTokenComment, and all
-/// other tokens to the general path. An operator (at most 3 characters) is read only when it
+/// for these; it hands a comment that starts with "%" or "#" to NextTokenComment, an integer
+/// or a "$" word to NextTokenNumberOrDollarWord, and all other tokens to the general path. An operator (at most 3 characters) is read only when it
 /// ends more than 64 characters before the end of the window, where the stream needs no
 /// topping up.
 [[gnu::noinline]] int NextTokenOperator(Scanner* scanner,
@@ -1145,8 +1146,8 @@ int NextTokenComment(Scanner* scanner, const unsigned char* at, long column) {
 }  // namespace
 
 int NextToken(Scanner* scanner) {
-    // The most frequent tokens, operators and identifiers, preceded by nothing or by white
-    // space, are read on a direct path straight from the stream's window when white space and
+    // The most frequent tokens, operators and identifiers (and integers and "$" words),
+    // preceded by nothing or by white space, are read on a direct path straight from the stream's window when white space and
     // comments are dropped and no include words are set: the white space is passed in one
     // loop, an identifier's run of characters is found by a scan of the window and copied into
     // the literal in one piece, and the stream and the token are updated once. A token is read
