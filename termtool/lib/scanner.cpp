@@ -917,8 +917,13 @@ namespace {
     return next;
 }
 
-/// The end of the direct path for an operator of kind `kind` and `len` characters at `at`,
-/// with at least four characters of the window from `at` on.
+/// The end of the direct path for an operator of kind `kind` and `len` characters (1 to 3) at
+/// `at`, followed in the window by at least `kCopied` - `len` characters (the zero character
+/// after the window counts): `kCopied` characters are copied at once (the literal has room
+/// for four), and the operator's terminator is written over the rest of the copy. An operator
+/// of one character needs only the character after it (kCopied 2), so the window need not go
+/// on after it.
+template <int kCopied>
 [[gnu::always_inline]] inline int FinishDirectOperator(Scanner* scanner,
                                                        Stream* s,
                                                        const unsigned char* at,
@@ -926,42 +931,17 @@ namespace {
                                                        int skipped,
                                                        TokenType kind,
                                                        long len) {
+    static_assert(kCopied >= 2 && kCopied <= 4, "an operator and its terminator, at most four");
     int cur = scanner->cur_token;
     Token* tok = &scanner->tokens[cur];
     int next = FinishDirectToken(scanner, cur, tok, s, at, column, at + len, skipped);
     tok->kind = kind;
     tok->numval = 0;
-    // Four characters (the window holds them; the literal has room for four), then the
-    // operator's terminator, written over the rest of the copy.
     DStr* lit = tok->literal;
     char* out = lit->string;
-    std::memcpy(out, at, 4);
+    std::memcpy(out, at, kCopied);
     out[len] = '\0';
     lit->len = len;
-    return next;
-}
-
-/// The end of the direct path for an operator of one character, of kind `kind`, at `at`: the
-/// window need not go on after it, but it is followed by a character or by the zero character
-/// after the window.
-[[gnu::always_inline]] inline int FinishDirectOneChar(Scanner* scanner,
-                                                      Stream* s,
-                                                      const unsigned char* at,
-                                                      long column,
-                                                      int skipped,
-                                                      TokenType kind) {
-    int cur = scanner->cur_token;
-    Token* tok = &scanner->tokens[cur];
-    int next = FinishDirectToken(scanner, cur, tok, s, at, column, at + 1, skipped);
-    tok->kind = kind;
-    tok->numval = 0;
-    // The character and the one after it (in the window, or the zero character after it) in
-    // one copy, then the terminator over the second.
-    DStr* lit = tok->literal;  // room for four characters
-    char* out = lit->string;
-    std::memcpy(out, at, 2);
-    out[1] = '\0';
-    lit->len = 1;
     return next;
 }
 
@@ -1024,10 +1004,10 @@ namespace {
     // "!", "=" and "~" (the most frequent here) by two table loads instead of OperatorKind.
     if (TokenType single = kPairStart[*at]; single != NoToken) {
         if (std::uint64_t pair = kPairEndingIn[at[1]]; (pair >> 56) == *at) {
-            return FinishDirectOperator(
+            return FinishDirectOperator<4>(
                 scanner, scanner->streams, at, column, skipped, pair & kPairKindMask, 2);
         }
-        return FinishDirectOperator(scanner, scanner->streams, at, column, skipped, single, 1);
+        return FinishDirectOperator<4>(scanner, scanner->streams, at, column, skipped, single, 1);
     }
     long len;
     TokenType kind = OperatorKind(*at, at[1], at[2], len);
@@ -1040,7 +1020,7 @@ namespace {
         }
         return NextTokenFromDirect(scanner, at, column, skipped);
     }
-    return FinishDirectOperator(scanner, scanner->streams, at, column, skipped, kind, len);
+    return FinishDirectOperator<4>(scanner, scanner->streams, at, column, skipped, kind, len);
 }
 
 /// The direct path for the token at `at` after the white space (`skipped` 1 if there was
@@ -1061,7 +1041,7 @@ namespace {
     }
     // Without the marks, `info` is the kind of an operator of one character, or 0.
     if (info != NoToken && at < s->refill_at) {
-        return FinishDirectOneChar(scanner, s, at, column, skipped, info);
+        return FinishDirectOperator<2>(scanner, s, at, column, skipped, info, 1);
     }
     return NextTokenOperator(scanner, at, column, skipped);
 }
