@@ -5,9 +5,9 @@
 // identifiers, integers, "$" words, white space and "%" comments on a direct path straight from
 // the stream's window (which ends in a zero character, so its scans need no test of the end),
 // the first character of a token classified by one load from a table that tells the path to
-// take; all other tokens go through the general reader, where runs of identifier, digit and string characters are taken
-// from the stream in one loop (StreamTakeRun) and written straight into the token's DStr
-// (grown only when it is full), with the trailing number computed on the way.
+// take; all other tokens go through the general reader, where runs of identifier, digit and string
+// characters are taken from the stream in one loop (StreamTakeRun) and written straight into the
+// token's DStr (grown only when it is full), with the trailing number computed on the way.
 #include "termtool/lib/scanner.h"
 
 #include <array>
@@ -991,9 +991,9 @@ template <int kCopied>
 /// The direct path for an operator at `at` that may be longer than its first character (and
 /// for "$" and "/"), a function of its own so that the registers it needs are saved only
 /// for these; it hands a comment that starts with "%" or "#" to NextTokenComment, an integer
-/// or a "$" word to NextTokenNumberOrDollarWord, and all other tokens to the general path. An operator (at most 3 characters) is read only when it
-/// ends more than 64 characters before the end of the window, where the stream needs no
-/// topping up.
+/// or a "$" word to NextTokenNumberOrDollarWord, and all other tokens to the general path. An
+/// operator (at most 3 characters) is read only when it ends more than 64 characters before the end
+/// of the window, where the stream needs no topping up.
 [[gnu::noinline]] int NextTokenOperator(Scanner* scanner,
                                         const unsigned char* at,
                                         long column,
@@ -1024,8 +1024,8 @@ template <int kCopied>
 }
 
 /// The direct path for the token at `at` after the white space (`skipped` 1 if there was
-/// some), whose first character has the kDirectInfo `info`, not white space: an identifier is read by
-/// NextTokenIdentifier, an operator of one character here, all other tokens by
+/// some), whose first character has the kDirectInfo `info`, not white space: an identifier is read
+/// by NextTokenIdentifier, an operator of one character here, all other tokens by
 /// NextTokenOperator. An operator of one character is read here only when the stream needs no
 /// topping up after it (`at` lies before `refill_at`); at the end of the input `refill_at` is
 /// the end itself, and an operator's character always lies before it.
@@ -1127,14 +1127,14 @@ int NextTokenComment(Scanner* scanner, const unsigned char* at, long column) {
 
 int NextToken(Scanner* scanner) {
     // The most frequent tokens, operators and identifiers (and integers and "$" words),
-    // preceded by nothing or by white space, are read on a direct path straight from the stream's window when white space and
-    // comments are dropped and no include words are set: the white space is passed in one
-    // loop, an identifier's run of characters is found by a scan of the window and copied into
-    // the literal in one piece, and the stream and the token are updated once. A token is read
-    // so only when it ends far enough before the end of the window that the stream needs no
-    // topping up and the copies stay in the window. All other tokens, and these where the
-    // window ends too early, go through NextTokenGeneral. Nothing is skipped before such a
-    // token but white space, and it is neither the end of a file nor an include word, so the
+    // preceded by nothing or by white space, are read on a direct path straight from the stream's
+    // window when white space and comments are dropped and no include words are set: the white
+    // space is passed in one loop, an identifier's run of characters is found by a scan of the
+    // window and copied into the literal in one piece, and the stream and the token are updated
+    // once. A token is read so only when it ends far enough before the end of the window that the
+    // stream needs no topping up and the copies stay in the window. All other tokens, and these
+    // where the window ends too early, go through NextTokenGeneral. Nothing is skipped before such
+    // a token but white space, and it is neither the end of a file nor an include word, so the
     // result is that of the general path. One space, the most frequent white space, is passed
     // here; longer white space in NextTokenAfterSpace. A scanner that may not read directly
     // classifies every character as white space other than " " (kGeneralInfo), which goes

@@ -151,6 +151,7 @@ TEST(ScanErrors, ErrorsOfTokensFarFromTheEndOfTheWindow) {
         std::string token;
         std::string expected;  // after the position
     };
+
     const Case cases[] = {
         {"integer just out of range",
          "9223372036854775808",

@@ -294,8 +294,7 @@ TEST(ScanInclude, ScannerLevelIncludeWordsFollowFilesAndReturn) {
     }
     EXPECT_EQ(literals,
               (std::vector<std::string>{"a", "b", "c", "d", "inner1", "inner2", "after", "zz"}));
-    EXPECT_EQ(from_file,
-              (std::vector<bool>{false, false, false, false, true, true, false, false}));
+    EXPECT_EQ(from_file, (std::vector<bool>{false, false, false, false, true, true, false, false}));
     ASSERT_EQ(positions.size(), 8u);
     EXPECT_EQ(positions[0].rfind("Parsing a user provided string: \"a b c d", 0), 0u);
     EXPECT_NE(positions[4].find("inc.p:1:(Column 1):"), std::string::npos) << positions[4];
