@@ -875,7 +875,7 @@ namespace {
     end += IsIdChar(*end) ? 1 : 0;
     DStr* lit = tok->literal;
     long count = end - at;
-    if (s->end - end <= kMaxLookahead || count + 16 >= lit->capacity) {
+    if (end >= s->window_limit || count + 16 >= lit->capacity) {
         return NextTokenFromDirectStored(scanner, at);
     }
     // Copied in pieces of 16 characters, which may copy up to 15 characters more than the run
@@ -966,7 +966,7 @@ template <int kCopied>
     Token* tok = &scanner->tokens[cur];
     DStr* lit = tok->literal;
     long count = end - at;
-    if (s->end - end <= kMaxLookahead || count + 16 >= lit->capacity || (!dollar && count > 18)) {
+    if (end >= s->window_limit || count + 16 >= lit->capacity || (!dollar && count > 18)) {
         return NextTokenFromDirect(scanner, at, column, skipped);
     }
     // Copied in pieces of 16 characters, as an identifier is.
@@ -998,7 +998,7 @@ template <int kCopied>
                                         const unsigned char* at,
                                         long column,
                                         int skipped) {
-    if (scanner->streams->end - at < kMaxLookahead + 4) {
+    if (scanner->streams->window_limit - at < 4) {
         return NextTokenFromDirect(scanner, at, column, skipped);
     }
     // "!", "=" and "~" (the most frequent here) by two table loads instead of OperatorKind.

@@ -410,6 +410,29 @@ TEST(ScanRuns, TheBlockWindowHoldsTheRingsCharacters) {
     }
 }
 
+TEST(ScanRuns, TheBlockWindowOfATextNeedsMoreThan64CharactersAhead) {
+    // A text is its own window: it gives a block window only where more than 64 characters
+    // lie ahead, and the window's limit stays 64 characters before the text's end, also after
+    // steps (texts shorter than the look-ahead have no limit before their start).
+    for (std::size_t length : {0, 1, 63, 64, 65, 66, 200}) {
+        SCOPED_TRACE(length);
+        std::string text(length, 'a');
+        Stream* s = CreateStream(StreamTypeUserString, text.c_str(), true);
+        for (std::size_t at = 0; at <= length; at++) {
+            const unsigned char* limit = nullptr;
+            const unsigned char* window = StreamBlockWindow(s, &limit);
+            if (length - at > static_cast<std::size_t>(kMaxLookahead)) {
+                ASSERT_EQ(window, s->next) << "at " << at;
+                ASSERT_EQ(limit + kMaxLookahead, s->end) << "at " << at;
+            } else {
+                ASSERT_EQ(window, nullptr) << "at " << at;
+            }
+            StreamNextChar(s);
+        }
+        DestroyStream(s);
+    }
+}
+
 TEST(ScanRuns, APipeReadInShortPiecesGivesTheTokensOfTheSameText) {
     // The scanner's reads straight from the block, with blocks of a few bytes each.
     std::string text = BlockTestText();
