@@ -866,6 +866,7 @@ namespace {
     tok->skipped = skipped;
     tok->line = s->line;
     tok->column = column;
+    DStr* lit = tok->literal;
     // Two characters per round while both are identifier characters: one branch back and
     // one step of the position for the pair.
     const unsigned char* end = at + 1;
@@ -873,7 +874,6 @@ namespace {
         end += 2;
     }
     end += IsIdChar(*end) ? 1 : 0;
-    DStr* lit = tok->literal;
     long count = end - at;
     if (end >= s->window_limit || count + 16 >= lit->capacity) {
         return NextTokenFromDirectStored(scanner, at);
