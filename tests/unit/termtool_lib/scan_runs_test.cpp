@@ -185,6 +185,8 @@ TEST(ScanRuns, DroppedWhiteSpaceGivesTheTokensOfKeptWhiteSpace) {
         // every operator, alone and next to a longer one, with and without spaces
         "(a)[b]{c}<d>e=f!=g~h!i?j,k;l:m-n+o*p.q$r/s|t&u=>v<=w<=>x<~>y~&z~|",
         "< = > ! ~ <= => <=> <~> ~& ~| != <~ <=x ~x !x =x",
+        // "!", "=" and "~" before the second character of another one's pair
+        "~> ~= == !> =< !! ~~ =& !| ~=>=! =>=",
         // trailing numbers: none, short, 19 and 20 digits, saturated, after "_"
         "x1 x12a y0 z_07 k1234567890123456789 k12345678901234567890 k99999999999999999999999",
         // identifiers of one to nine characters, ended by each kind of character (the scan
