@@ -896,16 +896,21 @@ namespace {
     std::uint64_t value = 0;
     if (unsigned digit = end[-1] - unsigned{'0'}; digit <= 9) {
         kind = TokIdentNum;
-        const unsigned char* digits = end - 1;
         value = digit;
-        std::uint64_t weight = 10;
-        while ((digit = digits[-1] - unsigned{'0'}) <= 9) {
-            value += digit * weight;
-            weight *= 10;
-            digits--;
-        }
-        if (end - digits > 19) {
-            value = DigitsValue(digits, end);
+        // A second digit before it (most trailing numbers have one or two digits) without the
+        // loop's power of ten.
+        if ((digit = end[-2] - unsigned{'0'}) <= 9) {
+            value += digit * 10;
+            const unsigned char* digits = end - 2;
+            std::uint64_t weight = 100;
+            while ((digit = digits[-1] - unsigned{'0'}) <= 9) {
+                value += digit * weight;
+                weight *= 10;
+                digits--;
+            }
+            if (end - digits > 19) {
+                value = DigitsValue(digits, end);
+            }
         }
     }
     tok->kind = kind;
