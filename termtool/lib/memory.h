@@ -77,7 +77,8 @@ char* SecureStrdup(const char* text);
 char* SecureStrndup(const char* text, std::size_t n);
 
 /// Gives every cached block back to the system (with Verbose: a message on stderr first) and
-/// leaves every list empty. Carved blocks go back with their chunk: a chunk whose blocks are
+/// leaves every list empty; a shared huge page of the big blocks kept with none of its blocks in
+/// use goes back as well. Carved blocks go back with their chunk: a chunk whose blocks are
 /// all free is released, the free blocks of a chunk that still holds blocks in use stay unused
 /// with it.
 void MemFlushFreeList();
@@ -200,14 +201,17 @@ void SizeClassDelete(T* record) {
 }
 
 /// Large arrays that get filled: the grown tables of the term banks and of the signature.
-/// A block of at least kMemHugeMinBytes lies in a mapping of its own, whole huge pages aligned
-/// to kMemHugePageBytes and advised for huge pages, so that filling it takes one page fault per
-/// 2 MB instead of one per 4 KB (a table that may stay mostly empty is better off with
-/// SecureCalloc: a huge page counts whole once touched). A smaller block comes from calloc,
-/// so that the memory of small tables released is used again.
+/// A block of at least kMemHugeMinBytes lies in memory advised for huge pages, so that filling
+/// it takes one page fault per 2 MB instead of one per 4 KB (a table that may stay mostly
+/// empty is better off with SecureCalloc: a huge page counts whole once touched). A block of
+/// a huge page or more has a mapping of its own of whole huge pages, nothing else: a table of
+/// exactly 2 MB takes one huge page. A smaller one is carved from a huge page shared with the
+/// other such blocks, so that the tables of a doubling series (each released once the next
+/// is filled) share pages. A smaller block comes from calloc, so that the memory of small
+/// tables released is used again.
 /// Sanitizer builds take every block from calloc, so that the sanitizer sees its bounds. When
-/// no mapping can be had, the block comes from calloc as well; a failing calloc or realloc
-/// ends the program as SecureMalloc does.
+/// the system gives no memory, the cached blocks are given back for one retry; a second
+/// failure ends the program as SecureMalloc does.
 inline constexpr std::size_t kMemHugeMinBytes = 256 * 1024;
 
 /// A new block of `bytes` bytes, all zero, aligned to 16 bytes; release with
@@ -215,18 +219,28 @@ inline constexpr std::size_t kMemHugeMinBytes = 256 * 1024;
 void* MemBigAlloc(std::size_t bytes);
 
 /// Resizes a block of `old_bytes` from MemBigAlloc or MemBigGrow to `new_bytes` (not smaller):
-/// the first `old_bytes` are kept, the others are undefined. A mapped block grows in place when
-/// it has room or the address space after it is free, a calloc block through realloc while it
-/// stays below the mapping sizes; otherwise the content is copied to a new block and the old
-/// one is released. Returns the block to use from now on (of `new_bytes`).
+/// the first `old_bytes` are kept, the others are undefined. Without copying where it can: a
+/// block of its own mapping has room up to its whole huge pages and then grows in place or
+/// has its pages moved by the system; a shared block carved last takes more of its page; a
+/// calloc block grows through realloc while it stays below the mapping sizes. Otherwise the
+/// content is copied to a new block and the old one is released. Returns the block to use from
+/// now on (of `new_bytes`).
 void* MemBigGrow(void* block, std::size_t old_bytes, std::size_t new_bytes);
 
 /// Releases a block of MemBigAlloc or MemBigGrow of `bytes` (the size it was given for; null is
-/// ignored): a mapping goes back to the system at once.
+/// ignored): a mapping of its own goes back to the system at once, a shared page once none of
+/// its blocks is in use and blocks are carved from another.
 void MemBigFree(void* block, std::size_t bytes);
 
-/// Whether the block of `bytes` (from MemBigAlloc) lies in a mapping of its own.
+/// Whether the block of `bytes` (from MemBigAlloc) lies in memory advised for huge pages
+/// (a mapping of its own or a shared page) rather than in calloc memory.
 bool MemBigIsMapped(const void* block, std::size_t bytes);
+
+/// Whether the block of `bytes` (from MemBigAlloc) is carved from a shared huge page.
+bool MemBigIsShared(const void* block, std::size_t bytes);
+
+/// Number of shared huge pages currently mapped.
+int MemBigSharedPages();
 
 /// A fixed number of `T` in one block of MemBigAlloc, all of them zero bytes at the start; owns
 /// its block. For large tables of plain records whose zero bytes mean "empty": a table that
