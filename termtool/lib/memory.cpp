@@ -534,7 +534,7 @@ void* MemCarveBlockFromNewChunk(std::size_t size) {
 #else
     // The rest of the old chunk (under 1032 bytes) stays unused.
     takeChunk(next_chunk_bytes);
-    next_chunk_bytes = std::min(next_chunk_bytes * 2, kMemMaxChunkBytes);
+    next_chunk_bytes = std::clamp(next_chunk_bytes * 2, kMemHugePageBytes, kMemMaxChunkBytes);
     return MemCarveBlock(size);
 #endif
 }

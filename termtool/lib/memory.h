@@ -7,11 +7,13 @@
 // block is given back with the size it was allocated with.
 // With caching on, a size whose list is empty gets its new blocks carved from chunks of the
 // system instead of one system allocation each; sanitizer builds take every block from the
-// system, so that the sanitizer sees the bounds of each. The first chunk is one huge page of
-// 2 MB, each new one has twice as many bytes up to 8 MB; chunks of 2 MB or more are aligned to
-// 2 MB and asked to be backed by huge pages, so that a program that keeps many small records
-// takes one page fault per 2 MB of them. When the system refuses a chunk, one of 64 KB is taken
-// and the growth starts over from there.
+// system, so that the sanitizer sees the bounds of each. The first chunk has 64 KB in small
+// pages, so that a short run touches only the few pages it uses (a huge page costs its 2 MB
+// cleared, whatever part is used); the next is one huge page of 2 MB, each one after it has
+// twice as many bytes up to 8 MB. Chunks of 2 MB or more are aligned to 2 MB and asked to be
+// backed by huge pages, so that a program that keeps many small records takes one page fault
+// per 2 MB of them. When the system refuses a chunk, one of 64 KB is taken and the growth
+// starts over from there.
 #pragma once
 
 #include <sys/resource.h>
@@ -104,12 +106,13 @@ void MemCheckBlockSize(const void* block, std::size_t size);
 /// it).
 inline constexpr std::size_t kMemChunkBytes = 64 * 1024;
 /// Bytes of the largest chunks; every chunk after the first has twice the bytes of the one
-/// before, up to this size.
+/// before, at least one huge page and up to this size.
 inline constexpr std::size_t kMemMaxChunkBytes = 8 * 1024 * 1024;
 /// Chunks of at least this size are aligned to it and advised for huge pages.
 inline constexpr std::size_t kMemHugePageBytes = 2 * 1024 * 1024;
-/// Bytes of the first chunk that new cached blocks are carved from: one huge page.
-inline constexpr std::size_t kMemFirstChunkBytes = kMemHugePageBytes;
+/// Bytes of the first chunk that new cached blocks are carved from: small pages, touched as
+/// they are used.
+inline constexpr std::size_t kMemFirstChunkBytes = 64 * 1024;
 
 /// The chunk new blocks are carved from: [next, end) is still free, and `carved` is the chunk's
 /// count of blocks carved from it. All null while there is no such chunk.
