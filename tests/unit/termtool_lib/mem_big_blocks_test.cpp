@@ -183,24 +183,32 @@ TEST(MemBigBlocks, MoreSmallBlocksThanSharedPagesGetMappingsOfTheirOwn) {
         GTEST_SKIP() << "sanitizer builds have no mappings";
     }
     // Each block fills most of a page, so that each takes one: past the registry's pages the
-    // blocks must still be zero, usable and released with the right length.
+    // blocks must still be zero, apart and released with the right length. Only the ends of
+    // those are written, so that the test touches few pages.
     constexpr int kBlocks = 80;
     constexpr std::size_t kBytes = kMemHugePageBytes - 300 * 1024;
     char* blocks[kBlocks];
     int own = 0;
-    for (char*& block : blocks) {
-        block = static_cast<char*>(MemBigAlloc(kBytes));
-        ASSERT_TRUE(allZero(block, kBytes));
-        fillPattern(block, kBytes);
-        own += MemBigIsShared(block, kBytes) ? 0 : 1;
+    for (int i = 0; i < kBlocks; i++) {
+        blocks[i] = static_cast<char*>(MemBigAlloc(kBytes));
+        ASSERT_EQ(blocks[i][0], 0);
+        ASSERT_EQ(blocks[i][kBytes - 1], 0);
+        if (!MemBigIsShared(blocks[i], kBytes)) {
+            own++;
+            blocks[i][0] = static_cast<char>(i + 1);
+            blocks[i][kBytes - 1] = static_cast<char>(i + 1);
+        }
     }
     EXPECT_GT(own, 0);
-    for (char* block : blocks) {
-        EXPECT_TRUE(holdsPattern(block, kBytes));
-        bool shared = MemBigIsShared(block, kBytes);
-        MemBigFree(block, kBytes);
+    for (int i = 0; i < kBlocks; i++) {
+        bool shared = MemBigIsShared(blocks[i], kBytes);
         if (!shared) {
-            EXPECT_FALSE(isMapped(reinterpret_cast<std::uintptr_t>(block)));
+            EXPECT_EQ(blocks[i][0], static_cast<char>(i + 1));
+            EXPECT_EQ(blocks[i][kBytes - 1], static_cast<char>(i + 1));
+        }
+        MemBigFree(blocks[i], kBytes);
+        if (!shared) {
+            EXPECT_FALSE(isMapped(reinterpret_cast<std::uintptr_t>(blocks[i])));
         }
     }
 }
