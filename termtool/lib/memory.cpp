@@ -294,9 +294,11 @@ void* mapOwn(std::size_t bytes) {
 
 // The shared page holding `block`, or null.
 SharedPage* sharedPageOf(const void* block) {
-    auto* b = static_cast<const char*>(block);
+    auto address = reinterpret_cast<std::uintptr_t>(block);
     for (int i = 0; i < shared_page_count; i++) {
-        if (b >= shared_pages[i].start && b < shared_pages[i].start + kMemHugePageBytes) {
+        // Compared as numbers: the block need not lie in the page at all.
+        if (address - reinterpret_cast<std::uintptr_t>(shared_pages[i].start) <
+            kMemHugePageBytes) {
             return &shared_pages[i];
         }
     }
