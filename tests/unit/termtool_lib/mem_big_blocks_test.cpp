@@ -4,6 +4,7 @@
 
 #include <sys/mman.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -286,6 +287,80 @@ TEST(MemBigBlocks, GrowingABlockLeavesItsNeighboursAlone) {
     EXPECT_TRUE(holdsPattern(second, kMemHugeMinBytes));
     MemBigFree(grown, 3 * kMemHugeMinBytes);
     MemBigFree(second, kMemHugeMinBytes);
+}
+
+TEST(MemBigBlocks, MixedAllocationGrowthAndReleaseKeepBlocksApartAndIntact) {
+    // A fixed pseudo-random series of operations on up to 12 blocks of sizes around the huge
+    // page (shared, own mappings, and growth between the two): the blocks in use never
+    // overlap, each keeps the marks written into it, and each new one starts zero.
+    struct Live {
+        char* block = nullptr;
+        std::size_t bytes = 0;
+        char mark = 0;
+    };
+
+    // Marks at the first, middle and last byte: enough to see a block overlaid or moved
+    // without its content, while touching few pages.
+    auto positions = [](std::size_t bytes) {
+        return std::array<std::size_t, 3>{0, bytes / 2, bytes - 1};
+    };
+    std::uint64_t state = 0x9e3779b97f4a7c15u;
+    auto next = [&state](std::uint64_t bound) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return (state >> 33) % bound;
+    };
+    MemFlushFreeList();
+    int pages_before = MemBigSharedPages();
+    Live live[12];
+    char mark = 1;
+    for (int step = 0; step < 600; step++) {
+        Live& slot = live[next(12)];
+        // Mostly sizes of the shared pages, where blocks lie side by side.
+        std::size_t bytes =
+            kMemHugeMinBytes + next(next(4) == 0 ? 3 * kMemHugePageBytes : kMemHugePageBytes);
+        if (slot.block == nullptr) {
+            slot.block = static_cast<char*>(MemBigAlloc(bytes));
+            slot.bytes = bytes;
+            for (std::size_t at : positions(bytes)) {
+                ASSERT_EQ(slot.block[at], 0) << "step " << step;
+            }
+        } else if (next(2) == 0 && bytes > slot.bytes) {
+            slot.block = static_cast<char*>(MemBigGrow(slot.block, slot.bytes, bytes));
+            for (std::size_t at : positions(slot.bytes)) {
+                ASSERT_EQ(slot.block[at], slot.mark) << "step " << step;
+            }
+            slot.bytes = bytes;
+        } else {
+            MemBigFree(slot.block, slot.bytes);
+            slot = Live{};
+            continue;
+        }
+        slot.mark = mark++;
+        if (mark == 0) {
+            mark = 1;
+        }
+        for (std::size_t at : positions(slot.bytes)) {
+            slot.block[at] = slot.mark;
+        }
+        for (const Live& a : live) {
+            for (const Live& b : live) {
+                if (&a != &b && a.block != nullptr && b.block != nullptr) {
+                    ASSERT_TRUE(a.block + a.bytes <= b.block || b.block + b.bytes <= a.block)
+                        << "step " << step;
+                }
+            }
+            if (a.block != nullptr) {
+                for (std::size_t at : positions(a.bytes)) {
+                    ASSERT_EQ(a.block[at], a.mark) << "step " << step;
+                }
+            }
+        }
+    }
+    for (Live& slot : live) {
+        MemBigFree(slot.block, slot.bytes);
+    }
+    // Every shared page went back but the one kept for the next blocks.
+    EXPECT_LE(MemBigSharedPages(), pages_before + 1);
 }
 
 TEST(MemBigBlocks, ArraysStartEmptyAndReleaseTheirBlock) {
