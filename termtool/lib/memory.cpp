@@ -25,8 +25,19 @@ bool SizeClassCaching = false;
 bool SizeClassCaching = true;
 #endif
 
+namespace {
+
+char* mapHugePages(std::size_t length);
+
+void* mapChunk(std::size_t bytes) {
+    return mapHugePages(bytes);
+}
+
+}  // namespace
+
 void* (*MemSystemMalloc)(std::size_t size) = std::malloc;
 void* (*MemSystemRealloc)(void* block, std::size_t size) = std::realloc;
+void* (*MemSystemMapHuge)(std::size_t bytes) = mapChunk;
 
 namespace {
 
@@ -42,7 +53,8 @@ struct ChunkHeader {
     std::size_t carved;     // blocks carved and not yet given back by a flush
     std::size_t free_seen;  // scratch of the flush: its blocks found on the free lists
     std::size_t bytes;      // size of the chunk, header included
-    void* system;           // the system block holding the chunk (given back with free())
+    void* system;           // the system block holding the chunk (given back with free()),
+                            // null for a mapping of huge pages (given back with munmap())
 };
 
 constexpr std::size_t kChunkHeaderBytes = 32;
@@ -65,24 +77,25 @@ bool inChunk(const char* chunk, const void* block) {
 }
 
 // A new chunk of `bytes` from the system, registered and made the arena. A chunk of huge-page
-// size or more starts on a huge-page boundary (the system block is larger by that alignment)
-// and is advised for huge pages; the advice may be ignored, which changes nothing else.
+// size or more is a mapping of its own of whole huge pages on a huge-page boundary, advised
+// for huge pages (the advice may be ignored, which changes nothing else): no address space is
+// spent on aligning it, and no page of it is touched before a block is carved there.
 // When the system cannot give that much, the chunk has the first size and the growth starts
 // over: memory runs out only when a chunk of that size cannot be had, with or without the flush.
 [[maybe_unused]] void takeChunk(std::size_t bytes) {
-    std::size_t align = bytes >= kMemHugePageBytes ? kMemHugePageBytes : 0;
-    auto* system = static_cast<char*>(MemSystemMalloc(bytes + align));
-    if (system == nullptr) {
+    char* system = nullptr;
+    char* chunk = nullptr;
+    if (bytes >= kMemHugePageBytes) {
+        chunk = static_cast<char*>(MemSystemMapHuge(bytes));
+    } else {
+        system = static_cast<char*>(MemSystemMalloc(bytes));
+        chunk = system;
+    }
+    if (chunk == nullptr) {
         bytes = kMemChunkBytes;
-        align = 0;
         next_chunk_bytes = kMemChunkBytes;
         system = static_cast<char*>(SecureMalloc(bytes));
-    }
-    char* chunk = system;
-    if (align != 0) {
-        std::size_t offset = reinterpret_cast<std::uintptr_t>(system) % align;
-        chunk = system + (offset == 0 ? 0 : align - offset);
-        madvise(chunk, bytes, MADV_HUGEPAGE);
+        chunk = system;
     }
     chunks().push_back(chunk);
     arena_chunk = reinterpret_cast<ChunkHeader*>(chunk);
@@ -135,7 +148,11 @@ void flushLists() {
             arena_chunk = nullptr;
             mem_arena = MemArena{};
         }
-        std::free(header->system);
+        if (header->system != nullptr) {
+            std::free(header->system);
+        } else {
+            munmap(header, header->bytes);
+        }
         return true;
     });
     releaseEmptySharedPages();

@@ -49,9 +49,12 @@ extern FreeMemList free_mem_list;
 /// comes from the system. Default: true, false under AddressSanitizer.
 extern bool SizeClassCaching;
 
-/// Test seam: the system allocation functions used by the secure functions (malloc, realloc).
+/// Test seam: the system allocation functions used by the secure functions (malloc, realloc),
+/// and the mapping of `bytes` (whole huge pages, aligned to them; null when refused) that the
+/// size-class chunks of the huge-page sizes come from.
 extern void* (*MemSystemMalloc)(std::size_t size);
 extern void* (*MemSystemRealloc)(void* block, std::size_t size);
+extern void* (*MemSystemMapHuge)(std::size_t bytes);
 
 /// Allocates `size` bytes; never returns null. On failure: flush the free lists, retry once,
 /// then end with "# Failure: Resource limit exceeded (memory)", "# SZS status: ResourceOut",
