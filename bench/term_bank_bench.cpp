@@ -66,10 +66,10 @@ TermCell* randomTerm(TermBank* bank, const SmallSignature& s, Rng& rng, int dept
     for (int i = 0; i <= k; ++i) {
         args[i] = randomTerm(bank, s, rng, depth - 1, steps);
     }
-    TermCell* top = DefaultSharedTermCellAlloc();
-    top->f_code = s.functions[k];
-    top->arity = k + 1;
-    top->args = TermArgArrayAlloc(k + 1);
+    // A top with arguments comes from TermTopAlloc: its argument array is part of its block,
+    // which is how the bank gives the cell back.
+    TermCell* top = TermTopAlloc(s.functions[k], k + 1);
+    TermCellSetProp(top, TermShared);
     for (int i = 0; i <= k; ++i) {
         top->args[i] = args[i];
     }

@@ -33,28 +33,18 @@ constexpr RoleWordSet kTSTPClauseRoles = RoleWordSetOf(
     "axiom|definition|knowledge|assumption|hypothesis|conjecture|negated_conjecture|lemma|"
     "unknown|plain|theorem|watchlist");
 
-/// Row of kRoleWords that the token spells (an identifier only), or -1.
-int roleWordOf(const Token* tok) {
-    if (!TestTok(tok, Identifier)) {
-        return -1;
-    }
-    return RoleWordIndex(std::string_view(DStrView(tok->literal), DStrLen(tok->literal)));
+}  // namespace
+
+int RoleWordOf(const Token* tok) {
+    return roleWordRow(tok);
 }
+
+namespace {
 
 /// The TPTP type of a legal role word (ClauseTypeParse's mapping; unknown words give 0).
 uint32_t roleTypeOf(const Token* tok) {
-    int index = roleWordOf(tok);
+    int index = roleWordRow(tok);
     return index >= 0 ? kRoleWords[index].type : CPTypeUnknown;
-}
-
-/// The rest of a TSTP role after its word: an optional "-derived", which drops the input mark.
-uint32_t derivedSuffix(Scanner* in, uint32_t type) {
-    if (TestInpTok(in, TokHyphen)) {
-        NextToken(in);
-        AcceptWord(in, "derived");
-        return type;
-    }
-    return type | ClauseInput;
 }
 
 /// Size of the block of a ClauseInfo with these strings stored after the record.
@@ -66,14 +56,16 @@ void parseTSTPBody(Scanner* in, TermBank* bank, ClauseInfo** info, Eqn** list, u
     StatementStart start = statementStartAt(in);
     AcceptWord(in, "cnf");
     AcceptInpTok(in, TokOpenParen);
-    *info = parseStatementInfo(in, start, TokIdent | TokIdentNum | TokDQString | TokInteger);
+    *info = readStatementInfo(in, start, TokIdent | TokIdentNum | TokDQString | TokInteger);
     AcceptInpTok(in, TokComma);
-    uint32_t role = parseTSTPRole(in, kTSTPClauseRoles);
+    uint32_t role = readTSTPRole(in, kTSTPClauseRoles);
     AcceptInpTok(in, TokComma);
     AcceptInpTok(in, TokOpenParen);
     *list = EqnListParse(in, bank, TokBar);
     AcceptInpTok(in, TokCloseParen);
-    skipTSTPSourceAndInfo(in);
+    if (TestInpTok(in, TokComma)) {  // most statements have no source: no call for them
+        skipTSTPSourceAndInfo(in);
+    }
     AcceptInpTok(in, TokCloseParen);
     *props = role;
 }
@@ -82,7 +74,7 @@ void parseTPTPBody(Scanner* in, TermBank* bank, ClauseInfo** info, Eqn** list, u
     StatementStart start = statementStartAt(in);
     AcceptWord(in, "input_clause");
     AcceptInpTok(in, TokOpenParen);
-    *info = parseStatementInfo(in, start, TokIdent | TokIdentNum | TokDQString);
+    *info = readStatementInfo(in, start, TokIdent | TokIdentNum | TokDQString);
     AcceptInpTok(in, TokComma);
     static constexpr RoleWordSet kRoles =
         RoleWordSetOf("axiom|hypothesis|conjecture|lemma|unknown|watchlist");
@@ -203,6 +195,7 @@ ClauseInfo* infoAllocMeasured(const char* name,
     info->line = line;
     info->column = column;
     info->block_bytes = bytes;
+    info->source_ref = nullptr;
     return info;
 }
 
@@ -226,9 +219,11 @@ void ClauseInfoFree(ClauseInfo* info) {
     if (!in_block(info->name)) {
         free(info->name);
     }
-    if (!in_block(info->source)) {
+    bool shared = info->source_ref != nullptr && info->source == DStrView(info->source_ref);
+    if (!shared && !in_block(info->source)) {
         free(info->source);
     }
+    DStrFree(info->source_ref);
     SizeClassFree(info, info->block_bytes);
 }
 
@@ -244,28 +239,8 @@ void parseStatementName(Scanner* in, ClauseInfo* info, TokenType kinds) {
     NextToken(in);
 }
 
-StatementStart statementStartAt(Scanner* in) {
-    Token* tok = AktToken(in);
-    if (tok->source) {
-        DStrAddRef(tok->source);
-    }
-    return StatementStart{tok->source, tok->line, tok->column};
-}
-
 ClauseInfo* parseStatementInfo(Scanner* in, StatementStart& start, TokenType kinds) {
-    CheckInpTok(in, kinds);
-    const DStr* name = AktToken(in)->literal;
-    ClauseInfo* info =
-        infoAllocMeasured(DStrView(name),
-                          static_cast<std::size_t>(DStrLen(name)),
-                          start.source ? DStrView(start.source) : nullptr,
-                          start.source ? static_cast<std::size_t>(DStrLen(start.source)) : 0,
-                          start.line,
-                          start.column);
-    DStrFree(start.source);
-    start.source = nullptr;
-    NextToken(in);
-    return info;
+    return readStatementInfo(in, start, kinds);
 }
 
 void ClauseSourceInfoPrint(FILE* out,
@@ -389,7 +364,7 @@ uint32_t ClauseTypeParse(Scanner* in, const char* legal) {
 }
 
 uint32_t ClauseTypeParse(Scanner* in, const RoleWordSet& legal) {
-    int index = roleWordOf(AktToken(in));
+    int index = roleWordRow(AktToken(in));
     if (index < 0 || (legal.members & (uint32_t{1} << index)) == 0) {
         CheckInpId(in, legal.words);  // ends the program with its message
     }
@@ -421,19 +396,11 @@ uint32_t parseTSTPRole(Scanner* in, const char* legal) {
         AcceptInpId(in, "derived");
         return CPTypeAxiom;
     }
-    return derivedSuffix(in, ClauseTypeParse(in, legal));
+    return readDerivedSuffix(in, ClauseTypeParse(in, legal));
 }
 
 uint32_t parseTSTPRole(Scanner* in, const RoleWordSet& legal) {
-    // The word is looked up once for the test and the type; a role word holds no digit, so the
-    // identifier that spells it is a TokIdent, as ClauseTypeParse would accept.
-    int index = roleWordOf(AktToken(in));
-    if (index < 0 || (legal.members & (uint32_t{1} << index)) == 0) {
-        AcceptWord(in, "derived");
-        return CPTypeAxiom;
-    }
-    NextToken(in);
-    return derivedSuffix(in, kRoleWords[index].type);
+    return readTSTPRole(in, legal);
 }
 
 void skipTSTPSourceAndInfo(Scanner* in) {

@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
 #include "termtool/clauses/eqn.h"
+#include "termtool/lib/dstr.h"
+#include "termtool/lib/memory.h"
 #include "termtool/lib/scanner.h"
 
 namespace termtool::lib {
@@ -20,17 +23,21 @@ namespace termtool::clauses {
 struct ClauseSet;
 struct Evals;
 
-/// Origin of a clause or formula statement. Both strings are owned and may be absent. Records
-/// are made only by ClauseInfoAlloc (and the parsers through it), which sets `block_bytes`.
+/// Origin of a clause or formula statement. Both strings may be absent. Records are made only
+/// by ClauseInfoAlloc and the statement parsers, which set `block_bytes` and `source_ref`.
 struct ClauseInfo {
     char* name;
     char* source;
     int64_t line;
     int64_t column;
     /// Bytes of the record's block from the size classes: the record and, right after it, the
-    /// strings ClauseInfoAlloc copied. A string that lies outside the block was allocated on its
-    /// own (SecureStrdup) and is released with free().
+    /// strings copied with it. A string that lies outside the block and is not the text of
+    /// `source_ref` was allocated on its own (SecureStrdup) and is released with free().
     std::size_t block_bytes;
+    /// A counted reference to the name of the stream the statement was read from, or null. The
+    /// parsers point `source` at its text instead of copying it: every statement of a file
+    /// shares the one name.
+    termtool::lib::DStr* source_ref;
 };
 
 /// Clause property bits used by the clause layer.
@@ -95,10 +102,18 @@ struct StatementStart {
 };
 
 /// The position of the scanner's current token (takes a reference to its source).
-StatementStart statementStartAt(Scanner* in);
+inline StatementStart statementStartAt(Scanner* in) {
+    termtool::lib::Token* tok = termtool::lib::AktToken(in);
+    if (tok->source) {
+        termtool::lib::DStrAddRef(tok->source);
+    }
+    return StatementStart{tok->source, tok->line, tok->column};
+}
+
 /// Reads a statement name, a token of one of the kinds `kinds`, and returns the statement's
 /// origin record: that name (quotes included) at the position `start`, whose source reference
-/// is given back. One allocation, where clauseInfoAtToken and parseStatementName take three.
+/// the record takes over. One allocation, where clauseInfoAtToken and parseStatementName take
+/// three.
 ClauseInfo* parseStatementInfo(Scanner* in, StatementStart& start, uint64_t kinds);
 
 /// Whether the token is an identifier (TokIdent or TokIdentNum) spelled exactly `word`: TestId
@@ -155,6 +170,10 @@ constexpr int RoleWordIndex(std::string_view word) {
     }
     return -1;
 }
+
+/// Row of kRoleWords that the token spells (an identifier only), or -1: RoleWordIndex of the
+/// token's text, by one table look-up in place of a scan of kRoleWords.
+int RoleWordOf(const termtool::lib::Token* tok);
 
 /// The set of the list `words`; evaluated while compiling, where an unknown word is an error.
 consteval RoleWordSet RoleWordSetOf(const char* words) {
@@ -347,5 +366,137 @@ double ClauseOrientWeight(const Clause* clause,
                           long vweight,
                           long fweight,
                           bool count_eq_encoding);
+
+}  // namespace termtool::clauses
+
+// Statement heads: the name with the origin record and the TSTP role, read inline by the
+// statement parsers of clauses and formulas. Every statement reads them once, so they are
+// inlined into the parsers instead of costing calls (the out-of-line forms are declared above).
+namespace termtool::clauses {
+
+/// The key of a word in kRoleWordRows: its length (mod 16) and its first letter (mod 32). No
+/// two role words share a key (checked below), so the key names the only row a word can be.
+constexpr std::size_t roleWordKey(std::size_t length, unsigned char first) {
+    return ((length & 15) << 5) | (first & 31);
+}
+
+/// For every key, 1 + the row of kRoleWords with that key, or 0.
+struct RoleWordRows {
+    uint8_t row[16 * 32];
+};
+
+consteval RoleWordRows roleWordRows() {
+    RoleWordRows rows{};
+    for (std::size_t i = 0; i < std::size(kRoleWords); i++) {
+        std::string_view word = kRoleWords[i].word;
+        if (word.size() < 4) {
+            throw "sameBytes compares at least 4 bytes";
+        }
+        uint8_t& slot = rows.row[roleWordKey(word.size(), static_cast<unsigned char>(word[0]))];
+        if (slot != 0) {
+            throw "two role words share a key";
+        }
+        slot = static_cast<uint8_t>(i + 1);
+    }
+    return rows;
+}
+
+inline constexpr RoleWordRows kRoleWordRows = roleWordRows();
+
+/// Whether the `n` bytes at `a` and `b` are equal, for 4 <= n: compared in parts of 8 (or, below
+/// 8 bytes, 4) bytes, the last part ending at byte n, so that it may overlap the one before.
+/// Loads of fixed size are single instructions, where a call to memcmp costs more than these
+/// few bytes and a loop over the characters more again.
+inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+    auto part = [&](std::size_t at, auto width) {
+        decltype(width) x;
+        decltype(width) y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x == y;
+    };
+    if (n < 8) {
+        return part(0, uint32_t{}) && part(n - 4, uint32_t{});
+    }
+    for (std::size_t at = 0; at + 8 < n; at += 8) {
+        if (!part(at, uint64_t{})) {
+            return false;
+        }
+    }
+    return part(n - 8, uint64_t{});
+}
+
+/// RoleWordOf, inlined.
+[[gnu::always_inline]] inline int roleWordRow(const termtool::lib::Token* tok) {
+    // The length and first letter pick the one candidate row, and only that word is compared.
+    if (!termtool::lib::TestTok(tok, termtool::lib::Identifier)) {
+        return -1;
+    }
+    auto length = static_cast<std::size_t>(termtool::lib::DStrLen(tok->literal));
+    if (length == 0) {
+        return -1;
+    }
+    const char* text = termtool::lib::DStrView(tok->literal);
+    int row = kRoleWordRows.row[roleWordKey(length, static_cast<unsigned char>(text[0]))] - 1;
+    if (row < 0 || kRoleWords[row].word.size() != length ||
+        !sameBytes(text, kRoleWords[row].word.data(), length)) {
+        return -1;
+    }
+    return row;
+}
+
+/// The rest of a TSTP role after its word: an optional "-derived", which drops the input mark.
+inline uint32_t readDerivedSuffix(Scanner* in, uint32_t type) {
+    if (termtool::lib::TestInpTok(in, termtool::lib::TokHyphen)) {
+        termtool::lib::NextToken(in);
+        AcceptWord(in, "derived");
+        return type;
+    }
+    return type | ClauseInput;
+}
+
+/// parseTSTPRole for a RoleWordSet, inlined.
+[[gnu::always_inline]] inline uint32_t readTSTPRole(Scanner* in, const RoleWordSet& legal) {
+    // The word is looked up once for the test and the type; a role word holds no digit, so the
+    // identifier that spells it is a TokIdent, as ClauseTypeParse would accept.
+    int index = roleWordRow(termtool::lib::AktToken(in));
+    if (index < 0 || (legal.members & (uint32_t{1} << index)) == 0) {
+        AcceptWord(in, "derived");
+        return CPTypeAxiom;
+    }
+    termtool::lib::NextToken(in);
+    return readDerivedSuffix(in, kRoleWords[index].type);
+}
+
+/// parseStatementInfo, inlined.
+[[gnu::always_inline]] inline ClauseInfo* readStatementInfo(Scanner* in,
+                                                            StatementStart& start,
+                                                            termtool::lib::TokenType kinds) {
+    termtool::lib::CheckInpTok(in, kinds);
+    const termtool::lib::DStr* name = termtool::lib::AktToken(in)->literal;
+    termtool::lib::DStr* source = start.source;
+    ClauseInfo* info;
+    if (source != nullptr && source->string == nullptr) [[unlikely]] {
+        // A source without a text buffer reads as "", which is copied.
+        info = ClauseInfoAlloc(termtool::lib::DStrView(name), "", start.line, start.column);
+    } else {
+        // One block holds the record and the name with its zero byte; the record points at
+        // the text of the source.
+        std::size_t name_bytes = static_cast<std::size_t>(termtool::lib::DStrLen(name)) + 1;
+        std::size_t bytes = sizeof(ClauseInfo) + name_bytes;
+        info = static_cast<ClauseInfo*>(termtool::lib::SizeClassAlloc(bytes));
+        info->name =
+            static_cast<char*>(std::memcpy(info + 1, termtool::lib::DStrView(name), name_bytes));
+        info->source = source != nullptr ? source->string : nullptr;
+        info->line = start.line;
+        info->column = start.column;
+        info->block_bytes = bytes;
+    }
+    // The record takes over the start's reference to the source.
+    info->source_ref = source;
+    start.source = nullptr;
+    termtool::lib::NextToken(in);
+    return info;
+}
 
 }  // namespace termtool::clauses

@@ -40,10 +40,17 @@ bool encodingChecked(const TermCell* t) {
 }
 
 /// The walk's stack, kept from one check to the next so that a check allocates nothing once it
-/// has grown (a check never starts another one).
-std::vector<TermCell*>& encodingCheckStack() {
-    static std::vector<TermCell*> stack;
-    return stack;
+/// has grown (a check never starts another one). A vector is constant-initialised, so this
+/// static needs no guard.
+std::vector<TermCell*> encoding_check_stack;
+
+/// Ends the run: the input term holds the encoding symbol `f`. Kept out of the walk, which
+/// then needs fewer registers.
+[[gnu::noinline, gnu::cold]] void encodingSymbolError(Scanner* in, const Signature* sig, long f) {
+    AktTokenError(in,
+                  ErrStrPrintf("Symbol %s of the internal formula encoding used in input",
+                               SigFindName(sig, f)),
+                  false);
 }
 
 /// The symbols that encode formulas ($eqn, $not, $qall, ...) may not occur in input terms:
@@ -52,17 +59,14 @@ std::vector<TermCell*>& encodingCheckStack() {
 /// stacks only the other unchecked ones, so that the common atom (a new top over checked
 /// arguments) stacks nothing. The caller skips a checked term (encodingChecked), the most
 /// common case, without the cost of a call.
-void checkNoEncodingSymbols(Scanner* in, TermBank* bank, TermCell* term) {
+[[gnu::noinline]] void checkNoEncodingSymbols(Scanner* in, TermBank* bank, TermCell* term) {
     const Signature* sig = bank->sig;
-    std::vector<TermCell*>& stack = encodingCheckStack();
+    std::vector<TermCell*>& stack = encoding_check_stack;
     stack.clear();
     TermCell* t = term;
     for (;;) {
-        if (isEncodingSymbol(sig, t->f_code)) {
-            AktTokenError(in,
-                          ErrStrPrintf("Symbol %s of the internal formula encoding used in input",
-                                       SigFindName(sig, t->f_code)),
-                          false);
+        if (isEncodingSymbol(sig, t->f_code)) [[unlikely]] {
+            encodingSymbolError(in, sig, t->f_code);
         }
         TermCellSetProp(t, kEncodingChecked);
         TermCell* next = nullptr;
@@ -86,10 +90,39 @@ void checkNoEncodingSymbols(Scanner* in, TermBank* bank, TermCell* term) {
     }
 }
 
-TermCell* parseTerm(Scanner* in, TermBank* bank) {
+/// checkNoEncodingSymbols of an unchecked term, its top cell and new constant arguments tested
+/// here: the common new atom over arguments checked before or new constants costs no walk.
+/// The walk, kept out of line so that this test needs few registers, runs on each other
+/// unchecked argument; the arguments are taken last first, as the walk would go on from the
+/// top itself, so that a term with several such symbols reports the same one.
+[[gnu::noinline]] void checkNewTerm(Scanner* in, TermBank* bank, TermCell* t) {
+    if (isEncodingSymbol(bank->sig, t->f_code)) [[unlikely]] {
+        encodingSymbolError(in, bank->sig, t->f_code);
+    }
+    TermCellSetProp(t, kEncodingChecked);
+    for (long i = t->arity; i-- > 0;) {
+        TermCell* arg = t->args[i];
+        if (encodingChecked(arg)) {
+            continue;
+        }
+        if (arg->arity == 0) {
+            // A new constant: its symbol is all there is to test.
+            if (isEncodingSymbol(bank->sig, arg->f_code)) [[unlikely]] {
+                encodingSymbolError(in, bank->sig, arg->f_code);
+            }
+            TermCellSetProp(arg, kEncodingChecked);
+        } else {
+            checkNoEncodingSymbols(in, bank, arg);
+        }
+    }
+}
+
+/// A term of an atom, checked (inlined into the atom readers: it runs for every side of every
+/// atom, and the check of a term seen before is one test).
+[[gnu::always_inline]] inline TermCell* parseTerm(Scanner* in, TermBank* bank) {
     TermCell* t = TBTermParse(in, bank);
     if (!encodingChecked(t)) {
-        checkNoEncodingSymbols(in, bank, t);
+        checkNewTerm(in, bank, t);
     }
     return t;
 }

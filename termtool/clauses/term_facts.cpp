@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "termtool/lib/errors.h"
 #include "termtool/lib/output.h"
 #include "termtool/lib/signature.h"
 #include "termtool/lib/term_bank.h"
@@ -44,12 +45,137 @@ inline bool skippedCell(const FactNames::Entry& name, const TermCell* t) {
     return name.skipped || encodingCell(t);
 }
 
-// An element found inside the printed text of another one: its symbol name and its own
-// printed text both start at `start` of the output (the text begins with the name).
+// A growable array of plain items for the writer's records: appending is a comparison and a
+// store, inline, and growing (doubling) is a call of its own, so that the appends in the
+// printing loop stay small (std::vector's may be left out of line).
+template <typename T>
+class Record {
+public:
+    std::size_t size() const { return m_size; }
+
+    bool empty() const { return m_size == 0; }
+
+    T& operator[](std::size_t i) { return m_items[i]; }
+
+    const T* begin() const { return m_items; }
+
+    const T* end() const { return m_items + m_size; }
+
+    void push_back(const T& item) {
+        if (m_size == m_capacity) {
+            grow();
+        }
+        m_items[m_size++] = item;
+    }
+
+    void clear() { m_size = 0; }
+
+private:
+    [[gnu::noinline]] void grow() {
+        m_storage.resize(m_capacity == 0 ? 64 : 2 * m_capacity);
+        m_items = m_storage.data();
+        m_capacity = m_storage.size();
+    }
+
+    std::vector<T> m_storage;  // holds the items; its size is the capacity
+    T* m_items = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
+// An element of the current fact whose text is in the output: one printed on its own, or one
+// found inside the printed text of another one. Its symbol name and its text both start at
+// `start` of the output (the text begins with the name); `end` is `name_end` until the
+// text's argument list is printed.
 struct Element {
     std::size_t start;
     std::size_t name_end;
     std::size_t end;
+    TermCell* cell;
+};
+
+// Where the texts of the cells shown so far in the current fact lie in the output, by cell: a
+// cell met again in a text prints the same text (its name, its arguments, the bindings of its
+// variables: nothing of it depends on where it stands), so the writer copies the text from
+// there in place of walking the cell's subterms again. Open addressing over a power-of-two
+// table of slots; a slot belongs to the current fact when it carries the current stamp, so
+// starting a fact costs no pass over the table.
+class TextIndex {
+public:
+    struct Slot {
+        const TermCell* cell;
+        std::size_t start;
+        std::size_t end;
+        std::uint64_t stamp;
+    };
+
+    // Forgets every text (a new fact, or the output the texts lay in has been written out).
+    void reset() {
+        m_stamp++;
+        m_used = 0;
+    }
+
+    // The slot of `cell`'s text, or null when it is not known.
+    const Slot* find(const TermCell* cell) const {
+        if (m_used == 0) {
+            return nullptr;
+        }
+        for (std::size_t i = home(cell);; i = (i + 1) & m_mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.stamp != m_stamp) {
+                return nullptr;
+            }
+            if (slot.cell == cell) {
+                return &slot;
+            }
+        }
+    }
+
+    // Records that `cell`'s text is [start, end) of the output (a cell is shown once per
+    // fact, so it is not known yet).
+    void insert(const TermCell* cell, std::size_t start, std::size_t end) {
+        if (2 * (m_used + 1) > m_slots.size()) {
+            grow();
+        }
+        place(cell, start, end);
+        m_used++;
+    }
+
+private:
+    std::size_t home(const TermCell* cell) const {
+        // Cells are at least 16-byte aligned: the low bits carry nothing.
+        auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(cell) >> 4);
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift) & m_mask;
+    }
+
+    void place(const TermCell* cell, std::size_t start, std::size_t end) {
+        std::size_t i = home(cell);
+        while (m_slots[i].stamp == m_stamp) {
+            i = (i + 1) & m_mask;
+        }
+        m_slots[i] = {cell, start, end, m_stamp};
+    }
+
+    // Out of line, so that `insert` stays a few instructions without register saves.
+    [[gnu::noinline]] void grow() {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        std::size_t size = old.empty() ? 256 : 2 * old.size();
+        m_slots.assign(size, Slot{nullptr, 0, 0, 0});
+        m_mask = size - 1;
+        m_shift = 64 - static_cast<unsigned>(__builtin_ctzll(size));
+        for (const Slot& slot : old) {
+            if (slot.stamp == m_stamp) {
+                place(slot.cell, slot.start, slot.end);
+            }
+        }
+    }
+
+    std::vector<Slot> m_slots;  // empty or a power of two; at most half of them in use
+    std::size_t m_mask = 0;
+    unsigned m_shift = 64;
+    std::size_t m_used = 0;     // slots of the current stamp
+    std::uint64_t m_stamp = 1;  // never 0, the stamp of unused slots
 };
 
 // A cell whose argument list is being printed. The argument array and its length are kept
@@ -89,6 +215,8 @@ public:
         m_names = names;
         m_printed = printed_before != 0;
         m_view = names->view(sig);
+        m_found.clear();
+        forgetTexts();
         startMarks(root);
         // The stack of non-variable cells still to be reached, used through locals (see
         // Cursor). Variables are never listed, so they are left out when the arguments are
@@ -103,11 +231,12 @@ public:
         std::size_t depth = 0;
         TermCell* t = root;
         while (true) {
-            mark(t);
+            TermCellSetProp(t, TPListedMark);
             const FactNames::Entry& name = entryOf(m_view, t);
             if (!skippedCell(name, t)) {
-                writeElement(t, name);
+                writeElement(t, name);  // records the mark with the element
             } else {
+                m_marked.push_back(t);
                 auto arity = static_cast<std::size_t>(t->arity);
                 if (capacity - depth < arity) {
                     m_listing.resize(2 * (depth + arity));
@@ -177,14 +306,11 @@ private:
     // buffer's sink.
     static constexpr std::size_t kSpillLimit = std::size_t{1} << 20;
 
-    // The entry of the symbol of `t` in `names`, a local copy of m_view (both are brought up
-    // to date when the symbol is past the view).
-    const FactNames::Entry& entryOf(FactNames::View& names, const TermCell* t) {
+    // The entry of the symbol of `t` in `names`, a local copy of m_view. The view holds every
+    // symbol of the signature, which gains none while a fact is written, so this is one index.
+    static const FactNames::Entry& entryOf(const FactNames::View& names, const TermCell* t) {
         auto code = static_cast<std::size_t>(t->f_code);
-        if (code >= names.count) {
-            m_names->find(m_sig, t->f_code);
-            names = m_view = m_names->view(m_sig);
-        }
+        QOV_DCHECK(code < names.count);
         return names.entries[code];
     }
 
@@ -215,13 +341,18 @@ private:
         if (t->arity == 0) {
             *c.to++ = '"';
             c.finish();
+            m_found.push_back({0, 0, 0, t});  // for its mark only: a name has no text to copy
             return;
         }
         *c.to++ = '(';
-        m_found.clear();
         std::size_t text_start = c.offset() - name.length - 1;
+        // The element itself opens its part of the record, followed by the elements found in
+        // its text.
+        std::size_t first = m_found.size();
+        m_found.push_back({text_start, text_start + name.length, text_start + name.length, t});
         printArguments(c, t);
         std::size_t text_end = c.offset();
+        completeText(first, text_end);
         c.ensure(1);
         *c.to++ = '"';
         // The found elements are copied out of this element's text, which stays in the buffer
@@ -230,7 +361,8 @@ private:
         // again: the memory a fact needs is bounded by the length of its longest text, not by
         // the length of the fact (which can be quadratic in the nesting depth).
         const char* kept = nullptr;
-        for (const Element& e : m_found) {
+        for (std::size_t i = first + 1; i < m_found.size(); i++) {
+            const Element& e = m_found[i];
             std::size_t name_length = e.name_end - e.start;
             std::size_t text_length = e.end - e.start;
             if (c.offset() >= kSpillLimit && m_out->hasSink()) {
@@ -239,6 +371,7 @@ private:
                 }
                 c.finish();
                 m_out->spill(0);
+                forgetTexts();
                 c = Cursor(m_out);
             }
             c.ensure(name_length + text_length + 8 + 16);
@@ -250,6 +383,55 @@ private:
             *c.to++ = '"';
         }
         c.finish();
+    }
+
+    // The texts of the shown cells are looked up only when a shown cell is met again in a text
+    // (in many facts never), so the index is filled lazily from the record of the fact's
+    // elements, m_found: entries before m_indexed are in the index or gone with a spill,
+    // except those whose text was still being printed when the index was filled; those go in
+    // when their text is complete.
+
+    // The text of element `index` (a cell with arguments) ends at `end`.
+    void completeText(std::size_t index, std::size_t end) {
+        Element& e = m_found[index];
+        e.end = end;
+        if (index < m_indexed) {
+            m_texts.insert(e.cell, e.start, end);
+        }
+    }
+
+    // Where the text of `t`, shown before in this fact, is in the output; null when it is not
+    // known (shown in an earlier call, not shown, or written out with a spill).
+    const TextIndex::Slot* findText(const TermCell* t) {
+        for (; m_indexed < m_found.size(); m_indexed++) {
+            const Element& e = m_found[m_indexed];
+            if (e.end > e.name_end) {  // complete, with an argument list
+                m_texts.insert(e.cell, e.start, e.end);
+            }
+        }
+        return m_texts.find(t);
+    }
+
+    // Writes the text of `t` (after a comma if `comma`) when it is known; returns whether it
+    // did. Kept out of the printing loop, which it would otherwise crowd for the few cells
+    // that are met again.
+    [[gnu::noinline]] bool copyKnownText(Cursor& c, const TermCell* t, bool comma) {
+        const TextIndex::Slot* known = findText(t);
+        if (known == nullptr) {
+            return false;
+        }
+        std::size_t length = known->end - known->start;
+        c.ensure(length + 16 + 1);
+        *c.to = ',';
+        c.to += comma;
+        c.to = copyText(c.to, c.base + known->start, length);
+        return true;
+    }
+
+    // Forgets the texts (a new fact, or a spill has written them out).
+    void forgetTexts() {
+        m_texts.reset();
+        m_indexed = m_found.size();
     }
 
     // Copies `n` bytes in 16-byte pieces and returns the end of the copy. At least one piece
@@ -266,6 +448,17 @@ private:
             std::memmove(to + i, from + i, 16);
             i += 16;
         } while (i < n);
+        return to + n;
+    }
+
+    // Copies the text of `n` bytes at `from`, which ends at or before `to`, and returns the end
+    // of the copy: a short text in 16-byte pieces (see copyPieces), a longer one with memcpy
+    // (the two do not overlap).
+    static char* copyText(char* to, const char* from, std::size_t n) {
+        if (n <= 32) {
+            return copyPieces(to, from, n);
+        }
+        std::memcpy(to, from, n);
         return to + n;
     }
 
@@ -287,7 +480,7 @@ private:
                 c.ensure(1);
                 *c.to++ = ')';
                 if (frame.element != kNoElement) {
-                    m_found[frame.element].end = c.offset();
+                    completeText(static_cast<std::size_t>(frame.element), c.offset());
                 }
                 depth--;
                 continue;
@@ -317,12 +510,20 @@ private:
             }
             // A non-variable cell: its name, and its argument list opened.
             bool marked = TermCellQueryProp(t, TPListedMark);
-            bool listed = list && !marked;
-            if (list && marked) {
-                metMarked(t);
+            if (marked) {
+                // Nothing below a marked cell is listed here, so when it was shown before in
+                // this fact its text is copied from there. Such a cell was marked by this fact,
+                // so the unmarking need not know that it was met.
+                if (t->arity > 0 && copyKnownText(c, t, comma)) {
+                    continue;
+                }
+                if (list) {
+                    metMarked(t);
+                }
             }
+            bool listed = list && !marked;
             if (listed) {
-                mark(t);
+                TermCellSetProp(t, TPListedMark);
             }
             const FactNames::Entry& name = entryOf(names, t);
             bool shown = listed && !skippedCell(name, t);
@@ -335,7 +536,9 @@ private:
             long element = kNoElement;
             if (shown) {
                 element = static_cast<long>(m_found.size());
-                m_found.push_back({start, name_end, name_end});
+                m_found.push_back({start, name_end, name_end, t});
+            } else if (listed) {
+                m_marked.push_back(t);
             }
             if (t->arity > 0) {
                 *c.to++ = '(';
@@ -348,8 +551,9 @@ private:
         }
     }
 
-    // The record of the marks set by the last call, and of the marked cells it met at places
-    // where it lists. TBRecUnMarkTerm on that call's root clears the recorded cells directly,
+    // The record of the marks set by the last call (the cells of its elements, m_found, and the
+    // other cells it marked, m_marked), and of the marked cells it met at places where it
+    // lists. TBRecUnMarkTerm on that call's root clears the recorded cells directly,
     // and then walks the graph only from those met cells that are still marked: these were
     // marked by someone else, and every marked cell reachable from the root that the call did
     // not mark is reachable through marked cells from one of them (the call reached every
@@ -361,12 +565,6 @@ private:
         m_met.clear();
         m_marked_root = root;
         m_marked_exact = !TermCellQueryProp(root, TPListedMark);
-    }
-
-    // Marks `t`, a non-variable cell.
-    void mark(TermCell* t) {
-        TermCellSetProp(t, TPListedMark);
-        m_marked.push_back(t);
     }
 
     // `t`, a non-variable cell at a listing place, is marked already: by this call, or by
@@ -391,6 +589,9 @@ public:
         if (term != m_marked_root || !m_marked_exact) {
             return false;
         }
+        for (const Element& e : m_found) {
+            TermCellDelProp(e.cell, TPListedMark);
+        }
         for (TermCell* t : m_marked) {
             TermCellDelProp(t, TPListedMark);
         }
@@ -399,6 +600,8 @@ public:
                 TBTermDelPropReachable(t, TPListedMark, true, m_unmark_stack);
             }
         }
+        m_found.clear();
+        forgetTexts();
         m_marked.clear();
         m_met.clear();
         m_marked_root = nullptr;
@@ -408,8 +611,8 @@ public:
 private:
     TermCell* m_marked_root = nullptr;
     bool m_marked_exact = false;
-    std::vector<TermCell*> m_marked;
-    std::vector<TermCell*> m_met;  // marked cells met at listing places (repeats kept)
+    Record<TermCell*> m_marked;  // cells marked by the last call that are no elements
+    Record<TermCell*> m_met;     // marked cells met at listing places (repeats kept)
 
     OutBuffer* m_out = nullptr;
     Signature* m_sig = nullptr;
@@ -417,8 +620,10 @@ private:
     FactNames::View m_view{};          // m_names with every symbol of m_sig in it
     bool m_printed = false;            // an element was written before, so the next needs ", "
     std::vector<TermCell*> m_listing;  // storage of run's stack (its size is the capacity)
-    std::vector<Frame> m_frames;  // storage of printArguments' stack (its size is the capacity)
-    std::vector<Element> m_found;
+    std::vector<Frame> m_frames;    // storage of printArguments' stack (its size is the capacity)
+    Record<Element> m_found;        // the fact's elements with a text, in the order written
+    std::size_t m_indexed = 0;      // entries of m_found taken into m_texts (see findText)
+    TextIndex m_texts;              // where the texts of cells shown in this fact are
     std::vector<char> m_kept_text;  // a long fact's element text, kept aside while it is spilled
     std::vector<TermCell*> m_unmark_stack;
     std::vector<TermCell*> m_list_stack;
@@ -486,6 +691,14 @@ void* growBig(void* block, std::size_t old_bytes, std::size_t new_bytes) {
 }
 
 }  // namespace
+
+FactNames::View FactNames::view(const Signature* sig) {
+    auto last = static_cast<std::size_t>(std::max(sig->symbol_count, 1L));
+    if (last >= m_count) {
+        add(sig, static_cast<long>(last));
+    }
+    return {m_entries, m_count, m_long_names};
+}
 
 const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
     auto last =

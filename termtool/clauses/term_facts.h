@@ -89,10 +89,7 @@ public:
     };
 
     /// The table with every symbol of `sig` in it.
-    View view(const termtool::lib::Signature* sig) {
-        find(sig, 1);
-        return {m_entries, m_count, m_long_names};
-    }
+    View view(const termtool::lib::Signature* sig);
 
 private:
     /// Adds the entries of every symbol up to `code` and up to the signature's last one.

@@ -103,7 +103,7 @@ long parseQuantorHead(Scanner* in, TermBank* bank, std::vector<TermCell*>& vars)
 enum class FrameKind {
     kNeg,     // apply $not to the next result
     kQuant,   // bind vars[first .. first+count) around the next result
-    kParen,   // a bracketed formula: ")" follows it
+    kParen,   // TPTP: a bracketed formula: ")" follows it
     kStart,   // TSTP: the first operand of a formula was not read yet
     kChain,   // TSTP: associative chain of `op` with `left` so far
     kBinary,  // TSTP: non-associative `op` with `left`
@@ -112,11 +112,19 @@ enum class FrameKind {
 
 struct Frame {
     FrameKind kind;
+    /// TSTP: the formula of this frame (kStart, then kChain or kBinary) is bracketed, and ")"
+    /// follows it. One frame per bracket instead of a kParen frame below it: a bracket costs
+    /// one push and pop.
+    bool paren;
     long op;
     TokenType token;  // kChain: the token of `op`, which continues the chain
     TFormula* left;
     size_t first;
     size_t count;
+
+    /// Leaves the fields unset: pushFrame writes every one, so a push does not clear the frame
+    /// first.
+    Frame() {}
 };
 
 /// Pushes a frame, its fields written in place: a frame built aside and copied would be stored
@@ -126,10 +134,13 @@ void pushFrame(std::vector<Frame>& stack,
                long op,
                TFormula* left,
                size_t first,
-               size_t count) {
+               size_t count,
+               bool paren = false) {
     Frame& frame = stack.emplace_back();
     frame.kind = kind;
+    frame.paren = paren;
     frame.op = op;
+    frame.token = NoToken;
     frame.left = left;
     frame.first = first;
     frame.count = count;
@@ -144,13 +155,12 @@ TFormula* applyQuant(TermBank* bank, const Frame& f, std::vector<TermCell*>& var
     return body;
 }
 
-/// Ends the TSTP formula of the top frame; when it was bracketed, reads the ")" and drops the
-/// bracket's frame too.
+/// Ends the TSTP formula of the top frame; when it was bracketed, reads the ")".
 void closeFormula(Scanner* in, std::vector<Frame>& stack) {
+    bool paren = stack.back().paren;
     stack.pop_back();
-    if (!stack.empty() && stack.back().kind == FrameKind::kParen) {
+    if (paren) {
         AcceptInpTok(in, TokCloseParen);
-        stack.pop_back();
     }
 }
 
@@ -168,8 +178,10 @@ bool continueOrClose(Scanner* in, std::vector<Frame>& stack, bool more, TFormula
 }
 
 /// Reads the prefix operators and quantifiers of a unitary/elementary formula, pushing their
-/// frames, up to an opening bracket (pushes kParen and returns null) or an atom (returns it).
+/// frames, up to an opening bracket (returns null, after pushing a bracketed kStart frame in
+/// TSTP and a kParen frame in TPTP) or an atom (returns it).
 /// It runs for every unitary formula: inlined into both parsers, it costs no call.
+template <bool tstp>
 [[gnu::always_inline]] inline TFormula* parsePrefix(Scanner* in,
                                                     TermBank* bank,
                                                     std::vector<Frame>& stack,
@@ -184,7 +196,11 @@ bool continueOrClose(Scanner* in, std::vector<Frame>& stack, bool more, TFormula
             pushFrame(stack, FrameKind::kQuant, quantor, nullptr, first, vars.size() - first);
         } else if (TestInpTok(in, TokOpenParen)) {
             NextToken(in);
-            pushFrame(stack, FrameKind::kParen, 0, nullptr, 0, 0);
+            if constexpr (tstp) {
+                pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0, true);
+            } else {
+                pushFrame(stack, FrameKind::kParen, 0, nullptr, 0, 0);
+            }
             return nullptr;
         } else {
             return parseAtom(in, bank);
@@ -283,18 +299,19 @@ TFormula* TFormulaQuantorAlloc(TermBank* bank, long quantor, TermCell* var, TFor
 namespace {
 
 /// Work stacks of the parsers, kept between calls so that reading a formula allocates nothing
-/// once they have grown (the parsers never run nested). Both live in one record behind one
-/// guarded static, fetched once per formula.
+/// once they have grown (the parsers never run nested). Empty vectors are constant-initialised,
+/// so the record needs no guard of a function-local static.
 struct ParserStacks {
     std::vector<Frame> frames;
     std::vector<TermCell*> vars;
 };
 
+ParserStacks parser_stacks;
+
 [[gnu::always_inline]] inline ParserStacks& parserStacks() {
-    static ParserStacks stacks;
-    stacks.frames.clear();
-    stacks.vars.clear();
-    return stacks;
+    parser_stacks.frames.clear();
+    parser_stacks.vars.clear();
+    return parser_stacks;
 }
 
 }  // namespace
@@ -308,9 +325,8 @@ TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
     TFormula* result = nullptr;
     for (;;) {
         // Read one unitary formula (or open a bracket, which starts a nested formula).
-        result = parsePrefix(in, bank, stack, vars);
+        result = parsePrefix<true>(in, bank, stack, vars);
         if (result == nullptr) {
-            pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0);
             continue;
         }
         // Reduce: combine the result with the pending frames until one needs more input.
@@ -353,7 +369,7 @@ TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
                     closeFormula(in, stack);
                     break;
                 default:
-                    // kParen is always covered by the kStart frame pushed after it.
+                    // TSTP formulas push no kParen frame.
                     stack.pop_back();
                     break;
             }
@@ -367,7 +383,7 @@ TFormula* TFormulaTPTPParse(Scanner* in, TermBank* bank) {
     std::vector<Frame>& stack = stacks.frames;
     std::vector<TermCell*>& vars = stacks.vars;
     for (;;) {
-        TFormula* result = parsePrefix(in, bank, stack, vars);
+        TFormula* result = parsePrefix<false>(in, bank, stack, vars);
         if (result == nullptr) {
             continue;
         }

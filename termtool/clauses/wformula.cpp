@@ -45,15 +45,60 @@ void printFormulaBody(FILE* out, const WFormula* form, bool fullterms) {
     }
 }
 
+static_assert(sizeof(WFormula) == 4 * 2 + 8 * 8, "newWFormula writes every field of WFormula");
+
+/// A new wrapped formula with a new identity, every field written once (a record cleared
+/// first and then filled would be written twice; this runs once per statement). Takes one
+/// reference to `formula`.
+[[gnu::always_inline]] inline WFormula* newWFormula(TermBank* terms,
+                                                    Formula* formula,
+                                                    TFormula* tformula) {
+    auto* form = static_cast<WFormula*>(SizeClassAlloc(sizeof(WFormula)));
+    form->properties = 0;
+    form->ident = ++global_formula_counter;
+    form->terms = terms;
+    form->info = nullptr;
+    form->formula = formula;
+    if (formula != nullptr) {
+        formula->refcount++;
+    }
+    form->tformula = tformula;
+    form->set = nullptr;
+    form->pred = nullptr;
+    form->succ = nullptr;
+    return form;
+}
+
 /// The formula of a statement, in the representation FormulaTermEncoding selects, wrapped
 /// (inlined into the statement parsers: it runs once per statement).
 [[gnu::always_inline]] inline WFormula* parseWrapped(Scanner* in, TermBank* terms, bool tstp) {
     if (FormulaTermEncoding == 0) {
         Formula* formula = tstp ? FormulaTSTPParse(in, terms) : FormulaTPTPParse(in, terms);
-        return WFormulaAlloc(terms, formula);
+        return newWFormula(terms, formula, nullptr);
     }
     TFormula* tform = tstp ? TFormulaTSTPParse(in, terms) : TFormulaTPTPParse(in, terms);
-    return WTFormulaAlloc(terms, tform);
+    return newWFormula(terms, nullptr, tform);
+}
+
+/// fof(name, role, formula[, source[, useful_info]]): WFormulaTSTPParse, inlined into the
+/// statement reader WFormulaParse too, so that a statement costs no extra call.
+[[gnu::always_inline]] inline WFormula* parseTSTPStatement(Scanner* in, TermBank* terms) {
+    StatementStart start = statementStartAt(in);
+    AcceptWord(in, "fof");
+    AcceptInpTok(in, TokOpenParen);
+    ClauseInfo* info = readStatementInfo(in, start, kNameTokens);
+    AcceptInpTok(in, TokComma);
+    uint32_t role = readTSTPRole(in, kFOFRoles);
+    AcceptInpTok(in, TokComma);
+    WFormula* form = parseWrapped(in, terms, true);
+    if (TestInpTok(in, TokComma)) {  // most statements have no source: no call for them
+        skipTSTPSourceAndInfo(in);
+    }
+    AcceptInpTok(in, TokCloseParen);
+    AcceptInpTok(in, TokFullstop);
+    form->properties = ClauseInitial | role;
+    form->info = info;
+    return form;
 }
 
 }  // namespace
@@ -63,20 +108,11 @@ WFormula* DefaultWFormulaAlloc() {
 }
 
 WFormula* WFormulaAlloc(TermBank* terms, Formula* formula) {
-    WFormula* form = DefaultWFormulaAlloc();
-    form->ident = ++global_formula_counter;
-    form->terms = terms;
-    form->formula = formula;
-    if (formula != nullptr) {
-        formula->refcount++;
-    }
-    return form;
+    return newWFormula(terms, formula, nullptr);
 }
 
 WFormula* WTFormulaAlloc(TermBank* terms, TFormula* tformula) {
-    WFormula* form = WFormulaAlloc(terms, nullptr);
-    form->tformula = tformula;
-    return form;
+    return newWFormula(terms, nullptr, tformula);
 }
 
 void WFormulaFree(WFormula* form) {
@@ -103,7 +139,7 @@ WFormula* WFormulaParse(Scanner* in, TermBank* terms) {
         case TPTPFormat:
             return WFormulaTPTPParse(in, terms);
         default:
-            return WFormulaTSTPParse(in, terms);
+            return parseTSTPStatement(in, terms);
     }
 }
 
@@ -111,7 +147,7 @@ WFormula* WFormulaTPTPParse(Scanner* in, TermBank* terms) {
     StatementStart start = statementStartAt(in);
     AcceptWord(in, "input_formula");
     AcceptInpTok(in, TokOpenParen);
-    ClauseInfo* info = parseStatementInfo(in, start, kNameTokens);
+    ClauseInfo* info = readStatementInfo(in, start, kNameTokens);
     AcceptInpTok(in, TokComma);
     CheckInpId(in, "axiom|hypothesis|negated_conjecture|conjecture|lemma|unknown");
     uint32_t type = CPTypeAxiom;
@@ -133,20 +169,7 @@ WFormula* WFormulaTPTPParse(Scanner* in, TermBank* terms) {
 }
 
 WFormula* WFormulaTSTPParse(Scanner* in, TermBank* terms) {
-    StatementStart start = statementStartAt(in);
-    AcceptWord(in, "fof");
-    AcceptInpTok(in, TokOpenParen);
-    ClauseInfo* info = parseStatementInfo(in, start, kNameTokens);
-    AcceptInpTok(in, TokComma);
-    uint32_t role = parseTSTPRole(in, kFOFRoles);
-    AcceptInpTok(in, TokComma);
-    WFormula* form = parseWrapped(in, terms, true);
-    skipTSTPSourceAndInfo(in);
-    AcceptInpTok(in, TokCloseParen);
-    AcceptInpTok(in, TokFullstop);
-    form->properties = ClauseInitial | role;
-    form->info = info;
-    return form;
+    return parseTSTPStatement(in, terms);
 }
 
 void WFormulaTPTPPrint(FILE* out, const WFormula* form, bool fullterms) {

@@ -25,8 +25,19 @@ bool SizeClassCaching = false;
 bool SizeClassCaching = true;
 #endif
 
+namespace {
+
+char* mapHugePages(std::size_t length);
+
+void* mapChunk(std::size_t bytes) {
+    return mapHugePages(bytes);
+}
+
+}  // namespace
+
 void* (*MemSystemMalloc)(std::size_t size) = std::malloc;
 void* (*MemSystemRealloc)(void* block, std::size_t size) = std::realloc;
+void* (*MemSystemMapHuge)(std::size_t bytes) = mapChunk;
 
 namespace {
 
@@ -42,7 +53,8 @@ struct ChunkHeader {
     std::size_t carved;     // blocks carved and not yet given back by a flush
     std::size_t free_seen;  // scratch of the flush: its blocks found on the free lists
     std::size_t bytes;      // size of the chunk, header included
-    void* system;           // the system block holding the chunk (given back with free())
+    void* system;           // the system block holding the chunk (given back with free()),
+                            // null for a mapping of huge pages (given back with munmap())
 };
 
 constexpr std::size_t kChunkHeaderBytes = 32;
@@ -65,24 +77,25 @@ bool inChunk(const char* chunk, const void* block) {
 }
 
 // A new chunk of `bytes` from the system, registered and made the arena. A chunk of huge-page
-// size or more starts on a huge-page boundary (the system block is larger by that alignment)
-// and is advised for huge pages; the advice may be ignored, which changes nothing else.
+// size or more is a mapping of its own of whole huge pages on a huge-page boundary, advised
+// for huge pages (the advice may be ignored, which changes nothing else): no address space is
+// spent on aligning it, and no page of it is touched before a block is carved there.
 // When the system cannot give that much, the chunk has the first size and the growth starts
 // over: memory runs out only when a chunk of that size cannot be had, with or without the flush.
 [[maybe_unused]] void takeChunk(std::size_t bytes) {
-    std::size_t align = bytes >= kMemHugePageBytes ? kMemHugePageBytes : 0;
-    auto* system = static_cast<char*>(MemSystemMalloc(bytes + align));
-    if (system == nullptr) {
+    char* system = nullptr;
+    char* chunk = nullptr;
+    if (bytes >= kMemHugePageBytes) {
+        chunk = static_cast<char*>(MemSystemMapHuge(bytes));
+    } else {
+        system = static_cast<char*>(MemSystemMalloc(bytes));
+        chunk = system;
+    }
+    if (chunk == nullptr) {
         bytes = kMemChunkBytes;
-        align = 0;
         next_chunk_bytes = kMemChunkBytes;
         system = static_cast<char*>(SecureMalloc(bytes));
-    }
-    char* chunk = system;
-    if (align != 0) {
-        std::size_t offset = reinterpret_cast<std::uintptr_t>(system) % align;
-        chunk = system + (offset == 0 ? 0 : align - offset);
-        madvise(chunk, bytes, MADV_HUGEPAGE);
+        chunk = system;
     }
     chunks().push_back(chunk);
     arena_chunk = reinterpret_cast<ChunkHeader*>(chunk);
@@ -102,6 +115,8 @@ char* sortedChunkOf(const std::vector<char*>& sorted, const void* block) {
     }
     return *(after - 1);
 }
+
+void releaseEmptySharedPages();
 
 // Empties every list. Blocks of the system go back one by one; carved blocks go back to their
 // chunk (they are no longer counted as carved), and a chunk with no carved block left goes back
@@ -133,9 +148,14 @@ void flushLists() {
             arena_chunk = nullptr;
             mem_arena = MemArena{};
         }
-        std::free(header->system);
+        if (header->system != nullptr) {
+            std::free(header->system);
+        } else {
+            munmap(header, header->bytes);
+        }
         return true;
     });
+    releaseEmptySharedPages();
 }
 
 // First step of the out-of-memory path: note the shortage and give all cached blocks back
@@ -181,46 +201,57 @@ constexpr bool kBigMappings = false;
 constexpr bool kBigMappings = true;
 #endif
 
-// Whether a big block of `bytes` is a plain calloc block (else it has a header).
+// Whether a big block of `bytes` is a plain calloc block.
 bool isPlainBig(std::size_t bytes) {
     return !kBigMappings || bytes < kMemHugeMinBytes;
 }
-
-// The 64 bytes before a big block of the huge-page sizes: where its memory came from and how
-// much of it the block may use.
-struct BigHeader {
-    char* system;          // start of the mapping or of the calloc block
-    std::size_t length;    // bytes of the mapping; 0 for a calloc block
-    std::size_t capacity;  // bytes usable from the block on
-};
-
-constexpr std::size_t kBigHeaderBytes = 64;
-static_assert(sizeof(BigHeader) <= kBigHeaderBytes);
 
 // The page size MemPopulate rounds to (inwards, so that it asks for no page outside the
 // block); where the system's pages are larger, it refuses the range, and the hint goes unused.
 constexpr std::uintptr_t kPageBytes = 4096;
 
-BigHeader* bigHeader(const void* block) {
-    return reinterpret_cast<BigHeader*>(const_cast<char*>(static_cast<const char*>(block)) -
-                                        kBigHeaderBytes);
+// Big blocks keep no header: everything about one follows from its address and the size its
+// caller gives with it, so that a table of exactly one huge page takes exactly one.
+// - A block of less than a huge page is carved from a shared page: a mapping of one huge page,
+//   whose blocks are laid one after the other, each on a 4 KB boundary. The tables that double
+//   (the old one is released once the new one is filled) then share huge pages instead of
+//   each taking a whole one. A page's part never handed out is still zero; released blocks are
+//   not carved again, as their bytes are not.
+// - A larger block has a mapping of its own of its size rounded up to whole huge pages.
+// The shared pages are listed in a small registry, which tells a carved block from one with a
+// mapping of its own; with the registry full, a small block gets a mapping of its own as well.
+struct SharedPage {
+    char* start;       // the mapping of kMemHugePageBytes
+    char* next;        // [next, start + kMemHugePageBytes) has never been handed out
+    std::size_t live;  // blocks carved from it and not yet released
+};
+
+constexpr int kMaxSharedPages = 64;
+SharedPage shared_pages[kMaxSharedPages];
+int shared_page_count = 0;
+
+// Bytes of a shared page never handed out.
+std::size_t freshBytes(const SharedPage& page) {
+    return static_cast<std::size_t>(page.start + kMemHugePageBytes - page.next);
 }
 
-void* setHeader(char* system, std::size_t length, std::size_t capacity) {
-    auto* header = reinterpret_cast<BigHeader*>(system);
-    header->system = system;
-    header->length = length;
-    header->capacity = capacity;
-    return system + kBigHeaderBytes;
+// Bytes of a block of `bytes` carved from a shared page.
+std::size_t carvedBytes(std::size_t bytes) {
+    return (bytes + kPageBytes - 1) & ~(kPageBytes - 1);
 }
 
-// Bytes of the mapping for a block of `bytes`, header included: whole huge pages; 0 when that
-// is more than the address space.
+// Whether a block of `bytes` (not plain) is carved from a shared page when there is room.
+bool isSharedSize(std::size_t bytes) {
+    return bytes < kMemHugePageBytes;
+}
+
+// Bytes of the mapping of its own for a block of `bytes`: whole huge pages; 0 when that is
+// more than the address space.
 std::size_t mappingLength(std::size_t bytes) {
-    if (bytes > SIZE_MAX - kBigHeaderBytes - 2 * kMemHugePageBytes) {
+    if (bytes > SIZE_MAX - 2 * kMemHugePageBytes) {
         return 0;
     }
-    return (bytes + kBigHeaderBytes + kMemHugePageBytes - 1) & ~(kMemHugePageBytes - 1);
+    return (bytes + kMemHugePageBytes - 1) & ~(kMemHugePageBytes - 1);
 }
 
 // The block `attempt` gives, with the one retry after the flush of the out-of-memory path.
@@ -237,50 +268,191 @@ void* withRetry(Attempt attempt) {
     return system;
 }
 
-// A block of the huge-page sizes in a mapping of its own: whole huge pages on a huge-page
-// boundary (a mapping one huge page longer is cut to the aligned part), advised for huge
-// pages; the advice may be ignored, which changes nothing else. Null when the system gives no
-// mapping.
-void* mapBig(std::size_t bytes) {
-    std::size_t length = mappingLength(bytes);
-    if (length == 0) {
-        return nullptr;
-    }
-    void* raw = mmap(nullptr,
-                     length + kMemHugePageBytes,
-                     PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS,
-                     -1,
-                     0);
+// `length` bytes (whole huge pages) of fresh memory, on a huge-page boundary when the address
+// space allows it, advised for huge pages; the advice may be ignored, which changes nothing
+// else. The system usually places a new mapping right below the last one, which ends on a
+// boundary when ours all do: the mapping is asked for at its exact size first, and only one
+// that lands elsewhere is made again one huge page longer and cut to the aligned part. When
+// that fails, the first unaligned mapping does. Null when the system gives no mapping.
+char* mapHugePages(std::size_t length) {
+    constexpr int kProt = PROT_READ | PROT_WRITE;
+    constexpr int kFlags = MAP_PRIVATE | MAP_ANONYMOUS;
+    void* raw = mmap(nullptr, length, kProt, kFlags, -1, 0);
     if (raw == MAP_FAILED) {
         return nullptr;
     }
-    auto* start = static_cast<char*>(raw);
-    std::size_t misalignment = reinterpret_cast<std::uintptr_t>(start) % kMemHugePageBytes;
-    std::size_t head = misalignment == 0 ? 0 : kMemHugePageBytes - misalignment;
-    if (head != 0) {
-        munmap(start, head);
+    auto* mapping = static_cast<char*>(raw);
+    if (reinterpret_cast<std::uintptr_t>(mapping) % kMemHugePageBytes != 0) {
+        void* wider = mmap(nullptr, length + kMemHugePageBytes, kProt, kFlags, -1, 0);
+        if (wider != MAP_FAILED) {
+            munmap(mapping, length);
+            auto* start = static_cast<char*>(wider);
+            std::size_t misalignment =
+                reinterpret_cast<std::uintptr_t>(start) % kMemHugePageBytes;
+            std::size_t head = misalignment == 0 ? 0 : kMemHugePageBytes - misalignment;
+            if (head != 0) {
+                munmap(start, head);
+            }
+            if (head != kMemHugePageBytes) {
+                munmap(start + head + length, kMemHugePageBytes - head);
+            }
+            mapping = start + head;
+        }
     }
-    if (head != kMemHugePageBytes) {
-        munmap(start + head + length, kMemHugePageBytes - head);
-    }
-    char* mapping = start + head;
     madvise(mapping, length, MADV_HUGEPAGE);
-    return setHeader(mapping, length, length - kBigHeaderBytes);
+    return mapping;
 }
 
-// Lengthens the mapping of `block` in place to hold `bytes`; false when the address space
-// after it is taken (the mapping is then unchanged).
-bool extendMapping(void* block, std::size_t bytes) {
-    BigHeader* header = bigHeader(block);
+// A block of the huge-page sizes in a mapping of its own; null when the system gives none.
+void* mapOwn(std::size_t bytes) {
     std::size_t length = mappingLength(bytes);
-    if (length == 0 || mremap(header->system, header->length, length, 0) == MAP_FAILED) {
-        return false;
+    return length == 0 ? nullptr : mapHugePages(length);
+}
+
+// The shared page holding `block`, or null.
+SharedPage* sharedPageOf(const void* block) {
+    auto address = reinterpret_cast<std::uintptr_t>(block);
+    for (int i = 0; i < shared_page_count; i++) {
+        // Compared as numbers: the block need not lie in the page at all.
+        if (address - reinterpret_cast<std::uintptr_t>(shared_pages[i].start) <
+            kMemHugePageBytes) {
+            return &shared_pages[i];
+        }
     }
-    madvise(header->system, length, MADV_HUGEPAGE);
-    header->length = length;
-    header->capacity = length - kBigHeaderBytes;
-    return true;
+    return nullptr;
+}
+
+// Gives the shared `page` back to the system and drops it from the registry.
+void unmapSharedPage(SharedPage* page) {
+    munmap(page->start, kMemHugePageBytes);
+    *page = shared_pages[shared_page_count - 1];
+    shared_page_count--;
+}
+
+// A block of `bytes` (a shared size) carved from the shared page whose fresh part fits it
+// most tightly (so that large fresh parts stay for large blocks), or from a new shared page;
+// null when the registry is full or the system gives no page.
+void* carveShared(std::size_t bytes) {
+    std::size_t size = carvedBytes(bytes);
+    SharedPage* best = nullptr;
+    for (int i = 0; i < shared_page_count; i++) {
+        SharedPage& page = shared_pages[i];
+        if (freshBytes(page) >= size && (best == nullptr || freshBytes(page) < freshBytes(*best))) {
+            best = &page;
+        }
+    }
+    if (best == nullptr) {
+        if (shared_page_count == kMaxSharedPages) {
+            return nullptr;
+        }
+        char* start = mapHugePages(kMemHugePageBytes);
+        if (start == nullptr) {
+            return nullptr;
+        }
+        best = &shared_pages[shared_page_count++];
+        *best = SharedPage{start, start, 0};
+    }
+    void* block = best->next;
+    best->next += size;
+    best->live++;
+    return block;
+}
+
+// Called when none of the blocks of the shared `page` is in use any more. One such page is
+// kept, the one with the most room for another block, so that a table released just before
+// the next one is made leaves its page's fresh part to it instead of a new page being faulted
+// in; the others go back to the system.
+void pageEmptied(SharedPage* page) {
+    if (freshBytes(*page) < kMemHugeMinBytes) {
+        unmapSharedPage(page);
+        return;
+    }
+    for (int i = 0; i < shared_page_count; i++) {
+        SharedPage* other = &shared_pages[i];
+        if (other != page && other->live == 0) {
+            unmapSharedPage(freshBytes(*other) < freshBytes(*page) ? other : page);
+            return;
+        }
+    }
+}
+
+// Gives back the shared page kept with none of its blocks in use (see pageEmptied): part of
+// the flush, which leaves no memory cached.
+void releaseEmptySharedPages() {
+    for (int i = shared_page_count - 1; i >= 0; i--) {
+        if (shared_pages[i].live == 0) {
+            unmapSharedPage(&shared_pages[i]);
+        }
+    }
+}
+
+// A fresh, zero block of `bytes` (not plain): carved from a shared page or in a mapping of its
+// own; null when the system gives neither.
+void* newBig(std::size_t bytes) {
+    if (isSharedSize(bytes)) {
+        if (void* block = carveShared(bytes)) {
+            return block;
+        }
+    }
+    return mapOwn(bytes);
+}
+
+// Releases the block of `bytes` (not plain): a carved one leaves its page, which goes back to
+// the system once none of its blocks is in use (but see pageEmptied); one with a mapping of
+// its own goes back at once.
+void releaseBig(void* block, std::size_t bytes) {
+    if (SharedPage* page = isSharedSize(bytes) ? sharedPageOf(block) : nullptr) {
+        page->live--;
+        if (page->live == 0) {
+            pageEmptied(page);
+        }
+        return;
+    }
+    munmap(block, mappingLength(bytes));
+}
+
+// Grows the block of `old_bytes` (not plain) to `new_bytes` without copying, when it can:
+// a block carved last from its shared page takes more of the page's fresh part; a mapping of
+// its own has room up to its whole huge pages, is lengthened where the address space after it
+// is free, and else has its pages moved by the system to a new place with room (no byte is
+// copied or touched). Null when none of this works.
+void* growInPlace(void* block, std::size_t old_bytes, std::size_t new_bytes) {
+    auto* b = static_cast<char*>(block);
+    SharedPage* page = isSharedSize(old_bytes) ? sharedPageOf(block) : nullptr;
+    if (page != nullptr) {
+        if (b + carvedBytes(old_bytes) == page->next && isSharedSize(new_bytes) &&
+            static_cast<std::size_t>(page->start + kMemHugePageBytes - b) >=
+                carvedBytes(new_bytes)) {
+            page->next = b + carvedBytes(new_bytes);
+            return block;
+        }
+        return nullptr;
+    }
+    std::size_t old_length = mappingLength(old_bytes);
+    std::size_t new_length = mappingLength(new_bytes);
+    if (new_length == 0) {
+        return nullptr;
+    }
+    if (new_length == old_length) {
+        return block;
+    }
+    if (mremap(block, old_length, new_length, 0) != MAP_FAILED) {
+        madvise(block, new_length, MADV_HUGEPAGE);
+        return block;
+    }
+    // The pages move to a place of the new length on a huge-page boundary, so that the huge
+    // pages stay whole; the place is taken as a mapping first and then replaced.
+    char* place = mapHugePages(new_length);
+    if (place == nullptr) {
+        return nullptr;
+    }
+    void* moved = mremap(block, old_length, new_length, MREMAP_MAYMOVE | MREMAP_FIXED, place);
+    if (moved == MAP_FAILED) {
+        munmap(place, new_length);
+        return nullptr;
+    }
+    madvise(moved, new_length, MADV_HUGEPAGE);
+    return moved;
 }
 
 }  // namespace
@@ -289,15 +461,7 @@ void* MemBigAlloc(std::size_t bytes) {
     if (isPlainBig(bytes)) {
         return SecureCalloc(bytes);
     }
-    if (void* block = mapBig(bytes)) {
-        return block;
-    }
-    if (bytes > SIZE_MAX - kBigHeaderBytes) {
-        prepareRetry();
-        outOfMemory(true);
-    }
-    auto* system = static_cast<char*>(SecureCalloc(bytes + kBigHeaderBytes));
-    return setHeader(system, 0, bytes);
+    return withRetry([bytes] { return newBig(bytes); });
 }
 
 void* MemBigGrow(void* block, std::size_t old_bytes, std::size_t new_bytes) {
@@ -307,10 +471,8 @@ void* MemBigGrow(void* block, std::size_t old_bytes, std::size_t new_bytes) {
         return withRetry([block, new_bytes] { return std::realloc(block, new_bytes); });
     }
     if (!isPlainBig(old_bytes)) {
-        BigHeader* header = bigHeader(block);
-        if (new_bytes <= header->capacity ||
-            (header->length != 0 && extendMapping(block, new_bytes))) {
-            return block;
+        if (void* grown = growInPlace(block, old_bytes, new_bytes)) {
+            return grown;
         }
     }
     void* grown = MemBigAlloc(new_bytes);
@@ -327,16 +489,19 @@ void MemBigFree(void* block, std::size_t bytes) {
         std::free(block);
         return;
     }
-    BigHeader* header = bigHeader(block);
-    if (header->length != 0) {
-        munmap(header->system, header->length);
-    } else {
-        std::free(header->system);
-    }
+    releaseBig(block, bytes);
 }
 
 bool MemBigIsMapped(const void* block, std::size_t bytes) {
-    return !isPlainBig(bytes) && bigHeader(block)->length != 0;
+    return !isPlainBig(bytes) && block != nullptr;
+}
+
+bool MemBigIsShared(const void* block, std::size_t bytes) {
+    return !isPlainBig(bytes) && isSharedSize(bytes) && sharedPageOf(block) != nullptr;
+}
+
+int MemBigSharedPages() {
+    return shared_page_count;
 }
 
 void SetMemoryLimit(rlim_t limit) {
@@ -388,7 +553,7 @@ void* MemCarveBlockFromNewChunk(std::size_t size) {
 #else
     // The rest of the old chunk (under 1032 bytes) stays unused.
     takeChunk(next_chunk_bytes);
-    next_chunk_bytes = std::min(next_chunk_bytes * 2, kMemMaxChunkBytes);
+    next_chunk_bytes = std::clamp(next_chunk_bytes * 2, kMemHugePageBytes, kMemMaxChunkBytes);
     return MemCarveBlock(size);
 #endif
 }

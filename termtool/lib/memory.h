@@ -7,11 +7,13 @@
 // block is given back with the size it was allocated with.
 // With caching on, a size whose list is empty gets its new blocks carved from chunks of the
 // system instead of one system allocation each; sanitizer builds take every block from the
-// system, so that the sanitizer sees the bounds of each. The first chunk is one huge page of
-// 2 MB, each new one has twice as many bytes up to 8 MB; chunks of 2 MB or more are aligned to
-// 2 MB and asked to be backed by huge pages, so that a program that keeps many small records
-// takes one page fault per 2 MB of them. When the system refuses a chunk, one of 64 KB is taken
-// and the growth starts over from there.
+// system, so that the sanitizer sees the bounds of each. The first chunk has 64 KB in small
+// pages, so that a short run touches only the few pages it uses (a huge page costs its 2 MB
+// cleared, whatever part is used); the next is one huge page of 2 MB, each one after it has
+// twice as many bytes up to 8 MB. Chunks of 2 MB or more are aligned to 2 MB and asked to be
+// backed by huge pages, so that a program that keeps many small records takes one page fault
+// per 2 MB of them. When the system refuses a chunk, one of 64 KB is taken and the growth
+// starts over from there.
 #pragma once
 
 #include <sys/resource.h>
@@ -47,9 +49,12 @@ extern FreeMemList free_mem_list;
 /// comes from the system. Default: true, false under AddressSanitizer.
 extern bool SizeClassCaching;
 
-/// Test seam: the system allocation functions used by the secure functions (malloc, realloc).
+/// Test seam: the system allocation functions used by the secure functions (malloc, realloc),
+/// and the mapping of `bytes` (whole huge pages, aligned to them; null when refused) that the
+/// size-class chunks of the huge-page sizes come from.
 extern void* (*MemSystemMalloc)(std::size_t size);
 extern void* (*MemSystemRealloc)(void* block, std::size_t size);
+extern void* (*MemSystemMapHuge)(std::size_t bytes);
 
 /// Allocates `size` bytes; never returns null. On failure: flush the free lists, retry once,
 /// then end with "# Failure: Resource limit exceeded (memory)", "# SZS status: ResourceOut",
@@ -77,7 +82,8 @@ char* SecureStrdup(const char* text);
 char* SecureStrndup(const char* text, std::size_t n);
 
 /// Gives every cached block back to the system (with Verbose: a message on stderr first) and
-/// leaves every list empty. Carved blocks go back with their chunk: a chunk whose blocks are
+/// leaves every list empty; a shared huge page of the big blocks kept with none of its blocks in
+/// use goes back as well. Carved blocks go back with their chunk: a chunk whose blocks are
 /// all free is released, the free blocks of a chunk that still holds blocks in use stay unused
 /// with it.
 void MemFlushFreeList();
@@ -103,12 +109,13 @@ void MemCheckBlockSize(const void* block, std::size_t size);
 /// it).
 inline constexpr std::size_t kMemChunkBytes = 64 * 1024;
 /// Bytes of the largest chunks; every chunk after the first has twice the bytes of the one
-/// before, up to this size.
+/// before, at least one huge page and up to this size.
 inline constexpr std::size_t kMemMaxChunkBytes = 8 * 1024 * 1024;
 /// Chunks of at least this size are aligned to it and advised for huge pages.
 inline constexpr std::size_t kMemHugePageBytes = 2 * 1024 * 1024;
-/// Bytes of the first chunk that new cached blocks are carved from: one huge page.
-inline constexpr std::size_t kMemFirstChunkBytes = kMemHugePageBytes;
+/// Bytes of the first chunk that new cached blocks are carved from: small pages, touched as
+/// they are used.
+inline constexpr std::size_t kMemFirstChunkBytes = 64 * 1024;
 
 /// The chunk new blocks are carved from: [next, end) is still free, and `carved` is the chunk's
 /// count of blocks carved from it. All null while there is no such chunk.
@@ -200,14 +207,17 @@ void SizeClassDelete(T* record) {
 }
 
 /// Large arrays that get filled: the grown tables of the term banks and of the signature.
-/// A block of at least kMemHugeMinBytes lies in a mapping of its own, whole huge pages aligned
-/// to kMemHugePageBytes and advised for huge pages, so that filling it takes one page fault per
-/// 2 MB instead of one per 4 KB (a table that may stay mostly empty is better off with
-/// SecureCalloc: a huge page counts whole once touched). A smaller block comes from calloc,
-/// so that the memory of small tables released is used again.
+/// A block of at least kMemHugeMinBytes lies in memory advised for huge pages, so that filling
+/// it takes one page fault per 2 MB instead of one per 4 KB (a table that may stay mostly
+/// empty is better off with SecureCalloc: a huge page counts whole once touched). A block of
+/// a huge page or more has a mapping of its own of whole huge pages, nothing else: a table of
+/// exactly 2 MB takes one huge page. A smaller one is carved from a huge page shared with the
+/// other such blocks, so that the tables of a doubling series (each released once the next
+/// is filled) share pages. A smaller block comes from calloc, so that the memory of small
+/// tables released is used again.
 /// Sanitizer builds take every block from calloc, so that the sanitizer sees its bounds. When
-/// no mapping can be had, the block comes from calloc as well; a failing calloc or realloc
-/// ends the program as SecureMalloc does.
+/// the system gives no memory, the cached blocks are given back for one retry; a second
+/// failure ends the program as SecureMalloc does.
 inline constexpr std::size_t kMemHugeMinBytes = 256 * 1024;
 
 /// A new block of `bytes` bytes, all zero, aligned to 16 bytes; release with
@@ -215,18 +225,28 @@ inline constexpr std::size_t kMemHugeMinBytes = 256 * 1024;
 void* MemBigAlloc(std::size_t bytes);
 
 /// Resizes a block of `old_bytes` from MemBigAlloc or MemBigGrow to `new_bytes` (not smaller):
-/// the first `old_bytes` are kept, the others are undefined. A mapped block grows in place when
-/// it has room or the address space after it is free, a calloc block through realloc while it
-/// stays below the mapping sizes; otherwise the content is copied to a new block and the old
-/// one is released. Returns the block to use from now on (of `new_bytes`).
+/// the first `old_bytes` are kept, the others are undefined. Without copying where it can: a
+/// block of its own mapping has room up to its whole huge pages and then grows in place or
+/// has its pages moved by the system; a shared block carved last takes more of its page; a
+/// calloc block grows through realloc while it stays below the mapping sizes. Otherwise the
+/// content is copied to a new block and the old one is released. Returns the block to use from
+/// now on (of `new_bytes`).
 void* MemBigGrow(void* block, std::size_t old_bytes, std::size_t new_bytes);
 
 /// Releases a block of MemBigAlloc or MemBigGrow of `bytes` (the size it was given for; null is
-/// ignored): a mapping goes back to the system at once.
+/// ignored): a mapping of its own goes back to the system at once, a shared page once none of
+/// its blocks is in use and blocks are carved from another.
 void MemBigFree(void* block, std::size_t bytes);
 
-/// Whether the block of `bytes` (from MemBigAlloc) lies in a mapping of its own.
+/// Whether the block of `bytes` (from MemBigAlloc) lies in memory advised for huge pages
+/// (a mapping of its own or a shared page) rather than in calloc memory.
 bool MemBigIsMapped(const void* block, std::size_t bytes);
+
+/// Whether the block of `bytes` (from MemBigAlloc) is carved from a shared huge page.
+bool MemBigIsShared(const void* block, std::size_t bytes);
+
+/// Number of shared huge pages currently mapped.
+int MemBigSharedPages();
 
 /// A fixed number of `T` in one block of MemBigAlloc, all of them zero bytes at the start; owns
 /// its block. For large tables of plain records whose zero bytes mean "empty": a table that

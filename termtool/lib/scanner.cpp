@@ -2,11 +2,12 @@
 // tokens, and the opening of included files (the token tests and the syntax error messages are
 // in scanner_messages.cpp).
 // Characters are classified by a table. With white space dropped, NextToken reads operators,
-// identifiers, white space and "%" comments on a direct path straight from the stream's window
-// (which ends in a zero character, so its scans need no test of the end); all other tokens go
-// through the general reader, where runs of identifier, digit and string characters are taken
-// from the stream in one loop (StreamTakeRun) and written straight into the token's DStr
-// (grown only when it is full), with the trailing number computed on the way.
+// identifiers, integers, "$" words, white space and "%" comments on a direct path straight from
+// the stream's window (which ends in a zero character, so its scans need no test of the end),
+// the first character of a token classified by one load from a table that tells the path to
+// take; all other tokens go through the general reader, where runs of identifier, digit and string
+// characters are taken from the stream in one loop (StreamTakeRun) and written straight into the
+// token's DStr (grown only when it is full), with the trailing number computed on the way.
 #include "termtool/lib/scanner.h"
 
 #include <array>
@@ -110,6 +111,81 @@ constexpr std::array<TokenType, 257> kOneCharKinds = [] {
     set('|', TokBar);
     return table;
 }();
+
+/// Marks of kDirectInfo, in bits above those of the token kinds.
+constexpr std::uint64_t kDirectBlank = std::uint64_t{1} << 61;    // " " (white space as well)
+constexpr std::uint64_t kDirectIdStart = std::uint64_t{1} << 62;  // a letter or "_"
+constexpr std::uint64_t kDirectSpace = std::uint64_t{1} << 63;    // white space
+static_assert(kTokenKindCount < 62, "the marks lie above the token kinds");
+
+/// What the direct path of NextToken does with each byte of the window (index: the byte, never
+/// -1 there): the kind of an operator of one character (kOneCharKinds), or the mark of an
+/// identifier's first character or of white space; 0 for every other byte. One load tells the
+/// direct path all it needs to know of the first character of a token.
+constexpr std::array<std::uint64_t, 256> kDirectInfo = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (std::size_t c = 0; c < 256; c++) {
+        std::uint8_t char_class = kCharClasses[c + 1];
+        table[c] = kOneCharKinds[c + 1];
+        if ((char_class & kIdStartClass) != 0) {
+            table[c] |= kDirectIdStart;
+        }
+        if ((char_class & kSpaceClass) != 0) {
+            table[c] |= kDirectSpace;
+        }
+    }
+    table[' '] |= kDirectBlank;
+    return table;
+}();
+
+/// The direct_info of a scanner whose tokens all go through the general path: every byte
+/// reads as white space other than " ", which NextToken hands to NextTokenAfterSpace, and that
+/// to the general path.
+constexpr std::array<std::uint64_t, 256> kGeneralInfo = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (std::uint64_t& info : table) {
+        info = kDirectSpace;
+    }
+    return table;
+}();
+
+/// The kind of one character of "!", "=" and "~", which are operators of one character unless
+/// the next character makes them one of two (kPairEndingIn); 0 for all other characters.
+constexpr std::array<TokenType, 256> kPairStart = [] {
+    std::array<TokenType, 256> table{};
+    table['!'] = TokBang;
+    table['='] = TokEqual;
+    table['~'] = TokTilde;
+    return table;
+}();
+
+/// The operators of two characters that start with "!", "=" or "~", by their second
+/// character, which no two of them share: the kind, with the first character in the top byte;
+/// 0 for all other characters. ("<", which starts the others, goes through OperatorKind.)
+constexpr std::array<std::uint64_t, 256> kPairEndingIn = [] {
+    std::array<std::uint64_t, 256> table{};
+    auto set = [&table](char first, char second, TokenType kind) {
+        table[static_cast<unsigned char>(second)] =
+            kind | std::uint64_t{static_cast<unsigned char>(first)} << 56;
+    };
+    set('!', '=', TokNotEqual);
+    set('=', '>', TokImplies);
+    set('~', '&', TokNand);
+    set('~', '|', TokNor);
+    return table;
+}();
+
+constexpr std::uint64_t kPairKindMask = (std::uint64_t{1} << 56) - 1;
+static_assert(kTokenKindCount <= 56, "the first character lies above the token kinds");
+
+inline std::uint64_t DirectInfo(const unsigned char* at) {
+    return kDirectInfo[*at];
+}
+
+/// The direct_info table of a scanner that reads directly or not.
+inline const std::uint64_t* DirectInfoTable(bool direct) {
+    return direct ? kDirectInfo.data() : kGeneralInfo.data();
+}
 
 /// The digits at the end of a run of characters, followed while the run is read: `count`
 /// digits end the run so far and `value` is their decimal value, saturated at the largest
@@ -681,6 +757,7 @@ Scanner* CreateScanner(StreamType type,
     }
     // The stream changes only for include words, which are not set yet.
     scanner->direct_tokens = drop_comments ? 1 : 0;
+    scanner->direct_info = DirectInfoTable(drop_comments);
     // NextToken reads into the current slot and moves on: four calls fill the slots 0 to 3 in
     // ring order and leave the ring at slot 0 again.
     scanner->cur_token = 0;
@@ -740,23 +817,37 @@ namespace {
     return NextTokenGeneral(scanner, skipped);
 }
 
-/// Ends the direct path: the token (its kind, numval and literal written) starts at `at`, in
-/// `column` of the stream's line, and ends at `end`. The stream moves past it, the token
-/// takes its position, and the ring moves on.
+/// Ends the direct path: the token `tok` at ring index `cur` (its kind, numval and literal
+/// written) starts at `at`, in `column` of the stream's line, and ends at `end`. The stream
+/// moves past it, the token takes its position, and the ring moves on. The ring index is the
+/// one read before the literal was written: read again, it would have to be loaded anew, as
+/// the literal's characters might for all the compiler knows lie over it.
 [[gnu::always_inline]] inline int FinishDirectToken(Scanner* scanner,
+                                                    int cur,
                                                     Token* tok,
                                                     Stream* s,
                                                     const unsigned char* at,
                                                     long column,
                                                     const unsigned char* end,
                                                     int skipped) {
+    // The position first: stored before the literal, the values need no registers while it
+    // is written.
+    tok->skipped = skipped;
+    tok->line = s->line;
+    tok->column = column;
     s->next = end;
     s->column = column + (end - at);
-    tok->skipped = skipped;
-    tok->column = column;
-    tok->line = s->line;
-    scanner->cur_token = (scanner->cur_token + 1) & (kTokenRingSize - 1);
-    return scanner->cur_token;
+    int next = (cur + 1) & (kTokenRingSize - 1);
+    scanner->cur_token = next;
+    return next;
+}
+
+/// NextTokenFromDirect for a token at `at` whose column and skipped mark the direct path has
+/// stored in the current token already: taken from there, they need not be kept in registers
+/// for this rare call.
+[[gnu::noinline]] int NextTokenFromDirectStored(Scanner* scanner, const unsigned char* at) {
+    const Token* tok = AktToken(scanner);
+    return NextTokenFromDirect(scanner, at, tok->column, tok->skipped);
 }
 
 /// The direct path for an identifier at `at` (see NextToken), a function of its own so that
@@ -768,6 +859,14 @@ namespace {
                                           long column,
                                           int skipped) {
     Stream* s = scanner->streams;
+    int cur = scanner->cur_token;
+    Token* tok = &scanner->tokens[cur];
+    // The position and the skipped mark are stored at once, so that they need no registers
+    // on the way (the general path, should it read the identifier, stores them again).
+    tok->skipped = skipped;
+    tok->line = s->line;
+    tok->column = column;
+    DStr* lit = tok->literal;
     // Two characters per round while both are identifier characters: one branch back and
     // one step of the position for the pair.
     const unsigned char* end = at + 1;
@@ -775,11 +874,9 @@ namespace {
         end += 2;
     }
     end += IsIdChar(*end) ? 1 : 0;
-    Token* tok = AktToken(scanner);
-    DStr* lit = tok->literal;
     long count = end - at;
-    if (s->end - end <= kMaxLookahead || count + 16 >= lit->capacity) {
-        return NextTokenFromDirect(scanner, at, column, skipped);
+    if (end >= s->window_limit || count + 16 >= lit->capacity) {
+        return NextTokenFromDirectStored(scanner, at);
     }
     // Copied in pieces of 16 characters, which may copy up to 15 characters more than the run
     // (the window holds 64 after it, the literal has room for them); the terminator is
@@ -791,17 +888,47 @@ namespace {
     }
     out[count] = '\0';
     lit->len = count;
-    // The trailing digits never reach the start, a letter or "_".
-    const unsigned char* digits = end;
-    while (IsDigit(digits[-1])) {
-        digits--;
+    // The trailing digits, found from the end backwards (they never reach the start, a letter
+    // or "_"), are summed up on the way, each times its power of ten: one loop instead of a
+    // search and a second pass. Up to 19 digits the sum is exact; a longer run (whose sum
+    // wrapped around) is computed again with saturation.
+    TokenType kind = TokIdent;
+    std::uint64_t value = 0;
+    if (unsigned digit = end[-1] - unsigned{'0'}; digit <= 9) {
+        kind = TokIdentNum;
+        value = digit;
+        // A second digit before it (most trailing numbers have one or two digits) without the
+        // loop's power of ten.
+        if ((digit = end[-2] - unsigned{'0'}) <= 9) {
+            value += digit * 10;
+            const unsigned char* digits = end - 2;
+            std::uint64_t weight = 100;
+            while ((digit = digits[-1] - unsigned{'0'}) <= 9) {
+                value += digit * weight;
+                weight *= 10;
+                digits--;
+            }
+            if (end - digits > 19) {
+                value = DigitsValue(digits, end);
+            }
+        }
     }
-    tok->kind = digits == end ? TokIdent : TokIdentNum;
-    tok->numval = DigitsValue(digits, end);
-    return FinishDirectToken(scanner, tok, s, at, column, end, skipped);
+    tok->kind = kind;
+    tok->numval = value;
+    s->next = end;
+    s->column = tok->column + count;
+    int next = (cur + 1) & (kTokenRingSize - 1);
+    scanner->cur_token = next;
+    return next;
 }
 
-/// The end of the direct path for an operator of kind `kind` and `len` characters at `at`.
+/// The end of the direct path for an operator of kind `kind` and `len` characters (1 to 3) at
+/// `at`, followed in the window by at least `kCopied` - `len` characters (the zero character
+/// after the window counts): `kCopied` characters are copied at once (the literal has room
+/// for four), and the operator's terminator is written over the rest of the copy. An operator
+/// of one character needs only the character after it (kCopied 2), so the window need not go
+/// on after it.
+template <int kCopied>
 [[gnu::always_inline]] inline int FinishDirectOperator(Scanner* scanner,
                                                        Stream* s,
                                                        const unsigned char* at,
@@ -809,17 +936,54 @@ namespace {
                                                        int skipped,
                                                        TokenType kind,
                                                        long len) {
-    Token* tok = AktToken(scanner);
+    static_assert(kCopied >= 2 && kCopied <= 4, "an operator and its terminator, at most four");
+    int cur = scanner->cur_token;
+    Token* tok = &scanner->tokens[cur];
+    int next = FinishDirectToken(scanner, cur, tok, s, at, column, at + len, skipped);
     tok->kind = kind;
     tok->numval = 0;
-    // Four characters (the window holds them; the literal has room for four), then the
-    // operator's terminator, written over the rest of the copy.
     DStr* lit = tok->literal;
     char* out = lit->string;
-    std::memcpy(out, at, 4);
+    std::memcpy(out, at, kCopied);
     out[len] = '\0';
     lit->len = len;
-    return FinishDirectToken(scanner, tok, s, at, column, at + len, skipped);
+    return next;
+}
+
+/// The direct path for an integer or a "$" word at `at` (a digit, or "$" followed by an
+/// identifier character), as NextTokenIdentifier reads an identifier: the run is found by a
+/// scan of the window, copied into the literal in one piece and passed at once. An integer of
+/// more than 18 digits, which may not fit (an error of the general path), goes to the general
+/// path, as does a run that reaches too near the end of the window.
+[[gnu::noinline]] int NextTokenNumberOrDollarWord(Scanner* scanner,
+                                                  const unsigned char* at,
+                                                  long column,
+                                                  int skipped) {
+    Stream* s = scanner->streams;
+    bool dollar = *at == '$';
+    std::uint8_t run_classes = dollar ? kIdCharClass : std::uint8_t{kDigitClass};
+    // The scan stops at the zero character after the window at the latest.
+    const unsigned char* end = at + 1;
+    while ((CharClass(*end) & run_classes) != 0) {
+        end++;
+    }
+    int cur = scanner->cur_token;
+    Token* tok = &scanner->tokens[cur];
+    DStr* lit = tok->literal;
+    long count = end - at;
+    if (end >= s->window_limit || count + 16 >= lit->capacity || (!dollar && count > 18)) {
+        return NextTokenFromDirect(scanner, at, column, skipped);
+    }
+    // Copied in pieces of 16 characters, as an identifier is.
+    char* out = lit->string;
+    for (long i = 0; i < count; i += 16) {
+        std::memcpy(out + i, at + i, 16);
+    }
+    out[count] = '\0';
+    lit->len = count;
+    tok->kind = dollar ? TokDollarIdent : TokInteger;
+    tok->numval = dollar ? 0 : DigitsValue(at, end);
+    return FinishDirectToken(scanner, cur, tok, s, at, column, end, skipped);
 }
 
 /// The direct path for a comment that starts with "%" or "#" at `at`, in `column` of the
@@ -831,39 +995,58 @@ namespace {
 
 /// The direct path for an operator at `at` that may be longer than its first character (and
 /// for "$" and "/"), a function of its own so that the registers it needs are saved only
-/// for these; it hands a comment that starts with "%" or "#" to NextTokenComment.
+/// for these; it hands a comment that starts with "%" or "#" to NextTokenComment, an integer
+/// or a "$" word to NextTokenNumberOrDollarWord, and all other tokens to the general path. An
+/// operator (at most 3 characters) is read only when it ends more than 64 characters before the end
+/// of the window, where the stream needs no topping up.
 [[gnu::noinline]] int NextTokenOperator(Scanner* scanner,
                                         const unsigned char* at,
                                         long column,
                                         int skipped) {
+    if (scanner->streams->window_limit - at < 4) {
+        return NextTokenFromDirect(scanner, at, column, skipped);
+    }
+    // "!", "=" and "~" (the most frequent here) by two table loads instead of OperatorKind.
+    if (TokenType single = kPairStart[*at]; single != NoToken) {
+        if (std::uint64_t pair = kPairEndingIn[at[1]]; (pair >> 56) == *at) {
+            return FinishDirectOperator<4>(
+                scanner, scanner->streams, at, column, skipped, pair & kPairKindMask, 2);
+        }
+        return FinishDirectOperator<4>(scanner, scanner->streams, at, column, skipped, single, 1);
+    }
     long len;
     TokenType kind = OperatorKind(*at, at[1], at[2], len);
     if (kind == NoToken) {
         if (*at == '%' || *at == '#') {
             return NextTokenComment(scanner, at, column);
         }
+        if (*at == '$' || IsDigit(*at)) {  // "$" here is followed by an identifier character
+            return NextTokenNumberOrDollarWord(scanner, at, column, skipped);
+        }
         return NextTokenFromDirect(scanner, at, column, skipped);
     }
-    return FinishDirectOperator(scanner, scanner->streams, at, column, skipped, kind, len);
+    return FinishDirectOperator<4>(scanner, scanner->streams, at, column, skipped, kind, len);
 }
 
 /// The direct path for the token at `at` after the white space (`skipped` 1 if there was
-/// some): an identifier is read by NextTokenIdentifier, an operator of one character here,
-/// other operators by NextTokenOperator, all other tokens by the general path. An operator
-/// (at most 3 characters) is read only when it ends more than 64 characters before the end
-/// of the window, where the stream needs no topping up.
-[[gnu::always_inline]] inline int DirectToken(
-    Scanner* scanner, Stream* s, const unsigned char* at, long column, int skipped) {
+/// some), whose first character has the kDirectInfo `info`, not white space: an identifier is read
+/// by NextTokenIdentifier, an operator of one character here, all other tokens by
+/// NextTokenOperator. An operator of one character is read here only when the stream needs no
+/// topping up after it (`at` lies before `refill_at`); at the end of the input `refill_at` is
+/// the end itself, and an operator's character always lies before it.
+[[gnu::always_inline]] inline int DirectToken(Scanner* scanner,
+                                              Stream* s,
+                                              const unsigned char* at,
+                                              long column,
+                                              int skipped,
+                                              std::uint64_t info) {
     // The current character is the zero character after the window at the latest.
-    int c = *at;
-    if ((CharClass(c) & kIdStartClass) != 0) {
+    if ((info & kDirectIdStart) != 0) {
         return NextTokenIdentifier(scanner, at, column, skipped);
     }
-    if (s->end - at < kMaxLookahead + 4) {
-        return NextTokenFromDirect(scanner, at, column, skipped);
-    }
-    if (TokenType kind = kOneCharKinds[static_cast<std::size_t>(c + 1)]; kind != NoToken) {
-        return FinishDirectOperator(scanner, s, at, column, skipped, kind, 1);
+    // Without the marks, `info` is the kind of an operator of one character, or 0.
+    if (info != NoToken && at < s->refill_at) {
+        return FinishDirectOperator<2>(scanner, s, at, column, skipped, info, 1);
     }
     return NextTokenOperator(scanner, at, column, skipped);
 }
@@ -902,13 +1085,14 @@ namespace {
 }
 
 /// The direct path for white space other than one space before a token; the general path
-/// reads it when the stream would need topping up after it.
+/// reads it when the stream would need topping up after it, and every token of a scanner
+/// that may not read directly.
 [[gnu::noinline]] int NextTokenAfterSpace(Scanner* scanner) {
     Stream* s = scanner->streams;
-    if (!PassSpaceInWindow(s)) {
+    if (scanner->direct_tokens == 0 || !PassSpaceInWindow(s)) {
         return NextTokenGeneral(scanner, 0);
     }
-    return DirectToken(scanner, s, s->next, s->column, 1);
+    return DirectToken(scanner, s, s->next, s->column, 1, DirectInfo(s->next));
 }
 
 int NextTokenComment(Scanner* scanner, const unsigned char* at, long column) {
@@ -939,7 +1123,7 @@ int NextTokenComment(Scanner* scanner, const unsigned char* at, long column) {
         // Past the window, at the end of the input, reads as the zero character.
         int c = StreamCurrChar(s);
         if (c != '%' && c != '#') {
-            return DirectToken(scanner, s, s->next, s->column, 1);
+            return DirectToken(scanner, s, s->next, s->column, 1, DirectInfo(s->next));
         }
     }
 }
@@ -947,33 +1131,47 @@ int NextTokenComment(Scanner* scanner, const unsigned char* at, long column) {
 }  // namespace
 
 int NextToken(Scanner* scanner) {
-    // The most frequent tokens, operators and identifiers, preceded by nothing or by white
-    // space, are read on a direct path straight from the stream's window when white space and
-    // comments are dropped and no include words are set: the white space is passed in one
-    // loop, an identifier's run of characters is found by a scan of the window and copied into
-    // the literal in one piece, and the stream and the token are updated once. A token is read
-    // so only when it ends far enough before the end of the window that the stream needs no
-    // topping up and the copies stay in the window. All other tokens, and these where the
-    // window ends too early, go through NextTokenGeneral. Nothing is skipped before such a
-    // token but white space, and it is neither the end of a file nor an include word, so the
+    // The most frequent tokens, operators and identifiers (and integers and "$" words),
+    // preceded by nothing or by white space, are read on a direct path straight from the stream's
+    // window when white space and comments are dropped and no include words are set: the white
+    // space is passed in one loop, an identifier's run of characters is found by a scan of the
+    // window and copied into the literal in one piece, and the stream and the token are updated
+    // once. A token is read so only when it ends far enough before the end of the window that the
+    // stream needs no topping up and the copies stay in the window. All other tokens, and these
+    // where the window ends too early, go through NextTokenGeneral. Nothing is skipped before such
+    // a token but white space, and it is neither the end of a file nor an include word, so the
     // result is that of the general path. One space, the most frequent white space, is passed
-    // here; longer white space in NextTokenAfterSpace.
+    // here; longer white space in NextTokenAfterSpace. A scanner that may not read directly
+    // classifies every character as white space other than " " (kGeneralInfo), which goes
+    // to NextTokenAfterSpace and from there to the general path.
     Stream* s = scanner->streams;
     const unsigned char* at = s->next;
     long column = s->column;
     int skipped = 0;
-    if (scanner->direct_tokens == 0) {
-        return NextTokenGeneral(scanner, 0);
-    }
-    if (IsSpace(*at)) {
-        if (at[0] != ' ' || IsSpace(at[1])) {
+    const std::uint64_t* direct_info = scanner->direct_info;
+    std::uint64_t info = direct_info[*at];
+    if ((info & kDirectSpace) != 0) {
+        // " " lies before the end of the window, so the character after it can be read.
+        if ((info & kDirectBlank) == 0) {
+            return NextTokenAfterSpace(scanner);
+        }
+        info = direct_info[at[1]];
+        if ((info & kDirectSpace) != 0) {
             return NextTokenAfterSpace(scanner);
         }
         at++;
         column++;
         skipped = 1;
     }
-    return DirectToken(scanner, s, at, column, skipped);
+    return DirectToken(scanner, s, at, column, skipped, info);
+}
+
+void ScannerSetIncludeWords(Scanner* scanner, const char* words) {
+    scanner->include_words = words;
+    if (words != nullptr) {
+        scanner->direct_tokens = 0;
+        scanner->direct_info = DirectInfoTable(false);
+    }
 }
 
 Scanner* ScannerParseInclude(Scanner* scanner, StrTreeCell** names) {

@@ -77,7 +77,9 @@ inline constexpr int TSTPFormat = 2;
 const char* TokenKindDescription(int bit);
 
 /// One token of the ring. Layout: kind (8) | literal (8) | numval (8) | comment (8) |
-/// skipped (4, padded) | source (8) | stream_type (8) | line (8) | column (8).
+/// line (8) | skipped (4, padded) | column (8) | source (8) | stream_type (8).
+/// Line and column are apart: side by side, the compiler writes the two as one wide store
+/// from vector registers, which takes more instructions than the two stores.
 /// The DStrs are owned by the token (`source` is one counted reference to the stream's name or
 /// text, so a token keeps naming its origin after the stream is closed).
 struct Token {
@@ -85,11 +87,11 @@ struct Token {
     DStr* literal;           ///< characters as read (quotes of strings included)
     std::uint64_t numval;    ///< value of a TokInteger, trailing number of a TokIdentNum, else 0
     DStr* comment;           ///< white space and comments skipped before (unless dropped)
+    long line;               ///< line of the token's first character
     int skipped;             ///< 1 if white space or a comment was skipped before the token
+    long column;             ///< column of the token's first character
     DStr* source;            ///< counted reference to the source stream's `source`, or null
     StreamType stream_type;  ///< the source stream's type
-    long line;               ///< line of the token's first character
-    long column;             ///< column of the token's first character
 };
 
 /// Tokens in the ring: the current one and three of look-ahead.
@@ -109,6 +111,10 @@ struct Scanner {
     /// comments are dropped, and no include words were ever set (so the stream is the one
     /// every token of the ring names).
     int direct_tokens;
+    /// What NextToken's direct path makes of a token's first character, by its byte: a table
+    /// that sends every token on to the general path unless direct_tokens is 1. Looked up
+    /// instead of testing direct_tokens, so that the test costs nothing per token.
+    const std::uint64_t* direct_info;
     char* include_origin;  ///< position text of the include statement that opened it, or null
 };
 
@@ -254,12 +260,9 @@ inline const char* ScannerGetDefaultDir(const Scanner* scanner) {
     return DStrView(scanner->base_dir);
 }
 
-/// Words read as scanner-level include statements ("|"-separated), or null for none.
-inline void ScannerSetIncludeWords(Scanner* scanner, const char* words) {
-    scanner->include_words = words;
-    if (words != nullptr) {
-        scanner->direct_tokens = 0;  // the tokens may come from other streams from now on
-    }
-}
+/// Words read as scanner-level include statements ("|"-separated), or null for none. Once
+/// set, the tokens may come from other streams, and NextToken reads all of them on its
+/// general path.
+void ScannerSetIncludeWords(Scanner* scanner, const char* words);
 
 }  // namespace termtool::lib

@@ -44,6 +44,12 @@ void refuseDirectory(const Stream* stream) {
     }
 }
 
+/// The window_limit of a window from `start` to `end`: 64 characters before `end`, or `start`
+/// (computed without forming an address before the start).
+const unsigned char* windowLimit(const unsigned char* start, const unsigned char* end) {
+    return end - start > kMaxLookahead ? end - kMaxLookahead : start;
+}
+
 }  // namespace
 
 Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
@@ -77,6 +83,7 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
         stream->next = reinterpret_cast<const unsigned char*>(stream->source->string);
         stream->end = stream->next + std::strlen(stream->source->string);
         stream->refill_at = stream->end;
+        stream->window_limit = windowLimit(stream->next, stream->end);
         stream->at_end = 1;
         return stream;
     }
@@ -146,6 +153,7 @@ void StreamRefill(Stream* stream) {
     stream->end = end;
     *end = 0;
     stream->refill_at = stream->at_end != 0 ? end : end - kMaxLookahead;
+    stream->window_limit = windowLimit(buffer, end);
 }
 
 void StreamReadError(Stream* stream) {

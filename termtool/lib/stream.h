@@ -49,6 +49,10 @@ struct Stream {
     /// The window is topped up once `next` passes this point: 64 characters before `end`, or
     /// `end` itself at the end of the source (`next` never passes it then).
     const unsigned char* refill_at;
+    /// 64 characters before `end`, or the start of the window when it holds fewer: a
+    /// position before it has more than 64 characters of the window after it. Kept with
+    /// `end`, so that the scanner's test of the room after a token is one comparison.
+    const unsigned char* window_limit;
 };
 
 /// Opens a stream. Text types read `name_or_text`; StreamTypeFile opens the named file with
@@ -144,10 +148,10 @@ inline int StreamTakeRun(Stream* stream, Take take) {
 /// the source, and the 64 addresses from `*limit` on hold characters too. Null (and `*limit`
 /// untouched) when the window holds 64 characters or fewer.
 inline const unsigned char* StreamBlockWindow(const Stream* stream, const unsigned char** limit) {
-    if (stream->end - stream->next <= kMaxLookahead) {
+    if (stream->next >= stream->window_limit) {
         return nullptr;
     }
-    *limit = stream->end - kMaxLookahead;
+    *limit = stream->window_limit;
     return stream->next;
 }
 

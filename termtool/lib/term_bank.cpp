@@ -91,6 +91,7 @@ void mergeProps(TermCell* existing, TermProperties props) {
 }  // namespace
 
 TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
+    QOV_DCHECK(top->arity == 0 || reinterpret_cast<TermCell*>(top->args + top->arity) == top);
     TermCell* existing = TermCellStoreInsert(&bank->term_store, top, bank->prop_mask);
     if (existing != nullptr) {
         mergeProps(existing, top->properties);
@@ -104,37 +105,40 @@ TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
 
 TermCell* TBTermTopInsertArgsInTree(
     TermBank* bank, long tree, long code, long arity, TermCell* const* args, TermProperties props) {
-    // The key only needs what the bucket and the top order read: code, arity, arguments and
-    // properties.
-    TermCell key;
-    key.properties = props;
-    key.arity = static_cast<std::int32_t>(arity);
-    key.f_code = code;
-    key.args = const_cast<TermCell**>(args);
-    TermCellStorePlace place;
-    place.tree = &bank->term_store.trees[tree];
-    TermCell* existing = TermTreeSplay(place.tree, &key, bank->prop_mask, &place.cmp);
-    if (existing != nullptr) {
-        mergeProps(existing, props);
-        return existing;
+    TermCellStore* store = &bank->term_store;
+    TermCellStorePlace place{&store->trees[tree], 0};
+    // An empty tree needs no splay: the new cell simply becomes its root (most tops of a bank
+    // being filled are new, and most of their trees are still empty).
+    if (*place.tree != nullptr) {
+        TermCell* existing = TermTreeSplayTop(
+            place.tree, TermTopKey{code, arity, args, props}, bank->prop_mask, &place.cmp);
+        if (existing != nullptr) {
+            mergeProps(existing, props);
+            return existing;
+        }
     }
     // The new cell is made shared (as makeShared does) while its arguments are copied in: the
-    // weight and groundness come from the arguments just read. The store's order and buckets
-    // read only its code and arguments, so it may be stored afterwards.
-    TermCell* top = TermTopAlloc(code, arity);
+    // weight and groundness come from the arguments just read. Each field is written once; the
+    // tree links are set when the cell is linked. The store's order and buckets read only its
+    // code, arguments and properties, so it may be stored afterwards.
+    TermCell* top = TermTopAllocBare(code, arity);
     long weight = 2;
-    bool ground = true;
+    // The arguments' properties are and-ed, without a branch per argument: the top is ground
+    // when the ground bit survives.
+    TermProperties common = TermGround;
     for (long i = 0; i < arity; ++i) {
         top->args[i] = args[i];
         weight += args[i]->weight;
-        ground = ground && TermCellQueryProp(args[i], TermGround);
+        common &= args[i]->properties;
     }
+    top->properties = sharedProps(bank, props, common != 0);
     top->entry_no = ++bank->in_count;
     top->weight = weight;
-    top->properties = sharedProps(bank, props, ground);
-    TermCellStoreInsertAt(&bank->term_store, top, place);
-    QOV_DCHECK(TermCellStoreCheckBucket(
-        &bank->term_store, TermCellStoreTree(&bank->term_store, top), bank->prop_mask));
+    top->binding = nullptr;
+    top->rw_target = nullptr;
+    top->rw_demod = nullptr;
+    TermCellStoreInsertAt(store, top, place);
+    QOV_DCHECK(TermCellStoreCheckBucket(store, TermCellStoreTree(store, top), bank->prop_mask));
     QOV_DCHECK(TBCellIsSound(bank, top));
     return top;
 }

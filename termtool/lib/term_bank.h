@@ -70,11 +70,13 @@ bool TBCellIsSound(const TermBank* bank, const TermCell* t);
 /// build runs it when the bank is freed, and tests run it after they change a bank.
 bool TBCheckInvariants(const TermBank* bank);
 
-/// Blank cell with `TermShared` set, for parsers that build tops for `TBTermTopInsert`.
+/// Blank cell with `TermShared` set, for parsers that build constant tops for `TBTermTopInsert`.
+/// It has no room for arguments: a top with arguments comes from `TermTopAlloc`.
 TermCell* DefaultSharedTermCellAlloc();
 
-/// Top insertion: `top`'s arguments are already shared cells of this bank. Takes over `top`;
-/// returns the shared cell (an existing one receives `top`'s properties).
+/// Top insertion: `top`'s arguments are already shared cells of this bank. Takes over `top`,
+/// which must come from `TermTopAlloc` (or be a blank cell of arity 0): the bank gives its cells
+/// back as such blocks. Returns the shared cell (an existing one receives `top`'s properties).
 TermCell* TBTermTopInsert(TermBank* bank, TermCell* top);
 
 /// Top insertion of the top with code `code`, the `arity` arguments `args[0 .. arity)` (shared

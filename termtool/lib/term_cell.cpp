@@ -27,13 +27,10 @@ void TermArgArrayFree(TermCell** args, long arity) {
 
 namespace {
 
-// Fills in a blank cell of code `code` over the argument array `args` of `arity` entries.
-TermCell* blankCell(void* block, long code, long arity, TermCell** args) {
-    auto* cell = static_cast<TermCell*>(block);
+// Makes a cell from TermTopAllocBare blank: no properties, binding, tree links or rewrite link,
+// entry number 0 and weight 1.
+TermCell* blankCell(TermCell* cell) {
     cell->properties = TermNoProps;
-    cell->arity = static_cast<std::int32_t>(arity);
-    cell->f_code = code;
-    cell->args = args;
     cell->binding = nullptr;
     cell->entry_no = 0;
     cell->weight = 1;
@@ -44,15 +41,10 @@ TermCell* blankCell(void* block, long code, long arity, TermCell** args) {
     return cell;
 }
 
-// Bytes of the one block that holds a cell of `arity` arguments and their array.
-std::size_t topBlockSize(long arity) {
-    return static_cast<std::size_t>(TermArgArraySize(arity)) + sizeof(TermCell);
-}
-
 }  // namespace
 
 TermCell* TermDefaultCellAlloc() {
-    return blankCell(SizeClassAlloc(sizeof(TermCell)), 0, 0, nullptr);
+    return blankCell(TermTopAllocBare(0, 0));
 }
 
 TermCell* TermConstCellAlloc(long code) {
@@ -63,13 +55,7 @@ TermCell* TermConstCellAlloc(long code) {
 }
 
 TermCell* TermTopAlloc(long code, long arity) {
-    if (arity == 0) {
-        return blankCell(SizeClassAlloc(sizeof(TermCell)), code, 0, nullptr);
-    }
-    // The argument array lies right before the cell, in the same block: a lookup that compares
-    // a cell's code and then its arguments mostly finds both in one cache line.
-    auto* args = static_cast<TermCell**>(SizeClassAlloc(topBlockSize(arity)));
-    return blankCell(args + arity, code, arity, args);
+    return blankCell(TermTopAllocBare(code, arity));
 }
 
 void TermTopFree(TermCell* cell) {
@@ -78,7 +64,7 @@ void TermTopFree(TermCell* cell) {
         return;
     }
     QOV_DCHECK(reinterpret_cast<TermCell*>(cell->args + cell->arity) == cell);
-    SizeClassFree(cell->args, topBlockSize(cell->arity));
+    SizeClassFree(cell->args, TermTopBlockSize(cell->arity));
 }
 
 void TermFree(TermCell* term) {

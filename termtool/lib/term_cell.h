@@ -4,7 +4,10 @@
 // takes a `follow` count saying how far bindings are followed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "termtool/lib/memory.h"
 
 namespace termtool::lib {
 
@@ -125,6 +128,25 @@ TermCell* TermDefaultCellAlloc();
 
 /// As `TermDefaultCellAlloc` with `f_code` = `code` and weight 2.
 TermCell* TermConstCellAlloc(long code);
+
+/// Bytes of the one block of a TermTopAlloc cell of `arity` arguments: the array, then the cell.
+inline std::size_t TermTopBlockSize(long arity) {
+    return static_cast<std::size_t>(TermArgArraySize(arity)) + sizeof(TermCell);
+}
+
+/// The cell of a TermTopAlloc with only `f_code`, `arity` and `args` set: the caller sets every
+/// other field and fills the argument slots. For the bank's new cells, which would otherwise
+/// have most fields written twice. Inline: it is a free-list pop or a carve and three stores.
+inline TermCell* TermTopAllocBare(long code, long arity) {
+    // The argument array lies right before the cell, in the same block: a lookup that compares
+    // a cell's code and then its arguments mostly finds both in one cache line.
+    auto* args = static_cast<TermCell**>(SizeClassAlloc(TermTopBlockSize(arity)));
+    auto* cell = reinterpret_cast<TermCell*>(args + arity);
+    cell->arity = static_cast<std::int32_t>(arity);
+    cell->f_code = code;
+    cell->args = arity == 0 ? nullptr : args;
+    return cell;
+}
 
 /// Blank cell with `f_code` and `arity` set and an argument array of `arity` entries that the
 /// caller fills. Cell and array are one block (the array first), so the array stays the cell's

@@ -130,16 +130,10 @@ void splitTrees(TermCellStore* store, int more) {
     store->split_bits = bits;
 }
 
-// Cells at which a store's first table is backed whole. A bank that gets this many goes on to
-// fill its table, whose pages its lookups would otherwise fault in one by one, each twice (a
-// read maps the zero page, the first write then copies it); the banks that keep just their
-// first few cells never touch most of theirs.
-constexpr long kPopulateAtCells = 16;
+}  // namespace
 
-// After an insertion: backs the first table once the store is in use, and splits the trees once
-// the store holds more cells per tree than allowed.
-void keepLoad(TermCellStore* store) {
-    if (store->cell_count == kPopulateAtCells && store->split_bits == 0) {
+void TermCellStoreKeepLoad(TermCellStore* store) {
+    if (store->cell_count == TermCellStorePopulateAtCells && store->split_bits == 0) {
         MemPopulate(store->trees,
                     static_cast<std::size_t>(TermCellStoreBuckets) * sizeof(TermTree));
     }
@@ -147,8 +141,6 @@ void keepLoad(TermCellStore* store) {
         splitTrees(store, TermCellStoreSplitBits);
     }
 }
-
-}  // namespace
 
 void TermCellStoreInit(TermCellStore* store) {
     store->cell_count = 0;
@@ -180,16 +172,9 @@ TermCell* TermCellStoreInsert(TermCellStore* store, TermCell* cell, TermProperti
         store->cell_count++;
         store->arg_count += cell->arity;
         QOV_DCHECK(TermCellStoreCheckBucket(store, tree, mask));
-        keepLoad(store);
+        TermCellStoreKeepLoad(store);
     }
     return existing;
-}
-
-void TermCellStoreInsertAt(TermCellStore* store, TermCell* cell, const TermCellStorePlace& place) {
-    TermTreeLinkRoot(place.tree, cell, place.cmp);
-    store->cell_count++;
-    store->arg_count += cell->arity;
-    keepLoad(store);
 }
 
 TermCell* TermCellStoreExtract(TermCellStore* store, const TermCell* key, TermProperties mask) {

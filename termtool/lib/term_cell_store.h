@@ -135,11 +135,33 @@ inline TermCell* TermCellStoreLocate(TermCellStore* store,
     return TermTreeSplay(place->tree, key, mask, &place->cmp);
 }
 
+/// Cells at which a store's first table is backed whole. A bank that gets this many goes on to
+/// fill its table, whose pages its lookups would otherwise fault in one by one, each twice (a
+/// read maps the zero page, the first write then copies it); the banks that keep just their
+/// first few cells never touch most of theirs.
+inline constexpr long TermCellStorePopulateAtCells = 16;
+
+/// What an insertion that brought the store to `cell_count` cells must do once it is linked:
+/// back the first table when the count reaches TermCellStorePopulateAtCells, split the trees
+/// when the count passes the load. Called only when one of the two may be due.
+void TermCellStoreKeepLoad(TermCellStore* store);
+
 /// Stores `cell` (counters raised) at `place`, which a `TermCellStoreLocate` for a key with
 /// `cell`'s top gave without finding a cell; the store must not have changed since. May split
 /// the buckets afterwards, so the place is spent. (The place does not know the mask the store
-/// is ordered by: the caller checks the tree.)
-void TermCellStoreInsertAt(TermCellStore* store, TermCell* cell, const TermCellStorePlace& place);
+/// is ordered by: the caller checks the tree.) Inline: every new cell of a bank is linked here,
+/// and all but a few insertions end after the two counters and one test.
+inline void TermCellStoreInsertAt(TermCellStore* store,
+                                  TermCell* cell,
+                                  const TermCellStorePlace& place) {
+    TermTreeLinkRoot(place.tree, cell, place.cmp);
+    long count = ++store->cell_count;
+    store->arg_count += cell->arity;
+    if (count == TermCellStorePopulateAtCells ||
+        count > TermCellStoreMaxLoad * TermCellStoreTreeCount(store)) [[unlikely]] {
+        TermCellStoreKeepLoad(store);
+    }
+}
 
 /// Removes and returns the cell with a top equal to `key`'s (counters lowered), or null.
 TermCell* TermCellStoreExtract(TermCellStore* store, const TermCell* key, TermProperties mask);

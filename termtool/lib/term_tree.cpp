@@ -18,16 +18,19 @@ inline void prefetchChildren(const TermCell* cell) {
     __builtin_prefetch(cell->right);
 }
 
-// Splays `tree` for `key`: the result's root is the cell equal to `key` if there is one, else
-// the last cell met on the search path. `cmp_out` receives the top order of `key` against the
-// new root, so callers need not compare once more. `tree` must not be empty.
+// Splays `tree` for the key that `compare` orders against a cell (`compare(cell)` is the order
+// of the key against `cell`): the result's root is the cell equal to the key if there is one,
+// else the last cell met on the search path. `cmp_out` receives the order of the key against
+// the new root, so callers need not compare once more. `tree` must not be empty.
 // The cells smaller than the key are gathered in a left tree, the greater ones in a right tree;
 // `left_hook` and `right_hook` are the link slots where the next cell of each is attached (the
 // right link of the left tree's largest cell, the left link of the right tree's smallest). Plain
 // pointers to link slots stand in for a header cell, so no dummy cell is cleared and no link is
 // written and read back through one.
-TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask, int& cmp_out) {
-    int cmp = TermTopCompare(key, tree, mask);  // always the order of `key` against `tree`
+// `cmp` is the order of the key against `tree`, which the caller has compared already.
+template <class Compare>
+inline TermCell* splayWith(TermCell* tree, Compare compare, int cmp, int& cmp_out) {
+    // From here on `cmp` is always the order of the key against `tree`.
     if (cmp == 0) {
         // Splaying for the root leaves the tree as it is; returning here also leaves the
         // root's cache line unwritten (found terms are the common case of repeated input).
@@ -45,7 +48,7 @@ TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask
                 break;
             }
             prefetchChildren(y);
-            if (TermTopCompare(key, y, mask) < 0) {
+            if (compare(y) < 0) {
                 tree->left = y->right;  // zig-zig: rotate right
                 y->right = tree;
                 tree = y;
@@ -62,7 +65,7 @@ TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask
                 break;
             }
             prefetchChildren(y);
-            if (TermTopCompare(key, y, mask) > 0) {
+            if (compare(y) > 0) {
                 tree->right = y->left;  // zag-zag: rotate left
                 y->left = tree;
                 tree = y;
@@ -74,7 +77,7 @@ TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask
             left_hook = &tree->right;
             tree = tree->right;
         }
-        cmp = TermTopCompare(key, tree, mask);
+        cmp = compare(tree);
     }
     *left_hook = tree->left;
     *right_hook = tree->right;
@@ -83,6 +86,13 @@ TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask
     cmp_out = cmp;
     return tree;
 }
+
+// The splay for a key cell, in the top order under `mask`.
+TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask, int& cmp_out) {
+    auto compare = [key, mask](const TermCell* t) { return TermTopCompare(key, t, mask); };
+    return splayWith(tree, compare, compare(tree), cmp_out);
+}
+
 
 // Visits every cell of a tree once (pre-order, left child pushed before right).
 template <class Visit>
@@ -112,6 +122,11 @@ TermCell* TermTreeSplay(TermTree* root, const TermCell* key, TermProperties mask
         return nullptr;
     }
     *root = splayTermTree(*root, key, mask, *cmp);
+    return *cmp == 0 ? *root : nullptr;
+}
+
+TermCell* TermTreeSplayTopDeep(TermTree* root, const TermTopKeyOrder& order, int root_cmp, int* cmp) {
+    *root = splayWith(*root, order, root_cmp, *cmp);
     return *cmp == 0 ? *root : nullptr;
 }
 

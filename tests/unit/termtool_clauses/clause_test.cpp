@@ -244,6 +244,52 @@ TEST_F(ClauseTest, RoleWordsOfAGivenList) {
     EXPECT_NE(r.err.find("Identifier (axiom|extra) expected"), std::string::npos) << r.err;
 }
 
+TEST_F(ClauseTest, RoleWordLookUpAgreesWithTheTableScan) {
+    // RoleWordOf picks one candidate row by length and first letter and compares the word in
+    // 4- and 8-byte parts: every role word and every near miss (a change in either part, a
+    // letter more or less, another case, a word sharing the candidate's key) must give what a
+    // scan of kRoleWords gives.
+    std::vector<std::string> words = {"derived",
+                                      "x",
+                                      "_axiom",
+                                      "Axiom",
+                                      "axiom_",
+                                      "lemmas",
+                                      "unknowm",
+                                      "theorex",
+                                      "assumptiom",
+                                      "definitioN"};
+    for (const RoleWord& role : kRoleWords) {
+        std::string word(role.word);
+        words.push_back(word);
+        words.push_back(word.substr(0, word.size() - 1));
+        words.push_back(word + "x");
+        for (std::size_t at : {std::size_t{1}, word.size() / 2, word.size() - 1}) {
+            std::string changed = word;
+            changed[at] = changed[at] == 'q' ? 'r' : 'q';
+            words.push_back(changed);
+        }
+    }
+    std::string text;
+    for (const std::string& w : words) {
+        text += w + " ";
+    }
+    Scanner* in = Scan(text + "(", TSTPFormat);
+    for (const std::string& w : words) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(RoleWordOf(AktToken(in)), RoleWordIndex(w));
+        NextToken(in);
+    }
+    // Tokens that are not identifiers spell no role word.
+    EXPECT_EQ(RoleWordOf(AktToken(in)), -1);
+    DestroyScanner(in);
+    Scanner* quoted = Scan("'axiom' \"axiom\"", TSTPFormat);
+    EXPECT_EQ(RoleWordOf(AktToken(quoted)), -1);
+    NextToken(quoted);
+    EXPECT_EQ(RoleWordOf(AktToken(quoted)), -1);
+    DestroyScanner(quoted);
+}
+
 TEST_F(ClauseTest, InfoStringsAreCopiedWithTheRecord) {
     // Short and long strings (beyond the largest cached block), and a name set on its own later
     // (parseStatementName): each is released with the record, without a fault under the
@@ -273,6 +319,32 @@ TEST_F(ClauseTest, InfoStringsAreCopiedWithTheRecord) {
     ClauseInfoFree(longInfo);
     ClauseInfoFree(sourceOnly);
     ClauseInfoFree(later);
+}
+
+TEST_F(ClauseTest, StatementInfoTakesOverTheSourceOfTheStart) {
+    // The record points at the start's source text and releases the reference with itself; a
+    // source without a text buffer reads as "" (the sanitizer build reports a leak or a wrong
+    // release of either).
+    Scanner* in = Scan("ax1 rest", TSTPFormat);
+    DStr* empty = DStrAlloc();
+    StatementStart start{empty, 4, 7};
+    ClauseInfo* info = parseStatementInfo(in, start, TokIdent | TokIdentNum);
+    EXPECT_EQ(start.source, nullptr);
+    EXPECT_STREQ(info->name, "ax1");
+    EXPECT_STREQ(info->source, "");
+    EXPECT_EQ(info->line, 4);
+    EXPECT_EQ(info->column, 7);
+    EXPECT_TRUE(TokenIsWord(AktToken(in), "rest"));
+    ClauseInfoFree(info);
+    DStr* named = DStrAlloc();
+    DStrSet(named, "p.p");
+    StatementStart from_file{named, 1, 1};
+    Scanner* again = Scan("ax2", TSTPFormat);
+    ClauseInfo* shared = parseStatementInfo(again, from_file, TokIdent | TokIdentNum);
+    EXPECT_EQ(shared->source, DStrView(named));
+    ClauseInfoFree(shared);
+    DestroyScanner(again);
+    DestroyScanner(in);
 }
 
 TEST_F(ClauseTest, LongStatementNamesAreKept) {

@@ -150,12 +150,12 @@ TEST_F(EqnTest, EncodingSymbolsAreRefusedWhereverTheyStand) {
     };
 
     const Case cases[] = {
-        {"$eqn(a, b)", "", "$eqn"},                      // the atom's own top symbol
-        {"~$neqn(a, b)", "", "$neqn"},                   // a negated atom
-        {"p(f(g($qex(X, a))))", "", "$qex"},             // deep below new cells
-        {"a = $qall(X, b)", "", "$qall"},                // the right side of an equation
-        {"p(f(a), $not(b))", "q(f(a))", "$not"},         // beside a checked sibling
-        {"p(h(g(a), $and(a, b)))", "q(g(a))", "$and"},   // above and beside checked cells
+        {"$eqn(a, b)", "", "$eqn"},                     // the atom's own top symbol
+        {"~$neqn(a, b)", "", "$neqn"},                  // a negated atom
+        {"p(f(g($qex(X, a))))", "", "$qex"},            // deep below new cells
+        {"a = $qall(X, b)", "", "$qall"},               // the right side of an equation
+        {"p(f(a), $not(b))", "q(f(a))", "$not"},        // beside a checked sibling
+        {"p(h(g(a), $and(a, b)))", "q(g(a))", "$and"},  // above and beside checked cells
         {"p(h(g(a), $or(a, b)))", "q(h(g(a), b))", "$or"},
         {"p($impl(a, b))", "", "$impl"},
         {"p($equiv(a, b))", "", "$equiv"},
@@ -163,6 +163,11 @@ TEST_F(EqnTest, EncodingSymbolsAreRefusedWhereverTheyStand) {
         {"p($nor(a, b))", "", "$nor"},
         {"p($bimpl(a, b))", "", "$bimpl"},
         {"p(f($xor(a, b)), f($xor(a, b)))", "", "$xor"},  // the same new cell twice
+        // With several, the one in the last argument is reported, at any depth.
+        {"p($not(a), $and(b, c))", "", "$and"},
+        {"p(f($not(a)), g($and(b, c)), h)", "", "$and"},
+        {"p(g(f(y), $or(b, c)), $not(f(y)))", "", "$not"},
+        {"p(g(f(y), $or(b, c)), $not(f(y)))", "f(y) = y", "$not"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);

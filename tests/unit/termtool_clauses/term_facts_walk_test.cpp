@@ -189,6 +189,55 @@ TEST_F(TermFactsWalkTest, CellsMarkedByAnEarlierCallAreNotListedButStillPrinted)
     EXPECT_EQ(Fact(b, 1), ", \"q\", \"q(f(a),b)\", \"b\", \"b\"");
     TBRecUnMarkTerm(a);
     TBRecUnMarkTerm(b);
+    // f(a) met twice in a text, marked by the earlier fact: its text is not one this fact
+    // wrote, so it is printed both times.
+    TFormula* c = Formula("q(f(a), g(f(a)))");
+    Fact(a);
+    EXPECT_EQ(Fact(c, 1), ", \"q\", \"q(f(a),g(f(a)))\", \"g\", \"g(f(a))\"");
+    TBRecUnMarkTerm(a);
+    TBRecUnMarkTerm(c);
+    EXPECT_FALSE(AnyMarked(c));
+}
+
+TEST_F(TermFactsWalkTest, CellsMetAgainInOneFactKeepTheirText) {
+    // A cell shown before in the fact prints the text it was shown with, wherever it is met
+    // again: inside the same text, in a later atom, below an element found in a text, or after
+    // enough elements that the table of known texts has grown.
+    std::string many = "p3(";
+    for (int i = 0; i < 300; i++) {
+        many += Str("k", i, "(c,f(a,", i, ")),");
+    }
+    many += "k7(c,f(a,7)),k299(c,f(a,299)))";
+    const char* const formulas[] = {
+        "p(f(g(a),b), h(f(g(a),b)), f(g(a),b))",
+        "(p1(f(g(a),b)) & q(h(f(g(a),b)), g(a)) & r(h(f(g(a),b))))",
+        "p(h(k(g(a),g(a))), k(g(a),g(a)), h(k(g(a),g(a))))",
+        "(f(g(a),b) = h(f(g(a),b)) | p2(h(f(g(a),b)), k(f(g(a),b),b)))",
+        "! [X] : (p2(f(X,g(X)), f(X,g(X))) & q(g(X), h(f(X,g(X)))))",
+        many.c_str(),
+    };
+    for (const char* text : formulas) {
+        SCOPED_TRACE(text);
+        TFormula* f = Formula(text);
+        EXPECT_EQ(Fact(f), PlainElements(f, 0));
+        TBRecUnMarkTerm(f);
+        EXPECT_FALSE(AnyMarked(f));
+    }
+}
+
+TEST_F(TermFactsWalkTest, BoundCellMetAgainPrintsItsBinding) {
+    // f(X) is met twice with X bound to g(b); its second text must show the binding as well.
+    TFormula* f = Formula("p(f(X), h(f(X)), g(b))");
+    TermCell* x = f->args[0]->args[0]->args[0];
+    ASSERT_TRUE(TermIsVar(x));
+    x->binding = BankTerm("g(b)");
+    EXPECT_EQ(Fact(f),
+              "\"p\", \"p(f(g(b)),h(f(g(b))),g(b))\", \"f\", \"f(g(b))\", \"h\", "
+              "\"h(f(g(b)))\", \"g\", \"g(b)\", \"b\", \"b\"");
+    TBRecUnMarkTerm(f);
+    x->binding = nullptr;
+    EXPECT_FALSE(AnyMarked(f));
+    EXPECT_FALSE(AnyMarked(BankTerm("g(b)")));
 }
 
 }  // namespace
@@ -384,6 +433,28 @@ TEST_F(TermFactsWalkTest, LongFactSpilledToTheSinkKeepsItsBytes) {
     EXPECT_FALSE(AnyMarked(f));
     EXPECT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);
+
+    // A later atom meets a cell shown before the spill: its text has left the buffer, so it is
+    // printed again, not copied from where it was.
+    std::string inner = "a";
+    for (int i = 0; i < 1000; i++) {
+        inner = Str("f(", inner, ")");
+    }
+    TFormula* g = Formula(Str("(p(", term, ") & q(g(", inner, ")))"));
+    OutBuffer whole_g;
+    TBPrintTermCompact1(whole_g, bank, g, 0);
+    TBRecUnMarkTerm(g);
+    expected.assign(whole_g.data(), whole_g.size());
+    written = CaptureText([&](FILE* out) {
+        spilled.setSink(out);
+        TBPrintTermCompact1(spilled, bank, g, 0);
+        spilled.writeTo(out);
+    });
+    TBRecUnMarkTerm(g);
+    EXPECT_FALSE(AnyMarked(g));
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);
+    EXPECT_NE(expected.find(Str(", \"q\", \"q(g(", inner, "))\", \"g\"")), std::string::npos);
 }
 
 TEST(OutBufferTest, GathersPiecesAndWritesThemOnce) {

@@ -57,6 +57,17 @@ TEST_F(TFormulaTest, GrammarsNestAndStopWhereTheyShould) {
          "(p<=>(q<~>(r~&(s~|t))))",
          TokEnd},
         {"tstp reverse implication", "p <= q", TSTPFormat, "(p<=q)", TokEnd},
+        // A bracket ends its own formula only: what follows belongs to the enclosing one, and
+        // a bracket closed right after its first operand needs no operator.
+        {"tstp bracketed operand", "(p | q) & r", TSTPFormat, "((p|q)&r)", TokEnd},
+        {"tstp bracketed implication operand", "(p => q) => r", TSTPFormat, "((p=>q)=>r)", TokEnd},
+        {"tstp implication after a bracketed one stops",
+         "(p => q) => r => s",
+         TSTPFormat,
+         "((p=>q)=>r)",
+         TokImplies},
+        {"tstp brackets around one atom", "((p)) | ~ (q)", TSTPFormat, "(p|~(q))", TokEnd},
+        {"tstp bracket closes the input", "(p)", TSTPFormat, "p", TokEnd},
         // TPTP: right-nested, all operators of equal strength.
         {"tptp right nesting", "p => q => r", TPTPFormat, "(p=>(q=>r))", TokEnd},
         {"tptp equal strength", "p | q & r", TPTPFormat, "(p|(q&r))", TokEnd},
@@ -175,7 +186,9 @@ TEST_F(TFormulaTest, QuantifierListItems) {
 }
 
 TEST_F(TFormulaTest, MissingBracketsAreTokenErrors) {
-    const char* inputs[] = {"(p | q", "! X : p(X)", "! [X] p(X)", "p | (q & r"};
+    // An operator inside a bracket that its chain does not take needs a ")" first.
+    const char* inputs[] = {
+        "(p | q", "! X : p(X)", "! [X] p(X)", "p | (q & r", "(p | q & r)", "(p => q => r)"};
     for (const char* input : inputs) {
         SCOPED_TRACE(input);
         ChildResult r = RunChild([&] { Formula(input); });

@@ -8,6 +8,7 @@
 #include "termtool/clauses/clause_set.h"
 #include "termtool/clauses/formula_set.h"
 #include "termtool/clauses/wformula.h"
+#include "termtool/lib/memory.h"
 
 namespace clause_test {
 namespace {
@@ -122,6 +123,23 @@ TEST_F(WFormulaTest, StatementNamesOfEveryKindAreCopiedWhole) {
         EXPECT_EQ(f->info->column, 1);
         WFormulaFree(f);
     }
+}
+
+TEST_F(WFormulaTest, StatementsOfOneStreamShareItsSourceText) {
+    // The origin records point at the stream's own name instead of copying it; each holds a
+    // reference, so the text outlives the stream and every record but the last.
+    const std::string text = "fof(a, axiom, p). fof(b, axiom, q).";
+    Scanner* in = Scan(text);
+    WFormula* a = WFormulaParse(in, bank);
+    WFormula* b = WFormulaParse(in, bank);
+    DestroyScanner(in);
+    EXPECT_EQ(a->info->source, b->info->source);
+    WFormulaFree(a);
+    EXPECT_EQ(b->info->source, text);
+    // A source set later on its own replaces the shared one and is released with the record
+    // (the sanitizer build reports a leak or a wrong release).
+    b->info->source = SecureStrdup("other.p");
+    WFormulaFree(b);
 }
 
 TEST_F(WFormulaTest, TptpStatements) {

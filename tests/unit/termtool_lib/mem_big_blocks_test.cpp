@@ -1,7 +1,10 @@
-// Big blocks for large tables: zero content, where they live (a mapping of huge pages or calloc
-// memory), growth that keeps the content, and the end of memory.
+// Big blocks for large tables: zero content, where they live (a mapping of huge pages, a shared
+// huge page or calloc memory), growth that keeps the content, and the end of memory.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -50,39 +53,165 @@ bool holdsPattern(const char* block, std::size_t bytes) {
     return true;
 }
 
+// Whether the address of `block` is a multiple of `alignment`.
+bool alignedTo(const void* block, std::size_t alignment) {
+    return reinterpret_cast<std::uintptr_t>(block) % alignment == 0;
+}
+
+// Start of the huge page holding `block`.
+std::uintptr_t hugePageOf(const void* block) {
+    return reinterpret_cast<std::uintptr_t>(block) & ~(kMemHugePageBytes - 1);
+}
+
+// Whether the 4 KB page at `address` is mapped.
+bool isMapped(std::uintptr_t address) {
+    unsigned char resident = 0;
+    return mincore(reinterpret_cast<void*>(address & ~std::uintptr_t{4095}), 4096, &resident) ==
+           0;
+}
+
 TEST(MemBigBlocks, NewBlocksAreZeroWritableAndPlacedBySize) {
+    enum class Place { kCalloc, kShared, kOwn };
     struct Case {
         const char* name;
         std::size_t bytes;
-        bool mapped;  // without sanitizer
+        Place place;  // without sanitizer
     };
 
     const Case cases[] = {
-        {"one byte", 1, false},
-        {"one page", 4096, false},
-        {"just below the mapping size", kMemHugeMinBytes - 1, false},
-        // from here on a mapping of its own: the block must fit in front of the huge-page end
-        {"the smallest mapped block", kMemHugeMinBytes, true},
-        {"exactly one huge page: the header needs a second one", kMemHugePageBytes, true},
-        {"several huge pages", 5 * kMB + 3, true},
+        {"one byte", 1, Place::kCalloc},
+        {"one page", 4096, Place::kCalloc},
+        {"just below the mapping size", kMemHugeMinBytes - 1, Place::kCalloc},
+        {"the smallest mapped block", kMemHugeMinBytes, Place::kShared},
+        {"just below one huge page", kMemHugePageBytes - 1, Place::kShared},
+        // no header in front of it: exactly one huge page takes exactly one
+        {"exactly one huge page", kMemHugePageBytes, Place::kOwn},
+        {"several huge pages", 5 * kMB + 3, Place::kOwn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* block = static_cast<char*>(MemBigAlloc(c.bytes));
         ASSERT_NE(block, nullptr);
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u);
+        EXPECT_TRUE(alignedTo(block, 16));
         EXPECT_TRUE(allZero(block, c.bytes));
-        EXPECT_EQ(MemBigIsMapped(block, c.bytes), kMapping && c.mapped);
-        if (MemBigIsMapped(block, c.bytes)) {
-            // Right behind its header on a huge-page boundary, so that its pages can be huge.
-            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kMemHugePageBytes, 64u);
+        EXPECT_EQ(MemBigIsMapped(block, c.bytes), kMapping && c.place != Place::kCalloc);
+        EXPECT_EQ(MemBigIsShared(block, c.bytes), kMapping && c.place == Place::kShared);
+        if (kMapping && c.place == Place::kShared) {
+            EXPECT_TRUE(alignedTo(block, 4096));
+        }
+        if (kMapping && c.place == Place::kOwn) {
+            // On a huge-page boundary, so that its pages can be huge, and no more than its
+            // whole huge pages are mapped.
+            EXPECT_TRUE(alignedTo(block, kMemHugePageBytes));
         }
         std::memset(block, 0x5a, c.bytes);  // every byte is the block's own
         EXPECT_EQ(block[c.bytes - 1], 0x5a);
         MemBigFree(block, c.bytes);
+        if (kMapping && c.place == Place::kOwn) {
+            EXPECT_FALSE(isMapped(reinterpret_cast<std::uintptr_t>(block)));
+        }
     }
     MemBigFree(nullptr, 1);
     MemBigFree(nullptr, kMemHugeMinBytes);
+}
+
+TEST(MemBigBlocks, DoublingTablesShareAHugePageAndStartZero) {
+    if (!kMapping) {
+        GTEST_SKIP() << "sanitizer builds have no mappings";
+    }
+    // A table doubled three times, each released once the next is filled (as a hash table
+    // grows): the three fit in one huge page, and none sees the bytes of one released before.
+    MemFlushFreeList();  // no page kept from before with room for them
+    int pages_before = MemBigSharedPages();
+    std::size_t bytes = kMemHugeMinBytes;
+    auto* table = static_cast<char*>(MemBigAlloc(bytes));
+    std::uintptr_t page = hugePageOf(table);
+    fillPattern(table, bytes);
+    for (int i = 0; i < 2; i++) {
+        auto* bigger = static_cast<char*>(MemBigAlloc(2 * bytes));
+        EXPECT_TRUE(allZero(bigger, 2 * bytes));
+        EXPECT_EQ(hugePageOf(bigger), page);
+        fillPattern(bigger, 2 * bytes);
+        MemBigFree(table, bytes);
+        table = bigger;
+        bytes *= 2;
+    }
+    EXPECT_LE(MemBigSharedPages(), pages_before + 1);
+    // A block larger than the page's rest takes another, and is zero too.
+    auto* next = static_cast<char*>(MemBigAlloc(2 * kMemHugeMinBytes));
+    EXPECT_NE(hugePageOf(next), page);
+    EXPECT_TRUE(allZero(next, 2 * kMemHugeMinBytes));
+    // Of the pages none of whose blocks is in use, the one with most room stays for the next
+    // blocks; the others go back to the system.
+    MemBigFree(table, bytes);
+    MemBigFree(next, 2 * kMemHugeMinBytes);
+    EXPECT_FALSE(isMapped(page));
+    EXPECT_TRUE(isMapped(hugePageOf(next)));
+    EXPECT_LE(MemBigSharedPages(), pages_before + 1);
+    // The flush gives the kept page back too.
+    MemFlushFreeList();
+    EXPECT_FALSE(isMapped(hugePageOf(next)));
+    EXPECT_EQ(MemBigSharedPages(), pages_before);
+}
+
+TEST(MemBigBlocks, ReleasedSharedPagesGoBack) {
+    if (!kMapping) {
+        GTEST_SKIP() << "sanitizer builds have no mappings";
+    }
+    // Many blocks of many pages, released in another order than they came: every page goes
+    // back but the one kept for the next blocks.
+    constexpr int kBlocks = 40;
+    constexpr std::size_t kBytes = 700 * 1024;  // two to a page
+    int pages_before = MemBigSharedPages();
+    char* blocks[kBlocks];
+    for (char*& block : blocks) {
+        block = static_cast<char*>(MemBigAlloc(kBytes));
+        fillPattern(block, kBytes);
+    }
+    EXPECT_GE(MemBigSharedPages(), pages_before + kBlocks / 2 - 1);  // one may have had room
+    for (int i = 0; i < kBlocks; i += 2) {
+        MemBigFree(blocks[i], kBytes);
+    }
+    for (int i = 1; i < kBlocks; i += 2) {
+        EXPECT_TRUE(holdsPattern(blocks[i], kBytes));  // neighbours released, content kept
+        MemBigFree(blocks[i], kBytes);
+    }
+    EXPECT_LE(MemBigSharedPages(), pages_before + 1);
+}
+
+TEST(MemBigBlocks, MoreSmallBlocksThanSharedPagesGetMappingsOfTheirOwn) {
+    if (!kMapping) {
+        GTEST_SKIP() << "sanitizer builds have no mappings";
+    }
+    // Each block fills most of a page, so that each takes one: past the registry's pages the
+    // blocks must still be zero, apart and released with the right length. Only the ends of
+    // those are written, so that the test touches few pages.
+    constexpr int kBlocks = 80;
+    constexpr std::size_t kBytes = kMemHugePageBytes - 300 * 1024;
+    char* blocks[kBlocks];
+    int own = 0;
+    for (int i = 0; i < kBlocks; i++) {
+        blocks[i] = static_cast<char*>(MemBigAlloc(kBytes));
+        ASSERT_EQ(blocks[i][0], 0);
+        ASSERT_EQ(blocks[i][kBytes - 1], 0);
+        if (!MemBigIsShared(blocks[i], kBytes)) {
+            own++;
+            blocks[i][0] = static_cast<char>(i + 1);
+            blocks[i][kBytes - 1] = static_cast<char>(i + 1);
+        }
+    }
+    EXPECT_GT(own, 0);
+    for (int i = 0; i < kBlocks; i++) {
+        bool shared = MemBigIsShared(blocks[i], kBytes);
+        if (!shared) {
+            EXPECT_EQ(blocks[i][0], static_cast<char>(i + 1));
+            EXPECT_EQ(blocks[i][kBytes - 1], static_cast<char>(i + 1));
+        }
+        MemBigFree(blocks[i], kBytes);
+        if (!shared) {
+            EXPECT_FALSE(isMapped(reinterpret_cast<std::uintptr_t>(blocks[i])));
+        }
+    }
 }
 
 TEST(MemBigBlocks, GrowthKeepsTheContent) {
@@ -94,10 +223,13 @@ TEST(MemBigBlocks, GrowthKeepsTheContent) {
 
     const Case cases[] = {
         {"calloc block to a larger calloc block", 1000, kMemHugeMinBytes - 1},
+        {"calloc block to a shared block", kMemHugeMinBytes / 2, kMemHugeMinBytes + 5},
         {"calloc block to a mapping", kMemHugeMinBytes / 2, 3 * kMB},
-        {"within the room of its mapping", kMemHugeMinBytes, kMemHugePageBytes - 64},
-        {"past the room of its mapping", kMemHugeMinBytes, 9 * kMB},
+        {"shared block to a larger shared block", kMemHugeMinBytes, kMemHugePageBytes - 1},
+        {"shared block to a mapping", kMemHugeMinBytes, 9 * kMB},
+        {"within the huge pages of its mapping", kMemHugePageBytes + 1, 4 * kMB},
         {"a large mapping doubled", 4 * kMB, 8 * kMB},
+        {"a mapping grown many times over", 2 * kMB, 64 * kMB},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,19 +238,129 @@ TEST(MemBigBlocks, GrowthKeepsTheContent) {
         auto* grown = static_cast<char*>(MemBigGrow(block, c.from, c.to));
         EXPECT_TRUE(holdsPattern(grown, c.from));
         EXPECT_EQ(MemBigIsMapped(grown, c.to), kMapping && c.to >= kMemHugeMinBytes);
+        if (kMapping && c.to >= kMemHugePageBytes) {
+            EXPECT_TRUE(alignedTo(grown, kMemHugePageBytes));
+        }
         std::memset(grown, 0, c.to);  // every byte of the new size is the block's own
         MemBigFree(grown, c.to);
     }
 }
 
-TEST(MemBigBlocks, GrowthWithinTheMappingKeepsTheBlockWhereItIs) {
+TEST(MemBigBlocks, GrowthWithoutCopyKeepsTheBlockWhereItIs) {
     if (!kMapping) {
         GTEST_SKIP() << "sanitizer builds have no mappings";
     }
-    void* block = MemBigAlloc(kMemHugeMinBytes);
-    void* grown = MemBigGrow(block, kMemHugeMinBytes, kMemHugePageBytes - 64);
-    EXPECT_EQ(grown, block);  // moved or copied, the growth would cost what it is meant to save
-    MemBigFree(grown, kMemHugePageBytes - 64);
+    // Moved or copied, the growth would cost what it is meant to save.
+    struct Case {
+        const char* name;
+        std::size_t from;
+        std::size_t to;
+    };
+
+    const Case cases[] = {
+        // so large that it starts a page of its own: no block is carved after it
+        {"the last block of a shared page", kMemHugePageBytes - 8192, kMemHugePageBytes - 1},
+        {"within the huge pages of its mapping", 3 * kMB, 4 * kMB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        void* block = MemBigAlloc(c.from);
+        void* grown = MemBigGrow(block, c.from, c.to);
+        EXPECT_EQ(grown, block);
+        MemBigFree(grown, c.to);
+    }
+}
+
+TEST(MemBigBlocks, GrowingABlockLeavesItsNeighboursAlone) {
+    if (!kMapping) {
+        GTEST_SKIP() << "sanitizer builds have no mappings";
+    }
+    // A shared block with a neighbour carved after it cannot take more of its page: it moves,
+    // and the neighbour keeps its bytes; the grown block's new part is its own.
+    auto* first = static_cast<char*>(MemBigAlloc(kMemHugeMinBytes));
+    auto* second = static_cast<char*>(MemBigAlloc(kMemHugeMinBytes));
+    fillPattern(first, kMemHugeMinBytes);
+    fillPattern(second, kMemHugeMinBytes);
+    auto* grown = static_cast<char*>(MemBigGrow(first, kMemHugeMinBytes, 3 * kMemHugeMinBytes));
+    EXPECT_TRUE(holdsPattern(grown, kMemHugeMinBytes));
+    std::memset(grown + kMemHugeMinBytes, 0, 2 * kMemHugeMinBytes);
+    EXPECT_TRUE(holdsPattern(second, kMemHugeMinBytes));
+    MemBigFree(grown, 3 * kMemHugeMinBytes);
+    MemBigFree(second, kMemHugeMinBytes);
+}
+
+TEST(MemBigBlocks, MixedAllocationGrowthAndReleaseKeepBlocksApartAndIntact) {
+    // A fixed pseudo-random series of operations on up to 12 blocks of sizes around the huge
+    // page (shared, own mappings, and growth between the two): the blocks in use never
+    // overlap, each keeps the marks written into it, and each new one starts zero.
+    struct Live {
+        char* block = nullptr;
+        std::size_t bytes = 0;
+        char mark = 0;
+    };
+
+    // Marks at the first, middle and last byte: enough to see a block overlaid or moved
+    // without its content, while touching few pages.
+    auto positions = [](std::size_t bytes) {
+        return std::array<std::size_t, 3>{0, bytes / 2, bytes - 1};
+    };
+    std::uint64_t state = 0x9e3779b97f4a7c15u;
+    auto next = [&state](std::uint64_t bound) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return (state >> 33) % bound;
+    };
+    MemFlushFreeList();
+    int pages_before = MemBigSharedPages();
+    Live live[12];
+    char mark = 1;
+    for (int step = 0; step < 600; step++) {
+        Live& slot = live[next(12)];
+        // Mostly sizes of the shared pages, where blocks lie side by side.
+        std::size_t bytes =
+            kMemHugeMinBytes + next(next(4) == 0 ? 3 * kMemHugePageBytes : kMemHugePageBytes);
+        if (slot.block == nullptr) {
+            slot.block = static_cast<char*>(MemBigAlloc(bytes));
+            slot.bytes = bytes;
+            for (std::size_t at : positions(bytes)) {
+                ASSERT_EQ(slot.block[at], 0) << "step " << step;
+            }
+        } else if (next(2) == 0 && bytes > slot.bytes) {
+            slot.block = static_cast<char*>(MemBigGrow(slot.block, slot.bytes, bytes));
+            for (std::size_t at : positions(slot.bytes)) {
+                ASSERT_EQ(slot.block[at], slot.mark) << "step " << step;
+            }
+            slot.bytes = bytes;
+        } else {
+            MemBigFree(slot.block, slot.bytes);
+            slot = Live{};
+            continue;
+        }
+        slot.mark = mark++;
+        if (mark == 0) {
+            mark = 1;
+        }
+        for (std::size_t at : positions(slot.bytes)) {
+            slot.block[at] = slot.mark;
+        }
+        for (const Live& a : live) {
+            for (const Live& b : live) {
+                if (&a != &b && a.block != nullptr && b.block != nullptr) {
+                    ASSERT_TRUE(a.block + a.bytes <= b.block || b.block + b.bytes <= a.block)
+                        << "step " << step;
+                }
+            }
+            if (a.block != nullptr) {
+                for (std::size_t at : positions(a.bytes)) {
+                    ASSERT_EQ(a.block[at], a.mark) << "step " << step;
+                }
+            }
+        }
+    }
+    for (Live& slot : live) {
+        MemBigFree(slot.block, slot.bytes);
+    }
+    // Every shared page went back but the one kept for the next blocks.
+    EXPECT_LE(MemBigSharedPages(), pages_before + 1);
 }
 
 TEST(MemBigBlocks, ArraysStartEmptyAndReleaseTheirBlock) {
@@ -189,7 +431,7 @@ TEST(MemBigBlocks, NoMemoryForABlockEndsWithStatus1) {
 
     const Case cases[] = {
         {"more than the address space", SIZE_MAX / 4},
-        {"a size whose header does not fit", SIZE_MAX - 8},
+        {"a size whose huge pages do not fit", SIZE_MAX - 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

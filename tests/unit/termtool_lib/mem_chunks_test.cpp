@@ -2,6 +2,8 @@
 // chunks back only when none of their blocks is in use, and caching switched off meanwhile.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -131,16 +133,27 @@ TEST_F(MemChunks, GrowingChunksHoldManyBlocksAndGoBackWhole) {
     MemFlushFreeList();
     EXPECT_EQ(MemIsCarvedBlock(kept), kCarving);
     EXPECT_FALSE(MemIsCarvedBlock(blocks.back()));
+    if (kCarving) {
+        // The last chunk, one of the largest, went back to the system as a whole.
+        unsigned char resident = 0;
+        auto page = reinterpret_cast<std::uintptr_t>(blocks.back()) & ~std::uintptr_t{4095};
+        EXPECT_NE(mincore(reinterpret_cast<void*>(page), 4096, &resident), 0);
+    }
     EXPECT_EQ(kept[0], static_cast<char>(kCount / 2));
     SizeClassFree(kept, kSize);
     MemFlushFreeList();
     EXPECT_FALSE(MemIsCarvedBlock(kept));
 }
 
-// A system that gives no block larger than the first chunk: carving goes on in chunks of the
-// first size instead of ending the program for want of one of the large ones.
+// A system that gives no block larger than the first chunk and no mapping of huge pages:
+// carving goes on in chunks of the first size instead of ending the program for want of one of
+// the large ones.
 void* mallocOfSmallBlocksOnly(std::size_t size) {
     return size > kMemChunkBytes ? nullptr : std::malloc(size);
+}
+
+void* noMapping(std::size_t) {
+    return nullptr;
 }
 
 TEST_F(MemChunks, RefusedLargeChunkIsReplacedByAFirstSizeOne) {
@@ -150,6 +163,8 @@ TEST_F(MemChunks, RefusedLargeChunkIsReplacedByAFirstSizeOne) {
     std::vector<char*> blocks;
     blocks.reserve(kCount);
     MemSystemMalloc = mallocOfSmallBlocksOnly;
+    void* (*map_huge)(std::size_t) = MemSystemMapHuge;
+    MemSystemMapHuge = noMapping;
     for (int i = 0; i < kCount; i++) {
         auto* b = static_cast<char*>(SizeClassAlloc(kSize));
         b[0] = static_cast<char>(i);
@@ -157,6 +172,7 @@ TEST_F(MemChunks, RefusedLargeChunkIsReplacedByAFirstSizeOne) {
         blocks.push_back(b);
     }
     MemSystemMalloc = std::malloc;
+    MemSystemMapHuge = map_huge;
     EXPECT_EQ(MemIsCarvedBlock(blocks.back()), kCarving);
     for (int i = 0; i < kCount; i++) {
         ASSERT_EQ(blocks[i][0], static_cast<char>(i));

@@ -126,15 +126,58 @@ TEST(ScanErrors, MessagesAndStatus) {
              "(just read 'a'): Opening bracket ('(') or Opening curly brace ('{') or Opening "
              "square brace ('[') expected, but Identifier not terminating in a number read \n"},
     };
+    // The same errors with white space kept and dropped (which skips it on other paths).
     for (const ErrorCase& c : cases) {
+        for (bool drop : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (drop ? " (white space dropped)" : ""));
+            auto result = RunChild([&] {
+                Scanner* in = StringScanner(c.text, drop);
+                c.action(in);
+                DestroyScanner(in);
+            });
+            EXPECT_EQ(result.status, 2);
+            EXPECT_EQ(result.err, "ondrik: " + c.expected_err);
+        }
+    }
+}
+
+TEST(ScanErrors, ErrorsOfTokensFarFromTheEndOfTheWindow) {
+    // With white space dropped, tokens that end far enough before the end of the window are
+    // read straight from it, and the direct path must hand these on to the general reader
+    // for its error: an integer just out of range (as many digits as the largest one) and
+    // one of many digits, a string with a tab, an illegal character.
+    struct Case {
+        const char* name;
+        std::string token;
+        std::string expected;  // after the position
+    };
+
+    const Case cases[] = {
+        {"integer just out of range",
+         "9223372036854775808",
+         "(just read '9223372036854775808'): Cannot translate integer\n" + SystemLine(ERANGE)},
+        {"integer of many digits",
+         kLongInteger,
+         "(just read '" + kLongInteger + "'): Cannot translate integer\n" + SystemLine(ERANGE)},
+        {"string with a tab",
+         "'ab\tc'",
+         "(just read ''ab'): Non-printable character in string constant\n"},
+        {"illegal character", "@", "(just read '@'): Illegal character\n"},
+    };
+    scan_test::TempDir dir;
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::string path =
+            dir.WriteFile("far.p", "p(a, " + c.token + ", b)" + std::string(100, ' ') + "q\n");
         auto result = RunChild([&] {
-            Scanner* in = StringScanner(c.text);
-            c.action(in);
+            Scanner* in = CreateScanner(StreamTypeFile, path.c_str(), true, nullptr);
+            while (!TestInpTok(in, TokEnd)) {
+                NextToken(in);
+            }
             DestroyScanner(in);
         });
         EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.err, "ondrik: " + c.expected_err);
+        EXPECT_EQ(result.err, "ondrik: " + path + ":1:(Column 6):" + c.expected);
     }
 }
 

@@ -270,9 +270,10 @@ TEST(ScanInclude, ScannerLevelIncludeWordsFollowFilesAndReturn) {
     bool had = std::getenv("TPTP") != nullptr;
     ::setenv("TPTP", tptp.Dir().c_str(), 1);
     // The ring already holds a .. d when the include words are set; the word is then met by
-    // the reads that follow.
-    Scanner* in =
-        CreateScanner(StreamTypeUserString, "a b c d input('inc.p'). after", true, nullptr);
+    // the reads that follow. The text goes on far beyond the word, so that a scanner that
+    // still read directly from the window would take it as an identifier.
+    std::string text = "a b c d input('inc.p'). after" + std::string(100, ' ') + "zz";
+    Scanner* in = CreateScanner(StreamTypeUserString, text.c_str(), true, nullptr);
     ScannerSetIncludeWords(in, "input");
     std::vector<std::string> literals;
     // Each token names its own stream: the text, the included file, the text again (a slot
@@ -292,9 +293,9 @@ TEST(ScanInclude, ScannerLevelIncludeWordsFollowFilesAndReturn) {
         ::unsetenv("TPTP");
     }
     EXPECT_EQ(literals,
-              (std::vector<std::string>{"a", "b", "c", "d", "inner1", "inner2", "after"}));
-    EXPECT_EQ(from_file, (std::vector<bool>{false, false, false, false, true, true, false}));
-    ASSERT_EQ(positions.size(), 7u);
+              (std::vector<std::string>{"a", "b", "c", "d", "inner1", "inner2", "after", "zz"}));
+    EXPECT_EQ(from_file, (std::vector<bool>{false, false, false, false, true, true, false, false}));
+    ASSERT_EQ(positions.size(), 8u);
     EXPECT_EQ(positions[0].rfind("Parsing a user provided string: \"a b c d", 0), 0u);
     EXPECT_NE(positions[4].find("inc.p:1:(Column 1):"), std::string::npos) << positions[4];
     EXPECT_NE(positions[5].find("inc.p:1:(Column 8):"), std::string::npos) << positions[5];

@@ -185,6 +185,8 @@ TEST(ScanRuns, DroppedWhiteSpaceGivesTheTokensOfKeptWhiteSpace) {
         // every operator, alone and next to a longer one, with and without spaces
         "(a)[b]{c}<d>e=f!=g~h!i?j,k;l:m-n+o*p.q$r/s|t&u=>v<=w<=>x<~>y~&z~|",
         "< = > ! ~ <= => <=> <~> ~& ~| != <~ <=x ~x !x =x",
+        // "!", "=" and "~" before the second character of another one's pair
+        "~> ~= == !> =< !! ~~ =& !| ~=>=! =>=",
         // trailing numbers: none, short, 19 and 20 digits, saturated, after "_"
         "x1 x12a y0 z_07 k1234567890123456789 k12345678901234567890 k99999999999999999999999",
         // identifiers of one to nine characters, ended by each kind of character (the scan
@@ -196,6 +198,13 @@ TEST(ScanRuns, DroppedWhiteSpaceGivesTheTokensOfKeptWhiteSpace) {
             std::string(63, 'd') + "," + std::string(64, 'e') + "99)",
         // tokens the direct path hands on: numbers, strings, $-words, comments, "/" and "*"
         "f(12, 'q s', \"d q\", $true, $) % c\n/* b\n c */ g / h*i 007 $",
+        // trailing numbers that are zero or start with zeros, and an operator of one
+        // character as the last character of the input
+        "f(x0, y000, _0, a1b0, c0012, q9)",
+        // integers of one to 19 digits (up to 18 read straight from the window), the largest
+        // one, integers before identifiers, "$" words and "$" alone
+        "0 7 00 0042 123456789012345678 1234567890123456789 9223372036854775807 12abc 3_x "
+        "$a $a1 $_x $0 $$a $ $( $cnf($equal(X,$fot(e0))) [0]",
     };
     for (const std::string& core : texts) {
         for (const std::string& text :
@@ -232,6 +241,29 @@ TEST(ScanRuns, WhiteSpaceCommentsAndTokensAtTheEndOfTheWindow) {
             ExpectSameTokens(CreateScanner(StreamTypeFile, path.c_str(), true, nullptr),
                              StringScanner(text.c_str(), false));
         }
+    }
+}
+
+TEST(ScanRuns, OneCharacterTokensAtEveryPlaceAroundTheRefillPoint) {
+    // Identifiers and operators of one character each, alternating, so that with the two
+    // shifts each kind lies at every place around the point where the stream tops its window
+    // up (64 characters before the end of the first block) and before the end of the input;
+    // and a file of operators alone, none of which may pass the refill point unnoticed.
+    std::vector<std::string> texts;
+    for (int shift = 0; shift < 2; shift++) {
+        std::string text(static_cast<std::size_t>(shift), ' ');
+        for (int i = 0; text.size() < 70000; i++) {
+            text += i % 3 == 0 ? "a," : i % 3 == 1 ? "b(" : "c)";
+        }
+        texts.push_back(text);
+    }
+    texts.push_back(std::string(70000, ','));
+    TempDir dir("scanruns");
+    for (std::size_t n = 0; n < texts.size(); n++) {
+        SCOPED_TRACE(n);
+        std::string path = dir.WriteFile("one" + std::to_string(n) + ".p", texts[n]);
+        ExpectSameTokens(CreateScanner(StreamTypeFile, path.c_str(), true, nullptr),
+                         StringScanner(texts[n].c_str(), false));
     }
 }
 
@@ -377,6 +409,29 @@ TEST(ScanRuns, TheBlockWindowHoldsTheRingsCharacters) {
         if (writer.joinable()) {
             writer.join();
         }
+    }
+}
+
+TEST(ScanRuns, TheBlockWindowOfATextNeedsMoreThan64CharactersAhead) {
+    // A text is its own window: it gives a block window only where more than 64 characters
+    // lie ahead, and the window's limit stays 64 characters before the text's end, also after
+    // steps (texts shorter than the look-ahead have no limit before their start).
+    for (std::size_t length : {0, 1, 63, 64, 65, 66, 200}) {
+        SCOPED_TRACE(length);
+        std::string text(length, 'a');
+        Stream* s = CreateStream(StreamTypeUserString, text.c_str(), true);
+        for (std::size_t at = 0; at <= length; at++) {
+            const unsigned char* limit = nullptr;
+            const unsigned char* window = StreamBlockWindow(s, &limit);
+            if (length - at > static_cast<std::size_t>(kMaxLookahead)) {
+                ASSERT_EQ(window, s->next) << "at " << at;
+                ASSERT_EQ(limit + kMaxLookahead, s->end) << "at " << at;
+            } else {
+                ASSERT_EQ(window, nullptr) << "at " << at;
+            }
+            StreamNextChar(s);
+        }
+        DestroyStream(s);
     }
 }
 

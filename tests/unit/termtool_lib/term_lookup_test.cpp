@@ -214,6 +214,60 @@ TEST(TermTreeSplayAndLink, EmptyTreeAndSmallerOrGreaterKeys) {
     TermTreeFree(&tree);
 }
 
+// The splay for a top given by its parts must order as the splay for a key cell with that top:
+// same cell found, same order reported, same shape after every step. Codes of arity 0 to 4 (one
+// arity per code) over few arguments, so that tops differ in the first, second or a later
+// argument only, and twins differ in their masked properties alone.
+TEST(TermTreeSplayAndLink, TopKeysOrderAsKeyCells) {
+    std::mt19937 rng(5);
+    std::vector<TermCell*> pool;
+    for (long c = 0; c < 3; ++c) {
+        pool.push_back(TermConstCellAlloc(100 + c));
+    }
+    TermTree celled = nullptr;
+    TermTree keyed = nullptr;
+    std::vector<TermCell*> cells;
+    for (int step = 0; step < 2000; ++step) {
+        long code = 1 + static_cast<long>(rng() % 5);
+        long arity = code - 1;
+        TermCell* args[4];
+        for (long i = 0; i < arity; ++i) {
+            args[i] = pool[rng() % pool.size()];
+        }
+        TermProperties props = rng() % 3 == 0 ? TermRestricted : TermNoProps;
+        TermProperties mask = TermRestricted;
+        auto make = [&] {
+            TermCell* cell = TermTopAlloc(code, arity);
+            std::copy(args, args + arity, cell->args);
+            cell->properties = props;
+            cell->entry_no = step;
+            return cell;
+        };
+        TermCell* a = make();
+        int cmp_cell = 99;
+        TermCell* found_cell = TermTreeSplay(&celled, a, mask, &cmp_cell);
+        int cmp_key = 99;
+        TermCell* found_key =
+            TermTreeSplayTop(&keyed, TermTopKey{code, arity, args, props}, mask, &cmp_key);
+        ASSERT_EQ(cmp_cell, cmp_key) << step;
+        ASSERT_EQ(found_cell == nullptr, found_key == nullptr) << step;
+        if (found_cell == nullptr) {
+            TermTreeLinkRoot(&celled, a, cmp_cell);
+            TermTreeLinkRoot(&keyed, make(), cmp_key);
+        } else {
+            EXPECT_EQ(found_cell->entry_no, found_key->entry_no) << step;
+            TermTopFree(a);
+        }
+        ASSERT_EQ(Shape(celled, &TermCell::entry_no), Shape(keyed, &TermCell::entry_no)) << step;
+    }
+    EXPECT_GT(TermTreeNodes(keyed), 100);
+    TermTreeFree(&celled);
+    TermTreeFree(&keyed);
+    for (TermCell* c : pool) {
+        TermTopFree(c);
+    }
+}
+
 // A bank top of `code` over `args` built as a cell and handed to TBTermTopInsert.
 TermCell* ClassicTop(TermBank* bank, long code, std::vector<TermCell*> args, TermProperties p) {
     TermCell* top = TermTopAlloc(code, static_cast<long>(args.size()));
@@ -304,11 +358,10 @@ TEST(TermBankTopInsertArgs, FoundTopsLeaveTheTreeAsTopInsertionDoes) {
         mine.push_back(TBTermTopInsertArgs(probed, c, 0, nullptr, TermShared));
         theirs.push_back(ClassicTop(classic, c, {}, TermShared));
     }
-    // The trees order the f tops by their third argument's address. Cells reused from the
-    // free lists need not come in the same address order in the two banks, so the constants
-    // are paired by their address ranks: then both banks build the same shapes.
-    std::sort(mine.begin(), mine.end(), std::less<TermCell*>());
-    std::sort(theirs.begin(), theirs.end(), std::less<TermCell*>());
+    // The tops are ordered by the addresses of their arguments: the third arguments of both
+    // banks must stand in the same address order, whatever blocks the allocator handed out.
+    std::sort(mine.begin() + 2, mine.end(), std::less<>());
+    std::sort(theirs.begin() + 2, theirs.end(), std::less<>());
     // A constant whose bucket happens to be that of the f tops (its code against their address
     // hash) would stand in one bank's tree only.
     TermCell* mine_args[3] = {mine[0], mine[1], mine[2]};
