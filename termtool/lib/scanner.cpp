@@ -944,8 +944,14 @@ template <int kCopied>
     tok->numval = 0;
     DStr* lit = tok->literal;
     char* out = lit->string;
-    std::memcpy(out, at, kCopied);
-    out[len] = '\0';
+    if constexpr (kCopied == 2) {
+        // The character and its terminator as one store of two bytes (no copy to overwrite).
+        const char pair[2] = {static_cast<char>(*at), '\0'};
+        std::memcpy(out, pair, 2);
+    } else {
+        std::memcpy(out, at, kCopied);
+        out[len] = '\0';
+    }
     lit->len = len;
     return next;
 }
