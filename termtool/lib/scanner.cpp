@@ -892,10 +892,12 @@ namespace {
     // or "_"), are summed up on the way, each times its power of ten: one loop instead of a
     // search and a second pass. Up to 19 digits the sum is exact; a longer run (whose sum
     // wrapped around) is computed again with saturation.
-    TokenType kind = TokIdent;
+    // The kind is stored as soon as the last character tells it, so that it needs no register
+    // while the value is summed.
+    unsigned digit = end[-1] - unsigned{'0'};
+    tok->kind = digit <= 9 ? TokIdentNum : TokIdent;
     std::uint64_t value = 0;
-    if (unsigned digit = end[-1] - unsigned{'0'}; digit <= 9) {
-        kind = TokIdentNum;
+    if (digit <= 9) {
         value = digit;
         // A second digit before it (most trailing numbers have one or two digits) without the
         // loop's power of ten.
@@ -913,7 +915,6 @@ namespace {
             }
         }
     }
-    tok->kind = kind;
     tok->numval = value;
     s->next = end;
     s->column = tok->column + count;
