@@ -883,8 +883,10 @@ namespace {
     // written after the copy. A call of memcpy would cost more.
     char* out = lit->string;
     std::memcpy(out, at, 16);
-    for (long i = 16; i < count; i += 16) {
-        std::memcpy(out + i, at + i, 16);
+    if (count > 16) [[unlikely]] {
+        for (long i = 16; i < count; i += 16) {
+            std::memcpy(out + i, at + i, 16);
+        }
     }
     out[count] = '\0';
     lit->len = count;
