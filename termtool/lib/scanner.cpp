@@ -853,19 +853,15 @@ namespace {
 /// The direct path for an identifier at `at` (see NextToken), a function of its own so that
 /// the registers it needs are saved only for identifiers: its run of characters is found by
 /// a scan of the window (the zero character after it stops the scan at the latest), copied
-/// into the literal in one piece and passed at once.
+/// into the literal in one piece and passed at once. The caller has stored the token's
+/// position and skipped mark in the current token `tok` (at ring index `cur`) already, so that
+/// they need no registers on the way (the general path, should it read the identifier,
+/// stores them again).
 [[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner,
                                           const unsigned char* at,
-                                          long column,
-                                          int skipped) {
+                                          Token* tok,
+                                          int cur) {
     Stream* s = scanner->streams;
-    int cur = scanner->cur_token;
-    Token* tok = &scanner->tokens[cur];
-    // The position and the skipped mark are stored at once, so that they need no registers
-    // on the way (the general path, should it read the identifier, stores them again).
-    tok->skipped = skipped;
-    tok->line = s->line;
-    tok->column = column;
     DStr* lit = tok->literal;
     // Two characters per round while both are identifier characters: one branch back and
     // one step of the position for the pair.
@@ -1051,7 +1047,12 @@ template <int kCopied>
                                               std::uint64_t info) {
     // The current character is the zero character after the window at the latest.
     if ((info & kDirectIdStart) != 0) {
-        return NextTokenIdentifier(scanner, at, column, skipped);
+        int cur = scanner->cur_token;
+        Token* tok = &scanner->tokens[cur];
+        tok->skipped = skipped;
+        tok->line = s->line;
+        tok->column = column;
+        return NextTokenIdentifier(scanner, at, tok, cur);
     }
     // Without the marks, `info` is the kind of an operator of one character, or 0.
     if (info != NoToken && at < s->refill_at) {
