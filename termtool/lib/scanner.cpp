@@ -892,18 +892,19 @@ namespace {
     // wrapped around) is computed again with saturation.
     // The kind is stored as soon as the last character tells it, so that it needs no register
     // while the value is summed.
-    unsigned digit = end[-1] - unsigned{'0'};
+    // The digits are 64-bit values, so that the sum takes them without widening each one.
+    std::uint64_t digit = end[-1] - std::uint64_t{'0'};
     tok->kind = digit <= 9 ? TokIdentNum : TokIdent;
     std::uint64_t value = 0;
     if (digit <= 9) {
         value = digit;
         // A second digit before it (most trailing numbers have one or two digits) without the
         // loop's power of ten.
-        if ((digit = end[-2] - unsigned{'0'}) <= 9) {
+        if ((digit = end[-2] - std::uint64_t{'0'}) <= 9) {
             value += digit * 10;
             const unsigned char* digits = end - 2;
             std::uint64_t weight = 100;
-            while ((digit = digits[-1] - unsigned{'0'}) <= 9) {
+            while ((digit = digits[-1] - std::uint64_t{'0'}) <= 9) {
                 value += digit * weight;
                 weight *= 10;
                 digits--;
