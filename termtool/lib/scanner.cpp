@@ -853,19 +853,15 @@ namespace {
 /// The direct path for an identifier at `at` (see NextToken), a function of its own so that
 /// the registers it needs are saved only for identifiers: its run of characters is found by
 /// a scan of the window (the zero character after it stops the scan at the latest), copied
-/// into the literal in one piece and passed at once.
+/// into the literal in one piece and passed at once. The caller has stored the token's
+/// position and skipped mark in the current token `tok` (at ring index `cur`) already, so that
+/// they need no registers on the way (the general path, should it read the identifier,
+/// stores them again).
 [[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner,
                                           const unsigned char* at,
-                                          long column,
-                                          int skipped) {
+                                          Token* tok,
+                                          int cur) {
     Stream* s = scanner->streams;
-    int cur = scanner->cur_token;
-    Token* tok = &scanner->tokens[cur];
-    // The position and the skipped mark are stored at once, so that they need no registers
-    // on the way (the general path, should it read the identifier, stores them again).
-    tok->skipped = skipped;
-    tok->line = s->line;
-    tok->column = column;
     DStr* lit = tok->literal;
     // Two characters per round while both are identifier characters: one branch back and
     // one step of the position for the pair.
@@ -883,8 +879,10 @@ namespace {
     // written after the copy. A call of memcpy would cost more.
     char* out = lit->string;
     std::memcpy(out, at, 16);
-    for (long i = 16; i < count; i += 16) {
-        std::memcpy(out + i, at + i, 16);
+    if (count > 16) [[unlikely]] {
+        for (long i = 16; i < count; i += 16) {
+            std::memcpy(out + i, at + i, 16);
+        }
     }
     out[count] = '\0';
     lit->len = count;
@@ -892,18 +890,21 @@ namespace {
     // or "_"), are summed up on the way, each times its power of ten: one loop instead of a
     // search and a second pass. Up to 19 digits the sum is exact; a longer run (whose sum
     // wrapped around) is computed again with saturation.
-    TokenType kind = TokIdent;
+    // The kind is stored as soon as the last character tells it, so that it needs no register
+    // while the value is summed.
+    // The digits are 64-bit values, so that the sum takes them without widening each one.
+    std::uint64_t digit = end[-1] - std::uint64_t{'0'};
+    tok->kind = digit <= 9 ? TokIdentNum : TokIdent;
     std::uint64_t value = 0;
-    if (unsigned digit = end[-1] - unsigned{'0'}; digit <= 9) {
-        kind = TokIdentNum;
+    if (digit <= 9) {
         value = digit;
         // A second digit before it (most trailing numbers have one or two digits) without the
         // loop's power of ten.
-        if ((digit = end[-2] - unsigned{'0'}) <= 9) {
+        if ((digit = end[-2] - std::uint64_t{'0'}) <= 9) {
             value += digit * 10;
             const unsigned char* digits = end - 2;
             std::uint64_t weight = 100;
-            while ((digit = digits[-1] - unsigned{'0'}) <= 9) {
+            while ((digit = digits[-1] - std::uint64_t{'0'}) <= 9) {
                 value += digit * weight;
                 weight *= 10;
                 digits--;
@@ -913,7 +914,6 @@ namespace {
             }
         }
     }
-    tok->kind = kind;
     tok->numval = value;
     s->next = end;
     s->column = tok->column + count;
@@ -944,8 +944,14 @@ template <int kCopied>
     tok->numval = 0;
     DStr* lit = tok->literal;
     char* out = lit->string;
-    std::memcpy(out, at, kCopied);
-    out[len] = '\0';
+    if constexpr (kCopied == 2) {
+        // The character and its terminator as one store of two bytes (no copy to overwrite).
+        const char pair[2] = {static_cast<char>(*at), '\0'};
+        std::memcpy(out, pair, 2);
+    } else {
+        std::memcpy(out, at, kCopied);
+        out[len] = '\0';
+    }
     lit->len = len;
     return next;
 }
@@ -1042,7 +1048,12 @@ template <int kCopied>
                                               std::uint64_t info) {
     // The current character is the zero character after the window at the latest.
     if ((info & kDirectIdStart) != 0) {
-        return NextTokenIdentifier(scanner, at, column, skipped);
+        int cur = scanner->cur_token;
+        Token* tok = &scanner->tokens[cur];
+        tok->skipped = skipped;
+        tok->line = s->line;
+        tok->column = column;
+        return NextTokenIdentifier(scanner, at, tok, cur);
     }
     // Without the marks, `info` is the kind of an operator of one character, or 0.
     if (info != NoToken && at < s->refill_at) {
