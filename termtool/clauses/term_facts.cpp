@@ -465,12 +465,17 @@ private:
     // Prints the arguments of `root` (its name and bracket are written) and everything below
     // them, as TermPrint does (bindings followed), marking and recording the occurrences the
     // listing walk reaches. The frame stack is used through locals for the same reason as
-    // the cursor.
-    void printArguments(Cursor& c, TermCell* root) {
+    // the cursor, and the cursor is a local copy whose address is never taken: a byte stored
+    // through a char pointer may alias any object in memory, so a cursor the compiler must
+    // keep in memory is stored and reloaded around every byte written; this one stays in
+    // registers (the rare calls that need a cursor in memory get a copy, see copyKnownText).
+    void printArguments(Cursor& outer, TermCell* root) {
         if (m_frames.empty()) {
             m_frames.resize(64);
         }
+        Cursor c = outer;
         Frame* frames = m_frames.data();
+        std::size_t frame_capacity = m_frames.size();
         FactNames::View names = m_view;
         std::size_t depth = 0;
         frames[depth++] = {root->args, kNoElement, 0, root->arity, true};
@@ -514,8 +519,13 @@ private:
                 // Nothing below a marked cell is listed here, so when it was shown before in
                 // this fact its text is copied from there. Such a cell was marked by this fact,
                 // so the unmarking need not know that it was met.
-                if (t->arity > 0 && copyKnownText(c, t, comma)) {
-                    continue;
+                if (t->arity > 0) {
+                    Cursor in_memory = c;
+                    bool copied = copyKnownText(in_memory, t, comma);
+                    c = in_memory;
+                    if (copied) {
+                        continue;
+                    }
                 }
                 if (list) {
                     metMarked(t);
@@ -542,13 +552,15 @@ private:
             }
             if (t->arity > 0) {
                 *c.to++ = '(';
-                if (depth == m_frames.size()) {
+                if (depth == frame_capacity) {
                     m_frames.resize(2 * depth);
                     frames = m_frames.data();
+                    frame_capacity = m_frames.size();
                 }
                 frames[depth++] = {t->args, element, 0, t->arity, listed};
             }
         }
+        outer = c;
     }
 
     // The record of the marks set by the last call (the cells of its elements, m_found, and the
