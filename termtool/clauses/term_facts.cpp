@@ -238,7 +238,7 @@ public:
             } else {
                 m_marked.push_back(t);
                 auto arity = static_cast<std::size_t>(t->arity);
-                if (capacity - depth < arity) {
+                if (capacity - depth < arity) [[unlikely]] {
                     m_listing.resize(2 * (depth + arity));
                     listing = m_listing.data();
                     capacity = m_listing.size();
@@ -281,8 +281,11 @@ private:
             base = out->data();
         }
 
+        // The room runs out about once per 4 KB written. Marking the refills and the stack
+        // growths unlikely lays them out of the way of the printing loops, which then keep
+        // more of their values in registers.
         void ensure(std::size_t n) {
-            if (static_cast<std::size_t>(limit - to) < n) {
+            if (static_cast<std::size_t>(limit - to) < n) [[unlikely]] {
                 refill(n);
             }
         }
@@ -365,7 +368,7 @@ private:
             const Element& e = m_found[i];
             std::size_t name_length = e.name_end - e.start;
             std::size_t text_length = e.end - e.start;
-            if (c.offset() >= kSpillLimit && m_out->hasSink()) {
+            if (c.offset() >= kSpillLimit && m_out->hasSink()) [[unlikely]] {
                 if (kept == nullptr) {
                     kept = keepText(c.base + text_start, text_end - text_start);
                 }
@@ -552,7 +555,7 @@ private:
             }
             if (t->arity > 0) {
                 *c.to++ = '(';
-                if (depth == frame_capacity) {
+                if (depth == frame_capacity) [[unlikely]] {
                     m_frames.resize(2 * depth);
                     frames = m_frames.data();
                     frame_capacity = m_frames.size();
