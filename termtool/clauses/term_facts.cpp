@@ -325,10 +325,10 @@ private:
         return m_kept_text.data();
     }
 
-    // Writes the element of the shown, already marked cell `t` (its symbol's entry is
-    // `name`, a copy: the entries move when a name is added), followed by the elements found
-    // in its text.
-    void writeElement(TermCell* t, FactNames::Entry name) {
+    // Writes the element of the shown, already marked cell `t` (its symbol's entry in m_view
+    // is `name`: the view holds every symbol, so no name is added and the entry stays put
+    // while the fact is written), followed by the elements found in its text.
+    void writeElement(TermCell* t, const FactNames::Entry& name) {
         Cursor c(m_out);
         c.ensure(2 * name.length + 16 + 8);
         if (m_printed) {
