@@ -238,7 +238,7 @@ public:
             } else {
                 m_marked.push_back(t);
                 auto arity = static_cast<std::size_t>(t->arity);
-                if (capacity - depth < arity) {
+                if (capacity - depth < arity) [[unlikely]] {
                     m_listing.resize(2 * (depth + arity));
                     listing = m_listing.data();
                     capacity = m_listing.size();
@@ -281,8 +281,11 @@ private:
             base = out->data();
         }
 
+        // The room runs out about once per 4 KB written. Marking the refills and the stack
+        // growths unlikely lays them out of the way of the printing loops, which then keep
+        // more of their values in registers.
         void ensure(std::size_t n) {
-            if (static_cast<std::size_t>(limit - to) < n) {
+            if (static_cast<std::size_t>(limit - to) < n) [[unlikely]] {
                 refill(n);
             }
         }
@@ -322,10 +325,10 @@ private:
         return m_kept_text.data();
     }
 
-    // Writes the element of the shown, already marked cell `t` (its symbol's entry is
-    // `name`, a copy: the entries move when a name is added), followed by the elements found
-    // in its text.
-    void writeElement(TermCell* t, FactNames::Entry name) {
+    // Writes the element of the shown, already marked cell `t` (its symbol's entry in m_view
+    // is `name`: the view holds every symbol, so no name is added and the entry stays put
+    // while the fact is written), followed by the elements found in its text.
+    void writeElement(TermCell* t, const FactNames::Entry& name) {
         Cursor c(m_out);
         c.ensure(2 * name.length + 16 + 8);
         if (m_printed) {
@@ -365,7 +368,7 @@ private:
             const Element& e = m_found[i];
             std::size_t name_length = e.name_end - e.start;
             std::size_t text_length = e.end - e.start;
-            if (c.offset() >= kSpillLimit && m_out->hasSink()) {
+            if (c.offset() >= kSpillLimit && m_out->hasSink()) [[unlikely]] {
                 if (kept == nullptr) {
                     kept = keepText(c.base + text_start, text_end - text_start);
                 }
@@ -465,12 +468,17 @@ private:
     // Prints the arguments of `root` (its name and bracket are written) and everything below
     // them, as TermPrint does (bindings followed), marking and recording the occurrences the
     // listing walk reaches. The frame stack is used through locals for the same reason as
-    // the cursor.
-    void printArguments(Cursor& c, TermCell* root) {
+    // the cursor, and the cursor is a local copy whose address is never taken: a byte stored
+    // through a char pointer may alias any object in memory, so a cursor the compiler must
+    // keep in memory is stored and reloaded around every byte written; this one stays in
+    // registers (the rare calls that need a cursor in memory get a copy, see copyKnownText).
+    void printArguments(Cursor& outer, TermCell* root) {
         if (m_frames.empty()) {
             m_frames.resize(64);
         }
+        Cursor c = outer;
         Frame* frames = m_frames.data();
+        std::size_t frame_capacity = m_frames.size();
         FactNames::View names = m_view;
         std::size_t depth = 0;
         frames[depth++] = {root->args, kNoElement, 0, root->arity, true};
@@ -514,8 +522,13 @@ private:
                 // Nothing below a marked cell is listed here, so when it was shown before in
                 // this fact its text is copied from there. Such a cell was marked by this fact,
                 // so the unmarking need not know that it was met.
-                if (t->arity > 0 && copyKnownText(c, t, comma)) {
-                    continue;
+                if (t->arity > 0) {
+                    Cursor in_memory = c;
+                    bool copied = copyKnownText(in_memory, t, comma);
+                    c = in_memory;
+                    if (copied) {
+                        continue;
+                    }
                 }
                 if (list) {
                     metMarked(t);
@@ -542,13 +555,15 @@ private:
             }
             if (t->arity > 0) {
                 *c.to++ = '(';
-                if (depth == m_frames.size()) {
+                if (depth == frame_capacity) [[unlikely]] {
                     m_frames.resize(2 * depth);
                     frames = m_frames.data();
+                    frame_capacity = m_frames.size();
                 }
                 frames[depth++] = {t->args, element, 0, t->arity, listed};
             }
         }
+        outer = c;
     }
 
     // The record of the marks set by the last call (the cells of its elements, m_found, and the
