@@ -13,6 +13,7 @@
 #include "termtool/lib/dstr.h"
 #include "termtool/lib/memory.h"
 #include "termtool/lib/scanner.h"
+#include "termtool/lib/signature.h"
 
 namespace termtool::lib {
 struct PTreeCell;
@@ -389,9 +390,6 @@ consteval RoleWordRows roleWordRows() {
     RoleWordRows rows{};
     for (std::size_t i = 0; i < std::size(kRoleWords); i++) {
         std::string_view word = kRoleWords[i].word;
-        if (word.size() < 4) {
-            throw "sameBytes compares at least 4 bytes";
-        }
         uint8_t& slot = rows.row[roleWordKey(word.size(), static_cast<unsigned char>(word[0]))];
         if (slot != 0) {
             throw "two role words share a key";
@@ -402,29 +400,6 @@ consteval RoleWordRows roleWordRows() {
 }
 
 inline constexpr RoleWordRows kRoleWordRows = roleWordRows();
-
-/// Whether the `n` bytes at `a` and `b` are equal, for 4 <= n: compared in parts of 8 (or, below
-/// 8 bytes, 4) bytes, the last part ending at byte n, so that it may overlap the one before.
-/// Loads of fixed size are single instructions, where a call to memcmp costs more than these
-/// few bytes and a loop over the characters more again.
-inline bool sameBytes(const char* a, const char* b, std::size_t n) {
-    auto part = [&](std::size_t at, auto width) {
-        decltype(width) x;
-        decltype(width) y;
-        std::memcpy(&x, a + at, sizeof x);
-        std::memcpy(&y, b + at, sizeof y);
-        return x == y;
-    };
-    if (n < 8) {
-        return part(0, uint32_t{}) && part(n - 4, uint32_t{});
-    }
-    for (std::size_t at = 0; at + 8 < n; at += 8) {
-        if (!part(at, uint64_t{})) {
-            return false;
-        }
-    }
-    return part(n - 8, uint64_t{});
-}
 
 /// RoleWordOf, inlined.
 [[gnu::always_inline]] inline int roleWordRow(const termtool::lib::Token* tok) {
@@ -439,7 +414,7 @@ inline bool sameBytes(const char* a, const char* b, std::size_t n) {
     const char* text = termtool::lib::DStrView(tok->literal);
     int row = kRoleWordRows.row[roleWordKey(length, static_cast<unsigned char>(text[0]))] - 1;
     if (row < 0 || kRoleWords[row].word.size() != length ||
-        !sameBytes(text, kRoleWords[row].word.data(), length)) {
+        !termtool::lib::SigNamesEqual(text, kRoleWords[row].word.data(), length)) {
         return -1;
     }
     return row;
