@@ -143,8 +143,8 @@ public:
 
 private:
     std::size_t home(const TermCell* cell) const {
-        // Cells are at least 16-byte aligned: the low bits carry nothing.
-        auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(cell) >> 4);
+        // Cells lie on 8-byte boundaries: the three low bits carry nothing.
+        auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(cell) >> 3);
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift) & m_mask;
     }
 
