@@ -786,7 +786,12 @@ namespace {
 
 /// NextToken for every token: white space, comments, includes and all kinds of token.
 /// `skipped` is 1 when the caller has already passed white space that is not kept.
+/// The stream may stand past its refill point after operators of one character read on the
+/// direct path: it is topped up here before the general path reads on.
 [[gnu::noinline]] int NextTokenGeneral(Scanner* scanner, int skipped) {
+    if (Stream* s = scanner->streams; s->next > s->refill_at) {
+        StreamRefill(s);
+    }
     ScanRealToken(scanner, skipped);
     scanner->cur_token = (scanner->cur_token + 1) & (kTokenRingSize - 1);
     return scanner->cur_token;
@@ -1037,9 +1042,11 @@ template <int kCopied>
 /// The direct path for the token at `at` after the white space (`skipped` 1 if there was
 /// some), whose first character has the kDirectInfo `info`, not white space: an identifier is read
 /// by NextTokenIdentifier, an operator of one character here, all other tokens by
-/// NextTokenOperator. An operator of one character is read here only when the stream needs no
-/// topping up after it (`at` lies before `refill_at`); at the end of the input `refill_at` is
-/// the end itself, and an operator's character always lies before it.
+/// NextTokenOperator. An operator of one character is read here wherever it lies in the
+/// window, without a test of the refill point: the stream may then stand past `refill_at`
+/// (at its end at most, where the zero character sends the next token to NextTokenOperator),
+/// and every path that reads more than the current character and the one after it tops the
+/// window up first (NextTokenGeneral) or tests the room it needs.
 [[gnu::always_inline]] inline int DirectToken(Scanner* scanner,
                                               Stream* s,
                                               const unsigned char* at,
@@ -1056,7 +1063,7 @@ template <int kCopied>
         return NextTokenIdentifier(scanner, at, tok, cur);
     }
     // Without the marks, `info` is the kind of an operator of one character, or 0.
-    if (info != NoToken && at < s->refill_at) {
+    if (info != NoToken) {
         return FinishDirectOperator<2>(scanner, s, at, column, skipped, info, 1);
     }
     return NextTokenOperator(scanner, at, column, skipped);
@@ -1148,7 +1155,8 @@ int NextToken(Scanner* scanner) {
     // space is passed in one loop, an identifier's run of characters is found by a scan of the
     // window and copied into the literal in one piece, and the stream and the token are updated
     // once. A token is read so only when it ends far enough before the end of the window that the
-    // stream needs no topping up and the copies stay in the window. All other tokens, and these
+    // stream needs no topping up and the copies stay in the window; an operator of one
+    // character is read wherever it lies, and the stream is topped up later (DirectToken). All other tokens, and these
     // where the window ends too early, go through NextTokenGeneral. Nothing is skipped before such
     // a token but white space, and it is neither the end of a file nor an include word, so the
     // result is that of the general path. One space, the most frequent white space, is passed

@@ -31,9 +31,10 @@ inline constexpr std::size_t kStreamFileBuffer = 64 * 1024;
 
 /// One input source. Invariant: `next` is the current character and the window from it to
 /// `end` holds the following characters of the source, at least 63 of them unless the source
-/// has given all it has (`at_end`); a position at or past `end` reads as -1. `*end` is a zero
-/// character (for a text, its terminator): a loop over a run of characters of a class without
-/// the zero character stops at the end of the window with no test of the end of its own.
+/// has given all it has (`at_end`) or the scanner has left `next` past `refill_at`; a position
+/// at or past `end` reads as -1. `*end` is a zero character (for a text, its terminator): a
+/// loop over a run of characters of a class without the zero character stops at the end of
+/// the window with no test of the end of its own.
 /// line/column are the current character's.
 struct Stream {
     Stream* below;               ///< the stream below on the scanner's stack (the including file)
@@ -47,7 +48,9 @@ struct Stream {
     const unsigned char* next;   ///< the current character (== end after the last one)
     const unsigned char* end;    ///< end of the characters read
     /// The window is topped up once `next` passes this point: 64 characters before `end`, or
-    /// `end` itself at the end of the source (`next` never passes it then).
+    /// `end` itself at the end of the source (`next` never passes it then). The scanner's
+    /// direct path may leave `next` past it (at `end` at most) after operators of one
+    /// character, and tops the window up before it reads further than the character after.
     const unsigned char* refill_at;
     /// 64 characters before `end`, or the start of the window when it holds fewer: a
     /// position before it has more than 64 characters of the window after it. Kept with

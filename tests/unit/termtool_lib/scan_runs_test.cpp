@@ -267,6 +267,39 @@ TEST(ScanRuns, OneCharacterTokensAtEveryPlaceAroundTheRefillPoint) {
     }
 }
 
+TEST(ScanRuns, TokensAfterARunOfOperatorsPastTheRefillPoint) {
+    // Operators of one character may leave the stream past its refill point (up to the end
+    // of the window) without topping it up: each kind of token after such a run, read by the
+    // general path or by another direct path, must still see the characters of the next
+    // block, and a token that straddles the block's end must come out whole.
+    const std::vector<std::string> tails = {"<=>",
+                                            "=> y",
+                                            "!=",
+                                            "'s q'",
+                                            "12345",
+                                            "$w1",
+                                            "% c\n z",
+                                            "/* c */ z",
+                                            " identifier_of_some_length",
+                                            "\n\n    w(v)"};
+    TempDir dir("scanruns");
+    int n = 0;
+    // The first read fills the buffer's 65,600 characters (the block and the look-ahead's room
+    // in front of it), and its refill point lies 64 before their end. The run starts at 65,465
+    // and ends from before the refill point to past the end of the window, at each of the last
+    // places there.
+    for (int run = 60; run <= 140; run += run < 124 ? 16 : 1) {
+        for (const std::string& tail : tails) {
+            std::string text = std::string(65464, ' ') + "x" +
+                               std::string(static_cast<std::size_t>(run), ',') + tail + " y";
+            SCOPED_TRACE(std::to_string(run) + " " + tail);
+            std::string path = dir.WriteFile("ops" + std::to_string(n++) + ".p", text);
+            ExpectSameTokens(CreateScanner(StreamTypeFile, path.c_str(), true, nullptr),
+                             StringScanner(text.c_str(), false));
+        }
+    }
+}
+
 TEST(ScanRuns, CommentLinesOverManyBlocks) {
     // 200,000 comment lines (several MB, many blocks) before and between tokens, as in a
     // prover's output: passed with white space dropped, with the lines and columns of the
