@@ -1156,13 +1156,13 @@ int NextToken(Scanner* scanner) {
     // window and copied into the literal in one piece, and the stream and the token are updated
     // once. A token is read so only when it ends far enough before the end of the window that the
     // stream needs no topping up and the copies stay in the window; an operator of one
-    // character is read wherever it lies, and the stream is topped up later (DirectToken). All other tokens, and these
-    // where the window ends too early, go through NextTokenGeneral. Nothing is skipped before such
-    // a token but white space, and it is neither the end of a file nor an include word, so the
-    // result is that of the general path. One space, the most frequent white space, is passed
-    // here; longer white space in NextTokenAfterSpace. A scanner that may not read directly
-    // classifies every character as white space other than " " (kGeneralInfo), which goes
-    // to NextTokenAfterSpace and from there to the general path.
+    // character is read wherever it lies, and the stream is topped up later (DirectToken). All
+    // other tokens, and these where the window ends too early, go through NextTokenGeneral.
+    // Nothing is skipped before such a token but white space, and it is neither the end of a
+    // file nor an include word, so the result is that of the general path. One space, the most
+    // frequent white space, is passed here; longer white space in NextTokenAfterSpace. A
+    // scanner that may not read directly classifies every character as white space other than
+    // " " (kGeneralInfo), which goes to NextTokenAfterSpace and from there to the general path.
     Stream* s = scanner->streams;
     const unsigned char* at = s->next;
     long column = s->column;
