@@ -730,7 +730,7 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
     m_entries = static_cast<Entry*>(
         growBig(m_entries, m_count * sizeof(Entry), (last + 1) * sizeof(Entry)));
     if (m_count == 0) {
-        m_entries[0] = Entry{0, false, 0, {}};
+        m_entries[0] = Entry{{}, false, 0};
     }
     m_count = last + 1;
     if (long_bytes != m_long_bytes) {
@@ -742,17 +742,19 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
         const FuncCell& symbol = sig->symbols[index];
         std::size_t length = symbol.name_length;  // the signature measured the name once
         Entry& entry = m_entries[index];
-        entry = Entry{static_cast<std::uint32_t>(length),
+        entry = Entry{{},
                       skippedSymbol(sig, static_cast<long>(index)),
-                      0,
-                      {}};
+                      static_cast<std::uint32_t>(length)};
         if (length <= kInlineName) {
             std::memcpy(entry.inline_name, symbol.name, length);
         } else {
-            entry.offset = offset;
+            auto at = static_cast<std::uint64_t>(offset);
+            std::memcpy(entry.inline_name, &at, sizeof at);
             std::size_t padded = paddedLength(length);
+            // The padding is the zeros of the last piece, stored before the name is copied
+            // over its start: one store instead of a call.
+            std::memset(m_long_names + offset + padded - 16, 0, 16);
             std::memcpy(m_long_names + offset, symbol.name, length);
-            std::memset(m_long_names + offset + length, 0, padded - length);
             offset += padded;
         }
     }
