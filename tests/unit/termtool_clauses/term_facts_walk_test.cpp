@@ -529,6 +529,27 @@ TEST(OutBufferTest, GathersPiecesAndWritesThemOnce) {
     EXPECT_EQ(CaptureText([&](FILE* out) { buffer.writeTo(out); }), "");
 }
 
+TEST(OutBufferTest, ReservedStorageTakesItsTextWithoutMoving) {
+    // Reserved with text already gathered: the text is kept, and the reserved bytes then fit
+    // without the storage moving; a smaller reserve changes nothing.
+    OutBuffer buffer;
+    buffer.append("head", 4);
+    buffer.reserve(100000);
+    const char* storage = buffer.data();
+    std::string expected = "head";
+    for (int i = 0; i < 9000; i++) {
+        std::string piece = Str("<", i % 10, ">");  // 27,000 bytes
+        buffer.append(piece.data(), piece.size());
+        expected += piece;
+    }
+    std::string filler(100000 - expected.size(), 'f');
+    buffer.append(filler.data(), filler.size());
+    expected += filler;
+    buffer.reserve(10);
+    EXPECT_EQ(buffer.data(), storage);
+    EXPECT_EQ(CaptureText([&](FILE* out) { buffer.writeTo(out); }), expected);
+}
+
 TEST(OutBufferTest, WritesAfterWhatTheStreamHoldsAndReportsFailureThroughIt) {
     // A file stream: the block goes to its descriptor, after the text the stream still holds,
     // and both are in the file in the order they were written.
