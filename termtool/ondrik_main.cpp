@@ -165,6 +165,13 @@ int main(int argc, char* argv[]) {
         FactNames names;
         FormulaSet* set = proof_state->input_formulas;
         for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
+            // The next formula's name record and top cell are fetched while this fact is
+            // written: they lie anywhere in the memory filled while the file was read, and
+            // waiting for them would start each fact.
+            if (WFormula* next = f->succ; next != set->anchor) {
+                __builtin_prefetch(next->info);
+                __builtin_prefetch(next->tformula);
+            }
             writeFactHead(facts, f->info && f->info->name ? f->info->name : "");
             TBPrintTermCompact1(facts, proof_state->terms, f->tformula, 0, &names);
             TBRecUnMarkTerm(f->tformula);
