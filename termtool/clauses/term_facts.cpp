@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "termtool/clauses/formula_set.h"
 #include "termtool/lib/errors.h"
 #include "termtool/lib/output.h"
 #include "termtool/lib/signature.h"
@@ -795,6 +796,46 @@ void TBRecUnMarkTerm(TermCell* term) {
     if (!writer.unmarkRecorded(term)) {
         TBTermDelPropReachable(term, TPListedMark, true, writer.unmarkStack());
     }
+}
+
+namespace {
+
+// Writes "terms(" `name` ",[" with one request for room (the name measured by strlen, which
+// takes it a word at a time).
+void writeFactHead(OutBuffer& facts, const char* name) {
+    std::size_t length = std::strlen(name);
+    char* to = facts.room(length + 8);
+    std::memcpy(to, "terms(", 6);
+    std::memcpy(to + 6, name, length);
+    std::memcpy(to + 6 + length, ",[", 2);
+    facts.setEnd(to + 8 + length);
+}
+
+}  // namespace
+
+void TBPrintFormulaSetFacts(OutBuffer& facts,
+                            TermBank* bank,
+                            FormulaSet* set,
+                            FactNames& names,
+                            std::size_t block,
+                            FILE* out) {
+    for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
+        // The next formula's name record and top cell are fetched while this fact is
+        // written: they lie anywhere in the memory filled while the file was read, and
+        // waiting for them would start each fact.
+        if (WFormula* next = f->succ; next != set->anchor) {
+            __builtin_prefetch(next->info);
+            __builtin_prefetch(next->tformula);
+        }
+        writeFactHead(facts, f->info && f->info->name ? f->info->name : "");
+        TBPrintTermCompact1(facts, bank, f->tformula, 0, &names);
+        TBRecUnMarkTerm(f->tformula);
+        facts.append("]).\n", 4);
+        if (facts.size() >= block) {
+            facts.writeTo(out);
+        }
+    }
+    facts.writeTo(out);
 }
 
 }  // namespace termtool::clauses

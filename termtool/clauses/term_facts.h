@@ -20,6 +20,8 @@ class OutBuffer;
 
 namespace termtool::clauses {
 
+struct FormulaSet;
+
 /// Term property that marks the cells already listed in the current fact.
 constexpr uint32_t TPListedMark = 0x80;
 
@@ -127,5 +129,15 @@ int TBPrintTermCompact1(termtool::lib::OutBuffer& out,
 
 /// Clears the 0x80 mark on every non-variable cell reachable from `term`.
 void TBRecUnMarkTerm(termtool::lib::TermCell* term);
+
+/// Writes one `terms(Name,[...]).` fact for every formula of `set`, in order, into `facts`
+/// (symbol names from `names`), and hands the gathered text to `out` whenever it holds at
+/// least `block` bytes after a fact, and at the end: the term tool's output after a file.
+void TBPrintFormulaSetFacts(termtool::lib::OutBuffer& facts,
+                            termtool::lib::TermBank* bank,
+                            FormulaSet* set,
+                            FactNames& names,
+                            std::size_t block,
+                            FILE* out);
 
 }  // namespace termtool::clauses
