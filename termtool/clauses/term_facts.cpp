@@ -739,7 +739,13 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
     }
     std::size_t offset = m_long_bytes;
     m_long_bytes = long_bytes;
+    // The names lie in blocks of their own, in no order the hardware foresees: each is asked
+    // for a few symbols before it is copied.
+    constexpr std::size_t kNameAhead = 32;
     for (std::size_t index = first; index <= last; index++) {
+        if (index + kNameAhead <= last) {
+            __builtin_prefetch(sig->symbols[index + kNameAhead].name);
+        }
         const FuncCell& symbol = sig->symbols[index];
         std::size_t length = symbol.name_length;  // the signature measured the name once
         Entry& entry = m_entries[index];
