@@ -828,10 +828,14 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
     for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
         // The next formula's name record and top cell are fetched while this fact is
         // written: they lie anywhere in the memory filled while the file was read, and
-        // waiting for them would start each fact.
+        // waiting for them would start each fact. So is the record of the formula after it,
+        // whose fields the next step reads for the same purpose.
         if (WFormula* next = f->succ; next != set->anchor) {
             __builtin_prefetch(next->info);
             __builtin_prefetch(next->tformula);
+            WFormula* after = next->succ;
+            __builtin_prefetch(&after->info);
+            __builtin_prefetch(&after->tformula);
         }
         writeFactHead(facts, f->info && f->info->name ? f->info->name : "");
         TBPrintTermCompact1(facts, bank, f->tformula, 0, &names);
