@@ -57,6 +57,7 @@ constexpr TokenType binaryOpTokens() {
 }
 
 constexpr TokenType kBinaryOps = binaryOpTokens();
+static_assert(kBinaryOps == kTFormulaBinaryOps, "the header's operator tokens match the table");
 
 /// Symbol of a binary operator token, 0 for any other token.
 long binaryOpCode(const Signature* sig, TokenType tok) {
@@ -316,18 +317,23 @@ ParserStacks parser_stacks;
 
 }  // namespace
 
-TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
+TFormula* TFormulaTSTPParseFrom(Scanner* in, TermBank* bank, bool paren, TFormula* first) {
     const Signature* sig = bank->sig;
     ParserStacks& stacks = parserStacks();
     std::vector<Frame>& stack = stacks.frames;
     std::vector<TermCell*>& vars = stacks.vars;
     pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0);
-    TFormula* result = nullptr;
+    if (paren) {
+        pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0, true);
+    }
+    TFormula* result = first;
     for (;;) {
         // Read one unitary formula (or open a bracket, which starts a nested formula).
-        result = parsePrefix<true>(in, bank, stack, vars);
         if (result == nullptr) {
-            continue;
+            result = parsePrefix<true>(in, bank, stack, vars);
+            if (result == nullptr) {
+                continue;
+            }
         }
         // Reduce: combine the result with the pending frames until one needs more input.
         bool need_operand = false;
@@ -374,6 +380,7 @@ TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
                     break;
             }
         }
+        result = nullptr;
     }
 }
 
