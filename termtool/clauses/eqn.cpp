@@ -26,9 +26,16 @@ constexpr TermProperties kEncodingChecked = 0x20000;
 
 /// The nine connectives ($not, $and, ... $xor) are the only symbols that carry SymFOFOperator:
 /// one property test covers them, and four comparisons cover the atom and quantifier symbols.
+/// All of them are internal symbols, made before any symbol of the input, except the literal
+/// symbols of a signature that was given no formula symbols, which are made on first use: a
+/// symbol of the input, the common case, is told apart by its code and two comparisons,
+/// without a look at its record in the symbol table.
 bool isEncodingSymbol(const Signature* sig, long f) {
     if (f <= kSigFalseCode) {
         return false;
+    }
+    if (f > sig->internal_count) {
+        return f == sig->eqn_code || f == sig->neqn_code;
     }
     return SigQueryProp(sig, f, SymFOFOperator) || f == sig->eqn_code || f == sig->neqn_code ||
            f == sig->qex_code || f == sig->qall_code;

@@ -274,6 +274,35 @@ TEST(EqnEncodingTest, SignatureWithoutEqualityCodesGetsThemOnFirstUse) {
     SigFree(sig);
 }
 
+TEST(EqnEncodingTest, LiteralCodesMadeOnFirstUseAreRefusedInInput) {
+    // Without the formula symbols, $eq and $neq are made after the input's first symbols: the
+    // check must still know them by their codes, and leave the symbols around them alone.
+    Signature* sig = SigAlloc();
+    TermBank* bank = TBAlloc(0, sig);
+    auto read = [&](const char* text) {
+        Scanner* in = CreateScanner(StreamTypeUserString, text, true, nullptr);
+        ScannerSetFormat(in, TSTPFormat);
+        TermCell* t = EqnFOFTBTermParse(in, bank);
+        DestroyScanner(in);
+        return t;
+    };
+    TermCell* first = read("p(a)");
+    TermCell* later = read("~ q(b, c)");
+    ASSERT_GT(later->f_code, sig->internal_count);
+    EXPECT_STREQ(SigFindName(sig, first->f_code), "$eq");
+    EXPECT_STREQ(SigFindName(sig, later->f_code), "$neq");
+    EXPECT_STREQ(SigFindName(sig, read("r(d, e)")->args[0]->f_code), "r");
+    for (const char* input : {"$neq(a, d)", "~ $eq(d, e)"}) {
+        SCOPED_TRACE(input);
+        ChildResult r = RunChild([&] { read(input); });
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("of the internal formula encoding used in input"), std::string::npos)
+            << r.err;
+    }
+    TBFree(bank);
+    SigFree(sig);
+}
+
 TEST_F(EqnTest, PrintersBySyntax) {
     Eqn* eq = Lit("f(a) != b", TSTPFormat);
     Eqn* atom = Lit("~p(c)", TSTPFormat);
