@@ -147,10 +147,28 @@ void pushFrame(std::vector<Frame>& stack,
     frame.count = count;
 }
 
+/// A connective or quantifier cell of the parsers: $not over `first`, or a binary connective or
+/// quantifier over both. Those arities are the ones the signature gives these symbols when it
+/// makes them, so the parsers, which build such a cell for nearly every formula, do not look
+/// them up as TFormulaFCodeAlloc does.
+template <long arity>
+[[gnu::always_inline]] inline TFormula* parsedCell(TermBank* bank,
+                                                   long op,
+                                                   TFormula* first,
+                                                   TFormula* second) {
+    static_assert(arity == 1 || arity == 2, "connectives and quantifiers take one or two");
+    TermProperties props = TermShared;
+    if (SigQueryProp(bank->sig, op, SymPredicate)) {
+        props |= TermPredicatePos;
+    }
+    TermCell* args[2] = {first, second};
+    return TBTermTopInsertArgs(bank, op, arity, args, props);
+}
+
 /// Wraps `body` in the quantifiers of a kQuant frame (first variable outermost).
 TFormula* applyQuant(TermBank* bank, const Frame& f, std::vector<TermCell*>& vars, TFormula* body) {
     for (size_t i = f.first + f.count; i > f.first; i--) {
-        body = TFormulaQuantorAlloc(bank, f.op, vars[i - 1], body);
+        body = parsedCell<2>(bank, f.op, vars[i - 1], body);
     }
     vars.resize(f.first);
     return body;
@@ -344,7 +362,7 @@ TFormula* TFormulaTSTPParseFrom(Scanner* in, TermBank* bank, bool paren, TFormul
             Frame& top = stack.back();
             switch (top.kind) {
                 case FrameKind::kNeg:
-                    result = TFormulaFCodeAlloc(bank, sig->not_code, result, nullptr);
+                    result = parsedCell<1>(bank, sig->not_code, result, nullptr);
                     stack.pop_back();
                     break;
                 case FrameKind::kQuant:
@@ -365,13 +383,13 @@ TFormula* TFormulaTSTPParseFrom(Scanner* in, TermBank* bank, bool paren, TFormul
                     break;
                 }
                 case FrameKind::kChain:
-                    result = TFormulaFCodeAlloc(bank, top.op, top.left, result);
+                    result = parsedCell<2>(bank, top.op, top.left, result);
                     // Each operator has its own symbol: the same token continues the chain.
                     need_operand =
                         continueOrClose(in, stack, AktTokenType(in) == top.token, result);
                     break;
                 case FrameKind::kBinary:
-                    result = TFormulaFCodeAlloc(bank, top.op, top.left, result);
+                    result = parsedCell<2>(bank, top.op, top.left, result);
                     closeFormula(in, stack);
                     break;
                 default:
@@ -401,7 +419,7 @@ TFormula* TFormulaTPTPParse(Scanner* in, TermBank* bank) {
                                       stack.back().kind == FrameKind::kQuant)) {
                 Frame& top = stack.back();
                 if (top.kind == FrameKind::kNeg) {
-                    result = TFormulaFCodeAlloc(bank, sig->not_code, result, nullptr);
+                    result = parsedCell<1>(bank, sig->not_code, result, nullptr);
                 } else {
                     result = applyQuant(bank, top, vars, result);
                 }
@@ -416,7 +434,7 @@ TFormula* TFormulaTPTPParse(Scanner* in, TermBank* bank) {
             }
             // The formula ends here: close the right-nested operators, then a bracket.
             while (!stack.empty() && stack.back().kind == FrameKind::kRight) {
-                result = TFormulaFCodeAlloc(bank, stack.back().op, stack.back().left, result);
+                result = parsedCell<2>(bank, stack.back().op, stack.back().left, result);
                 stack.pop_back();
             }
             if (stack.empty()) {
