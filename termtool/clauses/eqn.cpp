@@ -30,7 +30,7 @@ constexpr TermProperties kEncodingChecked = 0x20000;
 /// symbols of a signature that was given no formula symbols, which are made on first use: a
 /// symbol of the input, the common case, is told apart by its code and two comparisons,
 /// without a look at its record in the symbol table.
-bool isEncodingSymbol(const Signature* sig, long f) {
+[[gnu::always_inline]] inline bool isEncodingSymbol(const Signature* sig, long f) {
     if (f <= kSigFalseCode) {
         return false;
     }
