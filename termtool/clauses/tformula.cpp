@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "termtool/clauses/clause.h"
+#include "termtool/clauses/eqn_parse.h"
 #include "termtool/lib/errors.h"
 #include "termtool/lib/p_tree.h"
 #include "termtool/lib/pstack.h"
@@ -85,8 +86,12 @@ TFormula* encodeAndFree(Eqn* eqn) {
     return t;
 }
 
-/// An atom of a formula: read as a literal and encoded; no literal record is made.
-TFormula* parseAtom(Scanner* in, TermBank* bank) {
+/// An atom of a formula: read as a literal and encoded; no literal record is made. The TSTP
+/// syntax, the common one, is read inline.
+[[gnu::always_inline]] inline TFormula* parseAtom(Scanner* in, TermBank* bank) {
+    if (ScannerGetFormat(in) == TSTPFormat) {
+        return eqn_parse::formulaAtom(in, bank);
+    }
     return EqnFOFTBTermParse(in, bank);
 }
 

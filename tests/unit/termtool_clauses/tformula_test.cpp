@@ -162,6 +162,28 @@ TEST_F(TFormulaTest, PrinterFollowsOutputFormat) {
     EXPECT_EQ(Print(Formula("! [X] : p(X) != a")), "![X1]:~equal(p(X1), a)");
 }
 
+TEST_F(TFormulaTest, AtomErrorsInsideFormulas) {
+    // The TSTP formula parsers read their atoms inline: an atom in any place of a formula must
+    // end the run with the atom reader's message and position.
+    struct Case {
+        const char* input;
+        const char* message;
+    };
+
+    const Case cases[] = {
+        {"s(a) | (b = s(a))", "(Column 17):(just read ')'): Predicate symbol used as function"},
+        {"t & $not(c)", "(Column 12):(just read ''): Symbol $not of the internal formula"},
+        {"~ (d | X)", "(Column 9):(just read ')'): Equal Predicate/Sign ('=') or Negated"},
+        {"(j => k = j)", "(Column 12):(just read ')'): Predicate symbol used as function"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        ChildResult r = RunChild([&] { Formula(c.input); });
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(TFormulaTest, QuantifierOverNonVariableIsAnErrorAtThatTerm) {
     ChildResult r = RunChild([&] { Formula("![X, f(Y)] : p(X)"); });
     EXPECT_EQ(r.status, 2);
