@@ -172,9 +172,9 @@ template <long arity>
 
 /// Wraps `body` in the quantifiers of a kQuant frame (first variable outermost).
 [[gnu::always_inline]] inline TFormula* applyQuant(TermBank* bank,
-                                                  const Frame& f,
-                                                  std::vector<TermCell*>& vars,
-                                                  TFormula* body) {
+                                                   const Frame& f,
+                                                   std::vector<TermCell*>& vars,
+                                                   TFormula* body) {
     for (size_t i = f.first + f.count; i > f.first; i--) {
         body = parsedCell<2>(bank, f.op, vars[i - 1], body);
     }
