@@ -172,10 +172,35 @@ void printAtom(FILE* out, const Eqn* eqn, bool positive, bool fullterms) {
 
 namespace eqn_parse {
 
+/// Whether a symbol of the formula encoding may stand below the top of a term read: the term
+/// reader makes the top symbol of every argument it reads a function symbol (a predicate there
+/// is its own error), and nothing else makes an encoding symbol one. While no internal symbol
+/// is a function symbol, no term read so far holds an encoding symbol below its top. (The
+/// encoding's symbols are internal, except $eq/$neq made on first use, which are predicates;
+/// the other internal symbols are few, and one of them as a function only means "may".)
+bool encodingSymbolMayBeArgument(const Signature* sig) {
+    FunctionProperties kinds = 0;
+    for (long f = kSigFalseCode + 1; f <= sig->internal_count; f++) {
+        kinds |= sig->symbols[f].properties;
+    }
+    return (kinds & SymFunction) != 0;
+}
+
+/// checkNoEncodingSymbols of an unchecked argument with subterms: walked only when an encoding
+/// symbol may stand below a top at all (encodingSymbolMayBeArgument), which in a run that goes
+/// on it never does; otherwise it is clean and marked so.
+[[gnu::noinline]] void checkNewArgument(Scanner* in, TermBank* bank, TermCell* arg) {
+    if (encodingSymbolMayBeArgument(bank->sig)) [[unlikely]] {
+        checkNoEncodingSymbols(in, bank, arg);
+    } else {
+        TermCellSetProp(arg, kEncodingChecked);
+    }
+}
+
 /// checkNoEncodingSymbols of an unchecked term, its top cell and new constant arguments tested
 /// here: the common new atom over arguments checked before or new constants costs no walk.
-/// The walk, kept out of line so that this test needs few registers, runs on each other
-/// unchecked argument; the arguments are taken last first, as the walk would go on from the
+/// The other unchecked arguments go to checkNewArgument, kept out of line so that this test
+/// needs few registers; the arguments are taken last first, as the walk would go on from the
 /// top itself, so that a term with several such symbols reports the same one.
 [[gnu::noinline]] void checkNewTerm(Scanner* in, TermBank* bank, TermCell* t) {
     if (isEncodingSymbol(bank->sig, t->f_code)) [[unlikely]] {
@@ -194,7 +219,7 @@ namespace eqn_parse {
             }
             TermCellSetProp(arg, kEncodingChecked);
         } else {
-            checkNoEncodingSymbols(in, bank, arg);
+            checkNewArgument(in, bank, arg);
         }
     }
 }

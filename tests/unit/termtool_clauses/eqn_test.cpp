@@ -163,6 +163,9 @@ TEST_F(EqnTest, EncodingSymbolsAreRefusedWhereverTheyStand) {
         {"p($nor(a, b))", "", "$nor"},
         {"p($bimpl(a, b))", "", "$bimpl"},
         {"p(f($xor(a, b)), f($xor(a, b)))", "", "$xor"},  // the same new cell twice
+        // Through an abbreviation, at its definition and where it is used again.
+        {"p(*1:f($not(a)))", "", "$not"},
+        {"p(g(*2:$qall(X, a)), *2)", "", "$qall"},
         // With several, the one in the last argument is reported, at any depth.
         {"p($not(a), $and(b, c))", "", "$and"},
         {"p(f($not(a)), g($and(b, c)), h)", "", "$and"},
