@@ -21,6 +21,7 @@ FormulaSet* FormulaSetAlloc();
 void FormulaSetFree(FormulaSet* set);
 /// Extracts and frees all members; the set stays.
 void FormulaSetFreeFormulas(FormulaSet* set);
+
 /// Appends `form` (outside every set) at the end. Inline: every statement read is appended.
 inline void FormulaSetInsert(FormulaSet* set, WFormula* form) {
     ring::linkLast(set, form);
