@@ -13,8 +13,8 @@ using lib::Scanner;
 using lib::TermBank;
 using lib::TermCell;
 
-/// Term property of shared cells whose subterms are known to hold no symbol of the formula
-/// encoding; it lets the check visit every cell once in the whole run.
+/// Term property of shared cells known to hold no symbol of the formula encoding, at their top
+/// or below: the check never looks at such a cell again.
 constexpr lib::TermProperties kEncodingChecked = 0x20000;
 
 /// Whether the encoding check can skip `t`: a variable, or a cell checked before.
