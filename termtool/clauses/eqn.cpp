@@ -46,7 +46,9 @@ std::vector<TermCell*> encoding_check_stack;
 
 /// Ends the run: the input term holds the encoding symbol `f`. Kept out of the walk, which
 /// then needs fewer registers.
-[[gnu::noinline, gnu::cold]] void encodingSymbolError(Scanner* in, const Signature* sig, long f) {
+[[noreturn, gnu::noinline, gnu::cold]] void encodingSymbolError(Scanner* in,
+                                                                const Signature* sig,
+                                                                long f) {
     AktTokenError(in,
                   ErrStrPrintf("Symbol %s of the internal formula encoding used in input",
                                SigFindName(sig, f)),
@@ -197,11 +199,30 @@ bool encodingSymbolMayBeArgument(const Signature* sig) {
     }
 }
 
+/// The arguments of checkNewTerm's term from `last` down, argument `last` being an unchecked
+/// term with subterms: each unchecked one, last first, as the walk would go on from the top
+/// itself, so that a term with several encoding symbols reports the same one.
+[[gnu::noinline]] void checkNewArguments(Scanner* in, TermBank* bank, TermCell* t, long last) {
+    for (long i = last + 1; i-- > 0;) {
+        TermCell* arg = t->args[i];
+        if (encodingChecked(arg)) {
+            continue;
+        }
+        if (arg->arity == 0) {
+            if (isEncodingSymbol(bank->sig, arg->f_code)) [[unlikely]] {
+                encodingSymbolError(in, bank->sig, arg->f_code);
+            }
+            TermCellSetProp(arg, kEncodingChecked);
+        } else {
+            checkNewArgument(in, bank, arg);
+        }
+    }
+}
+
 /// checkNoEncodingSymbols of an unchecked term, its top cell and new constant arguments tested
-/// here: the common new atom over arguments checked before or new constants costs no walk.
-/// The other unchecked arguments go to checkNewArgument, kept out of line so that this test
-/// needs few registers; the arguments are taken last first, as the walk would go on from the
-/// top itself, so that a term with several such symbols reports the same one.
+/// here: the common new atom over arguments checked before or new constants costs no walk,
+/// and this test makes no call (but the error's), so it needs no registers saved. At the first
+/// unchecked argument with subterms, that one and those before it go to checkNewArguments.
 [[gnu::noinline]] void checkNewTerm(Scanner* in, TermBank* bank, TermCell* t) {
     if (isEncodingSymbol(bank->sig, t->f_code)) [[unlikely]] {
         encodingSymbolError(in, bank->sig, t->f_code);
@@ -212,15 +233,14 @@ bool encodingSymbolMayBeArgument(const Signature* sig) {
         if (encodingChecked(arg)) {
             continue;
         }
-        if (arg->arity == 0) {
-            // A new constant: its symbol is all there is to test.
-            if (isEncodingSymbol(bank->sig, arg->f_code)) [[unlikely]] {
-                encodingSymbolError(in, bank->sig, arg->f_code);
-            }
-            TermCellSetProp(arg, kEncodingChecked);
-        } else {
-            checkNewArgument(in, bank, arg);
+        if (arg->arity != 0) {
+            checkNewArguments(in, bank, t, i);
+            return;
         }
+        if (isEncodingSymbol(bank->sig, arg->f_code)) [[unlikely]] {
+            encodingSymbolError(in, bank->sig, arg->f_code);
+        }
+        TermCellSetProp(arg, kEncodingChecked);
     }
 }
 
