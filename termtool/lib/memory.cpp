@@ -73,6 +73,7 @@ std::vector<char*>& chunks() {
 }
 
 void* newSharedBlock(std::size_t bytes);
+char* carveRoomChunk(std::size_t* bytes);
 
 // The chunk blocks are carved from (its free part and count are in mem_arena).
 ChunkHeader* arena_chunk = nullptr;
@@ -90,6 +91,17 @@ bool inChunk(const char* chunk, const void* block) {
 // spent on aligning it, and no page of it is touched before a block is carved there.
 // When the system cannot give that much, the chunk has the first size and the growth starts
 // over: memory runs out only when a chunk of that size cannot be had, with or without the flush.
+// Makes the `bytes` at `chunk` (from `source`) a registered chunk and the arena.
+void useChunk(char* chunk, std::size_t bytes, ChunkSource source) {
+    chunks().push_back(chunk);
+    arena_chunk = reinterpret_cast<ChunkHeader*>(chunk);
+    arena_chunk->carved = 0;
+    arena_chunk->free_seen = 0;
+    arena_chunk->bytes = bytes;
+    arena_chunk->source = source;
+    mem_arena = MemArena{chunk + kChunkHeaderBytes, chunk + bytes, &arena_chunk->carved};
+}
+
 [[maybe_unused]] void takeChunk(std::size_t bytes) {
     char* chunk = nullptr;
     ChunkSource source = ChunkSource::kMapping;
@@ -111,13 +123,7 @@ bool inChunk(const char* chunk, const void* block) {
         chunk = static_cast<char*>(SecureMalloc(bytes));
         source = ChunkSource::kMalloc;
     }
-    chunks().push_back(chunk);
-    arena_chunk = reinterpret_cast<ChunkHeader*>(chunk);
-    arena_chunk->carved = 0;
-    arena_chunk->free_seen = 0;
-    arena_chunk->bytes = bytes;
-    arena_chunk->source = source;
-    mem_arena = MemArena{chunk + kChunkHeaderBytes, chunk + bytes, &arena_chunk->carved};
+    useChunk(chunk, bytes, source);
 }
 
 // Start of the chunk holding `block` in the sorted chunk list, or null.
@@ -534,6 +540,32 @@ void reserveFree(void* block, std::size_t bytes) {
     return true;
 }();
 
+// A chunk of the room left in the shared page that has most of it (release with MemBigFree),
+// its size in `bytes`; null when no page has room for a chunk of kMinRoomChunkBytes beside
+// the kRoomKeptForTables it leaves for the tables made after it.
+constexpr std::size_t kMinRoomChunkBytes = 256 * 1024;
+constexpr std::size_t kRoomKeptForTables = 256 * 1024;
+
+char* carveRoomChunk(std::size_t* bytes) {
+    if (!kBigMappings) {
+        return nullptr;
+    }
+    std::size_t most = 0;
+    for (int i = 0; i < shared_page_count; i++) {
+        const SharedPage& page = shared_pages[i];
+        auto used = reinterpret_cast<std::uintptr_t>(page.next) -
+                    reinterpret_cast<std::uintptr_t>(page.start);
+        // whole 4 KB pages from the next boundary on
+        std::size_t room = kMemHugePageBytes - ((used + kPageBytes - 1) & ~(kPageBytes - 1));
+        most = std::max(most, room);
+    }
+    if (most < kMinRoomChunkBytes + kRoomKeptForTables) {
+        return nullptr;
+    }
+    *bytes = most - kRoomKeptForTables;
+    return static_cast<char*>(carveShared(*bytes));
+}
+
 // A block of `bytes` carved from a shared page (release with MemBigFree), or null.
 void* newSharedBlock(std::size_t bytes) {
     return kBigMappings && isSharedSize(bytes) ? carveShared(bytes) : nullptr;
@@ -633,9 +665,17 @@ void* MemCarveBlockFromNewChunk(std::size_t size) {
 #if defined(__SANITIZE_ADDRESS__)
     return SecureMalloc(size);
 #else
-    // The rest of the old chunk (under 1032 bytes) stays unused.
-    takeChunk(next_chunk_bytes);
-    next_chunk_bytes = std::clamp(next_chunk_bytes * 2, kMemHugePageBytes, kMemMaxChunkBytes);
+    // The rest of the old chunk (under 1032 bytes) stays unused. After the first chunk, the
+    // room a shared page has left comes before a new mapping: its huge page is touched
+    // already, a new chunk's first huge page would cost its clearing.
+    std::size_t room = 0;
+    char* chunk = next_chunk_bytes >= kMemHugePageBytes ? carveRoomChunk(&room) : nullptr;
+    if (chunk != nullptr) {
+        useChunk(chunk, room, ChunkSource::kBig);
+    } else {
+        takeChunk(next_chunk_bytes);
+        next_chunk_bytes = std::clamp(next_chunk_bytes * 2, kMemHugePageBytes, kMemMaxChunkBytes);
+    }
     return MemCarveBlock(size);
 #endif
 }

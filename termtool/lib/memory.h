@@ -10,11 +10,12 @@
 // system, so that the sanitizer sees the bounds of each. The first chunk has 64 KB, carved
 // from the shared huge page of the program's first tables (see MemBigAlloc), so that a short
 // run takes no huge page for it alone (a huge page costs its 2 MB cleared, whatever part is
-// used); the next is one huge page of 2 MB, each one after it has twice as many bytes up to
-// 8 MB. Chunks of 2 MB or more are aligned to 2 MB and asked to be
-// backed by huge pages, so that a program that keeps many small records takes one page fault
-// per 2 MB of them. When the system refuses a chunk, one of 64 KB is taken and the growth
-// starts over from there.
+// used). A later chunk is the room a shared huge page has left, when it has enough (its page
+// is touched already), but for 256 KB kept for the tables made after it; else a mapping of
+// its own: one huge page of 2 MB first, each one after it twice as many bytes up to 8 MB.
+// Chunks of 2 MB or more are aligned to 2 MB and asked to be backed by huge pages, so that a
+// program that keeps many small records takes one page fault per 2 MB of them. When the
+// system refuses a chunk, one of 64 KB is taken and the growth starts over from there.
 #pragma once
 
 #include <sys/resource.h>

@@ -145,6 +145,62 @@ TEST_F(MemChunks, GrowingChunksHoldManyBlocksAndGoBackWhole) {
     EXPECT_FALSE(MemIsCarvedBlock(kept));
 }
 
+TEST_F(MemChunks, AChunkTakesTheRoomLeftInASharedPage) {
+    if (!kCarving) {
+        GTEST_SKIP() << "sanitizer builds take every block from the system";
+    }
+    // A table starts a new shared huge page and leaves a megabyte of it: the next chunk takes
+    // that room (touched huge page) before a mapping of its own. Its blocks, the table and a
+    // table made after it stay apart, and the chunk goes back to its page with the flush.
+    constexpr std::size_t kSize = kMemMaxSize;
+    constexpr std::size_t kStep = (kSize + 7) & ~std::size_t{7};  // carved size
+    // A block first, so that the chunk in use is taken before the table's page exists.
+    std::vector<char*> blocks{static_cast<char*>(SizeClassAlloc(kSize))};
+    constexpr std::size_t kTable = 1024 * 1024;
+    std::vector<char*> tables;
+    int pages = MemBigSharedPages();
+    while (MemBigSharedPages() == pages) {
+        tables.push_back(static_cast<char*>(MemBigAlloc(kTable)));
+        std::memset(tables.back(), 0x3c, kTable);
+    }
+    while (true) {  // up to the first block of a new chunk
+        blocks.push_back(static_cast<char*>(SizeClassAlloc(kSize)));
+        if (blocks.back() != blocks[blocks.size() - 2] + kStep) {
+            break;
+        }
+    }
+    char* first = blocks.back();
+    EXPECT_TRUE(MemBigIsShared(first, 1)) << "a new mapping, though a shared page had room";
+    for (int i = 0; i < 400; i++) {  // 400 KB of the chunk
+        blocks.push_back(static_cast<char*>(SizeClassAlloc(kSize)));
+    }
+    auto* after = static_cast<char*>(MemBigAlloc(100 * 1024));
+    std::memset(after, 0x5e, 100 * 1024);
+    for (std::size_t i = 0; i < blocks.size(); i++) {
+        std::memset(blocks[i], static_cast<int>(i & 0x7f), kSize);
+    }
+    for (std::size_t i = 0; i < blocks.size(); i++) {
+        ASSERT_EQ(blocks[i][0], static_cast<char>(i & 0x7f));
+        ASSERT_EQ(blocks[i][kSize - 1], static_cast<char>(i & 0x7f));
+        EXPECT_TRUE(blocks[i] + kSize <= after || blocks[i] >= after + 100 * 1024);
+    }
+    for (char* table : tables) {
+        EXPECT_EQ(table[0], 0x3c);
+        EXPECT_EQ(table[kTable - 1], 0x3c);
+    }
+    EXPECT_EQ(after[0], 0x5e);
+    EXPECT_EQ(after[100 * 1024 - 1], 0x5e);
+    for (char* b : blocks) {
+        SizeClassFree(b, kSize);
+    }
+    MemFlushFreeList();
+    EXPECT_FALSE(MemIsCarvedBlock(first));
+    MemBigFree(after, 100 * 1024);
+    for (char* table : tables) {
+        MemBigFree(table, kTable);
+    }
+}
+
 // A system that gives no block larger than the first chunk and no mapping of huge pages:
 // carving goes on in chunks of the first size instead of ending the program for want of one of
 // the large ones.
