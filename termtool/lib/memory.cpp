@@ -416,12 +416,37 @@ void* carveShared(std::size_t bytes) {
     return place;
 }
 
+// Released blocks of kMinRoomChunkBytes or more whose shared page still holds blocks in use:
+// bytes no table gets again (they are not zero), but a size-class chunk, which needs no zero
+// bytes, may (see carveRoomChunk). Doubling tables leave such blocks behind: the old table of
+// each step. A hole goes when its page starts over; past kMaxHoles a released block is not kept.
+struct Hole {
+    char* start;
+    std::size_t bytes;
+};
+
+constexpr std::size_t kMinRoomChunkBytes = 256 * 1024;
+constexpr int kMaxHoles = 16;
+Hole holes[kMaxHoles];
+int hole_count = 0;
+
+// Forgets the holes of the shared `page`.
+void dropHoles(const SharedPage* page) {
+    for (int i = hole_count - 1; i >= 0; i--) {
+        if (holes[i].start - page->start >= 0 &&
+            holes[i].start - page->start < static_cast<std::ptrdiff_t>(kMemHugePageBytes)) {
+            holes[i] = holes[--hole_count];
+        }
+    }
+}
+
 // Called when none of the blocks of the shared `page` is in use any more: the page starts over,
 // so that blocks made and released again and again (a table per call) reuse its bytes instead
 // of taking new pages. One such page is kept, the one just emptied; any other goes back to the
 // system.
 void pageEmptied(SharedPage* page) {
     page->next = page->start;
+    dropHoles(page);
     for (int i = 0; i < shared_page_count; i++) {
         SharedPage* other = &shared_pages[i];
         if (other != page && other->live == 0) {
@@ -463,6 +488,8 @@ void releaseBig(void* block, std::size_t bytes) {
         page->live--;
         if (page->live == 0) {
             pageEmptied(page);
+        } else if (carvedBytes(bytes) >= kMinRoomChunkBytes && hole_count < kMaxHoles) {
+            holes[hole_count++] = Hole{static_cast<char*>(block), carvedBytes(bytes)};
         }
     } else {
         std::free(block);
@@ -540,15 +567,28 @@ void reserveFree(void* block, std::size_t bytes) {
     return true;
 }();
 
-// A chunk of the room left in the shared page that has most of it (release with MemBigFree),
-// its size in `bytes`; null when no page has room for a chunk of kMinRoomChunkBytes beside
-// the kRoomKeptForTables it leaves for the tables made after it.
-constexpr std::size_t kMinRoomChunkBytes = 256 * 1024;
+// A chunk of the largest hole, or else of the room left in the shared page that has most of
+// it (release with MemBigFree either way), its size in `bytes`; null when no hole has
+// kMinRoomChunkBytes and no page room for a chunk of that size beside the kRoomKeptForTables it
+// leaves for the tables made after it.
 constexpr std::size_t kRoomKeptForTables = 256 * 1024;
 
-char* carveRoomChunk(std::size_t* bytes) {
+[[maybe_unused]] char* carveRoomChunk(std::size_t* bytes) {
     if (!kBigMappings) {
         return nullptr;
+    }
+    int largest = -1;
+    for (int i = 0; i < hole_count; i++) {
+        if (largest < 0 || holes[i].bytes > holes[largest].bytes) {
+            largest = i;
+        }
+    }
+    if (largest >= 0) {
+        Hole hole = holes[largest];
+        holes[largest] = holes[--hole_count];
+        sharedPageOf(hole.start)->live++;
+        *bytes = hole.bytes;
+        return hole.start;
     }
     std::size_t most = 0;
     for (int i = 0; i < shared_page_count; i++) {

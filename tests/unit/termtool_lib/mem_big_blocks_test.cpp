@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
@@ -130,10 +131,17 @@ TEST(MemBigBlocks, SmallTablesSharePagesAndStayApart) {
         ASSERT_TRUE(allZero(blocks[i], kSizes[i]));
         fillPattern(blocks[i], kSizes[i]);
     }
-    for (int i = 1; i < kCount; i++) {
-        EXPECT_EQ(hugePageOf(blocks[i]), hugePageOf(blocks[0]));
-        EXPECT_GE(blocks[i], blocks[i - 1] + kSizes[i - 1]);
-        EXPECT_LT(blocks[i] - blocks[i - 1], 8192) << "a small table took a page of its own";
+    // Each goes where it leaves the least room: side by side with the one before when both
+    // are in the same huge page.
+    for (int i = 0; i < kCount; i++) {
+        EXPECT_TRUE(MemBigIsShared(blocks[i], kSizes[i]));
+        for (int j = 0; j < i; j++) {
+            EXPECT_TRUE(blocks[j] + kSizes[j] <= blocks[i] || blocks[i] + kSizes[i] <= blocks[j]);
+        }
+        if (i > 0 && hugePageOf(blocks[i]) == hugePageOf(blocks[i - 1]) &&
+            blocks[i] > blocks[i - 1]) {
+            EXPECT_LT(blocks[i] - blocks[i - 1], 8192) << "a small table took a page of its own";
+        }
     }
     for (int i = 0; i < kCount; i += 2) {
         MemBigFree(blocks[i], kSizes[i]);
@@ -188,23 +196,36 @@ TEST(MemBigBlocks, TheErrorReserveSharesAPageAndGoesBackAlone) {
     // back to the system (room for the messages of the out-of-memory path) and leaves the
     // blocks around it as they are. Its page never starts over: a block carved over its hole
     // would fault.
-    auto* before = static_cast<char*>(MemBigAlloc(5000));
+    // Blocks of the reserve's size until one starts a new page: then no other page has room
+    // for such a block, and the reserve and the block after it lie beside it.
+    constexpr std::size_t kBytes = kErrorReserveSize;
+    std::vector<char*> fillers;
+    int pages = MemBigSharedPages();
+    while (MemBigSharedPages() == pages) {
+        fillers.push_back(static_cast<char*>(MemBigAlloc(kBytes)));
+    }
+    char* before = fillers.back();
+    fillers.pop_back();
     auto* reserve = static_cast<char*>(ErrorReserveAlloc(kErrorReserveSize));
-    auto* after = static_cast<char*>(MemBigAlloc(5000));
+    auto* after = static_cast<char*>(MemBigAlloc(kBytes));
     ASSERT_NE(reserve, nullptr);
     EXPECT_TRUE(MemBigIsShared(reserve, kErrorReserveSize));
-    EXPECT_EQ(hugePageOf(reserve), hugePageOf(before));
+    ASSERT_EQ(reserve, before + kBytes);
+    ASSERT_EQ(after, reserve + kErrorReserveSize);
     StrideMemory(reserve, static_cast<long>(kErrorReserveSize));
-    fillPattern(before, 5000);
-    fillPattern(after, 5000);
+    fillPattern(before, kBytes);
+    fillPattern(after, kBytes);
     ErrorReserveFree(reserve, kErrorReserveSize);
     for (std::size_t at = 0; at < kErrorReserveSize; at += 4096) {
         EXPECT_FALSE(isMapped(reinterpret_cast<std::uintptr_t>(reserve + at)));
     }
-    EXPECT_TRUE(holdsPattern(before, 5000));
-    EXPECT_TRUE(holdsPattern(after, 5000));
-    MemBigFree(before, 5000);
-    MemBigFree(after, 5000);
+    EXPECT_TRUE(holdsPattern(before, kBytes));
+    EXPECT_TRUE(holdsPattern(after, kBytes));
+    MemBigFree(before, kBytes);
+    MemBigFree(after, kBytes);
+    for (char* filler : fillers) {
+        MemBigFree(filler, kBytes);
+    }
     // Every other block of the page released: new blocks still come, none in the hole.
     for (int i = 0; i < 4; i++) {
         auto* block = static_cast<char*>(MemBigAlloc(kErrorReserveSize));

@@ -201,6 +201,69 @@ TEST_F(MemChunks, AChunkTakesTheRoomLeftInASharedPage) {
     }
 }
 
+TEST_F(MemChunks, AChunkTakesTheBytesOfAReleasedTable) {
+    if (!kCarving) {
+        GTEST_SKIP() << "sanitizer builds take every block from the system";
+    }
+    // A released table whose page still holds a table in use leaves bytes no table gets again:
+    // the next chunk takes them, and its blocks leave the table beside them alone. With the
+    // flush, the chunk goes back and the page keeps the other table intact.
+    constexpr std::size_t kSize = kMemMaxSize;
+    constexpr std::size_t kStep = (kSize + 7) & ~std::size_t{7};  // carved size
+    std::vector<char*> blocks{static_cast<char*>(SizeClassAlloc(kSize))};
+    // The old table starts a new page (tables of its size until one does); the kept one fills
+    // the rest of that page exactly, where it leaves less room than anywhere else.
+    constexpr std::size_t kOld = 1400 * 1024;
+    constexpr std::size_t kKept = kMemHugePageBytes - kOld;
+    std::vector<char*> fillers;
+    int pages = MemBigSharedPages();
+    while (MemBigSharedPages() == pages) {
+        fillers.push_back(static_cast<char*>(MemBigAlloc(kOld)));
+    }
+    char* old_table = fillers.back();
+    fillers.pop_back();
+    auto* kept = static_cast<char*>(MemBigAlloc(kKept));
+    ASSERT_EQ(kept, old_table + kOld);
+    std::memset(old_table, 0x11, kOld);
+    std::memset(kept, 0x22, kKept);
+    MemBigFree(old_table, kOld);
+    // Chunks up to the one in the old table's bytes (the holes of earlier tests may come
+    // first, the largest first).
+    char* first = nullptr;
+    for (int chunk = 0; chunk < 40 && (first < old_table || first >= old_table + kOld); chunk++) {
+        while (true) {  // up to the first block of a new chunk
+            blocks.push_back(static_cast<char*>(SizeClassAlloc(kSize)));
+            if (blocks.back() != blocks[blocks.size() - 2] + kStep) {
+                break;
+            }
+        }
+        first = blocks.back();
+    }
+    EXPECT_GE(first, old_table);
+    EXPECT_LT(first, old_table + kOld);
+    while (blocks.back() + 2 * kStep <= old_table + kOld) {  // the whole chunk
+        blocks.push_back(static_cast<char*>(SizeClassAlloc(kSize)));
+        std::memset(blocks.back(), 0x33, kSize);
+    }
+    EXPECT_EQ(kept[0], 0x22);
+    EXPECT_EQ(kept[kKept - 1], 0x22);
+    for (char* b : blocks) {
+        SizeClassFree(b, kSize);
+    }
+    MemFlushFreeList();
+    EXPECT_FALSE(MemIsCarvedBlock(first));
+    EXPECT_EQ(kept[0], 0x22);
+    EXPECT_EQ(kept[kKept - 1], 0x22);
+    // The page empties and starts over: a new table on it is zero where the chunk was.
+    MemBigFree(kept, kKept);
+    auto* fresh = static_cast<char*>(MemBigAlloc(kOld));
+    EXPECT_TRUE(std::all_of(fresh, fresh + kOld, [](char c) { return c == 0; }));
+    MemBigFree(fresh, kOld);
+    for (char* filler : fillers) {
+        MemBigFree(filler, kOld);
+    }
+}
+
 // A system that gives no block larger than the first chunk and no mapping of huge pages:
 // carving goes on in chunks of the first size instead of ending the program for want of one of
 // the large ones.
