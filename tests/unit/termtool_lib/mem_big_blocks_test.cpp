@@ -15,6 +15,7 @@
 #include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
 #include "tests/support/child_process.h"
+#include "tests/unit/termtool_lib/big_blocks_util.h"
 
 namespace termtool::lib {
 namespace {
@@ -199,11 +200,7 @@ TEST(MemBigBlocks, TheErrorReserveSharesAPageAndGoesBackAlone) {
     // Blocks of the reserve's size until one starts a new page: then no other page has room
     // for such a block, and the reserve and the block after it lie beside it.
     constexpr std::size_t kBytes = kErrorReserveSize;
-    std::vector<char*> fillers;
-    int pages = MemBigSharedPages();
-    while (MemBigSharedPages() == pages) {
-        fillers.push_back(static_cast<char*>(MemBigAlloc(kBytes)));
-    }
+    std::vector<char*> fillers = testing::BlocksUpToANewSharedPage(kBytes);
     char* before = fillers.back();
     fillers.pop_back();
     auto* reserve = static_cast<char*>(ErrorReserveAlloc(kErrorReserveSize));

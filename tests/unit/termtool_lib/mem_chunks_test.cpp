@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "termtool/lib/memory.h"
+#include "tests/unit/termtool_lib/big_blocks_util.h"
 #include "tests/unit/termtool_lib/free_lists_on.h"
 
 namespace termtool::lib {
@@ -145,6 +146,18 @@ TEST_F(MemChunks, GrowingChunksHoldManyBlocksAndGoBackWhole) {
     EXPECT_FALSE(MemIsCarvedBlock(kept));
 }
 
+// Carves blocks of the largest size after those of `blocks` (not empty, the last one carved
+// last) up to the first block of a new chunk, which it returns (all of them go into `blocks`).
+char* carveUpToANewChunk(std::vector<char*>& blocks) {
+    constexpr std::size_t kStep = (kMemMaxSize + 7) & ~std::size_t{7};  // carved size
+    while (true) {
+        blocks.push_back(static_cast<char*>(SizeClassAlloc(kMemMaxSize)));
+        if (blocks.back() != blocks[blocks.size() - 2] + kStep) {
+            return blocks.back();
+        }
+    }
+}
+
 TEST_F(MemChunks, AChunkTakesTheRoomLeftInASharedPage) {
     if (!kCarving) {
         GTEST_SKIP() << "sanitizer builds take every block from the system";
@@ -153,23 +166,14 @@ TEST_F(MemChunks, AChunkTakesTheRoomLeftInASharedPage) {
     // that room (touched huge page) before a mapping of its own. Its blocks, the table and a
     // table made after it stay apart, and the chunk goes back to its page with the flush.
     constexpr std::size_t kSize = kMemMaxSize;
-    constexpr std::size_t kStep = (kSize + 7) & ~std::size_t{7};  // carved size
     // A block first, so that the chunk in use is taken before the table's page exists.
     std::vector<char*> blocks{static_cast<char*>(SizeClassAlloc(kSize))};
     constexpr std::size_t kTable = 1024 * 1024;
-    std::vector<char*> tables;
-    int pages = MemBigSharedPages();
-    while (MemBigSharedPages() == pages) {
-        tables.push_back(static_cast<char*>(MemBigAlloc(kTable)));
-        std::memset(tables.back(), 0x3c, kTable);
+    std::vector<char*> tables = testing::BlocksUpToANewSharedPage(kTable);
+    for (char* table : tables) {
+        std::memset(table, 0x3c, kTable);
     }
-    while (true) {  // up to the first block of a new chunk
-        blocks.push_back(static_cast<char*>(SizeClassAlloc(kSize)));
-        if (blocks.back() != blocks[blocks.size() - 2] + kStep) {
-            break;
-        }
-    }
-    char* first = blocks.back();
+    char* first = carveUpToANewChunk(blocks);
     EXPECT_TRUE(MemBigIsShared(first, 1)) << "a new mapping, though a shared page had room";
     for (int i = 0; i < 400; i++) {  // 400 KB of the chunk
         blocks.push_back(static_cast<char*>(SizeClassAlloc(kSize)));
@@ -215,11 +219,7 @@ TEST_F(MemChunks, AChunkTakesTheBytesOfAReleasedTable) {
     // the rest of that page exactly, where it leaves less room than anywhere else.
     constexpr std::size_t kOld = 1400 * 1024;
     constexpr std::size_t kKept = kMemHugePageBytes - kOld;
-    std::vector<char*> fillers;
-    int pages = MemBigSharedPages();
-    while (MemBigSharedPages() == pages) {
-        fillers.push_back(static_cast<char*>(MemBigAlloc(kOld)));
-    }
+    std::vector<char*> fillers = testing::BlocksUpToANewSharedPage(kOld);
     char* old_table = fillers.back();
     fillers.pop_back();
     auto* kept = static_cast<char*>(MemBigAlloc(kKept));
@@ -231,13 +231,7 @@ TEST_F(MemChunks, AChunkTakesTheBytesOfAReleasedTable) {
     // first, the largest first).
     char* first = nullptr;
     for (int chunk = 0; chunk < 40 && (first < old_table || first >= old_table + kOld); chunk++) {
-        while (true) {  // up to the first block of a new chunk
-            blocks.push_back(static_cast<char*>(SizeClassAlloc(kSize)));
-            if (blocks.back() != blocks[blocks.size() - 2] + kStep) {
-                break;
-            }
-        }
-        first = blocks.back();
+        first = carveUpToANewChunk(blocks);
     }
     EXPECT_GE(first, old_table);
     EXPECT_LT(first, old_table + kOld);
