@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,47 @@ BENCHMARK(BM_ParseRepeatedShapes)
     ->Arg(10)
     ->Arg(500)
     ->Arg(5000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Input over many symbols whose names differ only in their last bytes, as the numbered names
+// of generated and translated problems do ("c000123", "s__Thing42"): `symbols` distinct
+// constants of 8 bytes and as many unary functions of 12 bytes, each read in turn, over and over.
+// The name tables pick a name's slot from the low bits of its hash, so this measures how well
+// those bits tell such names apart (a bad spread makes every lookup walk a long run of slots).
+void BM_ParseNumberedNames(benchmark::State& state) {
+    const long symbols = state.range(0);
+    std::string text;
+    const long atoms = 1000000;
+    char name[32];
+    for (long i = 0; i < atoms; ++i) {
+        long k = i % symbols;
+        std::snprintf(name, sizeof(name), "fn_%09ld(c%07ld) ", (k * 7919) % symbols, k);
+        text += name;
+    }
+    for (auto _ : state) {
+        Signature* sig = SigAlloc();
+        Scanner* in = CreateScanner(StreamTypeUserString, text.c_str(), true, nullptr);
+        TermBank* bank = TBAlloc(0, sig);
+        long terms = 0;
+        while (!TestInpTok(in, TokEnd)) {
+            benchmark::DoNotOptimize(TBTermParse(in, bank));
+            ++terms;
+        }
+        state.PauseTiming();
+        state.counters["terms/s"] =
+            benchmark::Counter(static_cast<double>(terms), benchmark::Counter::kIsRate);
+        state.counters["symbols"] = static_cast<double>(sig->symbol_count);
+        DestroyScanner(in);
+        TBFree(bank);
+        SigFree(sig);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_ParseNumberedNames)
+    ->Arg(1000)
+    ->Arg(50000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
