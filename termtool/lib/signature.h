@@ -189,22 +189,19 @@ inline std::uint64_t Step(std::uint64_t h, std::uint64_t w) {
     return h ^ (h >> 32);
 }
 
-__extension__ typedef unsigned __int128 Product;
-
 /// Takes in the last word `w` (0 for an empty name) and the length, and spreads every bit to
 /// the low bits, which pick the hash slot, with one multiplication, so that a name of up to 8
-/// bytes is hashed with one. A bit of a product depends only on the bits below it: folding the
-/// low half of a 64-bit product with its high half leaves the top bits of the word, which hold
-/// the last bytes of a name, out of the low bits, and names that differ only there ("item_301",
-/// "item_302", ...) would all get one home slot. So the word is first folded onto itself (by 29
-/// bits: the two halves of a word of 4 to 8 bytes overlap and may be equal, and a fold by 32
-/// would cancel them), and the full 128-bit product is folded, whose high half depends on every
-/// bit of the word.
+/// bytes is hashed with one. A bit of a product depends only on the bits below it, and the low
+/// bits of the result are those of the product folded with its bits from 32 on: without more,
+/// the top bits of the word, which hold the last bytes of a name, would never reach them, and
+/// names that differ only there ("item_301", "item_302", ...) would all get one home slot. So
+/// the word is first folded onto itself, by 29 bits: the two halves of a word of 4 to 8 bytes
+/// overlap and may be equal, and a fold by 32 would cancel them.
 inline std::uint64_t Last(std::uint64_t h, std::uint64_t w, std::size_t length) {
     std::uint64_t x = (h ^ w) + length;
     x ^= x >> 29;
-    Product product = static_cast<Product>(x) * 0xD6E8FEB86659FD93ULL;
-    return static_cast<std::uint64_t>(product >> 64) ^ static_cast<std::uint64_t>(product);
+    x *= 0xD6E8FEB86659FD93ULL;
+    return x ^ (x >> 32);
 }
 
 /// Bytes taken word by word before the last word; at most 8 are left for it.
