@@ -168,21 +168,10 @@ void BM_ParseMillionRandomTerms(benchmark::State& state) {
 
 BENCHMARK(BM_ParseMillionRandomTerms)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Input whose terms repeat: `shapes` distinct atoms like p7(f49(X,c91),Y) over about six new
-// symbols each, read over and over in turn, as the atoms of a generated problem are. Almost
-// every term is in the bank already, so this measures the lookups (symbol, variable, cell
-// store) rather than the building of new cells; with many shapes their data no longer fits the
-// caches.
-void BM_ParseRepeatedShapes(benchmark::State& state) {
-    const long shapes = state.range(0);
-    std::string text;
-    const long atoms = 2000000;
-    for (long i = 0; i < atoms; ++i) {
-        long k = i % shapes;
-        std::string n = std::to_string(k);
-        std::string m = std::to_string(k * 7 % shapes);
-        text += "p" + n + "(f" + m + "(X,c" + n + "),Y) q" + m + "(g" + n + "(Y,c" + m + ")) ";
-    }
+// Reads all of `text`, atom after atom, into a new bank in each iteration, forgetting the
+// variable names after each atom as the clause readers do; reports atoms and megabytes per
+// second, the cells stored and the symbols of the signature.
+void readAtoms(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         Signature* sig = SigAlloc();
         Scanner* in = CreateScanner(StreamTypeUserString, text.c_str(), true, nullptr);
@@ -199,11 +188,30 @@ void BM_ParseRepeatedShapes(benchmark::State& state) {
         state.counters["MB/s"] =
             benchmark::Counter(static_cast<double>(text.size()) / 1e6, benchmark::Counter::kIsRate);
         state.counters["stored_cells"] = static_cast<double>(bank->term_store.cell_count);
+        state.counters["symbols"] = static_cast<double>(sig->symbol_count);
         DestroyScanner(in);
         TBFree(bank);
         SigFree(sig);
         state.ResumeTiming();
     }
+}
+
+// Input whose terms repeat: `shapes` distinct atoms like p7(f49(X,c91),Y) over about six new
+// symbols each, read over and over in turn, as the atoms of a generated problem are. Almost
+// every term is in the bank already, so this measures the lookups (symbol, variable, cell
+// store) rather than the building of new cells; with many shapes their data no longer fits the
+// caches.
+void BM_ParseRepeatedShapes(benchmark::State& state) {
+    const long shapes = state.range(0);
+    std::string text;
+    const long atoms = 2000000;
+    for (long i = 0; i < atoms; ++i) {
+        long k = i % shapes;
+        std::string n = std::to_string(k);
+        std::string m = std::to_string(k * 7 % shapes);
+        text += "p" + n + "(f" + m + "(X,c" + n + "),Y) q" + m + "(g" + n + "(Y,c" + m + ")) ";
+    }
+    readAtoms(state, text);
 }
 
 BENCHMARK(BM_ParseRepeatedShapes)
@@ -228,24 +236,7 @@ void BM_ParseNumberedNames(benchmark::State& state) {
         std::snprintf(name, sizeof(name), "fn_%09ld(c%07ld) ", (k * 7919) % symbols, k);
         text += name;
     }
-    for (auto _ : state) {
-        Signature* sig = SigAlloc();
-        Scanner* in = CreateScanner(StreamTypeUserString, text.c_str(), true, nullptr);
-        TermBank* bank = TBAlloc(0, sig);
-        long terms = 0;
-        while (!TestInpTok(in, TokEnd)) {
-            benchmark::DoNotOptimize(TBTermParse(in, bank));
-            ++terms;
-        }
-        state.PauseTiming();
-        state.counters["terms/s"] =
-            benchmark::Counter(static_cast<double>(terms), benchmark::Counter::kIsRate);
-        state.counters["symbols"] = static_cast<double>(sig->symbol_count);
-        DestroyScanner(in);
-        TBFree(bank);
-        SigFree(sig);
-        state.ResumeTiming();
-    }
+    readAtoms(state, text);
 }
 
 BENCHMARK(BM_ParseNumberedNames)
