@@ -1,17 +1,15 @@
 // The term tool's fact writer alone: the terms facts of large TPTP files of the data next to
-// the repository, written as ondrik writes them after a file (in 64 KB blocks, to /dev/null).
+// the repository, written by the loop ondrik runs after a file (in 64 KB blocks, to /dev/null).
 // The file is read once, outside the timing, so that the figures show the writer without the
 // noise of the reading; reports the bytes of facts per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "termtool/clauses/proof_state.h"
 #include "termtool/clauses/set_parsing.h"
 #include "termtool/clauses/term_facts.h"
-#include "termtool/clauses/wformula.h"
 #include "termtool/lib/output.h"
 #include "termtool/lib/scanner.h"
 
@@ -31,27 +29,19 @@ void BM_Facts(benchmark::State& state, const char* name) {
     FILE* sink = std::fopen("/dev/null", "w");
     OutBuffer facts;
     facts.setSink(sink);
-    std::size_t bytes = 0;
+    // The bytes of one pass, from a pass into a file outside the timing.
+    std::int64_t pass_bytes = 0;
+    if (FILE* counted = std::tmpfile()) {
+        FactNames names;
+        TBPrintFormulaSetFacts(facts, ps->terms, ps->input_formulas, names, 64 * 1024, counted);
+        pass_bytes = std::ftell(counted);
+        std::fclose(counted);
+    }
     for (auto _ : state) {
         FactNames names;
-        FormulaSet* set = ps->input_formulas;
-        for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
-            const char* head = f->info && f->info->name ? f->info->name : "";
-            facts.append("terms(", 6);
-            facts.append(head, std::strlen(head));
-            facts.append(",[", 2);
-            TBPrintTermCompact1(facts, ps->terms, f->tformula, 0, &names);
-            TBRecUnMarkTerm(f->tformula);
-            facts.append("]).\n", 4);
-            if (facts.size() >= 64 * 1024) {
-                bytes += facts.size();
-                facts.writeTo(sink);
-            }
-        }
-        bytes += facts.size();
-        facts.writeTo(sink);
+        TBPrintFormulaSetFacts(facts, ps->terms, ps->input_formulas, names, 64 * 1024, sink);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    state.SetBytesProcessed(pass_bytes * static_cast<std::int64_t>(state.iterations()));
     std::fclose(sink);
     ProofStateFree(ps);
 }

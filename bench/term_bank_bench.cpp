@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -167,21 +168,10 @@ void BM_ParseMillionRandomTerms(benchmark::State& state) {
 
 BENCHMARK(BM_ParseMillionRandomTerms)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Input whose terms repeat: `shapes` distinct atoms like p7(f49(X,c91),Y) over about six new
-// symbols each, read over and over in turn, as the atoms of a generated problem are. Almost
-// every term is in the bank already, so this measures the lookups (symbol, variable, cell
-// store) rather than the building of new cells; with many shapes their data no longer fits the
-// caches.
-void BM_ParseRepeatedShapes(benchmark::State& state) {
-    const long shapes = state.range(0);
-    std::string text;
-    const long atoms = 2000000;
-    for (long i = 0; i < atoms; ++i) {
-        long k = i % shapes;
-        std::string n = std::to_string(k);
-        std::string m = std::to_string(k * 7 % shapes);
-        text += "p" + n + "(f" + m + "(X,c" + n + "),Y) q" + m + "(g" + n + "(Y,c" + m + ")) ";
-    }
+// Reads all of `text`, atom after atom, into a new bank in each iteration, forgetting the
+// variable names after each atom as the clause readers do; reports atoms and megabytes per
+// second, the cells stored and the symbols of the signature.
+void readAtoms(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         Signature* sig = SigAlloc();
         Scanner* in = CreateScanner(StreamTypeUserString, text.c_str(), true, nullptr);
@@ -198,6 +188,7 @@ void BM_ParseRepeatedShapes(benchmark::State& state) {
         state.counters["MB/s"] =
             benchmark::Counter(static_cast<double>(text.size()) / 1e6, benchmark::Counter::kIsRate);
         state.counters["stored_cells"] = static_cast<double>(bank->term_store.cell_count);
+        state.counters["symbols"] = static_cast<double>(sig->symbol_count);
         DestroyScanner(in);
         TBFree(bank);
         SigFree(sig);
@@ -205,10 +196,52 @@ void BM_ParseRepeatedShapes(benchmark::State& state) {
     }
 }
 
+// Input whose terms repeat: `shapes` distinct atoms like p7(f49(X,c91),Y) over about six new
+// symbols each, read over and over in turn, as the atoms of a generated problem are. Almost
+// every term is in the bank already, so this measures the lookups (symbol, variable, cell
+// store) rather than the building of new cells; with many shapes their data no longer fits the
+// caches.
+void BM_ParseRepeatedShapes(benchmark::State& state) {
+    const long shapes = state.range(0);
+    std::string text;
+    const long atoms = 2000000;
+    for (long i = 0; i < atoms; ++i) {
+        long k = i % shapes;
+        std::string n = std::to_string(k);
+        std::string m = std::to_string(k * 7 % shapes);
+        text += "p" + n + "(f" + m + "(X,c" + n + "),Y) q" + m + "(g" + n + "(Y,c" + m + ")) ";
+    }
+    readAtoms(state, text);
+}
+
 BENCHMARK(BM_ParseRepeatedShapes)
     ->Arg(10)
     ->Arg(500)
     ->Arg(5000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Input over many symbols whose names differ only in their last bytes, as the numbered names
+// of generated and translated problems do ("c000123", "s__Thing42"): `symbols` distinct
+// constants of 8 bytes and as many unary functions of 12 bytes, each read in turn, over and over.
+// The name tables pick a name's slot from the low bits of its hash, so this measures how well
+// those bits tell such names apart (a bad spread makes every lookup walk a long run of slots).
+void BM_ParseNumberedNames(benchmark::State& state) {
+    const long symbols = state.range(0);
+    std::string text;
+    const long atoms = 1000000;
+    char name[32];
+    for (long i = 0; i < atoms; ++i) {
+        long k = i % symbols;
+        std::snprintf(name, sizeof(name), "fn_%09ld(c%07ld) ", (k * 7919) % symbols, k);
+        text += name;
+    }
+    readAtoms(state, text);
+}
+
+BENCHMARK(BM_ParseNumberedNames)
+    ->Arg(1000)
+    ->Arg(50000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

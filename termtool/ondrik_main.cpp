@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "termtool/clauses/proof_state.h"
@@ -46,20 +45,13 @@ const char* const kUsage =
 constexpr std::size_t kFactBlock = 64 * 1024;
 
 /// The facts on their way to GlobalOut; created on first use and kept until the process ends.
+/// It holds a block and the fact that ends it from the start: grown from a few kilobytes
+/// by doubling, the storage would be copied into fresh memory on the way, each copy costing
+/// page faults (about 4 us per 4 KB).
 OutBuffer& factBuffer() {
     static OutBuffer buffer;
+    buffer.reserve(2 * kFactBlock);
     return buffer;
-}
-
-/// Writes "terms(" `name` ",[" with one request for room (the name measured by strlen, which
-/// takes it a word at a time).
-void writeFactHead(OutBuffer& facts, const char* name) {
-    std::size_t length = std::strlen(name);
-    char* to = facts.room(length + 8);
-    std::memcpy(to, "terms(", 6);
-    std::memcpy(to + 6, name, length);
-    std::memcpy(to + 6 + length, ",[", 2);
-    facts.setEnd(to + 8 + length);
 }
 
 /// Output file name of option 3; null when not given.
@@ -159,17 +151,8 @@ int main(int argc, char* argv[]) {
         OutBuffer& facts = factBuffer();
         facts.setSink(GlobalOut);
         FactNames names;
-        FormulaSet* set = proof_state->input_formulas;
-        for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
-            writeFactHead(facts, f->info && f->info->name ? f->info->name : "");
-            TBPrintTermCompact1(facts, proof_state->terms, f->tformula, 0, &names);
-            TBRecUnMarkTerm(f->tformula);
-            facts.append("]).\n", 4);
-            if (facts.size() >= kFactBlock) {
-                facts.writeTo(GlobalOut);
-            }
-        }
-        facts.writeTo(GlobalOut);
+        TBPrintFormulaSetFacts(
+            facts, proof_state->terms, proof_state->input_formulas, names, kFactBlock, GlobalOut);
         CheckInpTok(in, TokEnd);
         DestroyScanner(in);
     }

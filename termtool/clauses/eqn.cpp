@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "termtool/clauses/eqn_parse.h"
 #include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
 #include "termtool/lib/scanner.h"
@@ -13,6 +14,7 @@
 namespace termtool::clauses {
 
 using namespace termtool::lib;
+using namespace eqn_parse;
 
 int OutputFormat = LOPFormat;
 int EqnUseInfix = 1;
@@ -20,23 +22,21 @@ int EqnFullEquationalRep = 0;
 
 namespace {
 
-/// Term property of shared cells whose subterms are known to hold no symbol of the formula
-/// encoding; it lets the check below visit every cell once in the whole run.
-constexpr TermProperties kEncodingChecked = 0x20000;
-
 /// The nine connectives ($not, $and, ... $xor) are the only symbols that carry SymFOFOperator:
 /// one property test covers them, and four comparisons cover the atom and quantifier symbols.
-bool isEncodingSymbol(const Signature* sig, long f) {
+/// All of them are internal symbols, made before any symbol of the input, except the literal
+/// symbols of a signature that was given no formula symbols, which are made on first use: a
+/// symbol of the input, the common case, is told apart by its code and two comparisons,
+/// without a look at its record in the symbol table.
+[[gnu::always_inline]] inline bool isEncodingSymbol(const Signature* sig, long f) {
     if (f <= kSigFalseCode) {
         return false;
     }
+    if (f > sig->internal_count) {
+        return f == sig->eqn_code || f == sig->neqn_code;
+    }
     return SigQueryProp(sig, f, SymFOFOperator) || f == sig->eqn_code || f == sig->neqn_code ||
            f == sig->qex_code || f == sig->qall_code;
-}
-
-/// Whether the walk below can skip `t`: a variable, or a cell checked before.
-bool encodingChecked(const TermCell* t) {
-    return TermIsVar(t) || TermCellQueryProp(t, kEncodingChecked);
 }
 
 /// The walk's stack, kept from one check to the next so that a check allocates nothing once it
@@ -46,7 +46,9 @@ std::vector<TermCell*> encoding_check_stack;
 
 /// Ends the run: the input term holds the encoding symbol `f`. Kept out of the walk, which
 /// then needs fewer registers.
-[[gnu::noinline, gnu::cold]] void encodingSymbolError(Scanner* in, const Signature* sig, long f) {
+[[noreturn, gnu::noinline, gnu::cold]] void encodingSymbolError(Scanner* in,
+                                                                const Signature* sig,
+                                                                long f) {
     AktTokenError(in,
                   ErrStrPrintf("Symbol %s of the internal formula encoding used in input",
                                SigFindName(sig, f)),
@@ -90,64 +92,6 @@ std::vector<TermCell*> encoding_check_stack;
     }
 }
 
-/// checkNoEncodingSymbols of an unchecked term, its top cell and new constant arguments tested
-/// here: the common new atom over arguments checked before or new constants costs no walk.
-/// The walk, kept out of line so that this test needs few registers, runs on each other
-/// unchecked argument; the arguments are taken last first, as the walk would go on from the
-/// top itself, so that a term with several such symbols reports the same one.
-[[gnu::noinline]] void checkNewTerm(Scanner* in, TermBank* bank, TermCell* t) {
-    if (isEncodingSymbol(bank->sig, t->f_code)) [[unlikely]] {
-        encodingSymbolError(in, bank->sig, t->f_code);
-    }
-    TermCellSetProp(t, kEncodingChecked);
-    for (long i = t->arity; i-- > 0;) {
-        TermCell* arg = t->args[i];
-        if (encodingChecked(arg)) {
-            continue;
-        }
-        if (arg->arity == 0) {
-            // A new constant: its symbol is all there is to test.
-            if (isEncodingSymbol(bank->sig, arg->f_code)) [[unlikely]] {
-                encodingSymbolError(in, bank->sig, arg->f_code);
-            }
-            TermCellSetProp(arg, kEncodingChecked);
-        } else {
-            checkNoEncodingSymbols(in, bank, arg);
-        }
-    }
-}
-
-/// A term of an atom, checked (inlined into the atom readers: it runs for every side of every
-/// atom, and the check of a term seen before is one test).
-[[gnu::always_inline]] inline TermCell* parseTerm(Scanner* in, TermBank* bank) {
-    TermCell* t = TBTermParse(in, bank);
-    if (!encodingChecked(t)) {
-        checkNewTerm(in, bank, t);
-    }
-    return t;
-}
-
-/// Replaces $false by $true, flipping the sign.
-TermCell* normFalse(TermBank* bank, TermCell* t, bool& positive) {
-    if (t == bank->false_term) {
-        positive = !positive;
-        return bank->true_term;
-    }
-    return t;
-}
-
-/// A non-equational atom (right side $true) marks its left side as standing at predicate
-/// position; returns whether the literal is such an atom.
-bool markAtomSides(TermBank* bank, TermCell* lterm, TermCell* rterm) {
-    if (rterm != bank->true_term) {
-        return false;
-    }
-    if (!TermIsVar(lterm)) {
-        TermCellSetProp(lterm, TermPredicatePos);
-    }
-    return true;
-}
-
 /// The left side of a non-equational atom: variables may not stand there.
 void markPredicate(Scanner* in, TermBank* bank, TermCell* t) {
     if (TermIsVar(t)) {
@@ -155,13 +99,6 @@ void markPredicate(Scanner* in, TermBank* bank, TermCell* t) {
     }
     SigSetPredicate(bank->sig, t->f_code, 1);
 }
-
-/// A literal as read, before it becomes a record or a term encoding.
-struct Sides {
-    TermCell* lterm;
-    TermCell* rterm;
-    bool positive;
-};
 
 /// equal(l, r) or a plain atom.
 Sides parsePrefixAtom(Scanner* in, TermBank* bank, bool positive) {
@@ -184,50 +121,6 @@ Sides parsePrefixAtom(Scanner* in, TermBank* bank, bool positive) {
     return Sides{lterm, rterm, positive};
 }
 
-/// l = r, l != r, or a plain atom. Read for every atom of the TSTP syntax: it is inlined into
-/// its callers, so that an atom costs no call beyond the term reader's.
-[[gnu::always_inline]] inline Sides parseInfixAtom(Scanner* in, TermBank* bank, bool positive) {
-    Signature* sig = bank->sig;
-    TermCell* lterm = normFalse(bank, parseTerm(in, bank), positive);
-    // The symbol kinds are queried in place; a kind is recorded only when it is new.
-    if (!TermIsVar(lterm) && !SigQueryProp(sig, lterm->f_code, SymFunction)) {
-        if (!TestInpTok(in, TokEqual | TokNotEqual)) {
-            if (!SigQueryProp(sig, lterm->f_code, SymPredicate)) {
-                SigSetPredicate(sig, lterm->f_code, 1);
-            }
-            return Sides{lterm, bank->true_term, positive};
-        }
-        // $true and $false stay usable as atoms: they never become function symbols.
-        if (lterm->f_code > kSigFalseCode) {
-            SigSetFunction(sig, lterm->f_code, 1);
-        }
-    }
-    CheckInpTok(in, TokEqual | TokNotEqual);
-    if (TestInpTok(in, TokNotEqual)) {
-        positive = !positive;
-    }
-    NextToken(in);
-    TermCell* rterm = parseTerm(in, bank);
-    if (!TermIsVar(rterm) && rterm->f_code > kSigFalseCode) {
-        if (SigQueryProp(sig, rterm->f_code, SymPredicate)) {
-            AktTokenError(in, "Predicate symbol used as function symbol in preceding atom", true);
-        }
-        if (!SigQueryProp(sig, rterm->f_code, SymFunction)) {
-            SigSetFunction(sig, rterm->f_code, 1);
-        }
-    }
-    return Sides{lterm, rterm, positive};
-}
-
-/// Reads an optional "~"; returns whether the literal stays positive (no "~").
-bool parseOptionalTilde(Scanner* in) {
-    if (TestInpTok(in, TokTilde)) {
-        NextToken(in);
-        return false;
-    }
-    return true;
-}
-
 /// The atom after the sign, in the scanner's syntax: prefix (TPTP), infix (TSTP) or, in LOP,
 /// prefix when it starts with "equal" and infix otherwise. Inlined like the readers it picks.
 [[gnu::always_inline]] inline Sides parseAtomOfFormat(Scanner* in, TermBank* bank, bool positive) {
@@ -242,31 +135,6 @@ bool parseOptionalTilde(Scanner* in) {
             }
             return parseInfixAtom(in, bank, positive);
     }
-}
-
-/// The shared cell $eqn(first, second), or $neqn(...) when not `positive` (the symbol is made
-/// on first use). Every formula atom is encoded here: inlined, it costs no call.
-[[gnu::always_inline]] inline TermCell* encodeLiteral(TermBank* bank,
-                                                      TermCell* first,
-                                                      TermCell* second,
-                                                      bool positive) {
-    Signature* sig = bank->sig;
-    long code;
-    if (positive) {
-        if (sig->eqn_code == 0) {
-            sig->eqn_code = SigInsertId(sig, "$eq", 2, true);
-            SigSetPredicate(sig, sig->eqn_code, 1);
-        }
-        code = sig->eqn_code;
-    } else {
-        if (sig->neqn_code == 0) {
-            sig->neqn_code = SigInsertId(sig, "$neq", 2, true);
-            SigSetPredicate(sig, sig->neqn_code, 1);
-        }
-        code = sig->neqn_code;
-    }
-    TermCell* args[2] = {first, second};
-    return TBTermTopInsertArgs(bank, code, 2, args, TermShared);
 }
 
 /// The literal record of what was read.
@@ -303,6 +171,92 @@ void printAtom(FILE* out, const Eqn* eqn, bool positive, bool fullterms) {
 }
 
 }  // namespace
+
+namespace eqn_parse {
+
+/// Whether a symbol of the formula encoding may stand below the top of a term read: the term
+/// reader makes the top symbol of every argument it reads a function symbol (a predicate there
+/// is its own error), and nothing else makes an encoding symbol one. While no internal symbol
+/// is a function symbol, no term read so far holds an encoding symbol below its top. (The
+/// encoding's symbols are internal, except $eq/$neq made on first use, which are predicates;
+/// the other internal symbols are few, and one of them as a function only means "may".)
+bool encodingSymbolMayBeArgument(const Signature* sig) {
+    FunctionProperties kinds = 0;
+    for (long f = kSigFalseCode + 1; f <= sig->internal_count; f++) {
+        kinds |= sig->symbols[f].properties;
+    }
+    return (kinds & SymFunction) != 0;
+}
+
+/// checkNoEncodingSymbols of an unchecked argument with subterms: walked only when an encoding
+/// symbol may stand below a top at all (encodingSymbolMayBeArgument), which in a run that goes
+/// on it never does; otherwise it is clean and marked so.
+[[gnu::noinline]] void checkNewArgument(Scanner* in, TermBank* bank, TermCell* arg) {
+    if (encodingSymbolMayBeArgument(bank->sig)) [[unlikely]] {
+        checkNoEncodingSymbols(in, bank, arg);
+    } else {
+        TermCellSetProp(arg, kEncodingChecked);
+    }
+}
+
+/// The arguments of checkNewTerm's term from `last` down, argument `last` being an unchecked
+/// term with subterms: each unchecked one, last first, as the walk would go on from the top
+/// itself, so that a term with several encoding symbols reports the same one.
+[[gnu::noinline]] void checkNewArguments(Scanner* in, TermBank* bank, TermCell* t, long last) {
+    for (long i = last + 1; i-- > 0;) {
+        TermCell* arg = t->args[i];
+        if (encodingChecked(arg)) {
+            continue;
+        }
+        if (arg->arity == 0) {
+            if (isEncodingSymbol(bank->sig, arg->f_code)) [[unlikely]] {
+                encodingSymbolError(in, bank->sig, arg->f_code);
+            }
+            TermCellSetProp(arg, kEncodingChecked);
+        } else {
+            checkNewArgument(in, bank, arg);
+        }
+    }
+}
+
+/// checkNoEncodingSymbols of an unchecked term, its top cell and new constant arguments tested
+/// here: the common new atom over arguments checked before or new constants costs no walk,
+/// and this test makes no call (but the error's), so it needs no registers saved. At the first
+/// unchecked argument with subterms, that one and those before it go to checkNewArguments.
+[[gnu::noinline]] void checkNewTerm(Scanner* in, TermBank* bank, TermCell* t) {
+    if (isEncodingSymbol(bank->sig, t->f_code)) [[unlikely]] {
+        encodingSymbolError(in, bank->sig, t->f_code);
+    }
+    TermCellSetProp(t, kEncodingChecked);
+    for (long i = t->arity; i-- > 0;) {
+        TermCell* arg = t->args[i];
+        if (encodingChecked(arg)) {
+            continue;
+        }
+        if (arg->arity != 0) {
+            checkNewArguments(in, bank, t, i);
+            return;
+        }
+        if (isEncodingSymbol(bank->sig, arg->f_code)) [[unlikely]] {
+            encodingSymbolError(in, bank->sig, arg->f_code);
+        }
+        TermCellSetProp(arg, kEncodingChecked);
+    }
+}
+
+/// The literal symbols of a signature without the formula symbols, made on first use.
+[[gnu::noinline, gnu::cold]] long literalCodeMadeNow(Signature* sig, bool positive) {
+    if (positive) {
+        sig->eqn_code = SigInsertId(sig, "$eq", 2, true);
+        SigSetPredicate(sig, sig->eqn_code, 1);
+        return sig->eqn_code;
+    }
+    sig->neqn_code = SigInsertId(sig, "$neq", 2, true);
+    SigSetPredicate(sig, sig->neqn_code, 1);
+    return sig->neqn_code;
+}
+
+}  // namespace eqn_parse
 
 Eqn* EqnAlloc(TermCell* lterm, TermCell* rterm, TermBank* bank, bool positive) {
     auto* eqn = SizeClassNew<Eqn>();

@@ -27,11 +27,6 @@ void FormulaSetFree(FormulaSet* set) {
     SizeClassDelete(set);
 }
 
-void FormulaSetInsert(FormulaSet* set, WFormula* form) {
-    ring::linkLast(set, form);
-    set->members++;
-}
-
 long FormulaSetInsertSet(FormulaSet* set, FormulaSet* other) {
     return ring::moveAll(set, other, FormulaSetExtractFirst, FormulaSetInsert);
 }

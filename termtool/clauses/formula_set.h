@@ -21,8 +21,13 @@ FormulaSet* FormulaSetAlloc();
 void FormulaSetFree(FormulaSet* set);
 /// Extracts and frees all members; the set stays.
 void FormulaSetFreeFormulas(FormulaSet* set);
-/// Appends `form` (outside every set) at the end.
-void FormulaSetInsert(FormulaSet* set, WFormula* form);
+
+/// Appends `form` (outside every set) at the end. Inline: every statement read is appended.
+inline void FormulaSetInsert(FormulaSet* set, WFormula* form) {
+    ring::linkLast(set, form);
+    set->members++;
+}
+
 /// Moves all members of `other`, in order, to the end of `set`; returns how many.
 long FormulaSetInsertSet(FormulaSet* set, FormulaSet* other);
 /// Unlinks `form` from its set and returns it to the caller.

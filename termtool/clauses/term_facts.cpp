@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "termtool/clauses/formula_set.h"
 #include "termtool/lib/errors.h"
 #include "termtool/lib/output.h"
 #include "termtool/lib/signature.h"
@@ -730,7 +731,7 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
     m_entries = static_cast<Entry*>(
         growBig(m_entries, m_count * sizeof(Entry), (last + 1) * sizeof(Entry)));
     if (m_count == 0) {
-        m_entries[0] = Entry{0, false, 0, {}};
+        m_entries[0] = Entry{{}, false, 0};
     }
     m_count = last + 1;
     if (long_bytes != m_long_bytes) {
@@ -738,21 +739,29 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
     }
     std::size_t offset = m_long_bytes;
     m_long_bytes = long_bytes;
+    // The names lie in blocks of their own, in no order the hardware foresees: each is asked
+    // for a few symbols before it is copied.
+    constexpr std::size_t kNameAhead = 32;
     for (std::size_t index = first; index <= last; index++) {
+        if (index + kNameAhead <= last) {
+            __builtin_prefetch(sig->symbols[index + kNameAhead].name);
+        }
         const FuncCell& symbol = sig->symbols[index];
         std::size_t length = symbol.name_length;  // the signature measured the name once
         Entry& entry = m_entries[index];
-        entry = Entry{static_cast<std::uint32_t>(length),
+        entry = Entry{{},
                       skippedSymbol(sig, static_cast<long>(index)),
-                      0,
-                      {}};
+                      static_cast<std::uint32_t>(length)};
         if (length <= kInlineName) {
             std::memcpy(entry.inline_name, symbol.name, length);
         } else {
-            entry.offset = offset;
+            auto at = static_cast<std::uint64_t>(offset);
+            std::memcpy(entry.inline_name, &at, sizeof at);
             std::size_t padded = paddedLength(length);
+            // The padding is the zeros of the last piece, stored before the name is copied
+            // over its start: one store instead of a call.
+            std::memset(m_long_names + offset + padded - 16, 0, 16);
             std::memcpy(m_long_names + offset, symbol.name, length);
-            std::memset(m_long_names + offset + length, 0, padded - length);
             offset += padded;
         }
     }
@@ -793,6 +802,50 @@ void TBRecUnMarkTerm(TermCell* term) {
     if (!writer.unmarkRecorded(term)) {
         TBTermDelPropReachable(term, TPListedMark, true, writer.unmarkStack());
     }
+}
+
+namespace {
+
+// Writes "terms(" `name` ",[" with one request for room (the name measured by strlen, which
+// takes it a word at a time).
+void writeFactHead(OutBuffer& facts, const char* name) {
+    std::size_t length = std::strlen(name);
+    char* to = facts.room(length + 8);
+    std::memcpy(to, "terms(", 6);
+    std::memcpy(to + 6, name, length);
+    std::memcpy(to + 6 + length, ",[", 2);
+    facts.setEnd(to + 8 + length);
+}
+
+}  // namespace
+
+void TBPrintFormulaSetFacts(OutBuffer& facts,
+                            TermBank* bank,
+                            FormulaSet* set,
+                            FactNames& names,
+                            std::size_t block,
+                            FILE* out) {
+    for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
+        // The next formula's name record and top cell are fetched while this fact is
+        // written: they lie anywhere in the memory filled while the file was read, and
+        // waiting for them would start each fact. So is the record of the formula after it,
+        // whose fields the next step reads for the same purpose.
+        if (WFormula* next = f->succ; next != set->anchor) {
+            __builtin_prefetch(next->info);
+            __builtin_prefetch(next->tformula);
+            WFormula* after = next->succ;
+            __builtin_prefetch(&after->info);
+            __builtin_prefetch(&after->tformula);
+        }
+        writeFactHead(facts, f->info && f->info->name ? f->info->name : "");
+        TBPrintTermCompact1(facts, bank, f->tformula, 0, &names);
+        TBRecUnMarkTerm(f->tformula);
+        facts.append("]).\n", 4);
+        if (facts.size() >= block) {
+            facts.writeTo(out);
+        }
+    }
+    facts.writeTo(out);
 }
 
 }  // namespace termtool::clauses

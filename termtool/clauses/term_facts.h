@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "termtool/lib/memory.h"
@@ -18,6 +19,8 @@ class OutBuffer;
 }  // namespace termtool::lib
 
 namespace termtool::clauses {
+
+struct FormulaSet;
 
 /// Term property that marks the cells already listed in the current fact.
 constexpr uint32_t TPListedMark = 0x80;
@@ -32,7 +35,8 @@ int TBPrintTermCompact1(FILE* out,
 
 /// Copies of the symbol names of one signature for the fact writer: each name measured once
 /// and kept readable in 16-byte pieces, so that writing it is a copy of a known length. A
-/// name of at most 16 bytes is kept in its entry, so that writing a symbol reads one record.
+/// name of at most 11 bytes is kept in its entry, so that writing a symbol reads one record
+/// of 16 bytes (four to a cache line, and a table of a few thousand symbols takes few pages).
 /// The table holds every symbol of the signature from the first `find` on (a dense array
 /// indexed by code: looking a symbol up is one index); symbols the signature gains later are
 /// added when first asked for. Use one FactNames with one signature, and not past the
@@ -40,17 +44,26 @@ int TBPrintTermCompact1(FILE* out,
 class FactNames {
 public:
     /// Names up to this length are kept in the entry itself.
-    static constexpr std::size_t kInlineName = 16;
+    static constexpr std::size_t kInlineName = 11;
 
     /// One symbol: its name of `length` bytes (see `name`), and whether its cells are left out
     /// of the list whatever their arguments ($true, the quantifiers and the connectives), so
-    /// that the writer need not look at the symbol in the signature again.
+    /// that the writer need not look at the symbol in the signature again. A piece of 16 bytes
+    /// read from a short name ends with the entry.
     struct alignas(16) Entry {
-        std::uint32_t length;
+        /// A short name, padded with zeros; for a longer one, its first 8 bytes hold where the
+        /// name's copy starts in the copies (see `offset`).
+        char inline_name[kInlineName];
         bool skipped;
-        std::size_t offset;             ///< a longer name: where its copy starts in the copies
-        char inline_name[kInlineName];  ///< a short name, padded with zeros
+        std::uint32_t length;
+
+        std::size_t offset() const {
+            std::uint64_t at;
+            std::memcpy(&at, inline_name, sizeof at);
+            return static_cast<std::size_t>(at);
+        }
     };
+    static_assert(sizeof(Entry) == 16);
 
     FactNames() = default;
     FactNames(const FactNames&) = delete;
@@ -72,7 +85,7 @@ public:
     /// The name of `entry`, readable in 16-byte pieces up to the next multiple of 16 past its
     /// length. Valid until the next `find`.
     const char* name(const Entry& entry) const {
-        return entry.length <= kInlineName ? entry.inline_name : m_long_names + entry.offset;
+        return entry.length <= kInlineName ? entry.inline_name : m_long_names + entry.offset();
     }
 
     /// The table as it stands, for a writer's inner loop to keep in locals (stores of output
@@ -84,7 +97,7 @@ public:
 
         /// As FactNames::name.
         const char* name(const Entry& entry) const {
-            return entry.length <= kInlineName ? entry.inline_name : long_names + entry.offset;
+            return entry.length <= kInlineName ? entry.inline_name : long_names + entry.offset();
         }
     };
 
@@ -116,5 +129,15 @@ int TBPrintTermCompact1(termtool::lib::OutBuffer& out,
 
 /// Clears the 0x80 mark on every non-variable cell reachable from `term`.
 void TBRecUnMarkTerm(termtool::lib::TermCell* term);
+
+/// Writes one `terms(Name,[...]).` fact for every formula of `set`, in order, into `facts`
+/// (symbol names from `names`), and hands the gathered text to `out` whenever it holds at
+/// least `block` bytes after a fact, and at the end: the term tool's output after a file.
+void TBPrintFormulaSetFacts(termtool::lib::OutBuffer& facts,
+                            termtool::lib::TermBank* bank,
+                            FormulaSet* set,
+                            FactNames& names,
+                            std::size_t block,
+                            FILE* out);
 
 }  // namespace termtool::clauses

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "termtool/clauses/clause.h"
+#include "termtool/clauses/eqn_parse.h"
 #include "termtool/lib/errors.h"
 #include "termtool/lib/p_tree.h"
 #include "termtool/lib/pstack.h"
@@ -57,6 +58,7 @@ constexpr TokenType binaryOpTokens() {
 }
 
 constexpr TokenType kBinaryOps = binaryOpTokens();
+static_assert(kBinaryOps == kTFormulaBinaryOps, "the header's operator tokens match the table");
 
 /// Symbol of a binary operator token, 0 for any other token.
 long binaryOpCode(const Signature* sig, TokenType tok) {
@@ -84,8 +86,12 @@ TFormula* encodeAndFree(Eqn* eqn) {
     return t;
 }
 
-/// An atom of a formula: read as a literal and encoded; no literal record is made.
-TFormula* parseAtom(Scanner* in, TermBank* bank) {
+/// An atom of a formula: read as a literal and encoded; no literal record is made. The TSTP
+/// syntax, the common one, is read inline.
+[[gnu::always_inline]] inline TFormula* parseAtom(Scanner* in, TermBank* bank) {
+    if (ScannerGetFormat(in) == TSTPFormat) {
+        return eqn_parse::formulaAtom(in, bank);
+    }
     return EqnFOFTBTermParse(in, bank);
 }
 
@@ -146,10 +152,31 @@ void pushFrame(std::vector<Frame>& stack,
     frame.count = count;
 }
 
+/// A connective or quantifier cell of the parsers: $not over `first`, or a binary connective or
+/// quantifier over both. Those arities are the ones the signature gives these symbols when it
+/// makes them, so the parsers, which build such a cell for nearly every formula, do not look
+/// them up as TFormulaFCodeAlloc does.
+template <long arity>
+[[gnu::always_inline]] inline TFormula* parsedCell(TermBank* bank,
+                                                   long op,
+                                                   TFormula* first,
+                                                   TFormula* second) {
+    static_assert(arity == 1 || arity == 2, "connectives and quantifiers take one or two");
+    TermProperties props = TermShared;
+    if (SigQueryProp(bank->sig, op, SymPredicate)) {
+        props |= TermPredicatePos;
+    }
+    TermCell* args[2] = {first, second};
+    return TBTermTopInsertArgs(bank, op, arity, args, props);
+}
+
 /// Wraps `body` in the quantifiers of a kQuant frame (first variable outermost).
-TFormula* applyQuant(TermBank* bank, const Frame& f, std::vector<TermCell*>& vars, TFormula* body) {
+[[gnu::always_inline]] inline TFormula* applyQuant(TermBank* bank,
+                                                   const Frame& f,
+                                                   std::vector<TermCell*>& vars,
+                                                   TFormula* body) {
     for (size_t i = f.first + f.count; i > f.first; i--) {
-        body = TFormulaQuantorAlloc(bank, f.op, vars[i - 1], body);
+        body = parsedCell<2>(bank, f.op, vars[i - 1], body);
     }
     vars.resize(f.first);
     return body;
@@ -316,18 +343,23 @@ ParserStacks parser_stacks;
 
 }  // namespace
 
-TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
+TFormula* TFormulaTSTPParseFrom(Scanner* in, TermBank* bank, bool paren, TFormula* first) {
     const Signature* sig = bank->sig;
     ParserStacks& stacks = parserStacks();
     std::vector<Frame>& stack = stacks.frames;
     std::vector<TermCell*>& vars = stacks.vars;
     pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0);
-    TFormula* result = nullptr;
+    if (paren) {
+        pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0, true);
+    }
+    TFormula* result = first;
     for (;;) {
         // Read one unitary formula (or open a bracket, which starts a nested formula).
-        result = parsePrefix<true>(in, bank, stack, vars);
         if (result == nullptr) {
-            continue;
+            result = parsePrefix<true>(in, bank, stack, vars);
+            if (result == nullptr) {
+                continue;
+            }
         }
         // Reduce: combine the result with the pending frames until one needs more input.
         bool need_operand = false;
@@ -338,7 +370,7 @@ TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
             Frame& top = stack.back();
             switch (top.kind) {
                 case FrameKind::kNeg:
-                    result = TFormulaFCodeAlloc(bank, sig->not_code, result, nullptr);
+                    result = parsedCell<1>(bank, sig->not_code, result, nullptr);
                     stack.pop_back();
                     break;
                 case FrameKind::kQuant:
@@ -359,13 +391,13 @@ TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
                     break;
                 }
                 case FrameKind::kChain:
-                    result = TFormulaFCodeAlloc(bank, top.op, top.left, result);
+                    result = parsedCell<2>(bank, top.op, top.left, result);
                     // Each operator has its own symbol: the same token continues the chain.
                     need_operand =
                         continueOrClose(in, stack, AktTokenType(in) == top.token, result);
                     break;
                 case FrameKind::kBinary:
-                    result = TFormulaFCodeAlloc(bank, top.op, top.left, result);
+                    result = parsedCell<2>(bank, top.op, top.left, result);
                     closeFormula(in, stack);
                     break;
                 default:
@@ -374,6 +406,7 @@ TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
                     break;
             }
         }
+        result = nullptr;
     }
 }
 
@@ -394,7 +427,7 @@ TFormula* TFormulaTPTPParse(Scanner* in, TermBank* bank) {
                                       stack.back().kind == FrameKind::kQuant)) {
                 Frame& top = stack.back();
                 if (top.kind == FrameKind::kNeg) {
-                    result = TFormulaFCodeAlloc(bank, sig->not_code, result, nullptr);
+                    result = parsedCell<1>(bank, sig->not_code, result, nullptr);
                 } else {
                     result = applyQuant(bank, top, vars, result);
                 }
@@ -409,7 +442,7 @@ TFormula* TFormulaTPTPParse(Scanner* in, TermBank* bank) {
             }
             // The formula ends here: close the right-nested operators, then a bracket.
             while (!stack.empty() && stack.back().kind == FrameKind::kRight) {
-                result = TFormulaFCodeAlloc(bank, stack.back().op, stack.back().left, result);
+                result = parsedCell<2>(bank, stack.back().op, stack.back().left, result);
                 stack.pop_back();
             }
             if (stack.empty()) {

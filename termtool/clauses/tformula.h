@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "termtool/clauses/eqn.h"
+#include "termtool/lib/scanner.h"
 
 namespace termtool::lib {
 struct PTreeCell;
@@ -35,8 +36,44 @@ TFormula* TFormulaQuantorAlloc(TermBank* bank, long quantor, TermCell* var, TFor
 /// the variables to `vars`; a non-variable ends the run (status 2) at its position.
 void ParseQuantifiedVariables(Scanner* in, TermBank* bank, std::vector<TermCell*>& vars);
 
+/// The tokens of the binary connectives: | & => <= <=> <~> ~& ~|.
+constexpr lib::TokenType kTFormulaBinaryOps = lib::TokBar | lib::TokAmpersand | lib::TokImplies |
+                                              lib::TokImpliedBy | lib::TokEquiv | lib::TokXor |
+                                              lib::TokNand | lib::TokNor;
+
+/// TFormulaTSTPParse from the state its first steps reach: after an opening bracket when
+/// `paren`, with `first` the formula read since (an atom, or the bracketed formula when `paren`
+/// is false), null when none was read yet.
+TFormula* TFormulaTSTPParseFrom(Scanner* in, TermBank* bank, bool paren, TFormula* first);
+
 /// Reads a formula in TSTP syntax; the scanner then stands on the first token after it.
-TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank);
+/// Most statements are one atom, bare or in one bracket: this reads those itself, inline in
+/// the statement reader and without the general parser's stacks. Anything else goes on in
+/// TFormulaTSTPParseFrom from the state reached, the one the general parser reaches on the
+/// same tokens, so that results and messages are the same.
+inline TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
+    bool paren = lib::TestInpTok(in, lib::TokOpenParen);
+    if (paren) {
+        lib::NextToken(in);
+    }
+    TFormula* first = nullptr;
+    if (!lib::TestInpTok(in, lib::TokTilde | lib::TokBang | lib::TokQuestion | lib::TokOpenParen)) {
+        first = EqnFOFTBTermParse(in, bank);
+        if (!lib::TestInpTok(in, kTFormulaBinaryOps)) {
+            if (!paren) {
+                return first;
+            }
+            lib::AcceptInpTok(in, lib::TokCloseParen);
+            if (!lib::TestInpTok(in, kTFormulaBinaryOps)) {
+                return first;
+            }
+            // "(atom) op ...": the bracketed atom is the first operand of the whole formula.
+            paren = false;
+        }
+    }
+    return TFormulaTSTPParseFrom(in, bank, paren, first);
+}
+
 /// Reads a formula in TPTP syntax (right-nested, all operators of equal strength).
 TFormula* TFormulaTPTPParse(Scanner* in, TermBank* bank);
 

@@ -25,7 +25,18 @@ char* prog_name_copy = nullptr;  // owned copy behind ProgName once InitError ra
 char* reserve_memory = nullptr;  // the error reserve
 long page_size_cache = 0;        // 0: not yet known
 
+void* mallocReserve(std::size_t bytes) {
+    return std::malloc(bytes);
+}
+
+void freeReserve(void* block, std::size_t) {
+    std::free(block);
+}
+
 }  // namespace
+
+void* (*ErrorReserveAlloc)(std::size_t bytes) = mallocReserve;
+void (*ErrorReserveFree)(void* block, std::size_t bytes) = freeReserve;
 
 char* ErrStrPrintf(const char* format, ...) {
     va_list args;
@@ -46,7 +57,7 @@ void InitError(const char* name) {
     prog_name_copy = copy;
     ProgName = prog_name_copy;
     ReleaseErrorReserve();
-    reserve_memory = static_cast<char*>(std::malloc(kErrorReserveSize));
+    reserve_memory = static_cast<char*>(ErrorReserveAlloc(kErrorReserveSize));
     if (reserve_memory == nullptr) {
         Error("Cannot allocate memory for error handling!", kExitOutOfMemory);
     }
@@ -57,7 +68,7 @@ void InitError(const char* name) {
 
 void ReleaseErrorReserve() {
     if (reserve_memory != nullptr) {
-        std::free(reserve_memory);
+        ErrorReserveFree(reserve_memory, kErrorReserveSize);
         reserve_memory = nullptr;
     }
 }

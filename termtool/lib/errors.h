@@ -47,6 +47,12 @@ void InitError(const char* name);
 /// Gives the error reserve back to the system if it is still held; idempotent.
 void ReleaseErrorReserve();
 
+/// Where the error reserve of `bytes` comes from and goes back to: malloc and free, unless
+/// the memory module installs its own pair (it lays the reserve in memory the program touches
+/// anyway). The reserve is made by the first and released by the second.
+extern void* (*ErrorReserveAlloc)(std::size_t bytes);
+extern void (*ErrorReserveFree)(void* block, std::size_t bytes);
+
 /// Releases the reserve, writes "ProgName: message\n" to stderr and exits with `status`.
 [[noreturn]] void Error(const char* message, int status);
 

@@ -48,13 +48,19 @@ void writeFlushMessage() {
     std::fflush(stderr);
 }
 
+// Where a chunk comes from, and so how it goes back.
+enum class ChunkSource : std::size_t {
+    kMalloc,   // MemSystemMalloc or SecureMalloc (given back with free())
+    kMapping,  // a mapping of huge pages (given back with munmap())
+    kBig,      // a big block carved from a shared huge page (given back with MemBigFree())
+};
+
 // A chunk from the system: this header, then the carved blocks.
 struct ChunkHeader {
     std::size_t carved;     // blocks carved and not yet given back by a flush
     std::size_t free_seen;  // scratch of the flush: its blocks found on the free lists
     std::size_t bytes;      // size of the chunk, header included
-    void* system;           // the system block holding the chunk (given back with free()),
-                            // null for a mapping of huge pages (given back with munmap())
+    ChunkSource source;
 };
 
 constexpr std::size_t kChunkHeaderBytes = 32;
@@ -65,6 +71,9 @@ std::vector<char*>& chunks() {
     static auto* all = new std::vector<char*>();
     return *all;
 }
+
+void* newSharedBlock(std::size_t bytes);
+char* carveRoomChunk(std::size_t* bytes);
 
 // The chunk blocks are carved from (its free part and count are in mem_arena).
 ChunkHeader* arena_chunk = nullptr;
@@ -82,28 +91,39 @@ bool inChunk(const char* chunk, const void* block) {
 // spent on aligning it, and no page of it is touched before a block is carved there.
 // When the system cannot give that much, the chunk has the first size and the growth starts
 // over: memory runs out only when a chunk of that size cannot be had, with or without the flush.
-[[maybe_unused]] void takeChunk(std::size_t bytes) {
-    char* system = nullptr;
-    char* chunk = nullptr;
-    if (bytes >= kMemHugePageBytes) {
-        chunk = static_cast<char*>(MemSystemMapHuge(bytes));
-    } else {
-        system = static_cast<char*>(MemSystemMalloc(bytes));
-        chunk = system;
-    }
-    if (chunk == nullptr) {
-        bytes = kMemChunkBytes;
-        next_chunk_bytes = kMemChunkBytes;
-        system = static_cast<char*>(SecureMalloc(bytes));
-        chunk = system;
-    }
+// Makes the `bytes` at `chunk` (from `source`) a registered chunk and the arena.
+void useChunk(char* chunk, std::size_t bytes, ChunkSource source) {
     chunks().push_back(chunk);
     arena_chunk = reinterpret_cast<ChunkHeader*>(chunk);
     arena_chunk->carved = 0;
     arena_chunk->free_seen = 0;
     arena_chunk->bytes = bytes;
-    arena_chunk->system = system;
+    arena_chunk->source = source;
     mem_arena = MemArena{chunk + kChunkHeaderBytes, chunk + bytes, &arena_chunk->carved};
+}
+
+[[maybe_unused]] void takeChunk(std::size_t bytes) {
+    char* chunk = nullptr;
+    ChunkSource source = ChunkSource::kMapping;
+    if (bytes >= kMemHugePageBytes) {
+        chunk = static_cast<char*>(MemSystemMapHuge(bytes));
+    } else {
+        // The first chunk shares the huge page of the program's first tables and of the error
+        // reserve, which the program touches anyway: its pages cost no fault of their own.
+        chunk = static_cast<char*>(newSharedBlock(bytes));
+        source = ChunkSource::kBig;
+        if (chunk == nullptr) {
+            chunk = static_cast<char*>(MemSystemMalloc(bytes));
+            source = ChunkSource::kMalloc;
+        }
+    }
+    if (chunk == nullptr) {
+        bytes = kMemChunkBytes;
+        next_chunk_bytes = kMemChunkBytes;
+        chunk = static_cast<char*>(SecureMalloc(bytes));
+        source = ChunkSource::kMalloc;
+    }
+    useChunk(chunk, bytes, source);
 }
 
 // Start of the chunk holding `block` in the sorted chunk list, or null.
@@ -148,10 +168,16 @@ void flushLists() {
             arena_chunk = nullptr;
             mem_arena = MemArena{};
         }
-        if (header->system != nullptr) {
-            std::free(header->system);
-        } else {
-            munmap(header, header->bytes);
+        switch (header->source) {
+            case ChunkSource::kMalloc:
+                std::free(header);
+                break;
+            case ChunkSource::kMapping:
+                munmap(header, header->bytes);
+                break;
+            case ChunkSource::kBig:
+                MemBigFree(header, header->bytes);
+                break;
         }
         return true;
     });
@@ -193,36 +219,39 @@ void setOneLimit(int resource, rlim_t limit) {
     }
 }
 
-// Whether big blocks of the huge-page sizes get mappings of their own; sanitizer builds take
-// every block from calloc, so that the sanitizer sees its bounds.
+// Whether big blocks lie in huge pages (shared ones or mappings of their own); sanitizer builds
+// take every block from calloc, so that the sanitizer sees its bounds.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kBigMappings = false;
 #else
 constexpr bool kBigMappings = true;
 #endif
 
-// Whether a big block of `bytes` is a plain calloc block.
-bool isPlainBig(std::size_t bytes) {
-    return !kBigMappings || bytes < kMemHugeMinBytes;
-}
-
 // The page size MemPopulate rounds to (inwards, so that it asks for no page outside the
 // block); where the system's pages are larger, it refuses the range, and the hint goes unused.
 constexpr std::uintptr_t kPageBytes = 4096;
 
+// Boundary of the blocks under 4 KB in a shared page: a cache line.
+constexpr std::uintptr_t kSmallCarveBytes = 64;
+
 // Big blocks keep no header: everything about one follows from its address and the size its
 // caller gives with it, so that a table of exactly one huge page takes exactly one.
 // - A block of less than a huge page is carved from a shared page: a mapping of one huge page,
-//   whose blocks are laid one after the other, each on a 4 KB boundary. The tables that double
-//   (the old one is released once the new one is filled) then share huge pages instead of
-//   each taking a whole one. A page's part never handed out is still zero; released blocks are
-//   not carved again, as their bytes are not.
+//   whose blocks are laid one after the other, each of 4 KB or more on a 4 KB boundary, each
+//   smaller one on a 64-byte boundary. The program's tables, small and large, the error
+//   reserve and the first size-class chunk thus share the few huge pages a run touches: a
+//   small table in memory of its own took a page fault for each of its 4 KB pages, and one such
+//   fault costs about as much as clearing 50 KB of a huge page. The tables that double (the old
+//   one is released once the new one is filled) share pages as well.
+//   A released block's bytes are not carved again while other blocks of its page are in use;
+//   a page none of whose blocks is in use starts over from its beginning (see pageEmptied).
 // - A larger block has a mapping of its own of its size rounded up to whole huge pages.
-// The shared pages are listed in a small registry, which tells a carved block from one with a
-// mapping of its own; with the registry full, a small block gets a mapping of its own as well.
+// The shared pages are listed in a small registry, which tells a carved block from one of
+// another kind; with the registry full, a smaller block comes from calloc.
 struct SharedPage {
     char* start;       // the mapping of kMemHugePageBytes
-    char* next;        // [next, start + kMemHugePageBytes) has never been handed out
+    char* next;        // [next, start + kMemHugePageBytes) is not handed out
+    char* dirty;       // bytes from here on were never handed out: still zero
     std::size_t live;  // blocks carved from it and not yet released
 };
 
@@ -230,17 +259,36 @@ constexpr int kMaxSharedPages = 64;
 SharedPage shared_pages[kMaxSharedPages];
 int shared_page_count = 0;
 
-// Bytes of a shared page never handed out.
-std::size_t freshBytes(const SharedPage& page) {
-    return static_cast<std::size_t>(page.start + kMemHugePageBytes - page.next);
+// The boundary a block of `bytes` is carved on.
+std::uintptr_t carveBoundary(std::size_t bytes) {
+    return bytes >= kPageBytes ? kPageBytes : kSmallCarveBytes;
 }
 
 // Bytes of a block of `bytes` carved from a shared page.
 std::size_t carvedBytes(std::size_t bytes) {
-    return (bytes + kPageBytes - 1) & ~(kPageBytes - 1);
+    std::uintptr_t boundary = carveBoundary(bytes);
+    return (bytes + boundary - 1) & ~(boundary - 1);
 }
 
-// Whether a block of `bytes` (not plain) is carved from a shared page when there is room.
+// Where a block of `bytes` would be carved from `page`, or null when the page has no room.
+char* carvePlace(const SharedPage& page, std::size_t bytes) {
+    std::uintptr_t boundary = carveBoundary(bytes);
+    auto next = reinterpret_cast<std::uintptr_t>(page.next);
+    auto end = reinterpret_cast<std::uintptr_t>(page.start) + kMemHugePageBytes;
+    std::uintptr_t place = (next + boundary - 1) & ~(boundary - 1);
+    if (place > end || end - place < carvedBytes(bytes)) {
+        return nullptr;
+    }
+    return page.next + (place - next);
+}
+
+// Bytes of a shared page left after a block carved at `place` (from carvePlace) of `bytes`.
+std::size_t roomAfter(const SharedPage& page, const char* place, std::size_t bytes) {
+    return static_cast<std::size_t>(page.start + kMemHugePageBytes - place) - carvedBytes(bytes);
+}
+
+// Whether a block of `bytes` (with kBigMappings) is carved from a shared page when there is
+// room.
 bool isSharedSize(std::size_t bytes) {
     return bytes < kMemHugePageBytes;
 }
@@ -329,16 +377,19 @@ void unmapSharedPage(SharedPage* page) {
     shared_page_count--;
 }
 
-// A block of `bytes` (a shared size) carved from the shared page whose fresh part fits it
-// most tightly (so that large fresh parts stay for large blocks), or from a new shared page;
-// null when the registry is full or the system gives no page.
+// A block of `bytes` (a shared size), all zero, carved from the shared page where it leaves
+// the least room (so that large rooms stay for large blocks), or from a new shared page; null
+// when the registry is full or the system gives no page.
 void* carveShared(std::size_t bytes) {
-    std::size_t size = carvedBytes(bytes);
     SharedPage* best = nullptr;
+    char* place = nullptr;
     for (int i = 0; i < shared_page_count; i++) {
         SharedPage& page = shared_pages[i];
-        if (freshBytes(page) >= size && (best == nullptr || freshBytes(page) < freshBytes(*best))) {
+        char* at = carvePlace(page, bytes);
+        if (at != nullptr &&
+            (best == nullptr || roomAfter(page, at, bytes) < roomAfter(*best, place, bytes))) {
             best = &page;
+            place = at;
         }
     }
     if (best == nullptr) {
@@ -350,27 +401,56 @@ void* carveShared(std::size_t bytes) {
             return nullptr;
         }
         best = &shared_pages[shared_page_count++];
-        *best = SharedPage{start, start, 0};
+        *best = SharedPage{start, start, start, 0};
+        place = start;
     }
-    void* block = best->next;
-    best->next += size;
+    std::size_t size = carvedBytes(bytes);
+    if (place < best->dirty) {
+        // Bytes of blocks released before the page started over: cleared here, where the
+        // fresh part of a page is zero without a write.
+        std::memset(place, 0, std::min(size, static_cast<std::size_t>(best->dirty - place)));
+    }
+    best->next = place + size;
+    best->dirty = std::max(best->dirty, best->next);
     best->live++;
-    return block;
+    return place;
 }
 
-// Called when none of the blocks of the shared `page` is in use any more. One such page is
-// kept, the one with the most room for another block, so that a table released just before
-// the next one is made leaves its page's fresh part to it instead of a new page being faulted
-// in; the others go back to the system.
-void pageEmptied(SharedPage* page) {
-    if (freshBytes(*page) < kMemHugeMinBytes) {
-        unmapSharedPage(page);
-        return;
+// Released blocks of kMinRoomChunkBytes or more whose shared page still holds blocks in use:
+// bytes no table gets again (they are not zero), but a size-class chunk, which needs no zero
+// bytes, may (see carveRoomChunk). Doubling tables leave such blocks behind: the old table of
+// each step. A hole goes when its page starts over; past kMaxHoles a released block is not kept.
+struct Hole {
+    char* start;
+    std::size_t bytes;
+};
+
+constexpr std::size_t kMinRoomChunkBytes = 256 * 1024;
+constexpr int kMaxHoles = 16;
+Hole holes[kMaxHoles];
+int hole_count = 0;
+
+// Forgets the holes of the shared `page`.
+void dropHoles(const SharedPage* page) {
+    for (int i = hole_count - 1; i >= 0; i--) {
+        if (holes[i].start - page->start >= 0 &&
+            holes[i].start - page->start < static_cast<std::ptrdiff_t>(kMemHugePageBytes)) {
+            holes[i] = holes[--hole_count];
+        }
     }
+}
+
+// Called when none of the blocks of the shared `page` is in use any more: the page starts over,
+// so that blocks made and released again and again (a table per call) reuse its bytes instead
+// of taking new pages. One such page is kept, the one just emptied; any other goes back to the
+// system.
+void pageEmptied(SharedPage* page) {
+    page->next = page->start;
+    dropHoles(page);
     for (int i = 0; i < shared_page_count; i++) {
         SharedPage* other = &shared_pages[i];
         if (other != page && other->live == 0) {
-            unmapSharedPage(freshBytes(*other) < freshBytes(*page) ? other : page);
+            unmapSharedPage(other);
             return;
         }
     }
@@ -386,44 +466,54 @@ void releaseEmptySharedPages() {
     }
 }
 
-// A fresh, zero block of `bytes` (not plain): carved from a shared page or in a mapping of its
-// own; null when the system gives neither.
+// A fresh, zero block of `bytes` (with kBigMappings): carved from a shared page, else from
+// calloc, or in a mapping of its own; null when the system gives none.
 void* newBig(std::size_t bytes) {
     if (isSharedSize(bytes)) {
         if (void* block = carveShared(bytes)) {
             return block;
         }
+        return std::calloc(1, bytes);
     }
     return mapOwn(bytes);
 }
 
-// Releases the block of `bytes` (not plain): a carved one leaves its page, which goes back to
-// the system once none of its blocks is in use (but see pageEmptied); one with a mapping of
-// its own goes back at once.
+// Releases the block of `bytes` (with kBigMappings): a carved one leaves its page, which starts
+// over or goes back to the system once none of its blocks is in use (see pageEmptied); one
+// of calloc goes back to it; one with a mapping of its own goes back at once.
 void releaseBig(void* block, std::size_t bytes) {
-    if (SharedPage* page = isSharedSize(bytes) ? sharedPageOf(block) : nullptr) {
+    if (!isSharedSize(bytes)) {
+        munmap(block, mappingLength(bytes));
+    } else if (SharedPage* page = sharedPageOf(block)) {
         page->live--;
         if (page->live == 0) {
             pageEmptied(page);
+        } else if (carvedBytes(bytes) >= kMinRoomChunkBytes && hole_count < kMaxHoles) {
+            holes[hole_count++] = Hole{static_cast<char*>(block), carvedBytes(bytes)};
         }
-        return;
+    } else {
+        std::free(block);
     }
-    munmap(block, mappingLength(bytes));
 }
 
-// Grows the block of `old_bytes` (not plain) to `new_bytes` without copying, when it can:
-// a block carved last from its shared page takes more of the page's fresh part; a mapping of
-// its own has room up to its whole huge pages, is lengthened where the address space after it
-// is free, and else has its pages moved by the system to a new place with room (no byte is
-// copied or touched). Null when none of this works.
+// Grows the block of `old_bytes` (with kBigMappings) to `new_bytes` without copying, when it
+// can: a block carved last from its shared page takes more of the page's rest; a calloc block
+// that stays below a huge page grows through realloc; a mapping of its own has room up to its
+// whole huge pages, is lengthened where the address space after it is free, and else has its
+// pages moved by the system to a new place with room (no byte is copied or touched). Null when
+// none of this works.
 void* growInPlace(void* block, std::size_t old_bytes, std::size_t new_bytes) {
     auto* b = static_cast<char*>(block);
-    SharedPage* page = isSharedSize(old_bytes) ? sharedPageOf(block) : nullptr;
-    if (page != nullptr) {
+    if (isSharedSize(old_bytes)) {
+        SharedPage* page = sharedPageOf(block);
+        if (page == nullptr) {
+            return isSharedSize(new_bytes) ? std::realloc(block, new_bytes) : nullptr;
+        }
         if (b + carvedBytes(old_bytes) == page->next && isSharedSize(new_bytes) &&
             static_cast<std::size_t>(page->start + kMemHugePageBytes - b) >=
                 carvedBytes(new_bytes)) {
             page->next = b + carvedBytes(new_bytes);
+            page->dirty = std::max(page->dirty, page->next);
             return block;
         }
         return nullptr;
@@ -455,10 +545,76 @@ void* growInPlace(void* block, std::size_t old_bytes, std::size_t new_bytes) {
     return moved;
 }
 
+// The error reserve (see errors.h): carved from a shared page, usually the program's first,
+// where it costs no page faults of its own. It is counted as in use for good, so that its page
+// never starts over: its release gives its pages back to the system, which leaves a hole.
+void* reserveAlloc(std::size_t bytes) {
+    void* block = kBigMappings ? carveShared(bytes) : nullptr;
+    return block != nullptr ? block : std::malloc(bytes);
+}
+
+void reserveFree(void* block, std::size_t bytes) {
+    if (kBigMappings && sharedPageOf(block) != nullptr) {
+        munmap(block, carvedBytes(bytes));
+    } else {
+        std::free(block);
+    }
+}
+
+[[maybe_unused]] const bool reserve_hooks_installed = [] {
+    ErrorReserveAlloc = reserveAlloc;
+    ErrorReserveFree = reserveFree;
+    return true;
+}();
+
+// A chunk of the largest hole, or else of the room left in the shared page that has most of
+// it (release with MemBigFree either way), its size in `bytes`; null when no hole has
+// kMinRoomChunkBytes and no page room for a chunk of that size beside the kRoomKeptForTables it
+// leaves for the tables made after it.
+constexpr std::size_t kRoomKeptForTables = 256 * 1024;
+
+[[maybe_unused]] char* carveRoomChunk(std::size_t* bytes) {
+    if (!kBigMappings) {
+        return nullptr;
+    }
+    int largest = -1;
+    for (int i = 0; i < hole_count; i++) {
+        if (largest < 0 || holes[i].bytes > holes[largest].bytes) {
+            largest = i;
+        }
+    }
+    if (largest >= 0) {
+        Hole hole = holes[largest];
+        holes[largest] = holes[--hole_count];
+        sharedPageOf(hole.start)->live++;
+        *bytes = hole.bytes;
+        return hole.start;
+    }
+    std::size_t most = 0;
+    for (int i = 0; i < shared_page_count; i++) {
+        const SharedPage& page = shared_pages[i];
+        auto used = reinterpret_cast<std::uintptr_t>(page.next) -
+                    reinterpret_cast<std::uintptr_t>(page.start);
+        // whole 4 KB pages from the next boundary on
+        std::size_t room = kMemHugePageBytes - ((used + kPageBytes - 1) & ~(kPageBytes - 1));
+        most = std::max(most, room);
+    }
+    if (most < kMinRoomChunkBytes + kRoomKeptForTables) {
+        return nullptr;
+    }
+    *bytes = most - kRoomKeptForTables;
+    return static_cast<char*>(carveShared(*bytes));
+}
+
+// A block of `bytes` carved from a shared page (release with MemBigFree), or null.
+void* newSharedBlock(std::size_t bytes) {
+    return kBigMappings && isSharedSize(bytes) ? carveShared(bytes) : nullptr;
+}
+
 }  // namespace
 
 void* MemBigAlloc(std::size_t bytes) {
-    if (isPlainBig(bytes)) {
+    if (!kBigMappings) {
         return SecureCalloc(bytes);
     }
     return withRetry([bytes] { return newBig(bytes); });
@@ -466,14 +622,11 @@ void* MemBigAlloc(std::size_t bytes) {
 
 void* MemBigGrow(void* block, std::size_t old_bytes, std::size_t new_bytes) {
     QOV_DCHECK(new_bytes >= old_bytes);
-    if (isPlainBig(new_bytes)) {
-        // A plain block that stays plain: realloc may grow it where it lies.
+    if (!kBigMappings) {
         return withRetry([block, new_bytes] { return std::realloc(block, new_bytes); });
     }
-    if (!isPlainBig(old_bytes)) {
-        if (void* grown = growInPlace(block, old_bytes, new_bytes)) {
-            return grown;
-        }
+    if (void* grown = growInPlace(block, old_bytes, new_bytes)) {
+        return grown;
     }
     void* grown = MemBigAlloc(new_bytes);
     std::memcpy(grown, block, old_bytes);
@@ -485,7 +638,7 @@ void MemBigFree(void* block, std::size_t bytes) {
     if (block == nullptr) {
         return;
     }
-    if (isPlainBig(bytes)) {
+    if (!kBigMappings) {
         std::free(block);
         return;
     }
@@ -493,11 +646,12 @@ void MemBigFree(void* block, std::size_t bytes) {
 }
 
 bool MemBigIsMapped(const void* block, std::size_t bytes) {
-    return !isPlainBig(bytes) && block != nullptr;
+    return kBigMappings && block != nullptr &&
+           (!isSharedSize(bytes) || sharedPageOf(block) != nullptr);
 }
 
 bool MemBigIsShared(const void* block, std::size_t bytes) {
-    return !isPlainBig(bytes) && isSharedSize(bytes) && sharedPageOf(block) != nullptr;
+    return kBigMappings && isSharedSize(bytes) && sharedPageOf(block) != nullptr;
 }
 
 int MemBigSharedPages() {
@@ -551,9 +705,17 @@ void* MemCarveBlockFromNewChunk(std::size_t size) {
 #if defined(__SANITIZE_ADDRESS__)
     return SecureMalloc(size);
 #else
-    // The rest of the old chunk (under 1032 bytes) stays unused.
-    takeChunk(next_chunk_bytes);
-    next_chunk_bytes = std::clamp(next_chunk_bytes * 2, kMemHugePageBytes, kMemMaxChunkBytes);
+    // The rest of the old chunk (under 1032 bytes) stays unused. After the first chunk, the
+    // room a shared page has left comes before a new mapping: its huge page is touched
+    // already, a new chunk's first huge page would cost its clearing.
+    std::size_t room = 0;
+    char* chunk = next_chunk_bytes >= kMemHugePageBytes ? carveRoomChunk(&room) : nullptr;
+    if (chunk != nullptr) {
+        useChunk(chunk, room, ChunkSource::kBig);
+    } else {
+        takeChunk(next_chunk_bytes);
+        next_chunk_bytes = std::clamp(next_chunk_bytes * 2, kMemHugePageBytes, kMemMaxChunkBytes);
+    }
     return MemCarveBlock(size);
 #endif
 }

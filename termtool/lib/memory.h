@@ -7,13 +7,15 @@
 // block is given back with the size it was allocated with.
 // With caching on, a size whose list is empty gets its new blocks carved from chunks of the
 // system instead of one system allocation each; sanitizer builds take every block from the
-// system, so that the sanitizer sees the bounds of each. The first chunk has 64 KB in small
-// pages, so that a short run touches only the few pages it uses (a huge page costs its 2 MB
-// cleared, whatever part is used); the next is one huge page of 2 MB, each one after it has
-// twice as many bytes up to 8 MB. Chunks of 2 MB or more are aligned to 2 MB and asked to be
-// backed by huge pages, so that a program that keeps many small records takes one page fault
-// per 2 MB of them. When the system refuses a chunk, one of 64 KB is taken and the growth
-// starts over from there.
+// system, so that the sanitizer sees the bounds of each. The first chunk has 64 KB, carved
+// from the shared huge page of the program's first tables (see MemBigAlloc), so that a short
+// run takes no huge page for it alone (a huge page costs its 2 MB cleared, whatever part is
+// used). A later chunk is the room a shared huge page has left, when it has enough (its page
+// is touched already), but for 256 KB kept for the tables made after it; else a mapping of
+// its own: one huge page of 2 MB first, each one after it twice as many bytes up to 8 MB.
+// Chunks of 2 MB or more are aligned to 2 MB and asked to be backed by huge pages, so that a
+// program that keeps many small records takes one page fault per 2 MB of them. When the
+// system refuses a chunk, one of 64 KB is taken and the growth starts over from there.
 #pragma once
 
 #include <sys/resource.h>
@@ -206,18 +208,21 @@ void SizeClassDelete(T* record) {
     }
 }
 
-/// Large arrays that get filled: the grown tables of the term banks and of the signature.
-/// A block of at least kMemHugeMinBytes lies in memory advised for huge pages, so that filling
-/// it takes one page fault per 2 MB instead of one per 4 KB (a table that may stay mostly
-/// empty is better off with SecureCalloc: a huge page counts whole once touched). A block of
-/// a huge page or more has a mapping of its own of whole huge pages, nothing else: a table of
-/// exactly 2 MB takes one huge page. A smaller one is carved from a huge page shared with the
-/// other such blocks, so that the tables of a doubling series (each released once the next
-/// is filled) share pages. A smaller block comes from calloc, so that the memory of small
-/// tables released is used again.
+/// Tables: the grown tables of the term banks, of the signature and of the fact writer. They
+/// all lie in memory advised for huge pages, so that a run touches a few huge pages in place of
+/// a page fault per 4 KB (on some systems a 4 KB fault costs as much as clearing 50 KB of a
+/// huge page). A block of a huge page or more has a mapping of its own of whole huge pages,
+/// nothing else: a table of exactly 2 MB takes one huge page. A smaller one is carved from a
+/// huge page shared with the other such blocks, with the error reserve and with the first
+/// size-class chunk: the tables of a doubling series (each released once the next is filled)
+/// share pages, and a page none of whose blocks is in use any more starts over. A table that
+/// may stay mostly empty costs nothing for its untouched part either way: fresh memory is zero
+/// until first written. With every shared page in use a smaller block comes from calloc.
 /// Sanitizer builds take every block from calloc, so that the sanitizer sees its bounds. When
 /// the system gives no memory, the cached blocks are given back for one retry; a second
 /// failure ends the program as SecureMalloc does.
+/// kMemHugeMinBytes is the size from which a table counts as large: growth steps of such tables
+/// are worth sizing to the huge pages.
 inline constexpr std::size_t kMemHugeMinBytes = 256 * 1024;
 
 /// A new block of `bytes` bytes, all zero, aligned to 16 bytes; release with
@@ -228,14 +233,15 @@ void* MemBigAlloc(std::size_t bytes);
 /// the first `old_bytes` are kept, the others are undefined. Without copying where it can: a
 /// block of its own mapping has room up to its whole huge pages and then grows in place or
 /// has its pages moved by the system; a shared block carved last takes more of its page; a
-/// calloc block grows through realloc while it stays below the mapping sizes. Otherwise the
+/// calloc block grows through realloc while it stays below a huge page. Otherwise the
 /// content is copied to a new block and the old one is released. Returns the block to use from
 /// now on (of `new_bytes`).
 void* MemBigGrow(void* block, std::size_t old_bytes, std::size_t new_bytes);
 
 /// Releases a block of MemBigAlloc or MemBigGrow of `bytes` (the size it was given for; null is
-/// ignored): a mapping of its own goes back to the system at once, a shared page once none of
-/// its blocks is in use and blocks are carved from another.
+/// ignored): a mapping of its own goes back to the system at once; a shared page none of whose
+/// blocks is in use any more starts over, or goes back to the system when another such page is
+/// kept.
 void MemBigFree(void* block, std::size_t bytes);
 
 /// Whether the block of `bytes` (from MemBigAlloc) lies in memory advised for huge pages

@@ -58,7 +58,7 @@ void OutClose(FILE* out) {
 
 namespace {
 
-constexpr std::size_t kOutBufferStart = 4096;
+constexpr std::size_t kOutBufferStart = 256 * 1024;
 
 }  // namespace
 

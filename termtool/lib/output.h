@@ -32,6 +32,14 @@ public:
     OutBuffer& operator=(const OutBuffer&) = delete;
     ~OutBuffer();
 
+    /// Makes the storage hold at least `capacity` bytes, so that a buffer whose use is known
+    /// does not grow to it step by step (each step may copy what is gathered into fresh memory).
+    void reserve(std::size_t capacity) {
+        if (capacity > m_capacity) {
+            grow(capacity - m_size);
+        }
+    }
+
     /// Number of bytes gathered.
     std::size_t size() const { return m_size; }
 

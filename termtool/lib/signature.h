@@ -190,11 +190,18 @@ inline std::uint64_t Step(std::uint64_t h, std::uint64_t w) {
 }
 
 /// Takes in the last word `w` (0 for an empty name) and the length, and spreads every bit to
-/// the low bits, which pick the hash slot: one multiplication, so that a name of up to 8 bytes
-/// is hashed with one.
+/// the low bits, which pick the hash slot, with one multiplication, so that a name of up to 8
+/// bytes is hashed with one. A bit of a product depends only on the bits below it, and the low
+/// bits of the result are those of the product folded with its bits from 32 on: without more,
+/// the top bits of the word, which hold the last bytes of a name, would never reach them, and
+/// names that differ only there ("item_301", "item_302", ...) would all get one home slot. So
+/// the word is first folded onto itself, by 29 bits: the two halves of a word of 4 to 8 bytes
+/// overlap and may be equal, and a fold by 32 would cancel them.
 inline std::uint64_t Last(std::uint64_t h, std::uint64_t w, std::size_t length) {
-    h = ((h ^ w) + length) * 0xD6E8FEB86659FD93ULL;
-    return h ^ (h >> 32);
+    std::uint64_t x = (h ^ w) + length;
+    x ^= x >> 29;
+    x *= 0xD6E8FEB86659FD93ULL;
+    return x ^ (x >> 32);
 }
 
 /// Bytes taken word by word before the last word; at most 8 are left for it.

@@ -58,25 +58,16 @@ TermCell* linkBalanced(TermCell* const* cells, long count) {
     return root;
 }
 
-// `count` empty trees, zero-filled by the system (an empty tree is a null pointer, all zero
-// bytes). The first table of a bank may stay nearly empty (most programs fill one bank of
-// several): it comes from calloc, whose fresh pages are never touched unless used. The larger
-// tables of a split are filled at once: they come from the big blocks, in huge pages.
+// `count` empty trees, zero-filled (an empty tree is a null pointer, all zero bytes). Every
+// table is a big block: the first tables of the banks share the huge page that the program's
+// other first tables take, and the larger tables of a split, filled at once, lie in huge pages.
 TermTree* allocTrees(long count) {
     static_assert(std::is_pointer_v<TermTree>);
-    std::size_t bytes = static_cast<std::size_t>(count) * sizeof(TermTree);
-    if (count == TermCellStoreBuckets) {
-        return static_cast<TermTree*>(SecureCalloc(bytes));
-    }
-    return static_cast<TermTree*>(MemBigAlloc(bytes));
+    return static_cast<TermTree*>(MemBigAlloc(static_cast<std::size_t>(count) * sizeof(TermTree)));
 }
 
 void freeTrees(TermTree* trees, long count) {
-    if (count == TermCellStoreBuckets) {
-        std::free(trees);
-    } else {
-        MemBigFree(trees, static_cast<std::size_t>(count) * sizeof(TermTree));
-    }
+    MemBigFree(trees, static_cast<std::size_t>(count) * sizeof(TermTree));
 }
 
 // Multiplies the trees by 2^more: tree i becomes the trees from i << more on, each holding the

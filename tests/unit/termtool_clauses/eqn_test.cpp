@@ -163,6 +163,9 @@ TEST_F(EqnTest, EncodingSymbolsAreRefusedWhereverTheyStand) {
         {"p($nor(a, b))", "", "$nor"},
         {"p($bimpl(a, b))", "", "$bimpl"},
         {"p(f($xor(a, b)), f($xor(a, b)))", "", "$xor"},  // the same new cell twice
+        // Through an abbreviation, at its definition and where it is used again.
+        {"p(*1:f($not(a)))", "", "$not"},
+        {"p(g(*2:$qall(X, a)), *2)", "", "$qall"},
         // With several, the one in the last argument is reported, at any depth.
         {"p($not(a), $and(b, c))", "", "$and"},
         {"p(f($not(a)), g($and(b, c)), h)", "", "$and"},
@@ -270,6 +273,35 @@ TEST(EqnEncodingTest, SignatureWithoutEqualityCodesGetsThemOnFirstUse) {
               neg->f_code);
     TermCell* pos = EqnTermsTBTermEncode(bank, bank->true_term, bank->false_term, true, false);
     EXPECT_STREQ(SigFindName(sig, pos->f_code), "$eq");
+    TBFree(bank);
+    SigFree(sig);
+}
+
+TEST(EqnEncodingTest, LiteralCodesMadeOnFirstUseAreRefusedInInput) {
+    // Without the formula symbols, $eq and $neq are made after the input's first symbols: the
+    // check must still know them by their codes, and leave the symbols around them alone.
+    Signature* sig = SigAlloc();
+    TermBank* bank = TBAlloc(0, sig);
+    auto read = [&](const char* text) {
+        Scanner* in = CreateScanner(StreamTypeUserString, text, true, nullptr);
+        ScannerSetFormat(in, TSTPFormat);
+        TermCell* t = EqnFOFTBTermParse(in, bank);
+        DestroyScanner(in);
+        return t;
+    };
+    TermCell* first = read("p(a)");
+    TermCell* later = read("~ q(b, c)");
+    ASSERT_GT(later->f_code, sig->internal_count);
+    EXPECT_STREQ(SigFindName(sig, first->f_code), "$eq");
+    EXPECT_STREQ(SigFindName(sig, later->f_code), "$neq");
+    EXPECT_STREQ(SigFindName(sig, read("r(d, e)")->args[0]->f_code), "r");
+    for (const char* input : {"$neq(a, d)", "~ $eq(d, e)"}) {
+        SCOPED_TRACE(input);
+        ChildResult r = RunChild([&] { read(input); });
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("of the internal formula encoding used in input"), std::string::npos)
+            << r.err;
+    }
     TBFree(bank);
     SigFree(sig);
 }

@@ -365,10 +365,38 @@ TEST_F(TermFactsWalkTest, NamesAndFactsLongerThanTheBufferStart) {
     EXPECT_FALSE(AnyMarked(f));
 }
 
+TEST_F(TermFactsWalkTest, TextsOfEveryLengthAtTheEndOfATextAreCopiedWhole) {
+    // The elements at the end of a shown text, and the cells met again there, are copied out
+    // of the output by pieces that must neither drop a byte nor take one from past the text:
+    // names and texts of 1 to 40 characters, after heads whose elements start from 6 bytes
+    // into the buffer on.
+    const char* const shapes[] = {"R(b,N)", "R(b,h(N))", "R(h(N),h(N))", "R(h(N),g(h(N)))"};
+    for (const char* root : {"p", "pp", "ppp"}) {
+        for (std::size_t length = 1; length <= 40; length++) {
+            std::string name = Str("c", std::string(length - 1, 'x'));
+            for (const char* shape : shapes) {
+                std::string text = shape;
+                text.replace(text.find('R'), 1, root);
+                text.replace(text.find('N'), 1, name);
+                if (std::size_t second = text.find('N'); second != std::string::npos) {
+                    text.replace(second, 1, name);
+                }
+                SCOPED_TRACE(text);
+                TFormula* f = Formula(text);
+                for (int printed_before : {0, 1}) {
+                    EXPECT_EQ(Fact(f, printed_before), PlainElements(f, printed_before));
+                    TBRecUnMarkTerm(f);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TermFactsWalkTest, NameCopiesKeptAcrossFactsWhileTheSignatureGrows) {
     // One FactNames for several facts, as the term tool uses it: symbols read after the first
     // fact get codes past the copies made so far; names of 1, 16, 17 and 40 characters end
-    // inside, at and past a 16-byte piece. After clear() every name is copied anew.
+    // inside, at and past a 16-byte piece, and names of 11 and 12 characters are the longest
+    // kept in an entry and the shortest kept apart. After clear() every name is copied anew.
     FactNames names;
     OutBuffer buffer;
     auto fact = [&](TFormula* f) {
@@ -402,8 +430,30 @@ TEST_F(TermFactsWalkTest, NameCopiesKeptAcrossFactsWhileTheSignatureGrows) {
                                "\", \"a\", \"a\"");
     EXPECT_EQ(fact(second), expected);
     EXPECT_EQ(fact(first), "\"p\", \"p(a)\", \"a\", \"a\"");
+    std::string n11(11, 'k');
+    std::string n12(12, 'l');
+    TFormula* third = Formula(Str("r(", n11, ",", n12, "(", n11, "))"));
+    std::string expected_third = Str("\"r\", \"r(",
+                                     n11,
+                                     ",",
+                                     n12,
+                                     "(",
+                                     n11,
+                                     "))\", \"",
+                                     n11,
+                                     "\", \"",
+                                     n11,
+                                     "\", \"",
+                                     n12,
+                                     "\", \"",
+                                     n12,
+                                     "(",
+                                     n11,
+                                     ")\"");
+    EXPECT_EQ(fact(third), expected_third);
     names.clear();
     EXPECT_EQ(fact(second), expected);
+    EXPECT_EQ(fact(third), expected_third);
 }
 
 TEST_F(TermFactsWalkTest, LongFactSpilledToTheSinkKeepsItsBytes) {
@@ -477,6 +527,27 @@ TEST(OutBufferTest, GathersPiecesAndWritesThemOnce) {
     EXPECT_EQ(buffer.size(), 0u);
     // Emptied: a second write adds nothing.
     EXPECT_EQ(CaptureText([&](FILE* out) { buffer.writeTo(out); }), "");
+}
+
+TEST(OutBufferTest, ReservedStorageTakesItsTextWithoutMoving) {
+    // Reserved with text already gathered: the text is kept, and the reserved bytes then fit
+    // without the storage moving; a smaller reserve changes nothing.
+    OutBuffer buffer;
+    buffer.append("head", 4);
+    buffer.reserve(100000);
+    const char* storage = buffer.data();
+    std::string expected = "head";
+    for (int i = 0; i < 9000; i++) {
+        std::string piece = Str("<", i % 10, ">");  // 27,000 bytes
+        buffer.append(piece.data(), piece.size());
+        expected += piece;
+    }
+    std::string filler(100000 - expected.size(), 'f');
+    buffer.append(filler.data(), filler.size());
+    expected += filler;
+    buffer.reserve(10);
+    EXPECT_EQ(buffer.data(), storage);
+    EXPECT_EQ(CaptureText([&](FILE* out) { buffer.writeTo(out); }), expected);
 }
 
 TEST(OutBufferTest, WritesAfterWhatTheStreamHoldsAndReportsFailureThroughIt) {

@@ -68,6 +68,22 @@ TEST_F(TFormulaTest, GrammarsNestAndStopWhereTheyShould) {
          TokImplies},
         {"tstp brackets around one atom", "((p)) | ~ (q)", TSTPFormat, "(p|~(q))", TokEnd},
         {"tstp bracket closes the input", "(p)", TSTPFormat, "p", TokEnd},
+        // One atom, bare or in one bracket, is read without the general parser; whatever
+        // follows it must go on exactly as the general parser would.
+        {"tstp bare atom stops at a bracket", "u(a) )", TSTPFormat, "u(a)", TokCloseParen},
+        {"tstp bracketed equation", "(a != b)", TSTPFormat, "a!=b", TokEnd},
+        {"tstp bracketed atom as first operand", "(p) & q & r", TSTPFormat, "((p&q)&r)", TokEnd},
+        {"tstp bracketed atom then implication stops",
+         "(p) => q => r",
+         TSTPFormat,
+         "(p=>q)",
+         TokImplies},
+        {"tstp atom then operator in a bracket",
+         "(a = b | q) & r",
+         TSTPFormat,
+         "((a=b|q)&r)",
+         TokEnd},
+        {"tstp bracket then negation", "(~ p)", TSTPFormat, "~(p)", TokEnd},
         // TPTP: right-nested, all operators of equal strength.
         {"tptp right nesting", "p => q => r", TPTPFormat, "(p=>(q=>r))", TokEnd},
         {"tptp equal strength", "p | q & r", TPTPFormat, "(p|(q&r))", TokEnd},
@@ -146,6 +162,28 @@ TEST_F(TFormulaTest, PrinterFollowsOutputFormat) {
     EXPECT_EQ(Print(Formula("! [X] : p(X) != a")), "![X1]:~equal(p(X1), a)");
 }
 
+TEST_F(TFormulaTest, AtomErrorsInsideFormulas) {
+    // The TSTP formula parsers read their atoms inline: an atom in any place of a formula must
+    // end the run with the atom reader's message and position.
+    struct Case {
+        const char* input;
+        const char* message;
+    };
+
+    const Case cases[] = {
+        {"s(a) | (b = s(a))", "(Column 17):(just read ')'): Predicate symbol used as function"},
+        {"t & $not(c)", "(Column 12):(just read ''): Symbol $not of the internal formula"},
+        {"~ (d | X)", "(Column 9):(just read ')'): Equal Predicate/Sign ('=') or Negated"},
+        {"(j => k = j)", "(Column 12):(just read ')'): Predicate symbol used as function"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        ChildResult r = RunChild([&] { Formula(c.input); });
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(TFormulaTest, QuantifierOverNonVariableIsAnErrorAtThatTerm) {
     ChildResult r = RunChild([&] { Formula("![X, f(Y)] : p(X)"); });
     EXPECT_EQ(r.status, 2);
@@ -187,8 +225,15 @@ TEST_F(TFormulaTest, QuantifierListItems) {
 
 TEST_F(TFormulaTest, MissingBracketsAreTokenErrors) {
     // An operator inside a bracket that its chain does not take needs a ")" first.
-    const char* inputs[] = {
-        "(p | q", "! X : p(X)", "! [X] p(X)", "p | (q & r", "(p | q & r)", "(p => q => r)"};
+    const char* inputs[] = {"(p | q",
+                            "! X : p(X)",
+                            "! [X] p(X)",
+                            "p | (q & r",
+                            "(p | q & r)",
+                            "(p => q => r)",
+                            // One bracketed atom, read on the short path.
+                            "(p q",
+                            "(a = b"};
     for (const char* input : inputs) {
         SCOPED_TRACE(input);
         ChildResult r = RunChild([&] { Formula(input); });

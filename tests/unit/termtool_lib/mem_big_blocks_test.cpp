@@ -1,17 +1,21 @@
-// Big blocks for large tables: zero content, where they live (a mapping of huge pages, a shared
-// huge page or calloc memory), growth that keeps the content, and the end of memory.
+// Big blocks for tables: zero content, where they live (a mapping of huge pages, a shared huge
+// page or calloc memory), pages that start over, the error reserve among them, growth that
+// keeps the content, and the end of memory.
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
 #include "tests/support/child_process.h"
+#include "tests/unit/termtool_lib/big_blocks_util.h"
 
 namespace termtool::lib {
 namespace {
@@ -71,22 +75,23 @@ bool isMapped(std::uintptr_t address) {
 }
 
 TEST(MemBigBlocks, NewBlocksAreZeroWritableAndPlacedBySize) {
-    enum class Place { kCalloc, kShared, kOwn };
+    enum class Place { kShared, kOwn };
     struct Case {
         const char* name;
         std::size_t bytes;
-        Place place;  // without sanitizer
+        Place place;      // without sanitizer
+        std::size_t boundary;  // of its address, without sanitizer
     };
 
     const Case cases[] = {
-        {"one byte", 1, Place::kCalloc},
-        {"one page", 4096, Place::kCalloc},
-        {"just below the mapping size", kMemHugeMinBytes - 1, Place::kCalloc},
-        {"the smallest mapped block", kMemHugeMinBytes, Place::kShared},
-        {"just below one huge page", kMemHugePageBytes - 1, Place::kShared},
+        {"one byte", 1, Place::kShared, 64},
+        {"just below a page", 4095, Place::kShared, 64},
+        {"one page", 4096, Place::kShared, 4096},
+        {"a large table", kMemHugeMinBytes, Place::kShared, 4096},
+        {"just below one huge page", kMemHugePageBytes - 1, Place::kShared, 4096},
         // no header in front of it: exactly one huge page takes exactly one
-        {"exactly one huge page", kMemHugePageBytes, Place::kOwn},
-        {"several huge pages", 5 * kMB + 3, Place::kOwn},
+        {"exactly one huge page", kMemHugePageBytes, Place::kOwn, kMemHugePageBytes},
+        {"several huge pages", 5 * kMB + 3, Place::kOwn, kMemHugePageBytes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,15 +99,12 @@ TEST(MemBigBlocks, NewBlocksAreZeroWritableAndPlacedBySize) {
         ASSERT_NE(block, nullptr);
         EXPECT_TRUE(alignedTo(block, 16));
         EXPECT_TRUE(allZero(block, c.bytes));
-        EXPECT_EQ(MemBigIsMapped(block, c.bytes), kMapping && c.place != Place::kCalloc);
+        EXPECT_EQ(MemBigIsMapped(block, c.bytes), kMapping);
         EXPECT_EQ(MemBigIsShared(block, c.bytes), kMapping && c.place == Place::kShared);
-        if (kMapping && c.place == Place::kShared) {
-            EXPECT_TRUE(alignedTo(block, 4096));
-        }
-        if (kMapping && c.place == Place::kOwn) {
-            // On a huge-page boundary, so that its pages can be huge, and no more than its
-            // whole huge pages are mapped.
-            EXPECT_TRUE(alignedTo(block, kMemHugePageBytes));
+        if (kMapping) {
+            // A huge page's block on a huge-page boundary, so that its pages can be huge; a
+            // page's on a page boundary, so that its pages can be populated whole.
+            EXPECT_TRUE(alignedTo(block, c.boundary));
         }
         std::memset(block, 0x5a, c.bytes);  // every byte is the block's own
         EXPECT_EQ(block[c.bytes - 1], 0x5a);
@@ -115,38 +117,150 @@ TEST(MemBigBlocks, NewBlocksAreZeroWritableAndPlacedBySize) {
     MemBigFree(nullptr, kMemHugeMinBytes);
 }
 
+TEST(MemBigBlocks, SmallTablesSharePagesAndStayApart) {
+    if (!kMapping) {
+        GTEST_SKIP() << "sanitizer builds have no mappings";
+    }
+    // Small tables side by side in one huge page, where each took 4 KB pages of its own in
+    // calloc memory: none overlaps another, and each keeps its bytes while its neighbours are
+    // filled and released.
+    constexpr std::size_t kSizes[] = {1, 24, 63, 64, 65, 200, 1000, 4095};
+    constexpr int kCount = sizeof kSizes / sizeof kSizes[0];
+    char* blocks[kCount];
+    for (int i = 0; i < kCount; i++) {
+        blocks[i] = static_cast<char*>(MemBigAlloc(kSizes[i]));
+        ASSERT_TRUE(allZero(blocks[i], kSizes[i]));
+        fillPattern(blocks[i], kSizes[i]);
+    }
+    // Each goes where it leaves the least room: side by side with the one before when both
+    // are in the same huge page.
+    for (int i = 0; i < kCount; i++) {
+        EXPECT_TRUE(MemBigIsShared(blocks[i], kSizes[i]));
+        for (int j = 0; j < i; j++) {
+            EXPECT_TRUE(blocks[j] + kSizes[j] <= blocks[i] || blocks[i] + kSizes[i] <= blocks[j]);
+        }
+        if (i > 0 && hugePageOf(blocks[i]) == hugePageOf(blocks[i - 1]) &&
+            blocks[i] > blocks[i - 1]) {
+            EXPECT_LT(blocks[i] - blocks[i - 1], 8192) << "a small table took a page of its own";
+        }
+    }
+    for (int i = 0; i < kCount; i += 2) {
+        MemBigFree(blocks[i], kSizes[i]);
+    }
+    for (int i = 1; i < kCount; i += 2) {
+        EXPECT_TRUE(holdsPattern(blocks[i], kSizes[i]));
+        MemBigFree(blocks[i], kSizes[i]);
+    }
+}
+
+TEST(MemBigBlocks, AnEmptiedPageStartsOverWithZeroBlocks) {
+    if (!kMapping) {
+        GTEST_SKIP() << "sanitizer builds have no mappings";
+    }
+    // Tables made and released again and again (one per call) reuse the bytes of their page
+    // once none of its blocks is in use, instead of taking new huge pages; what they wrote is
+    // cleared for the next ones. The blocks fill most of a page, so that they have one to
+    // themselves.
+    constexpr std::size_t kBig = kMemHugePageBytes - 64 * 1024;
+    constexpr std::size_t kSmall = 100;
+    int pages_before = -1;
+    char* first_place = nullptr;
+    for (int round = 0; round < 200; round++) {
+        auto* big = static_cast<char*>(MemBigAlloc(kBig));
+        auto* small = static_cast<char*>(MemBigAlloc(kSmall));
+        ASSERT_TRUE(MemBigIsShared(big, kBig));
+        // The first and last bytes of each page of the big block, the whole small one.
+        for (std::size_t at = 0; at < kBig; at += 4096) {
+            ASSERT_EQ(big[at], 0) << "round " << round;
+            ASSERT_EQ(big[std::min(at + 4095, kBig - 1)], 0) << "round " << round;
+        }
+        ASSERT_TRUE(allZero(small, kSmall)) << "round " << round;
+        if (round == 1) {
+            pages_before = MemBigSharedPages();
+            first_place = big;
+        } else if (round > 1) {
+            EXPECT_EQ(big, first_place) << "round " << round;
+        }
+        std::memset(big, 0x77, kBig);
+        std::memset(small, 0x77, kSmall);
+        MemBigFree(small, kSmall);
+        MemBigFree(big, kBig);
+    }
+    EXPECT_EQ(MemBigSharedPages(), pages_before);
+}
+
+TEST(MemBigBlocks, TheErrorReserveSharesAPageAndGoesBackAlone) {
+    if (!kMapping) {
+        GTEST_SKIP() << "sanitizer builds take the reserve from malloc";
+    }
+    // The reserve lies in a shared page with other tables; releasing it gives its own pages
+    // back to the system (room for the messages of the out-of-memory path) and leaves the
+    // blocks around it as they are. Its page never starts over: a block carved over its hole
+    // would fault.
+    // Blocks of the reserve's size until one starts a new page: then no other page has room
+    // for such a block, and the reserve and the block after it lie beside it.
+    constexpr std::size_t kBytes = kErrorReserveSize;
+    std::vector<char*> fillers = testing::BlocksUpToANewSharedPage(kBytes);
+    char* before = fillers.back();
+    fillers.pop_back();
+    auto* reserve = static_cast<char*>(ErrorReserveAlloc(kErrorReserveSize));
+    auto* after = static_cast<char*>(MemBigAlloc(kBytes));
+    ASSERT_NE(reserve, nullptr);
+    EXPECT_TRUE(MemBigIsShared(reserve, kErrorReserveSize));
+    ASSERT_EQ(reserve, before + kBytes);
+    ASSERT_EQ(after, reserve + kErrorReserveSize);
+    StrideMemory(reserve, static_cast<long>(kErrorReserveSize));
+    fillPattern(before, kBytes);
+    fillPattern(after, kBytes);
+    ErrorReserveFree(reserve, kErrorReserveSize);
+    for (std::size_t at = 0; at < kErrorReserveSize; at += 4096) {
+        EXPECT_FALSE(isMapped(reinterpret_cast<std::uintptr_t>(reserve + at)));
+    }
+    EXPECT_TRUE(holdsPattern(before, kBytes));
+    EXPECT_TRUE(holdsPattern(after, kBytes));
+    MemBigFree(before, kBytes);
+    MemBigFree(after, kBytes);
+    for (char* filler : fillers) {
+        MemBigFree(filler, kBytes);
+    }
+    // Every other block of the page released: new blocks still come, none in the hole.
+    for (int i = 0; i < 4; i++) {
+        auto* block = static_cast<char*>(MemBigAlloc(kErrorReserveSize));
+        EXPECT_TRUE(block + kErrorReserveSize <= reserve || block >= reserve + kErrorReserveSize);
+        std::memset(block, 1, kErrorReserveSize);
+        MemBigFree(block, kErrorReserveSize);
+    }
+}
+
 TEST(MemBigBlocks, DoublingTablesShareAHugePageAndStartZero) {
     if (!kMapping) {
         GTEST_SKIP() << "sanitizer builds have no mappings";
     }
     // A table doubled three times, each released once the next is filled (as a hash table
-    // grows): the three fit in one huge page, and none sees the bytes of one released before.
-    MemFlushFreeList();  // no page kept from before with room for them
+    // grows): the three take one new huge page at most, and none sees the bytes of one
+    // released before. (Pages of earlier tests still in use may hold some of them.)
+    MemFlushFreeList();  // no empty page kept from before
     int pages_before = MemBigSharedPages();
     std::size_t bytes = kMemHugeMinBytes;
     auto* table = static_cast<char*>(MemBigAlloc(bytes));
-    std::uintptr_t page = hugePageOf(table);
     fillPattern(table, bytes);
     for (int i = 0; i < 2; i++) {
         auto* bigger = static_cast<char*>(MemBigAlloc(2 * bytes));
         EXPECT_TRUE(allZero(bigger, 2 * bytes));
-        EXPECT_EQ(hugePageOf(bigger), page);
         fillPattern(bigger, 2 * bytes);
         MemBigFree(table, bytes);
         table = bigger;
         bytes *= 2;
     }
     EXPECT_LE(MemBigSharedPages(), pages_before + 1);
-    // A block larger than the page's rest takes another, and is zero too.
-    auto* next = static_cast<char*>(MemBigAlloc(2 * kMemHugeMinBytes));
-    EXPECT_NE(hugePageOf(next), page);
-    EXPECT_TRUE(allZero(next, 2 * kMemHugeMinBytes));
-    // Of the pages none of whose blocks is in use, the one with most room stays for the next
-    // blocks; the others go back to the system.
+    // A block larger than any page's rest takes another, and is zero too.
+    auto* next = static_cast<char*>(MemBigAlloc(kMemHugePageBytes - 4096));
+    EXPECT_TRUE(allZero(next, kMemHugePageBytes - 4096));
+    EXPECT_NE(hugePageOf(next), hugePageOf(table));
+    // Of the pages none of whose blocks is in use, one stays for the next blocks; the others
+    // go back to the system.
     MemBigFree(table, bytes);
-    MemBigFree(next, 2 * kMemHugeMinBytes);
-    EXPECT_FALSE(isMapped(page));
-    EXPECT_TRUE(isMapped(hugePageOf(next)));
+    MemBigFree(next, kMemHugePageBytes - 4096);
     EXPECT_LE(MemBigSharedPages(), pages_before + 1);
     // The flush gives the kept page back too.
     MemFlushFreeList();
@@ -179,37 +293,40 @@ TEST(MemBigBlocks, ReleasedSharedPagesGoBack) {
     EXPECT_LE(MemBigSharedPages(), pages_before + 1);
 }
 
-TEST(MemBigBlocks, MoreSmallBlocksThanSharedPagesGetMappingsOfTheirOwn) {
+TEST(MemBigBlocks, MoreSmallBlocksThanSharedPagesComeFromCalloc) {
     if (!kMapping) {
         GTEST_SKIP() << "sanitizer builds have no mappings";
     }
     // Each block fills most of a page, so that each takes one: past the registry's pages the
-    // blocks must still be zero, apart and released with the right length. Only the ends of
+    // blocks must still be zero, apart, and released to where they came from. Only the ends of
     // those are written, so that the test touches few pages.
     constexpr int kBlocks = 80;
     constexpr std::size_t kBytes = kMemHugePageBytes - 300 * 1024;
     char* blocks[kBlocks];
-    int own = 0;
+    int unshared = 0;
     for (int i = 0; i < kBlocks; i++) {
         blocks[i] = static_cast<char*>(MemBigAlloc(kBytes));
         ASSERT_EQ(blocks[i][0], 0);
         ASSERT_EQ(blocks[i][kBytes - 1], 0);
         if (!MemBigIsShared(blocks[i], kBytes)) {
-            own++;
+            unshared++;
+            EXPECT_FALSE(MemBigIsMapped(blocks[i], kBytes));
             blocks[i][0] = static_cast<char>(i + 1);
             blocks[i][kBytes - 1] = static_cast<char>(i + 1);
         }
     }
-    EXPECT_GT(own, 0);
+    EXPECT_GT(unshared, 0);
     for (int i = 0; i < kBlocks; i++) {
-        bool shared = MemBigIsShared(blocks[i], kBytes);
-        if (!shared) {
+        if (!MemBigIsShared(blocks[i], kBytes)) {
             EXPECT_EQ(blocks[i][0], static_cast<char>(i + 1));
             EXPECT_EQ(blocks[i][kBytes - 1], static_cast<char>(i + 1));
-        }
-        MemBigFree(blocks[i], kBytes);
-        if (!shared) {
-            EXPECT_FALSE(isMapped(reinterpret_cast<std::uintptr_t>(blocks[i])));
+            // grown as a calloc block, with its content
+            blocks[i] = static_cast<char*>(MemBigGrow(blocks[i], kBytes, kBytes + 10));
+            EXPECT_EQ(blocks[i][0], static_cast<char>(i + 1));
+            EXPECT_EQ(blocks[i][kBytes - 1], static_cast<char>(i + 1));
+            MemBigFree(blocks[i], kBytes + 10);
+        } else {
+            MemBigFree(blocks[i], kBytes);
         }
     }
 }
@@ -222,9 +339,9 @@ TEST(MemBigBlocks, GrowthKeepsTheContent) {
     };
 
     const Case cases[] = {
-        {"calloc block to a larger calloc block", 1000, kMemHugeMinBytes - 1},
-        {"calloc block to a shared block", kMemHugeMinBytes / 2, kMemHugeMinBytes + 5},
-        {"calloc block to a mapping", kMemHugeMinBytes / 2, 3 * kMB},
+        {"small block to a page's", 1000, 5000},
+        {"small block to a large shared block", 100, kMemHugeMinBytes + 5},
+        {"small block to a mapping", kMemHugeMinBytes / 2, 3 * kMB},
         {"shared block to a larger shared block", kMemHugeMinBytes, kMemHugePageBytes - 1},
         {"shared block to a mapping", kMemHugeMinBytes, 9 * kMB},
         {"within the huge pages of its mapping", kMemHugePageBytes + 1, 4 * kMB},
@@ -237,7 +354,7 @@ TEST(MemBigBlocks, GrowthKeepsTheContent) {
         fillPattern(block, c.from);
         auto* grown = static_cast<char*>(MemBigGrow(block, c.from, c.to));
         EXPECT_TRUE(holdsPattern(grown, c.from));
-        EXPECT_EQ(MemBigIsMapped(grown, c.to), kMapping && c.to >= kMemHugeMinBytes);
+        EXPECT_EQ(MemBigIsMapped(grown, c.to), kMapping);
         if (kMapping && c.to >= kMemHugePageBytes) {
             EXPECT_TRUE(alignedTo(grown, kMemHugePageBytes));
         }

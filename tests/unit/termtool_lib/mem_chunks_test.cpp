@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "termtool/lib/memory.h"
+#include "tests/unit/termtool_lib/big_blocks_util.h"
 #include "tests/unit/termtool_lib/free_lists_on.h"
 
 namespace termtool::lib {
@@ -143,6 +144,118 @@ TEST_F(MemChunks, GrowingChunksHoldManyBlocksAndGoBackWhole) {
     SizeClassFree(kept, kSize);
     MemFlushFreeList();
     EXPECT_FALSE(MemIsCarvedBlock(kept));
+}
+
+// Carves blocks of the largest size after those of `blocks` (not empty, the last one carved
+// last) up to the first block of a new chunk, which it returns (all of them go into `blocks`).
+char* carveUpToANewChunk(std::vector<char*>& blocks) {
+    constexpr std::size_t kStep = (kMemMaxSize + 7) & ~std::size_t{7};  // carved size
+    while (true) {
+        blocks.push_back(static_cast<char*>(SizeClassAlloc(kMemMaxSize)));
+        if (blocks.back() != blocks[blocks.size() - 2] + kStep) {
+            return blocks.back();
+        }
+    }
+}
+
+TEST_F(MemChunks, AChunkTakesTheRoomLeftInASharedPage) {
+    if (!kCarving) {
+        GTEST_SKIP() << "sanitizer builds take every block from the system";
+    }
+    // A table starts a new shared huge page and leaves a megabyte of it: the next chunk takes
+    // that room (touched huge page) before a mapping of its own. Its blocks, the table and a
+    // table made after it stay apart, and the chunk goes back to its page with the flush.
+    constexpr std::size_t kSize = kMemMaxSize;
+    // A block first, so that the chunk in use is taken before the table's page exists.
+    std::vector<char*> blocks{static_cast<char*>(SizeClassAlloc(kSize))};
+    constexpr std::size_t kTable = 1024 * 1024;
+    std::vector<char*> tables = testing::BlocksUpToANewSharedPage(kTable);
+    for (char* table : tables) {
+        std::memset(table, 0x3c, kTable);
+    }
+    char* first = carveUpToANewChunk(blocks);
+    EXPECT_TRUE(MemBigIsShared(first, 1)) << "a new mapping, though a shared page had room";
+    for (int i = 0; i < 400; i++) {  // 400 KB of the chunk
+        blocks.push_back(static_cast<char*>(SizeClassAlloc(kSize)));
+    }
+    auto* after = static_cast<char*>(MemBigAlloc(100 * 1024));
+    std::memset(after, 0x5e, 100 * 1024);
+    for (std::size_t i = 0; i < blocks.size(); i++) {
+        std::memset(blocks[i], static_cast<int>(i & 0x7f), kSize);
+    }
+    for (std::size_t i = 0; i < blocks.size(); i++) {
+        ASSERT_EQ(blocks[i][0], static_cast<char>(i & 0x7f));
+        ASSERT_EQ(blocks[i][kSize - 1], static_cast<char>(i & 0x7f));
+        EXPECT_TRUE(blocks[i] + kSize <= after || blocks[i] >= after + 100 * 1024);
+    }
+    for (char* table : tables) {
+        EXPECT_EQ(table[0], 0x3c);
+        EXPECT_EQ(table[kTable - 1], 0x3c);
+    }
+    EXPECT_EQ(after[0], 0x5e);
+    EXPECT_EQ(after[100 * 1024 - 1], 0x5e);
+    for (char* b : blocks) {
+        SizeClassFree(b, kSize);
+    }
+    MemFlushFreeList();
+    EXPECT_FALSE(MemIsCarvedBlock(first));
+    MemBigFree(after, 100 * 1024);
+    for (char* table : tables) {
+        MemBigFree(table, kTable);
+    }
+}
+
+TEST_F(MemChunks, AChunkTakesTheBytesOfAReleasedTable) {
+    if (!kCarving) {
+        GTEST_SKIP() << "sanitizer builds take every block from the system";
+    }
+    // A released table whose page still holds a table in use leaves bytes no table gets again:
+    // the next chunk takes them, and its blocks leave the table beside them alone. With the
+    // flush, the chunk goes back and the page keeps the other table intact.
+    constexpr std::size_t kSize = kMemMaxSize;
+    constexpr std::size_t kStep = (kSize + 7) & ~std::size_t{7};  // carved size
+    std::vector<char*> blocks{static_cast<char*>(SizeClassAlloc(kSize))};
+    // The old table starts a new page (tables of its size until one does); the kept one fills
+    // the rest of that page exactly, where it leaves less room than anywhere else.
+    constexpr std::size_t kOld = 1400 * 1024;
+    constexpr std::size_t kKept = kMemHugePageBytes - kOld;
+    std::vector<char*> fillers = testing::BlocksUpToANewSharedPage(kOld);
+    char* old_table = fillers.back();
+    fillers.pop_back();
+    auto* kept = static_cast<char*>(MemBigAlloc(kKept));
+    ASSERT_EQ(kept, old_table + kOld);
+    std::memset(old_table, 0x11, kOld);
+    std::memset(kept, 0x22, kKept);
+    MemBigFree(old_table, kOld);
+    // Chunks up to the one in the old table's bytes (the holes of earlier tests may come
+    // first, the largest first).
+    char* first = nullptr;
+    for (int chunk = 0; chunk < 40 && (first < old_table || first >= old_table + kOld); chunk++) {
+        first = carveUpToANewChunk(blocks);
+    }
+    EXPECT_GE(first, old_table);
+    EXPECT_LT(first, old_table + kOld);
+    while (blocks.back() + 2 * kStep <= old_table + kOld) {  // the whole chunk
+        blocks.push_back(static_cast<char*>(SizeClassAlloc(kSize)));
+        std::memset(blocks.back(), 0x33, kSize);
+    }
+    EXPECT_EQ(kept[0], 0x22);
+    EXPECT_EQ(kept[kKept - 1], 0x22);
+    for (char* b : blocks) {
+        SizeClassFree(b, kSize);
+    }
+    MemFlushFreeList();
+    EXPECT_FALSE(MemIsCarvedBlock(first));
+    EXPECT_EQ(kept[0], 0x22);
+    EXPECT_EQ(kept[kKept - 1], 0x22);
+    // The page empties and starts over: a new table on it is zero where the chunk was.
+    MemBigFree(kept, kKept);
+    auto* fresh = static_cast<char*>(MemBigAlloc(kOld));
+    EXPECT_TRUE(std::all_of(fresh, fresh + kOld, [](char c) { return c == 0; }));
+    MemBigFree(fresh, kOld);
+    for (char* filler : fillers) {
+        MemBigFree(filler, kOld);
+    }
 }
 
 // A system that gives no block larger than the first chunk and no mapping of huge pages:

@@ -556,6 +556,43 @@ TEST(SignatureLookup, NamesDifferingInOneByteAtAnyPlace) {
     SigFree(sig);
 }
 
+// The name tables pick a name's home slot from the low bits of its hash and probe linearly:
+// names that differ in one byte, wherever it is, must get different home slots about as often
+// as random slots would, or such families of names (numbered names that differ in their last
+// bytes above all) fill one run of slots and every lookup among them walks it. 26 names that
+// differ at one place take about 26 of 1024 slots at random; a hash that lost the byte gives 1.
+TEST(SignatureLookup, NamesDifferingInOneByteGetSpreadHomeSlots) {
+    for (std::size_t length = 1; length <= 24; ++length) {
+        for (std::size_t place = 0; place < length; ++place) {
+            std::string name(length, 'k');
+            std::vector<std::uint64_t> homes;
+            for (char c = 'a'; c <= 'z'; ++c) {
+                name[place] = c;
+                homes.push_back(SigNameHash(name.data(), length) & 1023);
+            }
+            std::sort(homes.begin(), homes.end());
+            auto distinct = std::unique(homes.begin(), homes.end()) - homes.begin();
+            EXPECT_GE(distinct, 20) << "length " << length << ", byte " << place;
+        }
+    }
+}
+
+// The same for the variable names of a bank and numbered symbol names as inputs have them:
+// "X1".."X600" and "GENR_PVARR_100".."GENR_PVARR_699" each spread over a table of 2048 slots.
+TEST(SignatureLookup, NumberedNamesGetSpreadHomeSlots) {
+    for (const char* prefix : {"X", "c", "item_", "s__Quantity", "GENR_PVARR_"}) {
+        std::vector<std::uint64_t> homes;
+        for (int i = 100; i < 700; ++i) {
+            std::string name = prefix + std::to_string(i);
+            homes.push_back(SigNameHash(name.data(), name.size()) & 2047);
+        }
+        std::sort(homes.begin(), homes.end());
+        auto distinct = std::unique(homes.begin(), homes.end()) - homes.begin();
+        // 600 random slots of 2048 give about 525 distinct ones.
+        EXPECT_GE(distinct, 450) << prefix;
+    }
+}
+
 // The names of open symbols wait in the reader's name buffer: long names and deep nesting make
 // it grow while earlier names are still needed.
 TEST_F(TermFixture, LongNamesOfOpenSymbolsSurviveTheNameBufferGrowing) {
