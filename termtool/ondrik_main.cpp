@@ -45,9 +45,9 @@ const char* const kUsage =
 constexpr std::size_t kFactBlock = 64 * 1024;
 
 /// The facts on their way to GlobalOut; created on first use and kept until the process ends.
-/// It holds a block and the fact that ends it from the start: grown from a few kilobytes
-/// by doubling, the storage would be copied into fresh memory on the way, each copy costing
-/// page faults (about 4 us per 4 KB).
+/// It holds a block and the fact that ends it from the start: grown by doubling, the storage
+/// would be copied into fresh memory on the way, each copy costing page faults (about 4 us per
+/// 4 KB). The buffer's first storage is already that large; the request keeps it so.
 OutBuffer& factBuffer() {
     static OutBuffer buffer;
     buffer.reserve(2 * kFactBlock);

@@ -26,7 +26,8 @@ void OutClose(FILE* out);
 /// spills to on the way (see `spill`), so that the memory it holds stays bounded.
 class OutBuffer {
 public:
-    /// Starts with a few kilobytes of storage, so that data() is never null.
+    /// Starts with 256 KB of storage, so that data() is never null and the facts of most files
+    /// never grow it.
     OutBuffer();
     OutBuffer(const OutBuffer&) = delete;
     OutBuffer& operator=(const OutBuffer&) = delete;
