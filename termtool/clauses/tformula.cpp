@@ -152,22 +152,38 @@ void pushFrame(std::vector<Frame>& stack,
     frame.count = count;
 }
 
-/// A connective or quantifier cell of the parsers: $not over `first`, or a binary connective or
-/// quantifier over both. Those arities are the ones the signature gives these symbols when it
-/// makes them, so the parsers, which build such a cell for nearly every formula, do not look
-/// them up as TFormulaFCodeAlloc does.
+/// Properties of a cell of `op` made by TFormulaFCodeAlloc or the parsers: shared, and at
+/// predicate position when `op` is a predicate symbol.
+[[gnu::always_inline]] inline TermProperties formulaCellProps(const Signature* sig, long op) {
+    TermProperties props = TermShared;
+    if (SigQueryProp(sig, op, SymPredicate)) {
+        props |= TermPredicatePos;
+    }
+    return props;
+}
+
+/// The cell of `op` over `first` (arity 1) or over both (arity 2): connectives and quantifiers,
+/// probed in the bank with the arguments in place. The parsers, which build such a cell for
+/// nearly every formula, pass the arity the signature gives these symbols when it makes them
+/// instead of looking it up: inlined there, it is a constant.
+[[gnu::always_inline]] inline TFormula* connectiveCell(TermBank* bank,
+                                                       long op,
+                                                       long arity,
+                                                       TFormula* first,
+                                                       TFormula* second) {
+    TermProperties props = formulaCellProps(bank->sig, op);
+    TermCell* args[2] = {first, second};
+    return TBTermTopInsertArgs(bank, op, arity, args, props);
+}
+
+/// connectiveCell of a parsed connective or quantifier, whose arity is known.
 template <long arity>
 [[gnu::always_inline]] inline TFormula* parsedCell(TermBank* bank,
                                                    long op,
                                                    TFormula* first,
                                                    TFormula* second) {
     static_assert(arity == 1 || arity == 2, "connectives and quantifiers take one or two");
-    TermProperties props = TermShared;
-    if (SigQueryProp(bank->sig, op, SymPredicate)) {
-        props |= TermPredicatePos;
-    }
-    TermCell* args[2] = {first, second};
-    return TBTermTopInsertArgs(bank, op, arity, args, props);
+    return connectiveCell(bank, op, arity, first, second);
 }
 
 /// Wraps `body` in the quantifiers of a kQuant frame (first variable outermost).
@@ -296,19 +312,11 @@ void ParseQuantifiedVariables(Scanner* in, TermBank* bank, std::vector<TermCell*
 }
 
 TFormula* TFormulaFCodeAlloc(TermBank* bank, long op, TFormula* first, TFormula* second) {
-    const Signature* sig = bank->sig;
-    TermProperties props = TermShared;
-    if (SigQueryProp(sig, op, SymPredicate)) {
-        props |= TermPredicatePos;
-    }
-    int arity = SigFindArity(sig, op);
+    int arity = SigFindArity(bank->sig, op);
     if (arity > 2) {
-        return EqnSharedTop(bank, op, arity, first, second, props);
+        return EqnSharedTop(bank, op, arity, first, second, formulaCellProps(bank->sig, op));
     }
-    // Connectives and quantifiers, the cells the parsers build for every formula: the bank is
-    // probed with the arguments in place, as EqnSharedTop does, without its extra call.
-    TermCell* args[2] = {first, second};
-    return TBTermTopInsertArgs(bank, op, arity, args, props);
+    return connectiveCell(bank, op, arity, first, second);
 }
 
 TFormula* TFormulaLitAlloc(const Eqn* eqn) {
