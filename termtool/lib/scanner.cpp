@@ -368,7 +368,6 @@ inline void StartToken(Scanner* scanner, Token* tok) {
         tok->stream_type = s->stream_type;
     }
     tok->column = s->column;
-    tok->numval = 0;
 }
 
 /// Kind and length (`len`, 1 to 3) of the operator that starts with `c`, followed by `c1` and
@@ -463,12 +462,7 @@ inline void ReadOperator(Stream* s, Token* tok, TokenType kind, long len) {
         if (!ReadClassRunFromBlock(s, lit, kIdCharClass, tail, true)) {
             tail = ReadIdChars(s, lit);
         }
-        if (tail.count > 0) {
-            tok->kind = TokIdentNum;
-            tok->numval = tail.value;
-        } else {
-            tok->kind = TokIdent;
-        }
+        tok->kind = tail.count > 0 ? TokIdentNum : TokIdent;
         return true;
     }
     return false;
@@ -590,7 +584,7 @@ void ScanOtherToken(Scanner* scanner, Token* tok) {
         tok->kind = TokDollarIdent;
         DStrAppendChar(lit, '$');
         StreamNextCharSameLine(s);
-        ReadIdChars(s, lit);  // numval stays 0
+        ReadIdChars(s, lit);
         return;
     }
     // The operators that may start a longer one, and "$" and "/" alone.
@@ -891,35 +885,9 @@ namespace {
     }
     out[count] = '\0';
     lit->len = count;
-    // The trailing digits, found from the end backwards (they never reach the start, a letter
-    // or "_"), are summed up on the way, each times its power of ten: one loop instead of a
-    // search and a second pass. Up to 19 digits the sum is exact; a longer run (whose sum
-    // wrapped around) is computed again with saturation.
-    // The kind is stored as soon as the last character tells it, so that it needs no register
-    // while the value is summed.
-    // The digits are 64-bit values, so that the sum takes them without widening each one.
-    std::uint64_t digit = end[-1] - std::uint64_t{'0'};
-    tok->kind = digit <= 9 ? TokIdentNum : TokIdent;
-    std::uint64_t value = 0;
-    if (digit <= 9) {
-        value = digit;
-        // A second digit before it (most trailing numbers have one or two digits) without the
-        // loop's power of ten.
-        if ((digit = end[-2] - std::uint64_t{'0'}) <= 9) {
-            value += digit * 10;
-            const unsigned char* digits = end - 2;
-            std::uint64_t weight = 100;
-            while ((digit = digits[-1] - std::uint64_t{'0'}) <= 9) {
-                value += digit * weight;
-                weight *= 10;
-                digits--;
-            }
-            if (end - digits > 19) {
-                value = DigitsValue(digits, end);
-            }
-        }
-    }
-    tok->numval = value;
+    // A digit last makes the identifier a TokIdentNum; its trailing number is computed only
+    // when asked for (TokenNumval), as no parser reads it.
+    tok->kind = end[-1] - unsigned{'0'} <= 9 ? TokIdentNum : TokIdent;
     s->next = end;
     s->column = tok->column + count;
     int next = (cur + 1) & (kTokenRingSize - 1);
@@ -946,7 +914,6 @@ template <int kCopied>
     Token* tok = &scanner->tokens[cur];
     int next = FinishDirectToken(scanner, cur, tok, s, at, column, at + len, skipped);
     tok->kind = kind;
-    tok->numval = 0;
     DStr* lit = tok->literal;
     char* out = lit->string;
     if constexpr (kCopied == 2) {
@@ -993,7 +960,9 @@ template <int kCopied>
     out[count] = '\0';
     lit->len = count;
     tok->kind = dollar ? TokDollarIdent : TokInteger;
-    tok->numval = dollar ? 0 : DigitsValue(at, end);
+    if (!dollar) {
+        tok->numval = DigitsValue(at, end);
+    }
     return FinishDirectToken(scanner, cur, tok, s, at, column, end, skipped);
 }
 
@@ -1183,6 +1152,17 @@ int NextToken(Scanner* scanner) {
         skipped = 1;
     }
     return DirectToken(scanner, s, at, column, skipped, info);
+}
+
+std::uint64_t TokenNumval(const Token* token) {
+    if (token->kind == TokInteger) {
+        return token->numval;
+    }
+    if (token->kind == TokIdentNum) {
+        const auto* begin = reinterpret_cast<const unsigned char*>(DStrView(token->literal));
+        return TrailingDigits(begin, begin + DStrLen(token->literal)).value;
+    }
+    return 0;
 }
 
 void ScannerSetIncludeWords(Scanner* scanner, const char* words) {

@@ -85,7 +85,7 @@ const char* TokenKindDescription(int bit);
 struct Token {
     TokenType kind;          ///< the token's kind (one bit)
     DStr* literal;           ///< characters as read (quotes of strings included)
-    std::uint64_t numval;    ///< value of a TokInteger, trailing number of a TokIdentNum, else 0
+    std::uint64_t numval;    ///< value of a TokInteger; not kept for other kinds (TokenNumval)
     DStr* comment;           ///< white space and comments skipped before (unless dropped)
     long line;               ///< line of the token's first character
     int skipped;             ///< 1 if white space or a comment was skipped before the token
@@ -145,6 +145,12 @@ inline Token* LookToken(Scanner* scanner, int k) {
     static_assert((kTokenRingSize & (kTokenRingSize - 1)) == 0, "the ring wraps with a mask");
     return &scanner->tokens[(scanner->cur_token + k) & (kTokenRingSize - 1)];
 }
+
+/// The token's number: the value of a TokInteger, the trailing number of a TokIdentNum
+/// (saturated at the largest unsigned value), 0 for every other kind. Only an integer keeps
+/// its value in `numval`: no parser asks for an identifier's number, so it is computed from
+/// the literal when asked for instead of on every identifier read.
+std::uint64_t TokenNumval(const Token* token);
 
 /// True when the token's kind is in `kinds`.
 inline bool TestTok(const Token* token, TokenType kinds) {

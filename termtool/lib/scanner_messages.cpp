@@ -224,7 +224,7 @@ void PrintToken(FILE* out, const Token* token) {
     std::fprintf(out, "Literal:  %s\n", DStrView(token->literal));
     std::fprintf(out,
                  "Numval:   %6lu   Skipped:  %s\n",
-                 static_cast<unsigned long>(token->numval),
+                 static_cast<unsigned long>(TokenNumval(token)),
                  token->skipped != 0 ? "true" : "false");
     std::fprintf(out, "Comment:  %s\n", DStrView(token->comment));
 }

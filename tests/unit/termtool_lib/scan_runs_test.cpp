@@ -42,7 +42,7 @@ std::vector<Seen> AllTokens(Scanner* in) {
         seen.push_back(
             {t->kind,
              std::string(DStrView(t->literal), static_cast<std::size_t>(DStrLen(t->literal))),
-             t->numval,
+             TokenNumval(t),
              t->skipped,
              t->line,
              t->column});
@@ -98,7 +98,7 @@ TEST(ScanRuns, IdentifiersAroundTheRingSize) {
         EXPECT_EQ(AktTokenType(in), c.kind);
         EXPECT_EQ(std::string(DStrView(AktToken(in)->literal)), c.ident);
         EXPECT_EQ(DStrLen(AktToken(in)->literal), static_cast<long>(c.ident.size()));
-        EXPECT_EQ(AktToken(in)->numval, c.numval);
+        EXPECT_EQ(TokenNumval(AktToken(in)), c.numval);
         NextToken(in);
         EXPECT_EQ(AktTokenType(in), TokOpenParen);
         EXPECT_EQ(AktToken(in)->column, static_cast<long>(c.ident.size()) + 2);

@@ -28,7 +28,7 @@ struct Expected {
 void ExpectToken(const Token* t, const Expected& e) {
     EXPECT_EQ(t->kind, e.kind);
     EXPECT_STREQ(DStrView(t->literal), e.literal);
-    EXPECT_EQ(t->numval, e.numval);
+    EXPECT_EQ(TokenNumval(t), e.numval);
     EXPECT_EQ(t->line, e.line);
     EXPECT_EQ(t->column, e.column);
 }
@@ -208,7 +208,7 @@ TEST(ScanTokens, LongTokensAndLongCommentsStayWhole) {
     Scanner* in = StringScanner(text.c_str());
     EXPECT_EQ(AktTokenType(in), TokIdentNum);
     EXPECT_EQ(std::string(DStrView(AktToken(in)->literal)), ident);
-    EXPECT_EQ(AktToken(in)->numval, 77u);
+    EXPECT_EQ(TokenNumval(AktToken(in)), 77u);
     EXPECT_EQ(std::string(DStrView(AktToken(in)->comment)), comment);
     NextToken(in);
     EXPECT_EQ(DStrLen(AktToken(in)->literal), 602);
