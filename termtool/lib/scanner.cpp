@@ -112,6 +112,12 @@ constexpr std::array<TokenType, 257> kOneCharKinds = [] {
     return table;
 }();
 
+/// Room every literal of the ring has from the start (and keeps: a literal never gives its
+/// buffer back): NextToken's direct path writes an operator (4 characters at once) and the
+/// first 16 characters of an identifier (one copy) without a test of the room.
+constexpr long kLiteralFirstRoom = 32;
+static_assert(kLiteralFirstRoom >= 16 + 1, "an identifier's first copy and its terminator");
+
 /// Marks of kDirectInfo, in bits above those of the token kinds.
 constexpr std::uint64_t kDirectBlank = std::uint64_t{1} << 61;    // " " (white space as well)
 constexpr std::uint64_t kDirectIdStart = std::uint64_t{1} << 62;  // a letter or "_"
@@ -735,9 +741,7 @@ Scanner* CreateScanner(StreamType type,
     for (Token& tok : scanner->tokens) {
         tok.kind = TokEnd;
         tok.literal = DStrAlloc();
-        // Room for an operator written at once on NextToken's direct path; a literal never
-        // gives its buffer back.
-        DStrReserve(tok.literal, 3);
+        DStrReserve(tok.literal, kLiteralFirstRoom);
         tok.comment = DStrAlloc();
         tok.numval = 0;
         tok.skipped = 0;
@@ -858,8 +862,7 @@ namespace {
 /// stores them again).
 [[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner,
                                           const unsigned char* at,
-                                          Token* tok,
-                                          int cur) {
+                                          Token* tok) {
     Stream* s = scanner->streams;
     DStr* lit = tok->literal;
     // Two characters per round while both are identifier characters: one branch back and
@@ -870,12 +873,14 @@ namespace {
     }
     end += IsIdChar(*end) ? 1 : 0;
     long count = end - at;
-    if (end >= s->window_limit || count + 16 >= lit->capacity) {
+    if (end >= s->window_limit || (count > 16 && count + 16 >= lit->capacity)) {
         return NextTokenFromDirectStored(scanner, at);
     }
     // Copied in pieces of 16 characters, which may copy up to 15 characters more than the run
-    // (the window holds 64 after it, the literal has room for them); the terminator is
-    // written after the copy. A call of memcpy would cost more.
+    // (the window holds 64 after it); the terminator is written after the copy. A call of
+    // memcpy would cost more. The first piece always fits the literal (kLiteralFirstRoom), so
+    // only a longer identifier tests the literal's room; one too long for it goes to the
+    // general path, which writes the literal anew.
     char* out = lit->string;
     std::memcpy(out, at, 16);
     if (count > 16) [[unlikely]] {
@@ -890,7 +895,7 @@ namespace {
     tok->kind = end[-1] - unsigned{'0'} <= 9 ? TokIdentNum : TokIdent;
     s->next = end;
     s->column = tok->column + count;
-    int next = (cur + 1) & (kTokenRingSize - 1);
+    int next = (scanner->cur_token + 1) & (kTokenRingSize - 1);
     scanner->cur_token = next;
     return next;
 }
@@ -1029,7 +1034,7 @@ template <int kCopied>
         tok->skipped = skipped;
         tok->line = s->line;
         tok->column = column;
-        return NextTokenIdentifier(scanner, at, tok, cur);
+        return NextTokenIdentifier(scanner, at, tok);
     }
     // Without the marks, `info` is the kind of an operator of one character, or 0.
     if (info != NoToken) {
