@@ -857,9 +857,9 @@ namespace {
 /// the registers it needs are saved only for identifiers: its run of characters is found by
 /// a scan of the window (the zero character after it stops the scan at the latest), copied
 /// into the literal in one piece and passed at once. The caller has stored the token's
-/// position and skipped mark in the current token `tok` (at ring index `cur`) already, so that
-/// they need no registers on the way (the general path, should it read the identifier,
-/// stores them again).
+/// position and skipped mark in the current token `tok` already, so that they need no
+/// registers on the way (the general path, should it read the identifier, stores them again);
+/// the ring index is read again at the end rather than passed, for the same reason.
 [[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner,
                                           const unsigned char* at,
                                           Token* tok) {
