@@ -181,6 +181,43 @@ TEST(ScanTokens, LineCommentWithoutFinalLineFeedGetsOne) {
     DestroyScanner(in);
 }
 
+TEST(ScanTokens, TheEndOfTheInputStandsWhereTheLastReadLeftIt) {
+    // The column of TokEnd counts one more for each step tried at the end of the input: a line
+    // comment that ends the input passes its missing line feed there. Read from a text with
+    // white space kept or dropped, and from a file whose window holds the tokens before.
+    struct Case {
+        const char* text;
+        long line;
+        long column;
+    };
+
+    const Case cases[] = {
+        {"p", 1, 2},
+        {"p   ", 1, 5},
+        {"p % c", 1, 7},
+        {"p %c\n%d", 2, 4},
+        {"p\n% c\n  ", 3, 3},
+        {"p /* x */", 1, 10},
+        {"p\t\n\t", 2, 2},
+    };
+    scan_test::TempDir dir("scantokens");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string padded = std::string(100, 'x') + "\n" + c.text;
+        std::string path = dir.WriteFile("end.p", padded);
+        for (int variant = 0; variant < 3; variant++) {
+            Scanner* in = variant == 2 ? CreateScanner(StreamTypeFile, path.c_str(), true, nullptr)
+                                       : StringScanner(padded.c_str(), variant == 1);
+            while (AktTokenType(in) != TokEnd) {
+                NextToken(in);
+            }
+            EXPECT_EQ(AktToken(in)->line, c.line + 1) << variant;
+            EXPECT_EQ(AktToken(in)->column, c.column) << variant;
+            DestroyScanner(in);
+        }
+    }
+}
+
 TEST(ScanTokens, RingHoldsThreeTokensOfLookAhead) {
     Scanner* in = StringScanner("a b c d e");
     EXPECT_EQ(in->cur_token, 0);
