@@ -91,6 +91,15 @@ inline TermCell* TBTermTopInsertArgs(
 TermCell* TBTermTopInsertArgsInTree(
     TermBank* bank, long tree, long code, long arity, TermCell* const* args, TermProperties props);
 
+/// Top insertion as `TBTermTopInsertArgs` of a top whose code no stored cell has and is greater
+/// than every stored cell's code: the code of a symbol just entered into the signature, whose
+/// codes only grow. No equal top can be stored, and the top is greater than every cell of its
+/// tree (the top order compares codes first), so the new cell becomes its tree's root with the
+/// old tree on its left: no lookup is made and no stored cell is read, each of which would be
+/// a cache miss in a large bank.
+TermCell* TBTermTopInsertNewCode(
+    TermBank* bank, long code, long arity, TermCell* const* args, TermProperties props);
+
 // Repeated input mostly finds its tops at the root of their tree (a lookup splays the cell it
 // finds to the root, and most trees hold one cell), so that case is tested here, inline in the
 // reader, before any call: the tree is left as it is, exactly as a splay for its root leaves it.
