@@ -103,14 +103,24 @@ TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
     return top;
 }
 
-namespace {
-
-// A new shared cell of the bank with the given top, made shared (as makeShared does) while its
-// arguments are copied in: the weight and groundness come from the arguments just read. Each
-// field is written once; the tree links are left to the linking. The store's order and buckets
-// read only its code, arguments and properties, so it may be stored afterwards.
-[[gnu::always_inline]] inline TermCell* newSharedTop(
-    TermBank* bank, long code, long arity, TermCell* const* args, TermProperties props) {
+TermCell* TBTermTopInsertArgsInTree(
+    TermBank* bank, long tree, long code, long arity, TermCell* const* args, TermProperties props) {
+    TermCellStore* store = &bank->term_store;
+    TermCellStorePlace place{&store->trees[tree], 0};
+    // An empty tree needs no splay: the new cell simply becomes its root (most tops of a bank
+    // being filled are new, and most of their trees are still empty).
+    if (*place.tree != nullptr) {
+        TermCell* existing = TermTreeSplayTop(
+            place.tree, TermTopKey{code, arity, args, props}, bank->prop_mask, &place.cmp);
+        if (existing != nullptr) {
+            mergeProps(existing, props);
+            return existing;
+        }
+    }
+    // The new cell is made shared (as makeShared does) while its arguments are copied in: the
+    // weight and groundness come from the arguments just read. Each field is written once; the
+    // tree links are set when the cell is linked. The store's order and buckets read only its
+    // code, arguments and properties, so it may be stored afterwards.
     TermCell* top = TermTopAllocBare(code, arity);
     long weight = 2;
     // The arguments' properties are and-ed, without a branch per argument: the top is ground
@@ -127,39 +137,8 @@ namespace {
     top->binding = nullptr;
     top->rw_target = nullptr;
     top->rw_demod = nullptr;
-    return top;
-}
-
-}  // namespace
-
-TermCell* TBTermTopInsertArgsInTree(
-    TermBank* bank, long tree, long code, long arity, TermCell* const* args, TermProperties props) {
-    TermCellStore* store = &bank->term_store;
-    TermCellStorePlace place{&store->trees[tree], 0};
-    // An empty tree needs no splay: the new cell simply becomes its root (most tops of a bank
-    // being filled are new, and most of their trees are still empty).
-    if (*place.tree != nullptr) {
-        TermCell* existing = TermTreeSplayTop(
-            place.tree, TermTopKey{code, arity, args, props}, bank->prop_mask, &place.cmp);
-        if (existing != nullptr) {
-            mergeProps(existing, props);
-            return existing;
-        }
-    }
-    TermCell* top = newSharedTop(bank, code, arity, args, props);
     TermCellStoreInsertAt(store, top, place);
     QOV_DCHECK(TermCellStoreCheckBucket(store, TermCellStoreTree(store, top), bank->prop_mask));
-    QOV_DCHECK(TBCellIsSound(bank, top));
-    return top;
-}
-
-TermCell* TBTermTopInsertNewCode(
-    TermBank* bank, long code, long arity, TermCell* const* args, TermProperties props) {
-    TermCell* top = newSharedTop(bank, code, arity, args, props);
-    TermCellStoreInsertGreatest(&bank->term_store, top);
-    // The bucket check fails if the tree held a top of this code or a greater one.
-    QOV_DCHECK(TermCellStoreCheckBucket(
-        &bank->term_store, TermCellStoreTree(&bank->term_store, top), bank->prop_mask));
     QOV_DCHECK(TBCellIsSound(bank, top));
     return top;
 }

@@ -279,7 +279,7 @@ private:
             // No cell has the new code yet, and it is the largest: the bank links its cell
             // without a lookup.
             if (m_bank != nullptr) {
-                return TBTermTopInsertNewCode(m_bank, code, 0, nullptr, TermShared);
+                return TBTermTopInsertNewConstant(m_bank, code);
             }
             return makeTop(code, 0, nullptr);
         }

@@ -151,8 +151,10 @@ TEST(Signature, NameTableKeepsEveryNameAcrossRegrowths) {
         ASSERT_EQ(SigInsertId(sig, name(i).c_str(), i % 4, false), base + 1 + i);
         ASSERT_LE(2 * static_cast<std::size_t>(sig->symbol_count), sig->name_slots.size()) << i;
     }
+    // The symbol records crossed the regrowths of their array as well.
     for (int i = 0; i < kNames; i++) {
         EXPECT_EQ(SigFindFCode(sig, name(i).c_str()), base + 1 + i) << i;
+        EXPECT_EQ(SigFindArity(sig, base + 1 + i), i % 4) << i;
     }
     EXPECT_EQ(SigFindFCode(sig, "n20000"), 0);
     EXPECT_EQ(SigFindFCode(sig, "a_rather_long_symbol_name_20001"), 0);

@@ -412,11 +412,11 @@ TEST(TermBankTopInsertArgs, MaskedPropertiesKeepTwinsApart) {
     SigFree(sig);
 }
 
-// A top of a code greater than every stored code goes in as its tree's root, above the whole old
-// tree, without a lookup. Constants whose codes differ by the bucket count share a tree; after
-// the smallest is found again, the root has all the others on its right, where a wrong link
-// would lose them or break the order.
-TEST(TermBankTopInsertNewCode, NewCodesGoAboveEveryCellOfTheirTree) {
+// A constant of a code greater than every stored code goes in as its tree's root, above the
+// whole old tree, without a lookup. Constants whose codes differ by the bucket count share a
+// tree; after the smallest is found again, the root has all the others on its right, where a
+// wrong link would lose them or break the order.
+TEST(TermBankTopInsertNewConstant, NewCodesGoAboveEveryCellOfTheirTree) {
     Signature* sig = SigAlloc();
     TermBank* bank = TBAlloc(0, sig);
     auto code = [](long k) { return 7 + k * TermCellStoreBuckets; };
@@ -429,30 +429,29 @@ TEST(TermBankTopInsertNewCode, NewCodesGoAboveEveryCellOfTheirTree) {
     ASSERT_EQ(tree, cells[0]);
     ASSERT_NE(cells[0]->right, nullptr);
 
-    TermCell* fresh = TBTermTopInsertNewCode(bank, code(4), 0, nullptr, TermShared);
+    TermCell* fresh = TBTermTopInsertNewConstant(bank, code(4));
     EXPECT_EQ(tree, fresh);
     EXPECT_EQ(fresh->left, cells[0]);
     EXPECT_EQ(fresh->right, nullptr);
     EXPECT_EQ(fresh->entry_no, bank->in_count);
-    EXPECT_EQ(fresh->weight, 2);
-    EXPECT_TRUE(TermCellQueryProp(fresh, TermShared | TermGround));
+    EXPECT_TRUE(TBCellIsSound(bank, fresh));
     cells.push_back(fresh);
-
-    // One with arguments, over a variable: the weight and groundness come from them.
-    TermCell* x = VarBankFCodeAssertAlloc(bank->vars, -1);
-    TermCell* args[2] = {cells[1], x};
-    TermCell* fx = TBTermTopInsertNewCode(bank, code(5), 2, args, TermShared);
-    EXPECT_EQ(fx->weight, 5);
-    EXPECT_FALSE(TermCellQueryProp(fx, TermGround));
+    cells.push_back(TBTermTopInsertNewConstant(bank, code(5) + 1));  // a tree of its own
     EXPECT_TRUE(TBCheckInvariants(bank));
-
     long in_count = bank->in_count;
-    for (long k = 0; k < 5; ++k) {
-        EXPECT_EQ(TBTermTopInsertArgs(bank, code(k), 0, nullptr, TermShared), cells[k]) << k;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        EXPECT_EQ(TBTermTopInsertArgs(bank, cells[k]->f_code, 0, nullptr, TermShared), cells[k])
+            << k;
     }
-    EXPECT_EQ(TBTermTopInsertArgs(bank, code(5), 2, args, TermShared), fx);
     EXPECT_EQ(bank->in_count, in_count);
     EXPECT_EQ(bank->term_store.cell_count, 2 + 6);  // $true, $false
+
+    // After a sweep has flipped the collector's state, a new constant carries the new state's
+    // mark of an unmarked cell, or the next sweep would keep it for good.
+    TBGCSweep(bank);
+    TermCell* after_sweep = TBTermTopInsertNewConstant(bank, code(6));
+    EXPECT_EQ(TermCellGiveProps(after_sweep, TermGCMark), bank->gc_state);
+    EXPECT_EQ(TBGCSweep(bank), 1);
     EXPECT_TRUE(TBCheckInvariants(bank));
     TBFree(bank);
     SigFree(sig);
