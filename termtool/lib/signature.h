@@ -209,22 +209,32 @@ inline std::size_t FullWordBytes(std::size_t length) {
     return length == 0 ? 0 : (length - 1) & ~std::size_t{7};
 }
 
+/// The last word of a name of `length` bytes at `p`: for a name of more than 8 bytes its last 8
+/// bytes, which overlap the word before when the length is no multiple of 8 (one load, where a
+/// tail of 1 to 3 bytes would take three); else the whole name (LoadTail), 0 for an empty one.
+/// With the words before it (FullWordBytes), it determines every byte of the name.
+inline std::uint64_t LastWord(const char* p, std::size_t length) {
+    if (length > 8) {
+        return Load8(p + length - 8);
+    }
+    return length == 0 ? 0 : LoadTail(p, length);
+}
+
 }  // namespace sig_words
 
 /// Start value of the name hash.
 inline constexpr std::uint64_t kSigNameHashStart = 0xcbf29ce484222325ULL;
 
 /// Hash of the `length` bytes of a name as the name lookup uses it: the name is taken eight
-/// bytes at a time (the last word with LoadTail), each word multiplied in, the last one with
-/// the length.
+/// bytes at a time (the last word with sig_words::LastWord), each word multiplied in, the last
+/// one with the length.
 inline std::uint64_t SigNameHash(const char* name, std::size_t length) {
     std::uint64_t h = kSigNameHashStart;
     std::size_t full = sig_words::FullWordBytes(length);
     for (std::size_t i = 0; i < full; i += 8) {
         h = sig_words::Step(h, sig_words::Load8(name + i));
     }
-    std::uint64_t last = length > full ? sig_words::LoadTail(name + full, length - full) : 0;
-    return sig_words::Last(h, last, length);
+    return sig_words::Last(h, sig_words::LastWord(name, length), length);
 }
 
 /// The first bytes of a name of `length` bytes at `name` as one word, as FuncCell::head keeps
@@ -282,8 +292,10 @@ struct SigNameKey {
             *key = {sig_words::Last(h, 0, 0), 0};
             return 0;
         }
-        std::uint64_t w = sig_words::LoadTail(text + full, length - full);
-        if (!sig_words::TailHasZero(w, length - full)) {
+        // Past 8 bytes the last word is the name's last 8 bytes, all of which its test for a
+        // zero byte covers.
+        std::uint64_t w = sig_words::LastWord(text, length);
+        if (!sig_words::TailHasZero(w, full == 0 ? length : 8)) {
             *key = {sig_words::Last(h, w, length), full == 0 ? w : sig_words::Load8(text)};
             return length;
         }
@@ -305,8 +317,18 @@ inline bool SigNamesEqual(const char* a, const char* b, std::size_t length) {
             return false;
         }
     }
-    return length == full || sig_words::LoadTail(a + full, length - full) ==
-                                 sig_words::LoadTail(b + full, length - full);
+    return sig_words::LastWord(a, length) == sig_words::LastWord(b, length);
+}
+
+/// SigNamesEqual for names of `length` bytes, more than 8, whose first 8 bytes (their heads)
+/// are known to be equal: the words from byte 8 on, the last one the name's last 8 bytes.
+inline bool SigNamesEqualAfterHead(const char* a, const char* b, std::size_t length) {
+    for (std::size_t i = 8; i + 8 < length; i += 8) {
+        if (sig_words::Load8(a + i) != sig_words::Load8(b + i)) {
+            return false;
+        }
+    }
+    return sig_words::Load8(a + length - 8) == sig_words::Load8(b + length - 8);
 }
 
 /// Whether the symbol `f` has the name of `length` bytes at `name`, whose head is `head`: the
@@ -317,7 +339,7 @@ inline bool SigSymbolHasName(const FuncCell& f,
                              std::size_t length,
                              std::uint64_t head) {
     return f.name_length == length && f.head == head &&
-           (length <= 8 || SigNamesEqual(f.name + 8, name + 8, length - 8));
+           (length <= 8 || SigNamesEqualAfterHead(f.name, name, length));
 }
 
 /// Code of the name made of the `length` bytes at `name` (no terminating zero needed; it must

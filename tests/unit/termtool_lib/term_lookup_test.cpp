@@ -606,6 +606,33 @@ TEST(SignatureLookup, NamesDifferingInOneByteAtAnyPlace) {
 // as random slots would, or such families of names (numbered names that differ in their last
 // bytes above all) fill one run of slots and every lookup among them walks it. 26 names that
 // differ at one place take about 26 of 1024 slots at random; a hash that lost the byte gives 1.
+// Lookups rarely compare two different names (their hash tags differ first), so the word
+// compares are checked on their own: names of every length that differ in one byte, at every
+// place, are unequal; the names lie in blocks of exactly their length, so that a load past
+// either end shows in the checking build.
+TEST(SignatureLookup, WordCompareOfNamesDifferingInOneByte) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+        std::vector<char> a(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            a[i] = static_cast<char>('a' + (i * 5) % 26);
+        }
+        std::vector<char> b = a;
+        EXPECT_TRUE(SigNamesEqual(a.data(), b.data(), length)) << length;
+        if (length > 8) {
+            EXPECT_TRUE(SigNamesEqualAfterHead(a.data(), b.data(), length)) << length;
+        }
+        for (std::size_t i = 0; i < length; ++i) {
+            b[i] = '#';
+            EXPECT_FALSE(SigNamesEqual(a.data(), b.data(), length)) << length << " at " << i;
+            if (length > 8 && i >= 8) {
+                EXPECT_FALSE(SigNamesEqualAfterHead(a.data(), b.data(), length))
+                    << length << " at " << i;
+            }
+            b[i] = a[i];
+        }
+    }
+}
+
 TEST(SignatureLookup, NamesDifferingInOneByteGetSpreadHomeSlots) {
     for (std::size_t length = 1; length <= 24; ++length) {
         for (std::size_t place = 0; place < length; ++place) {
