@@ -42,7 +42,7 @@ FuncCell* AllocCells(long count) {
 }
 
 // `capacity` grows by 20; the array grows only when its power-of-two slot count does.
-[[gnu::noinline]] void Grow(Signature* sig) {
+void Grow(Signature* sig) {
     long bigger = sig->capacity + kSigGrowth;
     long slots = SigSlotsFor(sig->capacity);
     if (SigSlotsFor(bigger) != slots) {
@@ -78,9 +78,8 @@ std::size_t BiggerNameTable(std::size_t slots) {
 }
 
 // Doubles the hash table (see BiggerNameTable). The home slot of a name is given by the low
-// bits of its hash, which its tag keeps, so the table grows without reading a name. Out of
-// line: it runs a dozen times in a large problem, and the insertion around it stays small.
-[[gnu::noinline]] void GrowNameSlots(Signature* sig) {
+// bits of its hash, which its tag keeps, so the table grows without reading a name.
+void GrowNameSlots(Signature* sig) {
     // The new table comes zero-filled, all its slots free, without a pass to clear it.
     BigArray<SigNameSlot> old(BiggerNameTable(sig->name_slots.size()));
     old.swap(sig->name_slots);
@@ -90,39 +89,6 @@ std::size_t BiggerNameTable(std::size_t slots) {
             FreeSlot(sig, slot.tag) = slot;
         }
     }
-}
-
-// Enters the new symbol `code` into the hash table, doubling it first when it would be more
-// than half full.
-void AddToNameSlots(Signature* sig, long code, std::uint64_t hash) {
-    if (2 * static_cast<std::size_t>(sig->symbol_count) > sig->name_slots.size()) [[unlikely]] {
-        GrowNameSlots(sig);
-    }
-    // The new name was looked up in vain before it became a symbol.
-    auto tag = static_cast<std::uint32_t>(hash);
-    FreeSlot(sig, tag) = SigNameSlot{tag, static_cast<std::uint32_t>(code)};
-}
-
-// Copies the `bytes` bytes at `from` to `to`. Up to 32 bytes, most names with their zero byte,
-// with overlapping word loads and stores, which never reach outside the `bytes` bytes: cheaper
-// than the library call for so few bytes.
-void CopyNameBytes(char* to, const char* from, std::size_t bytes) {
-    using sig_words::Load8;
-    auto store8 = [](char* p, std::uint64_t w) { std::memcpy(p, &w, 8); };
-    if (bytes < 8 || bytes > 32) {
-        std::memcpy(to, from, bytes);
-        return;
-    }
-    std::uint64_t first = Load8(from);
-    std::uint64_t last = Load8(from + bytes - 8);
-    if (bytes > 16) {
-        std::uint64_t second = Load8(from + 8);
-        std::uint64_t third = Load8(from + bytes - 16);
-        store8(to + 8, second);
-        store8(to + bytes - 16, third);
-    }
-    store8(to, first);
-    store8(to + bytes - 8, last);
 }
 
 // Code of the name of `length` bytes with its hash, 0 if absent.
@@ -254,29 +220,14 @@ long SigInsertIdHashed(Signature* sig,
     return SigInsertNewHashed(sig, name, length, hash, arity, special);
 }
 
-long SigInsertNewHashed(Signature* sig,
-                        const char* name,
-                        std::size_t length,
-                        std::uint64_t hash,
-                        int arity,
-                        bool special) {
-    QOV_DCHECK(LookUp(sig, name, length, hash) == 0);
-    if (sig->symbol_count + 1 == sig->capacity) [[unlikely]] {
+void SigMakeRoomForSymbol(Signature* sig) {
+    if (sig->symbol_count + 1 == sig->capacity) {
         Grow(sig);
     }
-    long code = ++sig->symbol_count;
-    FuncCell& f = sig->symbols[code];
-    // The names come from the size classes: most are short and carved side by side from the
-    // chunks, which takes fewer pages than a malloc block each.
-    f.name = static_cast<char*>(SizeClassAlloc(length + 1));
-    CopyNameBytes(f.name, name, length + 1);
-    f.name_length = length;
-    f.head = SigNameHead(name, length);
-    AddToNameSlots(sig, code, hash);
-    f.arity = arity;
-    f.properties = special ? SymSpecial : 0;
-    sig->alpha_ranks_valid = false;
-    return code;
+    // The table is doubled before it would be more than half full.
+    if (2 * static_cast<std::size_t>(sig->symbol_count + 1) > sig->name_slots.size()) {
+        GrowNameSlots(sig);
+    }
 }
 
 long SigInsertFOFOp(Signature* sig, const char* name, int arity) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "termtool/lib/dstr.h"
+#include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
 #include "termtool/lib/pstack.h"
 #include "termtool/lib/scanner.h"
@@ -131,13 +132,17 @@ long SigInsertIdHashed(Signature* sig,
                        bool special);
 
 /// The insertion of SigInsertIdHashed for a name the caller knows is not in the Signature (it
-/// has just looked it up): the new symbol's code.
-long SigInsertNewHashed(Signature* sig,
-                        const char* name,
-                        std::size_t length,
-                        std::uint64_t hash,
-                        int arity,
-                        bool special);
+/// has just looked it up): the new symbol's code. Defined below (inline).
+inline long SigInsertNewHashed(Signature* sig,
+                               const char* name,
+                               std::size_t length,
+                               std::uint64_t hash,
+                               int arity,
+                               bool special);
+
+/// Makes room for one more symbol: the symbol array grows when it is full, the name table
+/// doubles before it would be more than half full.
+void SigMakeRoomForSymbol(Signature* sig);
 
 /// SigInsertId with `special` set, then SymFOFOperator.
 long SigInsertFOFOp(Signature* sig, const char* name, int arity);
@@ -373,6 +378,66 @@ inline long SigFindFCodeHashed(const Signature* sig,
                                std::size_t length,
                                std::uint64_t hash) {
     return SigFindFCodeKeyed(sig, name, length, {hash, SigNameHead(name, length)});
+}
+
+/// Copies the `bytes` bytes at `from` to `to`. Up to 32 bytes, most names with their zero byte,
+/// with overlapping word loads and stores, which never reach outside the `bytes` bytes: cheaper
+/// than the library call for so few bytes.
+inline void SigCopyNameBytes(char* to, const char* from, std::size_t bytes) {
+    using sig_words::Load8;
+    auto store8 = [](char* p, std::uint64_t w) { std::memcpy(p, &w, 8); };
+    if (bytes < 8 || bytes > 32) {
+        std::memcpy(to, from, bytes);
+        return;
+    }
+    std::uint64_t first = Load8(from);
+    std::uint64_t last = Load8(from + bytes - 8);
+    if (bytes > 16) {
+        std::uint64_t second = Load8(from + 8);
+        std::uint64_t third = Load8(from + bytes - 16);
+        store8(to + 8, second);
+        store8(to + bytes - 16, third);
+    }
+    store8(to, first);
+    store8(to + bytes - 8, last);
+}
+
+// Inline, so that a reader inserting many new symbols makes them in its own frame; the rare
+// steps, growing the tables, are a call.
+inline long SigInsertNewHashed(Signature* sig,
+                               const char* name,
+                               std::size_t length,
+                               std::uint64_t hash,
+                               int arity,
+                               bool special) {
+    QOV_DCHECK(SigFindFCodeHashed(sig, name, length, hash) == 0);
+    if (sig->symbol_count + 1 == sig->capacity ||
+        2 * static_cast<std::size_t>(sig->symbol_count + 1) > sig->name_slots.size())
+        [[unlikely]] {
+        SigMakeRoomForSymbol(sig);
+    }
+    long code = ++sig->symbol_count;
+    FuncCell& f = sig->symbols[code];
+    // The names come from the size classes: most are short and carved side by side from the
+    // chunks, which takes fewer pages than a malloc block each.
+    f.name = static_cast<char*>(SizeClassAlloc(length + 1));
+    SigCopyNameBytes(f.name, name, length + 1);
+    f.name_length = length;
+    f.head = SigNameHead(name, length);
+    f.arity = arity;
+    f.properties = special ? SymSpecial : 0;
+    // The name was looked up in vain: it goes to the first free slot from its home slot,
+    // without comparing names.
+    auto tag = static_cast<std::uint32_t>(hash);
+    SigNameSlot* slots = sig->name_slots.data();
+    std::size_t mask = sig->name_slots.size() - 1;
+    std::size_t i = tag & mask;
+    while (slots[i].code != 0) {
+        i = (i + 1) & mask;
+    }
+    slots[i] = SigNameSlot{tag, static_cast<std::uint32_t>(code)};
+    sig->alpha_ranks_valid = false;
+    return code;
 }
 
 /// Name of the symbol `code` (1 .. symbol_count).

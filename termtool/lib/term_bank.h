@@ -99,7 +99,7 @@ TermCell* TBTermTopInsertArgsInTree(
 /// its tree's root with the old tree on its left: no lookup is made and no stored cell is read,
 /// each of which would be a cache miss in a large bank. Inline, as a constant needs nothing
 /// but its cell: a problem of many new constants makes one at almost every name.
-inline TermCell* TBTermTopInsertNewConstant(TermBank* bank, long code) {
+[[gnu::always_inline]] inline TermCell* TBTermTopInsertNewConstant(TermBank* bank, long code) {
     TermCell* top = TermTopAllocBare(code, 0);
     top->properties = TermShared | TermGround | bank->gc_state;
     top->entry_no = ++bank->in_count;
