@@ -77,24 +77,18 @@ std::size_t BiggerNameTable(std::size_t slots) {
     return bigger;
 }
 
-// Enters the new symbol `code` into the hash table, doubling it first when it would be more
-// than half full. The home slot of a name is given by the low bits of its hash, which its tag
-// keeps, so the table grows without reading a name.
-void AddToNameSlots(Signature* sig, long code, std::uint64_t hash) {
-    if (2 * static_cast<std::size_t>(sig->symbol_count) > sig->name_slots.size()) {
-        // The new table comes zero-filled, all its slots free, without a pass to clear it.
-        BigArray<SigNameSlot> old(BiggerNameTable(sig->name_slots.size()));
-        old.swap(sig->name_slots);
-        // The names in the old table are all different: each goes to its first free slot.
-        for (const SigNameSlot& slot : old) {
-            if (slot.code != 0) {
-                FreeSlot(sig, slot.tag) = slot;
-            }
+// Doubles the hash table (see BiggerNameTable). The home slot of a name is given by the low
+// bits of its hash, which its tag keeps, so the table grows without reading a name.
+void GrowNameSlots(Signature* sig) {
+    // The new table comes zero-filled, all its slots free, without a pass to clear it.
+    BigArray<SigNameSlot> old(BiggerNameTable(sig->name_slots.size()));
+    old.swap(sig->name_slots);
+    // The names in the old table are all different: each goes to its first free slot.
+    for (const SigNameSlot& slot : old) {
+        if (slot.code != 0) {
+            FreeSlot(sig, slot.tag) = slot;
         }
     }
-    // The new name was looked up in vain before it became a symbol.
-    auto tag = static_cast<std::uint32_t>(hash);
-    FreeSlot(sig, tag) = SigNameSlot{tag, static_cast<std::uint32_t>(code)};
 }
 
 // Code of the name of `length` bytes with its hash, 0 if absent.
@@ -226,29 +220,14 @@ long SigInsertIdHashed(Signature* sig,
     return SigInsertNewHashed(sig, name, length, hash, arity, special);
 }
 
-long SigInsertNewHashed(Signature* sig,
-                        const char* name,
-                        std::size_t length,
-                        std::uint64_t hash,
-                        int arity,
-                        bool special) {
-    QOV_DCHECK(LookUp(sig, name, length, hash) == 0);
+void SigMakeRoomForSymbol(Signature* sig) {
     if (sig->symbol_count + 1 == sig->capacity) {
         Grow(sig);
     }
-    long code = ++sig->symbol_count;
-    FuncCell& f = sig->symbols[code];
-    // The names come from the size classes: most are short and carved side by side from the
-    // chunks, which takes fewer pages than a malloc block each.
-    f.name = static_cast<char*>(SizeClassAlloc(length + 1));
-    std::memcpy(f.name, name, length + 1);
-    f.name_length = length;
-    f.head = SigNameHead(name, length);
-    AddToNameSlots(sig, code, hash);
-    f.arity = arity;
-    f.properties = special ? SymSpecial : 0;
-    sig->alpha_ranks_valid = false;
-    return code;
+    // The table is doubled before it would be more than half full.
+    if (2 * static_cast<std::size_t>(sig->symbol_count + 1) > sig->name_slots.size()) {
+        GrowNameSlots(sig);
+    }
 }
 
 long SigInsertFOFOp(Signature* sig, const char* name, int arity) {

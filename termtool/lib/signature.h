@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "termtool/lib/dstr.h"
+#include "termtool/lib/errors.h"
 #include "termtool/lib/memory.h"
 #include "termtool/lib/pstack.h"
 #include "termtool/lib/scanner.h"
@@ -131,13 +132,17 @@ long SigInsertIdHashed(Signature* sig,
                        bool special);
 
 /// The insertion of SigInsertIdHashed for a name the caller knows is not in the Signature (it
-/// has just looked it up): the new symbol's code.
-long SigInsertNewHashed(Signature* sig,
-                        const char* name,
-                        std::size_t length,
-                        std::uint64_t hash,
-                        int arity,
-                        bool special);
+/// has just looked it up): the new symbol's code. Defined below (inline).
+inline long SigInsertNewHashed(Signature* sig,
+                               const char* name,
+                               std::size_t length,
+                               std::uint64_t hash,
+                               int arity,
+                               bool special);
+
+/// Makes room for one more symbol: the symbol array grows when it is full, the name table
+/// doubles before it would be more than half full.
+void SigMakeRoomForSymbol(Signature* sig);
 
 /// SigInsertId with `special` set, then SymFOFOperator.
 long SigInsertFOFOp(Signature* sig, const char* name, int arity);
@@ -209,22 +214,32 @@ inline std::size_t FullWordBytes(std::size_t length) {
     return length == 0 ? 0 : (length - 1) & ~std::size_t{7};
 }
 
+/// The last word of a name of `length` bytes at `p`: for a name of more than 8 bytes its last 8
+/// bytes, which overlap the word before when the length is no multiple of 8 (one load, where a
+/// tail of 1 to 3 bytes would take three); else the whole name (LoadTail), 0 for an empty one.
+/// With the words before it (FullWordBytes), it determines every byte of the name.
+inline std::uint64_t LastWord(const char* p, std::size_t length) {
+    if (length > 8) {
+        return Load8(p + length - 8);
+    }
+    return length == 0 ? 0 : LoadTail(p, length);
+}
+
 }  // namespace sig_words
 
 /// Start value of the name hash.
 inline constexpr std::uint64_t kSigNameHashStart = 0xcbf29ce484222325ULL;
 
 /// Hash of the `length` bytes of a name as the name lookup uses it: the name is taken eight
-/// bytes at a time (the last word with LoadTail), each word multiplied in, the last one with
-/// the length.
+/// bytes at a time (the last word with sig_words::LastWord), each word multiplied in, the last
+/// one with the length.
 inline std::uint64_t SigNameHash(const char* name, std::size_t length) {
     std::uint64_t h = kSigNameHashStart;
     std::size_t full = sig_words::FullWordBytes(length);
     for (std::size_t i = 0; i < full; i += 8) {
         h = sig_words::Step(h, sig_words::Load8(name + i));
     }
-    std::uint64_t last = length > full ? sig_words::LoadTail(name + full, length - full) : 0;
-    return sig_words::Last(h, last, length);
+    return sig_words::Last(h, sig_words::LastWord(name, length), length);
 }
 
 /// The first bytes of a name of `length` bytes at `name` as one word, as FuncCell::head keeps
@@ -282,8 +297,10 @@ struct SigNameKey {
             *key = {sig_words::Last(h, 0, 0), 0};
             return 0;
         }
-        std::uint64_t w = sig_words::LoadTail(text + full, length - full);
-        if (!sig_words::TailHasZero(w, length - full)) {
+        // Past 8 bytes the last word is the name's last 8 bytes, all of which its test for a
+        // zero byte covers.
+        std::uint64_t w = sig_words::LastWord(text, length);
+        if (!sig_words::TailHasZero(w, full == 0 ? length : 8)) {
             *key = {sig_words::Last(h, w, length), full == 0 ? w : sig_words::Load8(text)};
             return length;
         }
@@ -305,8 +322,18 @@ inline bool SigNamesEqual(const char* a, const char* b, std::size_t length) {
             return false;
         }
     }
-    return length == full || sig_words::LoadTail(a + full, length - full) ==
-                                 sig_words::LoadTail(b + full, length - full);
+    return sig_words::LastWord(a, length) == sig_words::LastWord(b, length);
+}
+
+/// SigNamesEqual for names of `length` bytes, more than 8, whose first 8 bytes (their heads)
+/// are known to be equal: the words from byte 8 on, the last one the name's last 8 bytes.
+inline bool SigNamesEqualAfterHead(const char* a, const char* b, std::size_t length) {
+    for (std::size_t i = 8; i + 8 < length; i += 8) {
+        if (sig_words::Load8(a + i) != sig_words::Load8(b + i)) {
+            return false;
+        }
+    }
+    return sig_words::Load8(a + length - 8) == sig_words::Load8(b + length - 8);
 }
 
 /// Whether the symbol `f` has the name of `length` bytes at `name`, whose head is `head`: the
@@ -317,7 +344,7 @@ inline bool SigSymbolHasName(const FuncCell& f,
                              std::size_t length,
                              std::uint64_t head) {
     return f.name_length == length && f.head == head &&
-           (length <= 8 || SigNamesEqual(f.name + 8, name + 8, length - 8));
+           (length <= 8 || SigNamesEqualAfterHead(f.name, name, length));
 }
 
 /// Code of the name made of the `length` bytes at `name` (no terminating zero needed; it must
@@ -351,6 +378,66 @@ inline long SigFindFCodeHashed(const Signature* sig,
                                std::size_t length,
                                std::uint64_t hash) {
     return SigFindFCodeKeyed(sig, name, length, {hash, SigNameHead(name, length)});
+}
+
+/// Copies the `bytes` bytes at `from` to `to`. Up to 32 bytes, most names with their zero byte,
+/// with overlapping word loads and stores, which never reach outside the `bytes` bytes: cheaper
+/// than the library call for so few bytes.
+inline void SigCopyNameBytes(char* to, const char* from, std::size_t bytes) {
+    using sig_words::Load8;
+    auto store8 = [](char* p, std::uint64_t w) { std::memcpy(p, &w, 8); };
+    if (bytes < 8 || bytes > 32) {
+        std::memcpy(to, from, bytes);
+        return;
+    }
+    std::uint64_t first = Load8(from);
+    std::uint64_t last = Load8(from + bytes - 8);
+    if (bytes > 16) {
+        std::uint64_t second = Load8(from + 8);
+        std::uint64_t third = Load8(from + bytes - 16);
+        store8(to + 8, second);
+        store8(to + bytes - 16, third);
+    }
+    store8(to, first);
+    store8(to + bytes - 8, last);
+}
+
+// Inline, so that a reader inserting many new symbols makes them in its own frame; the rare
+// steps, growing the tables, are a call.
+inline long SigInsertNewHashed(Signature* sig,
+                               const char* name,
+                               std::size_t length,
+                               std::uint64_t hash,
+                               int arity,
+                               bool special) {
+    QOV_DCHECK(SigFindFCodeHashed(sig, name, length, hash) == 0);
+    if (sig->symbol_count + 1 == sig->capacity ||
+        2 * static_cast<std::size_t>(sig->symbol_count + 1) > sig->name_slots.size())
+        [[unlikely]] {
+        SigMakeRoomForSymbol(sig);
+    }
+    long code = ++sig->symbol_count;
+    FuncCell& f = sig->symbols[code];
+    // The names come from the size classes: most are short and carved side by side from the
+    // chunks, which takes fewer pages than a malloc block each.
+    f.name = static_cast<char*>(SizeClassAlloc(length + 1));
+    SigCopyNameBytes(f.name, name, length + 1);
+    f.name_length = length;
+    f.head = SigNameHead(name, length);
+    f.arity = arity;
+    f.properties = special ? SymSpecial : 0;
+    // The name was looked up in vain: it goes to the first free slot from its home slot,
+    // without comparing names.
+    auto tag = static_cast<std::uint32_t>(hash);
+    SigNameSlot* slots = sig->name_slots.data();
+    std::size_t mask = sig->name_slots.size() - 1;
+    std::size_t i = tag & mask;
+    while (slots[i].code != 0) {
+        i = (i + 1) & mask;
+    }
+    slots[i] = SigNameSlot{tag, static_cast<std::uint32_t>(code)};
+    sig->alpha_ranks_valid = false;
+    return code;
 }
 
 /// Name of the symbol `code` (1 .. symbol_count).

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "termtool/lib/errors.h"
 #include "termtool/lib/term_cell.h"
 #include "termtool/lib/term_cell_store.h"
 #include "termtool/lib/var_bank.h"
@@ -90,6 +91,29 @@ inline TermCell* TBTermTopInsertArgs(
 /// to hold it: splays that tree, and inserts a new cell when no equal top is stored.
 TermCell* TBTermTopInsertArgsInTree(
     TermBank* bank, long tree, long code, long arity, TermCell* const* args, TermProperties props);
+
+/// Top insertion as `TBTermTopInsertArgs(bank, code, 0, nullptr, TermShared)` of a constant
+/// whose code is greater than every stored cell's code: the code of a symbol just entered into
+/// the signature, whose codes only grow. No equal top can be stored, and the top is greater
+/// than every cell of its tree (the top order compares codes first), so the new cell becomes
+/// its tree's root with the old tree on its left: no lookup is made and no stored cell is read,
+/// each of which would be a cache miss in a large bank. Inline, as a constant needs nothing
+/// but its cell: a problem of many new constants makes one at almost every name.
+[[gnu::always_inline]] inline TermCell* TBTermTopInsertNewConstant(TermBank* bank, long code) {
+    TermCell* top = TermTopAllocBare(code, 0);
+    top->properties = TermShared | TermGround | bank->gc_state;
+    top->entry_no = ++bank->in_count;
+    top->weight = 2;
+    top->binding = nullptr;
+    top->rw_target = nullptr;
+    top->rw_demod = nullptr;
+    TermCellStoreInsertGreatest(&bank->term_store, top);
+    // The bucket check fails if the tree held a top of this code or a greater one.
+    QOV_DCHECK(TermCellStoreCheckBucket(
+        &bank->term_store, TermCellStoreTree(&bank->term_store, top), bank->prop_mask));
+    QOV_DCHECK(TBCellIsSound(bank, top));
+    return top;
+}
 
 // Repeated input mostly finds its tops at the root of their tree (a lookup splays the cell it
 // finds to the root, and most trees hold one cell), so that case is tested here, inline in the

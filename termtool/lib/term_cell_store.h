@@ -146,21 +146,34 @@ inline constexpr long TermCellStorePopulateAtCells = 16;
 /// when the count passes the load. Called only when one of the two may be due.
 void TermCellStoreKeepLoad(TermCellStore* store);
 
-/// Stores `cell` (counters raised) at `place`, which a `TermCellStoreLocate` for a key with
-/// `cell`'s top gave without finding a cell; the store must not have changed since. May split
-/// the buckets afterwards, so the place is spent. (The place does not know the mask the store
-/// is ordered by: the caller checks the tree.) Inline: every new cell of a bank is linked here,
-/// and all but a few insertions end after the two counters and one test.
-inline void TermCellStoreInsertAt(TermCellStore* store,
-                                  TermCell* cell,
-                                  const TermCellStorePlace& place) {
-    TermTreeLinkRoot(place.tree, cell, place.cmp);
+/// Raises the counters for `cell`, just linked into its tree, and keeps the load. Inline: all but
+/// a few insertions end after the two counters and one test.
+inline void TermCellStoreCountInserted(TermCellStore* store, const TermCell* cell) {
     long count = ++store->cell_count;
     store->arg_count += cell->arity;
     if (count == TermCellStorePopulateAtCells ||
         count > TermCellStoreMaxLoad * TermCellStoreTreeCount(store)) [[unlikely]] {
         TermCellStoreKeepLoad(store);
     }
+}
+
+/// Stores `cell` (counters raised) at `place`, which a `TermCellStoreLocate` for a key with
+/// `cell`'s top gave without finding a cell; the store must not have changed since. May split
+/// the buckets afterwards, so the place is spent. (The place does not know the mask the store
+/// is ordered by: the caller checks the tree.) Inline: every new cell of a bank is linked here.
+inline void TermCellStoreInsertAt(TermCellStore* store,
+                                  TermCell* cell,
+                                  const TermCellStorePlace& place) {
+    TermTreeLinkRoot(place.tree, cell, place.cmp);
+    TermCellStoreCountInserted(store, cell);
+}
+
+/// Stores `cell` (counters raised) as TermCellStoreInsertAt does, for a cell whose top is
+/// greater than that of every stored cell of its tree (see TermTreeLinkGreatest): no lookup
+/// comes first, and no stored cell is read.
+inline void TermCellStoreInsertGreatest(TermCellStore* store, TermCell* cell) {
+    TermTreeLinkGreatest(&store->trees[TermCellStoreTree(store, cell)], cell);
+    TermCellStoreCountInserted(store, cell);
 }
 
 /// Removes and returns the cell with a top equal to `key`'s (counters lowered), or null.

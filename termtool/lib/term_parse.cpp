@@ -276,6 +276,11 @@ private:
             code = SigInsertNewHashed(m_sig, text, length, hash, 0, false);
             SigSetFuncProp(m_sig, code, TermNameKindProps(kind));
             NextToken(m_in);
+            // No cell has the new code yet, and it is the largest: the bank links its cell
+            // without a lookup.
+            if (m_bank != nullptr) {
+                return TBTermTopInsertNewConstant(m_bank, code);
+            }
             return makeTop(code, 0, nullptr);
         }
         SavedPos pos = savePos(m_in);

@@ -153,6 +153,18 @@ inline void TermTreeLinkRoot(TermTree* root, TermCell* cell, int cmp) {
     *root = cell;
 }
 
+/// Makes `cell` the new root with the whole old tree as its left subtree. Only for a cell whose
+/// top is greater than the top of every cell of the tree (a top of a code that no stored cell
+/// has yet, when that code is greater than all of theirs): the tree stays ordered, and no cell
+/// of it is read, where an insertion would splay for the new top first (each cell read being a
+/// cache miss in a large bank). The shape differs from that insertion's once the old root has a
+/// right subtree; nothing but the cost of later lookups depends on a tree's shape.
+inline void TermTreeLinkGreatest(TermTree* root, TermCell* cell) {
+    cell->left = *root;
+    cell->right = nullptr;
+    *root = cell;
+}
+
 /// Removes the cell whose top equals `key`'s and returns it with its links cleared, or null.
 TermCell* TermTreeExtract(TermTree* root, const TermCell* key, TermProperties mask);
 

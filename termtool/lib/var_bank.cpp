@@ -98,8 +98,7 @@ TermCell* VarBankExtNameFindIndexed(VarBank* bank, std::string_view name) {
             // Equal heads and lengths up to 8 bytes mean equal names.
             const VarExtName& known = bank->ext_names[slot.name - 1];
             if (known.head == head && known.name.size() == length &&
-                (length <= 8 ||
-                 SigNamesEqual(known.name.data() + 8, name.data() + 8, length - 8))) {
+                (length <= 8 || SigNamesEqualAfterHead(known.name.data(), name.data(), length))) {
                 return known.var;
             }
         }

@@ -151,11 +151,35 @@ TEST(Signature, NameTableKeepsEveryNameAcrossRegrowths) {
         ASSERT_EQ(SigInsertId(sig, name(i).c_str(), i % 4, false), base + 1 + i);
         ASSERT_LE(2 * static_cast<std::size_t>(sig->symbol_count), sig->name_slots.size()) << i;
     }
+    // The symbol records crossed the regrowths of their array as well.
     for (int i = 0; i < kNames; i++) {
         EXPECT_EQ(SigFindFCode(sig, name(i).c_str()), base + 1 + i) << i;
+        EXPECT_EQ(SigFindArity(sig, base + 1 + i), i % 4) << i;
     }
     EXPECT_EQ(SigFindFCode(sig, "n20000"), 0);
     EXPECT_EQ(SigFindFCode(sig, "a_rather_long_symbol_name_20001"), 0);
+    SigFree(sig);
+}
+
+// A symbol keeps its own copy of its name, made by word copies that overlap for most lengths:
+// every length around the word sizes must come back byte for byte and end where it should,
+// whatever the bytes after the name in the caller's buffer.
+TEST(Signature, NameCopiesOfEveryLengthAroundTheWordSizes) {
+    Signature* sig = SigAlloc();
+    std::string buffer(64, '#');
+    for (std::size_t length = 1; length <= 40; length++) {
+        std::string name;
+        for (std::size_t i = 0; i < length; i++) {
+            name += static_cast<char>('a' + (i * 7 + length) % 26);
+        }
+        buffer.replace(0, length + 1, name + '\0');
+        long code = SigInsertNewHashed(sig, buffer.data(), length, SigNameHash(name.data(), length),
+                                       0, false);
+        buffer.replace(0, length + 1, std::string(length + 1, '#'));  // the caller reuses it
+        ASSERT_STREQ(SigFindName(sig, code), name.c_str()) << length;
+        ASSERT_EQ(sig->symbols[code].name_length, length);
+        ASSERT_EQ(SigFindFCode(sig, name.c_str()), code) << length;
+    }
     SigFree(sig);
 }
 

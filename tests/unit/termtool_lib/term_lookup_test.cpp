@@ -412,6 +412,51 @@ TEST(TermBankTopInsertArgs, MaskedPropertiesKeepTwinsApart) {
     SigFree(sig);
 }
 
+// A constant of a code greater than every stored code goes in as its tree's root, above the
+// whole old tree, without a lookup. Constants whose codes differ by the bucket count share a
+// tree; after the smallest is found again, the root has all the others on its right, where a
+// wrong link would lose them or break the order.
+TEST(TermBankTopInsertNewConstant, NewCodesGoAboveEveryCellOfTheirTree) {
+    Signature* sig = SigAlloc();
+    TermBank* bank = TBAlloc(0, sig);
+    auto code = [](long k) { return 7 + k * TermCellStoreBuckets; };
+    std::vector<TermCell*> cells;
+    for (long k = 0; k < 4; ++k) {
+        cells.push_back(TBTermTopInsertArgs(bank, code(k), 0, nullptr, TermShared));
+    }
+    TermTree& tree = bank->term_store.trees[TermCellStoreTree(&bank->term_store, cells[0])];
+    ASSERT_EQ(TBTermTopInsertArgs(bank, code(0), 0, nullptr, TermShared), cells[0]);
+    ASSERT_EQ(tree, cells[0]);
+    ASSERT_NE(cells[0]->right, nullptr);
+
+    TermCell* fresh = TBTermTopInsertNewConstant(bank, code(4));
+    EXPECT_EQ(tree, fresh);
+    EXPECT_EQ(fresh->left, cells[0]);
+    EXPECT_EQ(fresh->right, nullptr);
+    EXPECT_EQ(fresh->entry_no, bank->in_count);
+    EXPECT_TRUE(TBCellIsSound(bank, fresh));
+    cells.push_back(fresh);
+    cells.push_back(TBTermTopInsertNewConstant(bank, code(5) + 1));  // a tree of its own
+    EXPECT_TRUE(TBCheckInvariants(bank));
+    long in_count = bank->in_count;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        EXPECT_EQ(TBTermTopInsertArgs(bank, cells[k]->f_code, 0, nullptr, TermShared), cells[k])
+            << k;
+    }
+    EXPECT_EQ(bank->in_count, in_count);
+    EXPECT_EQ(bank->term_store.cell_count, 2 + 6);  // $true, $false
+
+    // After a sweep has flipped the collector's state, a new constant carries the new state's
+    // mark of an unmarked cell, or the next sweep would keep it for good.
+    TBGCSweep(bank);
+    TermCell* after_sweep = TBTermTopInsertNewConstant(bank, code(6));
+    EXPECT_EQ(TermCellGiveProps(after_sweep, TermGCMark), bank->gc_state);
+    EXPECT_EQ(TBGCSweep(bank), 1);
+    EXPECT_TRUE(TBCheckInvariants(bank));
+    TBFree(bank);
+    SigFree(sig);
+}
+
 TEST(SignatureLookup, NamesAroundTheHeadLimitAndSharedPrefixes) {
     Signature* sig = SigAlloc();
     // Names of 6 to 10 bytes with common prefixes: up to 8 bytes a name is compared in the
@@ -561,6 +606,33 @@ TEST(SignatureLookup, NamesDifferingInOneByteAtAnyPlace) {
 // as random slots would, or such families of names (numbered names that differ in their last
 // bytes above all) fill one run of slots and every lookup among them walks it. 26 names that
 // differ at one place take about 26 of 1024 slots at random; a hash that lost the byte gives 1.
+// Lookups rarely compare two different names (their hash tags differ first), so the word
+// compares are checked on their own: names of every length that differ in one byte, at every
+// place, are unequal; the names lie in blocks of exactly their length, so that a load past
+// either end shows in the checking build.
+TEST(SignatureLookup, WordCompareOfNamesDifferingInOneByte) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+        std::vector<char> a(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            a[i] = static_cast<char>('a' + (i * 5) % 26);
+        }
+        std::vector<char> b = a;
+        EXPECT_TRUE(SigNamesEqual(a.data(), b.data(), length)) << length;
+        if (length > 8) {
+            EXPECT_TRUE(SigNamesEqualAfterHead(a.data(), b.data(), length)) << length;
+        }
+        for (std::size_t i = 0; i < length; ++i) {
+            b[i] = '#';
+            EXPECT_FALSE(SigNamesEqual(a.data(), b.data(), length)) << length << " at " << i;
+            if (length > 8 && i >= 8) {
+                EXPECT_FALSE(SigNamesEqualAfterHead(a.data(), b.data(), length))
+                    << length << " at " << i;
+            }
+            b[i] = a[i];
+        }
+    }
+}
+
 TEST(SignatureLookup, NamesDifferingInOneByteGetSpreadHomeSlots) {
     for (std::size_t length = 1; length <= 24; ++length) {
         for (std::size_t place = 0; place < length; ++place) {
