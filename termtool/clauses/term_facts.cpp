@@ -244,9 +244,12 @@ public:
                     listing = m_listing.data();
                     capacity = m_listing.size();
                 }
+                // Codes above 1 leave out the variables (negative codes) and $true (code 1),
+                // which has no arguments and is never shown: its mark would only be set and
+                // cleared again, once for every atom of the formula.
                 for (std::size_t i = arity; i-- > 0;) {
                     TermCell* arg = t->args[i];
-                    if (!TermIsVar(arg)) {
+                    if (arg->f_code > 1) {
                         listing[depth++] = arg;
                     }
                 }
@@ -574,7 +577,8 @@ private:
     // marked by someone else, and every marked cell reachable from the root that the call did
     // not mark is reachable through marked cells from one of them (the call reached every
     // argument of the cells it marked, at a place where it lists, and marks are cleared along
-    // the same argument positions). The root must be unmarked at the start; else the record
+    // the same argument positions; the one argument it passes by, $true, has no arguments, so
+    // no other mark is reached through it). The root must be unmarked at the start; else the record
     // is given up and the unmarking walks the graph from the root.
     void startMarks(TermCell* root) {
         m_marked.clear();
@@ -598,6 +602,16 @@ public:
 
     /// Forgets the record (a walk that does not keep one is about to set marks).
     void forgetMarks() { m_marked_root = nullptr; }
+
+    /// Writes the elements of the fact of `root`, a non-variable cell (none written before
+    /// them), and clears their marks: TBPrintTermCompact1 and TBRecUnMarkTerm for one formula
+    /// of a set, without the checks the two public calls make on every call.
+    void writeSetFact(OutBuffer& out, Signature* sig, TermCell* root, FactNames* names) {
+        run(out, sig, root, 0, names);
+        if (!unmarkRecorded(root)) {
+            TBTermDelPropReachable(root, TPListedMark, true, m_unmark_stack);
+        }
+    }
 
     /// Clears the marks of the last call if `term` is its root and the record is exact; then
     /// the record is used up. Returns whether it did.
@@ -825,6 +839,10 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
                             FactNames& names,
                             std::size_t block,
                             FILE* out) {
+    // The formulas' facts go through the writer directly unless the list syntax needs the
+    // plain walk (see TBPrintTermCompact1).
+    bool direct = !(SigSupportLists != 0 && TermPrintLists != 0);
+    FactWriter& writer = FactWriter::instance();
     for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
         // The next formula's name record and top cell are fetched while this fact is
         // written: they lie anywhere in the memory filled while the file was read, and
@@ -838,8 +856,12 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
             __builtin_prefetch(&after->tformula);
         }
         writeFactHead(facts, f->info && f->info->name ? f->info->name : "");
-        TBPrintTermCompact1(facts, bank, f->tformula, 0, &names);
-        TBRecUnMarkTerm(f->tformula);
+        if (direct && !TermIsVar(f->tformula)) {
+            writer.writeSetFact(facts, bank->sig, f->tformula, &names);
+        } else {
+            TBPrintTermCompact1(facts, bank, f->tformula, 0, &names);
+            TBRecUnMarkTerm(f->tformula);
+        }
         facts.append("]).\n", 4);
         if (facts.size() >= block) {
             facts.writeTo(out);
