@@ -715,6 +715,30 @@ std::size_t paddedLength(std::size_t length) {
     return (length + 15) / 16 * 16;
 }
 
+// Copies a name of `length` bytes with copies of a fixed size, which stay inline: a memcpy of
+// a length the compiler cannot see is a library call, and this one is made for every symbol.
+// A name of 16 bytes or more goes in 16-byte pieces, the last one overlapping the one before;
+// a shorter one in two overlapping copies of 8 or 4 bytes, or byte by byte below 4. Nothing
+// past the name is read or written.
+void copyName(char* to, const char* from, std::size_t length) {
+    if (length >= 16) {
+        for (std::size_t i = 0; i + 16 < length; i += 16) {
+            std::memcpy(to + i, from + i, 16);
+        }
+        std::memcpy(to + length - 16, from + length - 16, 16);
+    } else if (length >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + length - 8, from + length - 8, 8);
+    } else if (length >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + length - 4, from + length - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < length; i++) {
+            to[i] = from[i];
+        }
+    }
+}
+
 // `block` of `old_bytes` (null when 0) grown to `new_bytes`.
 void* growBig(void* block, std::size_t old_bytes, std::size_t new_bytes) {
     return block == nullptr ? MemBigAlloc(new_bytes) : MemBigGrow(block, old_bytes, new_bytes);
@@ -755,19 +779,25 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
     m_long_bytes = long_bytes;
     // The names lie in blocks of their own, in no order the hardware foresees: each is asked
     // for a few symbols before it is copied.
+    // The symbol array and the quantifier codes are read into locals once: the stores into
+    // the entries could alias them, and the compiler would reload them for every symbol.
     constexpr std::size_t kNameAhead = 32;
+    const FuncCell* symbols = sig->symbols;
+    auto qex = static_cast<std::size_t>(sig->qex_code);
+    auto qall = static_cast<std::size_t>(sig->qall_code);
     for (std::size_t index = first; index <= last; index++) {
         if (index + kNameAhead <= last) {
-            __builtin_prefetch(sig->symbols[index + kNameAhead].name);
+            __builtin_prefetch(symbols[index + kNameAhead].name);
         }
-        const FuncCell& symbol = sig->symbols[index];
+        const FuncCell& symbol = symbols[index];
         std::size_t length = symbol.name_length;  // the signature measured the name once
+        // As skippedSymbol, from the record read here.
+        bool skipped = index == 1 || index == qex || index == qall ||
+                       (symbol.properties & SymFOFOperator) == SymFOFOperator;
         Entry& entry = m_entries[index];
-        entry = Entry{{},
-                      skippedSymbol(sig, static_cast<long>(index)),
-                      static_cast<std::uint32_t>(length)};
+        entry = Entry{{}, skipped, static_cast<std::uint32_t>(length)};
         if (length <= kInlineName) {
-            std::memcpy(entry.inline_name, symbol.name, length);
+            copyName(entry.inline_name, symbol.name, length);
         } else {
             auto at = static_cast<std::uint64_t>(offset);
             std::memcpy(entry.inline_name, &at, sizeof at);
@@ -775,7 +805,7 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
             // The padding is the zeros of the last piece, stored before the name is copied
             // over its start: one store instead of a call.
             std::memset(m_long_names + offset + padded - 16, 0, 16);
-            std::memcpy(m_long_names + offset, symbol.name, length);
+            copyName(m_long_names + offset, symbol.name, length);
             offset += padded;
         }
     }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "clause_test_util.h"
+#include "termtool/clauses/formula_set.h"
+#include "termtool/clauses/set_parsing.h"
 #include "termtool/clauses/term_facts.h"
 #include "termtool/clauses/tformula.h"
 #include "termtool/lib/output.h"
@@ -505,6 +507,61 @@ TEST_F(TermFactsWalkTest, LongFactSpilledToTheSinkKeepsItsBytes) {
     EXPECT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);
     EXPECT_NE(expected.find(Str(", \"q\", \"q(g(", inner, "))\", \"g\"")), std::string::npos);
+}
+
+TEST_F(TermFactsWalkTest, NameCopiesOfEveryLengthKeepEveryByte) {
+    // The name copies are made in fixed-size pieces that overlap at the end of a name (8, 4
+    // or 16 bytes, single bytes below 4): names of 1 to 40 characters, no two bytes alike at
+    // the positions a piece could shift, as constants, as function symbols and as atoms.
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (std::size_t length = 1; length <= 40; length++) {
+        std::string name = Str("c", letters.substr(1, length - 1));
+        std::string f = Str("f", letters.substr(1, length - 1));
+        std::string p = Str("p", letters.substr(1, length - 1));
+        SCOPED_TRACE(name);
+        TFormula* formula = Formula(Str(p, "(", f, "(", name, "),", name, ")"));
+        EXPECT_EQ(Fact(formula), PlainElements(formula, 0));
+        TBRecUnMarkTerm(formula);
+    }
+}
+
+TEST_F(TermFactsWalkTest, SetFactsAreTheFactsOfEachFormula) {
+    // The term tool's loop over a formula set writes each formula's fact through the writer
+    // directly, with its own unmarking: the same bytes as the public calls one formula at a
+    // time, in order, no mark left behind, and formulas that share atoms (and $true, which
+    // the listing walk passes by) each list them again.
+    const char* const texts[] = {
+        "fof(a1, axiom, p(f(a), b)).",
+        "fof(a2, axiom, (p(f(a), b) & ~ q(b)) | $true).",
+        "fof(a3, axiom, ! [X] : (q(X) => p(f(X), f(a)))).",
+        "fof(a4, axiom, $true).",
+        "fof(a5, axiom, ~ ~ q(b)).",
+    };
+    std::string input;
+    std::string expected;
+    for (const char* text : texts) {
+        input += Str(text, "\n");
+    }
+    Scanner* in = Scan(input);
+    FormulaAndClauseSetParse(in, state->input_clauses, state->input_formulas, bank, nullptr);
+    DestroyScanner(in);
+    for (WFormula* w = state->input_formulas->anchor->succ; w != state->input_formulas->anchor;
+         w = w->succ) {
+        expected += Str("terms(", w->info->name, ",[", Fact(w->tformula), "]).\n");
+        TBRecUnMarkTerm(w->tformula);
+    }
+    FactNames names;
+    OutBuffer facts;
+    std::string written = CaptureText([&](FILE* out) {
+        // A block of 1 byte hands the text out after every fact.
+        TBPrintFormulaSetFacts(facts, bank, state->input_formulas, names, 1, out);
+    });
+    EXPECT_EQ(written, expected);
+    EXPECT_NE(expected.find("terms(a4,[])."), std::string::npos);
+    for (WFormula* w = state->input_formulas->anchor->succ; w != state->input_formulas->anchor;
+         w = w->succ) {
+        EXPECT_FALSE(AnyMarked(w->tformula));
+    }
 }
 
 TEST(OutBufferTest, GathersPiecesAndWritesThemOnce) {
