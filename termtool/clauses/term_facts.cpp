@@ -357,6 +357,10 @@ private:
         // its text.
         std::size_t first = m_found.size();
         m_found.push_back({text_start, text_start + name.length, text_start + name.length, t});
+        if (flatArguments(t)) {
+            writeFlatRest(c, t, first);
+            return;
+        }
         printArguments(c, t);
         std::size_t text_end = c.offset();
         completeText(first, text_end);
@@ -390,6 +394,97 @@ private:
             *c.to++ = '"';
         }
         c.finish();
+    }
+
+    // Whether every argument of `t` is a constant or a variable without a binding: the usual
+    // atom of a large file (p(a,b), q(X,Y,c)), whose text and elements writeFlatRest writes
+    // without the general walk. The standard weight of a bank cell (2, plus 1 for a variable
+    // and 2 for a constant argument; any other argument weighs 3 or more) rules out most
+    // other cells without reading their arguments, so that nested terms pay one comparison.
+    // Both ways write the same bytes, so a cell whose weight is not the standard one (outside
+    // a bank) at worst takes the general walk or the loop below.
+    static bool flatArguments(const TermCell* t) {
+        if (t->weight > 2 + 2 * long{t->arity}) {
+            return false;
+        }
+        TermCell* const* args = t->args;
+        for (std::int32_t i = 0; i < t->arity; i++) {
+            const TermCell* arg = args[i];
+            if (TermIsVar(arg) ? arg->binding != nullptr : arg->arity != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The rest of writeElement for a cell with flatArguments, whose record is m_found[first]
+    // and whose name and bracket are written: its arguments, as printArguments prints them
+    // (the constants not yet marked are marked and recorded: as elements, or as skipped
+    // cells), and then the elements of those constants. A constant's text is its name, so
+    // these elements are copied from the name table, not cut out of the text: one pass over
+    // the arguments and one over the constants, without the frames and the text offsets of
+    // the general walk.
+    void writeFlatRest(Cursor& outer, TermCell* t, std::size_t first) {
+        Cursor c = outer;  // in registers, see printArguments
+        const FactNames::View names = m_view;
+        TermCell** args = t->args;
+        std::int32_t arity = t->arity;
+        for (std::int32_t i = 0; i < arity; i++) {
+            TermCell* arg = args[i];
+            bool comma = i > 0;
+            if (TermIsVar(arg)) {
+                c.ensure(kVariableRoom);
+                *c.to = ',';
+                c.to += comma;
+                *c.to++ = 'X';
+                long number = -arg->f_code;
+                if (number < 10) {
+                    *c.to++ = static_cast<char>('0' + number);
+                } else {
+                    c.to = std::to_chars(c.to, c.to + 20, number).ptr;
+                }
+                continue;
+            }
+            const FactNames::Entry& name = entryOf(names, arg);
+            c.ensure(name.length + 16 + 2);
+            *c.to = ',';
+            c.to += comma;
+            c.to = copyPieces(c.to, names.name(name), name.length);
+            if (TermCellQueryProp(arg, TPListedMark)) {
+                metMarked(arg);  // by this fact (its element is written), or by someone else
+            } else {
+                TermCellSetProp(arg, TPListedMark);
+                if (name.skipped) {
+                    m_marked.push_back(arg);
+                } else {
+                    m_found.push_back({0, 0, 0, arg});  // its text is its name
+                }
+            }
+        }
+        c.ensure(2);
+        *c.to++ = ')';
+        completeText(first, c.offset());
+        *c.to++ = '"';
+        for (std::size_t i = first + 1; i < m_found.size(); i++) {
+            // The same bound on the gathered output as for the elements cut out of a text;
+            // nothing of the output is read here, so nothing is kept aside.
+            if (c.offset() >= kSpillLimit && m_out->hasSink()) [[unlikely]] {
+                c.finish();
+                m_out->spill(0);
+                forgetTexts();
+                c = Cursor(m_out);
+            }
+            const FactNames::Entry& name = entryOf(names, m_found[i].cell);
+            const char* text = names.name(name);
+            c.ensure(2 * name.length + 8 + 16);
+            std::memcpy(c.to, ", \"", 3);
+            c.to = copyPieces(c.to + 3, text, name.length);
+            std::memcpy(c.to, "\", \"", 4);
+            c.to = copyPieces(c.to + 4, text, name.length);
+            *c.to++ = '"';
+        }
+        c.finish();
+        outer = c;
     }
 
     // The texts of the shown cells are looked up only when a shown cell is met again in a text

@@ -525,6 +525,70 @@ TEST_F(TermFactsWalkTest, NameCopiesOfEveryLengthKeepEveryByte) {
     }
 }
 
+TEST_F(TermFactsWalkTest, AtomsOfConstantsAndVariablesListAsTheGeneralWalk) {
+    // Cells whose arguments are all constants or unbound variables are written by a loop of
+    // their own: the elements must be those of the plain walk when a constant repeats, when it
+    // was listed earlier in the fact, when variables run past X9, and when
+    // a cell of the same weight has a nested argument instead.
+    const char* const formulas[] = {
+        "p(a, b)",
+        "p(a, a)",
+        "q(a) & p(b, a)",
+        "p(a, b) | p(a, b)",
+        "p(a, b) & r(p2(a, b), a)",
+        "! [X, Y] : (p3(X, a, Y) | p3(Y, X, Y))",
+        "! [X1, X2, X3, X4, X5, X6, X7, X8, X9, X10, X11] : "
+        "p12(X1, X2, X3, X4, X5, X6, X7, X8, X9, X10, X11, c)",
+        "p(f(X), Y) & p(b, f(X))",  // p(f(X),Y) weighs 6, as p(a,b) does
+        "r0",
+        "a = b",
+        "s(X) != t",
+    };
+    for (const char* text : formulas) {
+        SCOPED_TRACE(text);
+        TFormula* f = Formula(text);
+        for (int printed_before : {0, 1}) {
+            EXPECT_EQ(Fact(f, printed_before), PlainElements(f, printed_before));
+            TBRecUnMarkTerm(f);
+            EXPECT_FALSE(AnyMarked(f));
+        }
+    }
+    // A constant marked by an earlier call is printed in the text but not listed.
+    TFormula* a = Formula("q(a)");
+    TFormula* b = Formula("p(a, b)");
+    Fact(a);
+    EXPECT_EQ(Fact(b, 1), ", \"p\", \"p(a,b)\", \"b\", \"b\"");
+    TBRecUnMarkTerm(a);
+    TBRecUnMarkTerm(b);
+    EXPECT_FALSE(AnyMarked(b));
+}
+
+TEST_F(TermFactsWalkTest, AtomOfManyConstantsSpilledToTheSinkKeepsItsBytes) {
+    // One atom of 50,000 distinct constants: its elements, copied after its text, pass the
+    // spill size inside the one element, so the buffer is spilled between them.
+    std::string args;
+    for (int i = 0; i < 50000; i++) {
+        args += Str(i == 0 ? "" : ",", "constant_number_", i);
+    }
+    TFormula* f = Formula(Str("p(", args, ")"));
+    OutBuffer whole;
+    TBPrintTermCompact1(whole, bank, f, 0);
+    TBRecUnMarkTerm(f);
+    std::string expected(whole.data(), whole.size());
+    ASSERT_GT(expected.size(), 2u << 20);
+    EXPECT_EQ(expected, PlainElements(f, 0));
+    OutBuffer spilled;
+    std::string written = CaptureText([&](FILE* out) {
+        spilled.setSink(out);
+        TBPrintTermCompact1(spilled, bank, f, 0);
+        EXPECT_LT(spilled.size(), (1u << 20) + 64);
+        spilled.writeTo(out);
+    });
+    TBRecUnMarkTerm(f);
+    EXPECT_FALSE(AnyMarked(f));
+    EXPECT_TRUE(written == expected);
+}
+
 TEST_F(TermFactsWalkTest, SetFactsAreTheFactsOfEachFormula) {
     // The term tool's loop over a formula set writes each formula's fact through the writer
     // directly, with its own unmarking: the same bytes as the public calls one formula at a
