@@ -946,12 +946,12 @@ void TBRecUnMarkTerm(TermCell* term) {
 namespace {
 
 // Writes "terms(" `name` ",[" with one request for room (the name measured by strlen, which
-// takes it a word at a time).
+// takes it a word at a time, and copied inline as the name copies are).
 void writeFactHead(OutBuffer& facts, const char* name) {
     std::size_t length = std::strlen(name);
     char* to = facts.room(length + 8);
     std::memcpy(to, "terms(", 6);
-    std::memcpy(to + 6, name, length);
+    copyName(to + 6, name, length);
     std::memcpy(to + 6 + length, ",[", 2);
     facts.setEnd(to + 8 + length);
 }
