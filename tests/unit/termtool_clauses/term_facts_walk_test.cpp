@@ -60,6 +60,32 @@ protected:
         return out;
     }
 
+    /// The fact of `f` gathered whole in a buffer without a sink; the marks are cleared.
+    std::string WholeFact(TFormula* f) {
+        OutBuffer whole;
+        TBPrintTermCompact1(whole, bank, f, 0);
+        TBRecUnMarkTerm(f);
+        return std::string(whole.data(), whole.size());
+    }
+
+    /// The fact of `f` written through a buffer whose sink is the output, which may spill on
+    /// the way; `held` gets what the buffer still held when the writer returned. The marks
+    /// are cleared and checked.
+    std::string SpilledFact(TFormula* f, std::size_t* held = nullptr) {
+        OutBuffer spilled;
+        std::string written = CaptureText([&](FILE* out) {
+            spilled.setSink(out);
+            TBPrintTermCompact1(spilled, bank, f, 0);
+            if (held != nullptr) {
+                *held = spilled.size();
+            }
+            spilled.writeTo(out);
+        });
+        TBRecUnMarkTerm(f);
+        EXPECT_FALSE(AnyMarked(f));
+        return written;
+    }
+
     /// A term of the bank read from `text`.
     TermCell* BankTerm(const std::string& text) {
         Scanner* in = Scan(text);
@@ -191,14 +217,26 @@ TEST_F(TermFactsWalkTest, CellsMarkedByAnEarlierCallAreNotListedButStillPrinted)
     EXPECT_EQ(Fact(b, 1), ", \"q\", \"q(f(a),b)\", \"b\", \"b\"");
     TBRecUnMarkTerm(a);
     TBRecUnMarkTerm(b);
-    // f(a) met twice in a text, marked by the earlier fact: its text is not one this fact
-    // wrote, so it is printed both times.
-    TFormula* c = Formula("q(f(a), g(f(a)))");
-    Fact(a);
-    EXPECT_EQ(Fact(c, 1), ", \"q\", \"q(f(a),g(f(a)))\", \"g\", \"g(f(a))\"");
-    TBRecUnMarkTerm(a);
-    TBRecUnMarkTerm(c);
-    EXPECT_FALSE(AnyMarked(c));
+    struct Case {
+        const char* formula;
+        const char* expected;
+    };
+    const Case after_a[] = {
+        // f(a) met twice in a text, marked by the earlier fact: its text is not one this fact
+        // wrote, so it is printed both times.
+        {"q(f(a), g(f(a)))", ", \"q\", \"q(f(a),g(f(a)))\", \"g\", \"g(f(a))\""},
+        // The loop that writes an atom of constants: a is printed in the text, not listed.
+        {"r(a, b)", ", \"r\", \"r(a,b)\", \"b\", \"b\""},
+    };
+    for (const Case& c : after_a) {
+        SCOPED_TRACE(c.formula);
+        TFormula* later = Formula(c.formula);
+        Fact(a);
+        EXPECT_EQ(Fact(later, 1), c.expected);
+        TBRecUnMarkTerm(a);
+        TBRecUnMarkTerm(later);
+        EXPECT_FALSE(AnyMarked(later));
+    }
 }
 
 TEST_F(TermFactsWalkTest, CellsMetAgainInOneFactKeepTheirText) {
@@ -468,21 +506,11 @@ TEST_F(TermFactsWalkTest, LongFactSpilledToTheSinkKeepsItsBytes) {
         term = Str("f(", term, ")");
     }
     TFormula* f = Formula(Str("p(", term, ")"));
-    OutBuffer whole;
-    TBPrintTermCompact1(whole, bank, f, 0);
-    TBRecUnMarkTerm(f);
-    std::string expected(whole.data(), whole.size());
+    std::string expected = WholeFact(f);
     ASSERT_GT(expected.size(), 4u << 20);
-
-    OutBuffer spilled;
-    std::string written = CaptureText([&](FILE* out) {
-        spilled.setSink(out);
-        TBPrintTermCompact1(spilled, bank, f, 0);
-        EXPECT_LT(spilled.size(), (1u << 20) + 2 * term.size() + 64);
-        spilled.writeTo(out);
-    });
-    TBRecUnMarkTerm(f);
-    EXPECT_FALSE(AnyMarked(f));
+    std::size_t held = 0;
+    std::string written = SpilledFact(f, &held);
+    EXPECT_LT(held, (1u << 20) + 2 * term.size() + 64);
     EXPECT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);
 
@@ -493,17 +521,8 @@ TEST_F(TermFactsWalkTest, LongFactSpilledToTheSinkKeepsItsBytes) {
         inner = Str("f(", inner, ")");
     }
     TFormula* g = Formula(Str("(p(", term, ") & q(g(", inner, ")))"));
-    OutBuffer whole_g;
-    TBPrintTermCompact1(whole_g, bank, g, 0);
-    TBRecUnMarkTerm(g);
-    expected.assign(whole_g.data(), whole_g.size());
-    written = CaptureText([&](FILE* out) {
-        spilled.setSink(out);
-        TBPrintTermCompact1(spilled, bank, g, 0);
-        spilled.writeTo(out);
-    });
-    TBRecUnMarkTerm(g);
-    EXPECT_FALSE(AnyMarked(g));
+    expected = WholeFact(g);
+    written = SpilledFact(g);
     EXPECT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);
     EXPECT_NE(expected.find(Str(", \"q\", \"q(g(", inner, "))\", \"g\"")), std::string::npos);
@@ -553,14 +572,6 @@ TEST_F(TermFactsWalkTest, AtomsOfConstantsAndVariablesListAsTheGeneralWalk) {
             EXPECT_FALSE(AnyMarked(f));
         }
     }
-    // A constant marked by an earlier call is printed in the text but not listed.
-    TFormula* a = Formula("q(a)");
-    TFormula* b = Formula("p(a, b)");
-    Fact(a);
-    EXPECT_EQ(Fact(b, 1), ", \"p\", \"p(a,b)\", \"b\", \"b\"");
-    TBRecUnMarkTerm(a);
-    TBRecUnMarkTerm(b);
-    EXPECT_FALSE(AnyMarked(b));
 }
 
 TEST_F(TermFactsWalkTest, AtomOfManyConstantsSpilledToTheSinkKeepsItsBytes) {
@@ -571,21 +582,12 @@ TEST_F(TermFactsWalkTest, AtomOfManyConstantsSpilledToTheSinkKeepsItsBytes) {
         args += Str(i == 0 ? "" : ",", "constant_number_", i);
     }
     TFormula* f = Formula(Str("p(", args, ")"));
-    OutBuffer whole;
-    TBPrintTermCompact1(whole, bank, f, 0);
-    TBRecUnMarkTerm(f);
-    std::string expected(whole.data(), whole.size());
+    std::string expected = WholeFact(f);
     ASSERT_GT(expected.size(), 2u << 20);
     EXPECT_EQ(expected, PlainElements(f, 0));
-    OutBuffer spilled;
-    std::string written = CaptureText([&](FILE* out) {
-        spilled.setSink(out);
-        TBPrintTermCompact1(spilled, bank, f, 0);
-        EXPECT_LT(spilled.size(), (1u << 20) + 64);
-        spilled.writeTo(out);
-    });
-    TBRecUnMarkTerm(f);
-    EXPECT_FALSE(AnyMarked(f));
+    std::size_t held = 0;
+    std::string written = SpilledFact(f, &held);
+    EXPECT_LT(held, (1u << 20) + 64);
     EXPECT_TRUE(written == expected);
 }
 
