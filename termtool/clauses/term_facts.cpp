@@ -698,16 +698,6 @@ public:
     /// Forgets the record (a walk that does not keep one is about to set marks).
     void forgetMarks() { m_marked_root = nullptr; }
 
-    /// Writes the elements of the fact of `root`, a non-variable cell (none written before
-    /// them), and clears their marks: TBPrintTermCompact1 and TBRecUnMarkTerm for one formula
-    /// of a set, without the checks the two public calls make on every call.
-    void writeSetFact(OutBuffer& out, Signature* sig, TermCell* root, FactNames* names) {
-        run(out, sig, root, 0, names);
-        if (!unmarkRecorded(root)) {
-            TBTermDelPropReachable(root, TPListedMark, true, m_unmark_stack);
-        }
-    }
-
     /// Clears the marks of the last call if `term` is its root and the record is exact; then
     /// the record is used up. Returns whether it did.
     bool unmarkRecorded(TermCell* term) {
@@ -964,9 +954,6 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
                             FactNames& names,
                             std::size_t block,
                             FILE* out) {
-    // The formulas' facts go through the writer directly unless the list syntax needs the
-    // plain walk (see TBPrintTermCompact1).
-    bool direct = !(SigSupportLists != 0 && TermPrintLists != 0);
     FactWriter& writer = FactWriter::instance();
     for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
         // The next formula's name record and top cell are fetched while this fact is
@@ -981,10 +968,12 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
             __builtin_prefetch(&after->tformula);
         }
         writeFactHead(facts, f->info && f->info->name ? f->info->name : "");
-        if (direct && !TermIsVar(f->tformula)) {
-            writer.writeSetFact(facts, bank->sig, f->tformula, &names);
-        } else {
-            TBPrintTermCompact1(facts, bank, f->tformula, 0, &names);
+        TBPrintTermCompact1(facts, bank, f->tformula, 0, &names);
+        // TBRecUnMarkTerm, with the record of the fact just written in the usual case. (Writing
+        // the fact through the writer directly as well, without TBPrintTermCompact1's checks,
+        // was measured: fewer instructions on files of small facts, more on files of large
+        // ones, where the writer's code is laid out worse when it has two callers.)
+        if (!writer.unmarkRecorded(f->tformula)) {
             TBRecUnMarkTerm(f->tformula);
         }
         facts.append("]).\n", 4);

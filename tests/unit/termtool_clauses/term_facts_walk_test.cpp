@@ -592,10 +592,10 @@ TEST_F(TermFactsWalkTest, AtomOfManyConstantsSpilledToTheSinkKeepsItsBytes) {
 }
 
 TEST_F(TermFactsWalkTest, SetFactsAreTheFactsOfEachFormula) {
-    // The term tool's loop over a formula set writes each formula's fact through the writer
-    // directly, with its own unmarking: the same bytes as the public calls one formula at a
-    // time, in order, no mark left behind, and formulas that share atoms (and $true, which
-    // the listing walk passes by) each list them again.
+    // The term tool's loop over a formula set clears each fact's marks through the writer's
+    // record: the same bytes as the public calls one formula at a time, in order, no mark left
+    // behind, and formulas that share atoms (and $true, which the listing walk passes by) each
+    // list them again.
     const char* const texts[] = {
         "fof(a1, axiom, p(f(a), b)).",
         "fof(a2, axiom, (p(f(a), b) & ~ q(b)) | $true).",
