@@ -244,9 +244,12 @@ public:
                     listing = m_listing.data();
                     capacity = m_listing.size();
                 }
+                // Codes above 1 leave out the variables (negative codes) and $true (code 1),
+                // which has no arguments and is never shown: its mark would only be set and
+                // cleared again, once for every atom of the formula.
                 for (std::size_t i = arity; i-- > 0;) {
                     TermCell* arg = t->args[i];
-                    if (!TermIsVar(arg)) {
+                    if (arg->f_code > 1) {
                         listing[depth++] = arg;
                     }
                 }
@@ -354,6 +357,10 @@ private:
         // its text.
         std::size_t first = m_found.size();
         m_found.push_back({text_start, text_start + name.length, text_start + name.length, t});
+        if (flatArguments(t)) {
+            writeFlatRest(c, t, first);
+            return;
+        }
         printArguments(c, t);
         std::size_t text_end = c.offset();
         completeText(first, text_end);
@@ -387,6 +394,97 @@ private:
             *c.to++ = '"';
         }
         c.finish();
+    }
+
+    // Whether every argument of `t` is a constant or a variable without a binding: the usual
+    // atom of a large file (p(a,b), q(X,Y,c)), whose text and elements writeFlatRest writes
+    // without the general walk. The standard weight of a bank cell (2, plus 1 for a variable
+    // and 2 for a constant argument; any other argument weighs 3 or more) rules out most
+    // other cells without reading their arguments, so that nested terms pay one comparison.
+    // Both ways write the same bytes, so a cell whose weight is not the standard one (outside
+    // a bank) at worst takes the general walk or the loop below.
+    static bool flatArguments(const TermCell* t) {
+        if (t->weight > 2 + 2 * long{t->arity}) {
+            return false;
+        }
+        TermCell* const* args = t->args;
+        for (std::int32_t i = 0; i < t->arity; i++) {
+            const TermCell* arg = args[i];
+            if (TermIsVar(arg) ? arg->binding != nullptr : arg->arity != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The rest of writeElement for a cell with flatArguments, whose record is m_found[first]
+    // and whose name and bracket are written: its arguments, as printArguments prints them
+    // (the constants not yet marked are marked and recorded: as elements, or as skipped
+    // cells), and then the elements of those constants. A constant's text is its name, so
+    // these elements are copied from the name table, not cut out of the text: one pass over
+    // the arguments and one over the constants, without the frames and the text offsets of
+    // the general walk.
+    void writeFlatRest(Cursor& outer, TermCell* t, std::size_t first) {
+        Cursor c = outer;  // in registers, see printArguments
+        const FactNames::View names = m_view;
+        TermCell** args = t->args;
+        std::int32_t arity = t->arity;
+        for (std::int32_t i = 0; i < arity; i++) {
+            TermCell* arg = args[i];
+            bool comma = i > 0;
+            if (TermIsVar(arg)) {
+                c.ensure(kVariableRoom);
+                *c.to = ',';
+                c.to += comma;
+                *c.to++ = 'X';
+                long number = -arg->f_code;
+                if (number < 10) {
+                    *c.to++ = static_cast<char>('0' + number);
+                } else {
+                    c.to = std::to_chars(c.to, c.to + 20, number).ptr;
+                }
+                continue;
+            }
+            const FactNames::Entry& name = entryOf(names, arg);
+            c.ensure(name.length + 16 + 2);
+            *c.to = ',';
+            c.to += comma;
+            c.to = copyPieces(c.to, names.name(name), name.length);
+            if (TermCellQueryProp(arg, TPListedMark)) {
+                metMarked(arg);  // by this fact (its element is written), or by someone else
+            } else {
+                TermCellSetProp(arg, TPListedMark);
+                if (name.skipped) {
+                    m_marked.push_back(arg);
+                } else {
+                    m_found.push_back({0, 0, 0, arg});  // its text is its name
+                }
+            }
+        }
+        c.ensure(2);
+        *c.to++ = ')';
+        completeText(first, c.offset());
+        *c.to++ = '"';
+        for (std::size_t i = first + 1; i < m_found.size(); i++) {
+            // The same bound on the gathered output as for the elements cut out of a text;
+            // nothing of the output is read here, so nothing is kept aside.
+            if (c.offset() >= kSpillLimit && m_out->hasSink()) [[unlikely]] {
+                c.finish();
+                m_out->spill(0);
+                forgetTexts();
+                c = Cursor(m_out);
+            }
+            const FactNames::Entry& name = entryOf(names, m_found[i].cell);
+            const char* text = names.name(name);
+            c.ensure(2 * name.length + 8 + 16);
+            std::memcpy(c.to, ", \"", 3);
+            c.to = copyPieces(c.to + 3, text, name.length);
+            std::memcpy(c.to, "\", \"", 4);
+            c.to = copyPieces(c.to + 4, text, name.length);
+            *c.to++ = '"';
+        }
+        c.finish();
+        outer = c;
     }
 
     // The texts of the shown cells are looked up only when a shown cell is met again in a text
@@ -574,7 +672,8 @@ private:
     // marked by someone else, and every marked cell reachable from the root that the call did
     // not mark is reachable through marked cells from one of them (the call reached every
     // argument of the cells it marked, at a place where it lists, and marks are cleared along
-    // the same argument positions). The root must be unmarked at the start; else the record
+    // the same argument positions; the one argument it passes by, $true, has no arguments, so
+    // no other mark is reached through it). The root must be unmarked at the start; else the record
     // is given up and the unmarking walks the graph from the root.
     void startMarks(TermCell* root) {
         m_marked.clear();
@@ -701,6 +800,30 @@ std::size_t paddedLength(std::size_t length) {
     return (length + 15) / 16 * 16;
 }
 
+// Copies a name of `length` bytes with copies of a fixed size, which stay inline: a memcpy of
+// a length the compiler cannot see is a library call, and this one is made for every symbol.
+// A name of 16 bytes or more goes in 16-byte pieces, the last one overlapping the one before;
+// a shorter one in two overlapping copies of 8 or 4 bytes, or byte by byte below 4. Nothing
+// past the name is read or written.
+void copyName(char* to, const char* from, std::size_t length) {
+    if (length >= 16) {
+        for (std::size_t i = 0; i + 16 < length; i += 16) {
+            std::memcpy(to + i, from + i, 16);
+        }
+        std::memcpy(to + length - 16, from + length - 16, 16);
+    } else if (length >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + length - 8, from + length - 8, 8);
+    } else if (length >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + length - 4, from + length - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < length; i++) {
+            to[i] = from[i];
+        }
+    }
+}
+
 // `block` of `old_bytes` (null when 0) grown to `new_bytes`.
 void* growBig(void* block, std::size_t old_bytes, std::size_t new_bytes) {
     return block == nullptr ? MemBigAlloc(new_bytes) : MemBigGrow(block, old_bytes, new_bytes);
@@ -741,19 +864,25 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
     m_long_bytes = long_bytes;
     // The names lie in blocks of their own, in no order the hardware foresees: each is asked
     // for a few symbols before it is copied.
+    // The symbol array and the quantifier codes are read into locals once: the stores into
+    // the entries could alias them, and the compiler would reload them for every symbol.
     constexpr std::size_t kNameAhead = 32;
+    const FuncCell* symbols = sig->symbols;
+    auto qex = static_cast<std::size_t>(sig->qex_code);
+    auto qall = static_cast<std::size_t>(sig->qall_code);
     for (std::size_t index = first; index <= last; index++) {
         if (index + kNameAhead <= last) {
-            __builtin_prefetch(sig->symbols[index + kNameAhead].name);
+            __builtin_prefetch(symbols[index + kNameAhead].name);
         }
-        const FuncCell& symbol = sig->symbols[index];
+        const FuncCell& symbol = symbols[index];
         std::size_t length = symbol.name_length;  // the signature measured the name once
+        // As skippedSymbol, from the record read here.
+        bool skipped = index == 1 || index == qex || index == qall ||
+                       (symbol.properties & SymFOFOperator) == SymFOFOperator;
         Entry& entry = m_entries[index];
-        entry = Entry{{},
-                      skippedSymbol(sig, static_cast<long>(index)),
-                      static_cast<std::uint32_t>(length)};
+        entry = Entry{{}, skipped, static_cast<std::uint32_t>(length)};
         if (length <= kInlineName) {
-            std::memcpy(entry.inline_name, symbol.name, length);
+            copyName(entry.inline_name, symbol.name, length);
         } else {
             auto at = static_cast<std::uint64_t>(offset);
             std::memcpy(entry.inline_name, &at, sizeof at);
@@ -761,7 +890,7 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
             // The padding is the zeros of the last piece, stored before the name is copied
             // over its start: one store instead of a call.
             std::memset(m_long_names + offset + padded - 16, 0, 16);
-            std::memcpy(m_long_names + offset, symbol.name, length);
+            copyName(m_long_names + offset, symbol.name, length);
             offset += padded;
         }
     }
@@ -807,12 +936,12 @@ void TBRecUnMarkTerm(TermCell* term) {
 namespace {
 
 // Writes "terms(" `name` ",[" with one request for room (the name measured by strlen, which
-// takes it a word at a time).
+// takes it a word at a time, and copied inline as the name copies are).
 void writeFactHead(OutBuffer& facts, const char* name) {
     std::size_t length = std::strlen(name);
     char* to = facts.room(length + 8);
     std::memcpy(to, "terms(", 6);
-    std::memcpy(to + 6, name, length);
+    copyName(to + 6, name, length);
     std::memcpy(to + 6 + length, ",[", 2);
     facts.setEnd(to + 8 + length);
 }
@@ -825,6 +954,7 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
                             FactNames& names,
                             std::size_t block,
                             FILE* out) {
+    FactWriter& writer = FactWriter::instance();
     for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
         // The next formula's name record and top cell are fetched while this fact is
         // written: they lie anywhere in the memory filled while the file was read, and
@@ -839,7 +969,13 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
         }
         writeFactHead(facts, f->info && f->info->name ? f->info->name : "");
         TBPrintTermCompact1(facts, bank, f->tformula, 0, &names);
-        TBRecUnMarkTerm(f->tformula);
+        // TBRecUnMarkTerm, with the record of the fact just written in the usual case. (Writing
+        // the fact through the writer directly as well, without TBPrintTermCompact1's checks,
+        // was measured: fewer instructions on files of small facts, more on files of large
+        // ones, where the writer's code is laid out worse when it has two callers.)
+        if (!writer.unmarkRecorded(f->tformula)) {
+            TBRecUnMarkTerm(f->tformula);
+        }
         facts.append("]).\n", 4);
         if (facts.size() >= block) {
             facts.writeTo(out);

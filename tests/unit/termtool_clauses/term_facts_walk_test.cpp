@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "clause_test_util.h"
+#include "termtool/clauses/formula_set.h"
+#include "termtool/clauses/set_parsing.h"
 #include "termtool/clauses/term_facts.h"
 #include "termtool/clauses/tformula.h"
 #include "termtool/lib/output.h"
@@ -56,6 +58,32 @@ protected:
             }
         }
         return out;
+    }
+
+    /// The fact of `f` gathered whole in a buffer without a sink; the marks are cleared.
+    std::string WholeFact(TFormula* f) {
+        OutBuffer whole;
+        TBPrintTermCompact1(whole, bank, f, 0);
+        TBRecUnMarkTerm(f);
+        return std::string(whole.data(), whole.size());
+    }
+
+    /// The fact of `f` written through a buffer whose sink is the output, which may spill on
+    /// the way; `held` gets what the buffer still held when the writer returned. The marks
+    /// are cleared and checked.
+    std::string SpilledFact(TFormula* f, std::size_t* held = nullptr) {
+        OutBuffer spilled;
+        std::string written = CaptureText([&](FILE* out) {
+            spilled.setSink(out);
+            TBPrintTermCompact1(spilled, bank, f, 0);
+            if (held != nullptr) {
+                *held = spilled.size();
+            }
+            spilled.writeTo(out);
+        });
+        TBRecUnMarkTerm(f);
+        EXPECT_FALSE(AnyMarked(f));
+        return written;
     }
 
     /// A term of the bank read from `text`.
@@ -189,14 +217,26 @@ TEST_F(TermFactsWalkTest, CellsMarkedByAnEarlierCallAreNotListedButStillPrinted)
     EXPECT_EQ(Fact(b, 1), ", \"q\", \"q(f(a),b)\", \"b\", \"b\"");
     TBRecUnMarkTerm(a);
     TBRecUnMarkTerm(b);
-    // f(a) met twice in a text, marked by the earlier fact: its text is not one this fact
-    // wrote, so it is printed both times.
-    TFormula* c = Formula("q(f(a), g(f(a)))");
-    Fact(a);
-    EXPECT_EQ(Fact(c, 1), ", \"q\", \"q(f(a),g(f(a)))\", \"g\", \"g(f(a))\"");
-    TBRecUnMarkTerm(a);
-    TBRecUnMarkTerm(c);
-    EXPECT_FALSE(AnyMarked(c));
+    struct Case {
+        const char* formula;
+        const char* expected;
+    };
+    const Case after_a[] = {
+        // f(a) met twice in a text, marked by the earlier fact: its text is not one this fact
+        // wrote, so it is printed both times.
+        {"q(f(a), g(f(a)))", ", \"q\", \"q(f(a),g(f(a)))\", \"g\", \"g(f(a))\""},
+        // The loop that writes an atom of constants: a is printed in the text, not listed.
+        {"r(a, b)", ", \"r\", \"r(a,b)\", \"b\", \"b\""},
+    };
+    for (const Case& c : after_a) {
+        SCOPED_TRACE(c.formula);
+        TFormula* later = Formula(c.formula);
+        Fact(a);
+        EXPECT_EQ(Fact(later, 1), c.expected);
+        TBRecUnMarkTerm(a);
+        TBRecUnMarkTerm(later);
+        EXPECT_FALSE(AnyMarked(later));
+    }
 }
 
 TEST_F(TermFactsWalkTest, CellsMetAgainInOneFactKeepTheirText) {
@@ -466,21 +506,11 @@ TEST_F(TermFactsWalkTest, LongFactSpilledToTheSinkKeepsItsBytes) {
         term = Str("f(", term, ")");
     }
     TFormula* f = Formula(Str("p(", term, ")"));
-    OutBuffer whole;
-    TBPrintTermCompact1(whole, bank, f, 0);
-    TBRecUnMarkTerm(f);
-    std::string expected(whole.data(), whole.size());
+    std::string expected = WholeFact(f);
     ASSERT_GT(expected.size(), 4u << 20);
-
-    OutBuffer spilled;
-    std::string written = CaptureText([&](FILE* out) {
-        spilled.setSink(out);
-        TBPrintTermCompact1(spilled, bank, f, 0);
-        EXPECT_LT(spilled.size(), (1u << 20) + 2 * term.size() + 64);
-        spilled.writeTo(out);
-    });
-    TBRecUnMarkTerm(f);
-    EXPECT_FALSE(AnyMarked(f));
+    std::size_t held = 0;
+    std::string written = SpilledFact(f, &held);
+    EXPECT_LT(held, (1u << 20) + 2 * term.size() + 64);
     EXPECT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);
 
@@ -491,20 +521,113 @@ TEST_F(TermFactsWalkTest, LongFactSpilledToTheSinkKeepsItsBytes) {
         inner = Str("f(", inner, ")");
     }
     TFormula* g = Formula(Str("(p(", term, ") & q(g(", inner, ")))"));
-    OutBuffer whole_g;
-    TBPrintTermCompact1(whole_g, bank, g, 0);
-    TBRecUnMarkTerm(g);
-    expected.assign(whole_g.data(), whole_g.size());
-    written = CaptureText([&](FILE* out) {
-        spilled.setSink(out);
-        TBPrintTermCompact1(spilled, bank, g, 0);
-        spilled.writeTo(out);
-    });
-    TBRecUnMarkTerm(g);
-    EXPECT_FALSE(AnyMarked(g));
+    expected = WholeFact(g);
+    written = SpilledFact(g);
     EXPECT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);
     EXPECT_NE(expected.find(Str(", \"q\", \"q(g(", inner, "))\", \"g\"")), std::string::npos);
+}
+
+TEST_F(TermFactsWalkTest, NameCopiesOfEveryLengthKeepEveryByte) {
+    // The name copies are made in fixed-size pieces that overlap at the end of a name (8, 4
+    // or 16 bytes, single bytes below 4): names of 1 to 40 characters, no two bytes alike at
+    // the positions a piece could shift, as constants, as function symbols and as atoms.
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (std::size_t length = 1; length <= 40; length++) {
+        std::string name = Str("c", letters.substr(1, length - 1));
+        std::string f = Str("f", letters.substr(1, length - 1));
+        std::string p = Str("p", letters.substr(1, length - 1));
+        SCOPED_TRACE(name);
+        TFormula* formula = Formula(Str(p, "(", f, "(", name, "),", name, ")"));
+        EXPECT_EQ(Fact(formula), PlainElements(formula, 0));
+        TBRecUnMarkTerm(formula);
+    }
+}
+
+TEST_F(TermFactsWalkTest, AtomsOfConstantsAndVariablesListAsTheGeneralWalk) {
+    // Cells whose arguments are all constants or unbound variables are written by a loop of
+    // their own: the elements must be those of the plain walk when a constant repeats, when it
+    // was listed earlier in the fact, when variables run past X9, and when
+    // a cell of the same weight has a nested argument instead.
+    const char* const formulas[] = {
+        "p(a, b)",
+        "p(a, a)",
+        "q(a) & p(b, a)",
+        "p(a, b) | p(a, b)",
+        "p(a, b) & r(p2(a, b), a)",
+        "! [X, Y] : (p3(X, a, Y) | p3(Y, X, Y))",
+        "! [X1, X2, X3, X4, X5, X6, X7, X8, X9, X10, X11] : "
+        "p12(X1, X2, X3, X4, X5, X6, X7, X8, X9, X10, X11, c)",
+        "p(f(X), Y) & p(b, f(X))",  // p(f(X),Y) weighs 6, as p(a,b) does
+        "r0",
+        "a = b",
+        "s(X) != t",
+    };
+    for (const char* text : formulas) {
+        SCOPED_TRACE(text);
+        TFormula* f = Formula(text);
+        for (int printed_before : {0, 1}) {
+            EXPECT_EQ(Fact(f, printed_before), PlainElements(f, printed_before));
+            TBRecUnMarkTerm(f);
+            EXPECT_FALSE(AnyMarked(f));
+        }
+    }
+}
+
+TEST_F(TermFactsWalkTest, AtomOfManyConstantsSpilledToTheSinkKeepsItsBytes) {
+    // One atom of 50,000 distinct constants: its elements, copied after its text, pass the
+    // spill size inside the one element, so the buffer is spilled between them.
+    std::string args;
+    for (int i = 0; i < 50000; i++) {
+        args += Str(i == 0 ? "" : ",", "constant_number_", i);
+    }
+    TFormula* f = Formula(Str("p(", args, ")"));
+    std::string expected = WholeFact(f);
+    ASSERT_GT(expected.size(), 2u << 20);
+    EXPECT_EQ(expected, PlainElements(f, 0));
+    std::size_t held = 0;
+    std::string written = SpilledFact(f, &held);
+    EXPECT_LT(held, (1u << 20) + 64);
+    EXPECT_TRUE(written == expected);
+}
+
+TEST_F(TermFactsWalkTest, SetFactsAreTheFactsOfEachFormula) {
+    // The term tool's loop over a formula set clears each fact's marks through the writer's
+    // record: the same bytes as the public calls one formula at a time, in order, no mark left
+    // behind, and formulas that share atoms (and $true, which the listing walk passes by) each
+    // list them again.
+    const char* const texts[] = {
+        "fof(a1, axiom, p(f(a), b)).",
+        "fof(a2, axiom, (p(f(a), b) & ~ q(b)) | $true).",
+        "fof(a3, axiom, ! [X] : (q(X) => p(f(X), f(a)))).",
+        "fof(a4, axiom, $true).",
+        "fof(a5, axiom, ~ ~ q(b)).",
+    };
+    std::string input;
+    std::string expected;
+    for (const char* text : texts) {
+        input += Str(text, "\n");
+    }
+    Scanner* in = Scan(input);
+    FormulaAndClauseSetParse(in, state->input_clauses, state->input_formulas, bank, nullptr);
+    DestroyScanner(in);
+    for (WFormula* w = state->input_formulas->anchor->succ; w != state->input_formulas->anchor;
+         w = w->succ) {
+        expected += Str("terms(", w->info->name, ",[", Fact(w->tformula), "]).\n");
+        TBRecUnMarkTerm(w->tformula);
+    }
+    FactNames names;
+    OutBuffer facts;
+    std::string written = CaptureText([&](FILE* out) {
+        // A block of 1 byte hands the text out after every fact.
+        TBPrintFormulaSetFacts(facts, bank, state->input_formulas, names, 1, out);
+    });
+    EXPECT_EQ(written, expected);
+    EXPECT_NE(expected.find("terms(a4,[])."), std::string::npos);
+    for (WFormula* w = state->input_formulas->anchor->succ; w != state->input_formulas->anchor;
+         w = w->succ) {
+        EXPECT_FALSE(AnyMarked(w->tformula));
+    }
 }
 
 TEST(OutBufferTest, GathersPiecesAndWritesThemOnce) {
