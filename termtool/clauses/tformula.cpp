@@ -222,16 +222,24 @@ bool continueOrClose(Scanner* in, std::vector<Frame>& stack, bool more, TFormula
 
 /// Reads the prefix operators and quantifiers of a unitary/elementary formula, pushing their
 /// frames, up to an opening bracket (returns null, after pushing a bracketed kStart frame in
-/// TSTP and a kParen frame in TPTP) or an atom (returns it).
+/// TSTP and a kParen frame in TPTP) or an atom (returns it, negated when "~" stands right
+/// before it).
 /// It runs for every unitary formula: inlined into both parsers, it costs no call.
 template <bool tstp>
 [[gnu::always_inline]] inline TFormula* parsePrefix(Scanner* in,
                                                     TermBank* bank,
                                                     std::vector<Frame>& stack,
                                                     std::vector<TermCell*>& vars) {
+    bool negated = false;
     for (;;) {
         if (TestInpTok(in, TokTilde)) {
             NextToken(in);
+            if (!TestInpTok(in, TokTilde | TokBang | TokQuestion | TokOpenParen)) {
+                // "~ atom", the common negation: its $not cell is made right after the atom,
+                // as a frame would make it, without the frame's push and reduction.
+                negated = true;
+                break;
+            }
             pushFrame(stack, FrameKind::kNeg, 0, nullptr, 0, 0);
         } else if (TestInpTok(in, TokBang | TokQuestion)) {
             size_t first = vars.size();
@@ -246,9 +254,11 @@ template <bool tstp>
             }
             return nullptr;
         } else {
-            return parseAtom(in, bank);
+            break;
         }
     }
+    TFormula* atom = parseAtom(in, bank);
+    return negated ? parsedCell<1>(bank, bank->sig->not_code, atom, nullptr) : atom;
 }
 
 /// The variable of a list item that is one variable token (an upper-case or "_" identifier
