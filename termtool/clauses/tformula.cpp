@@ -194,7 +194,8 @@ template <long arity>
     for (size_t i = f.first + f.count; i > f.first; i--) {
         body = parsedCell<2>(bank, f.op, vars[i - 1], body);
     }
-    vars.resize(f.first);
+    // Only drops the frame's variables: resize would also carry the code that grows the vector.
+    vars.erase(vars.begin() + static_cast<std::ptrdiff_t>(f.first), vars.end());
     return body;
 }
 
