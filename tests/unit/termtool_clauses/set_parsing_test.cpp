@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clause_test_util.h"
+#include "termtool/clauses/formula.h"
 
 namespace clause_test {
 namespace {
@@ -170,6 +171,89 @@ TEST_F(SetParsingTest, IncludedFileMustEndAfterItsStatements) {
                   b,
                   ":2:(Column 1):(just read 'stray'): No token (probably ",
                   "EOF) expected, but Identifier not terminating in a number read \n"));
+}
+
+TEST_F(SetParsingTest, FofStatementsAreReadAsWFormulaParseReadsThem) {
+    // The set reader reads fof statements itself: each record must be the one WFormulaParse
+    // makes of the same statement, in either formula representation.
+    dir.WriteFile(
+        "a.p",
+        "fof(a1, axiom, p(X)).\n"
+        "  fof(\"b 2\", negated_conjecture, ! [X] : (q(X) | ~ p(X)), file('f.p', b2), [x]).\n"
+        "fof(3, hypothesis, p(X)).\n");
+    int saved_encoding = FormulaTermEncoding;
+    for (int encoding : {1, 0}) {
+        SCOPED_TRACE(encoding);
+        FormulaTermEncoding = encoding;
+        ProofStateFree(state);
+        SetUp();
+        EXPECT_EQ(Read("a.p"), 3);
+        Scanner* in = CreateScanner(StreamTypeFile, dir.Path("a.p").c_str(), true, nullptr);
+        ScannerSetFormat(in, TSTPFormat);
+        FormulaSet* set = state->input_formulas;
+        for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
+            WFormula* g = WFormulaParse(in, bank);
+            EXPECT_EQ(g->ident, f->ident + 3);
+            EXPECT_EQ(g->properties, f->properties);
+            EXPECT_STREQ(g->info->name, f->info->name);
+            EXPECT_STREQ(g->info->source, f->info->source);
+            EXPECT_EQ(g->info->line, f->info->line);
+            EXPECT_EQ(g->info->column, f->info->column);
+            if (encoding == 1) {
+                EXPECT_EQ(g->tformula, f->tformula);
+            } else {
+                auto print = [](const WFormula* w) {
+                    return CaptureText(
+                        [&](FILE* out) { FormulaTPTPPrint(out, w->formula, true, false); });
+                };
+                EXPECT_EQ(print(g), print(f));
+            }
+            WFormulaFree(g);
+        }
+        EXPECT_EQ(AktTokenType(in), TokEnd);
+        DestroyScanner(in);
+    }
+    FormulaTermEncoding = saved_encoding;
+}
+
+TEST_F(SetParsingTest, DisjointVariablesHoldForEveryStatement) {
+    // With disjoint variables, the X of each statement is a variable of its own.
+    dir.WriteFile("a.p", "fof(a1, axiom, p(X)).\nfof(a2, axiom, p(X)).\n");
+    int saved = ClausesHaveDisjointVariables;
+    for (int disjoint : {0, 1}) {
+        SCOPED_TRACE(disjoint);
+        ClausesHaveDisjointVariables = disjoint;
+        ProofStateFree(state);
+        SetUp();
+        EXPECT_EQ(Read("a.p"), 2);
+        FormulaSet* set = state->input_formulas;
+        TFormula* first = set->anchor->succ->tformula;
+        TFormula* second = set->anchor->succ->succ->tformula;
+        EXPECT_EQ(first == second, disjoint == 0);
+    }
+    ClausesHaveDisjointVariables = saved;
+}
+
+TEST_F(SetParsingTest, FofInTheTptpFormatFailsAsWFormulaParseDoes) {
+    dir.WriteFile("a.p", "fof(a1, axiom, p).\n");
+    auto read = [&](bool through_set) {
+        return RunChild([&] {
+            Scanner* in = CreateScanner(StreamTypeFile, dir.Path("a.p").c_str(), true, nullptr);
+            ScannerSetFormat(in, TPTPFormat);
+            if (through_set) {
+                FormulaAndClauseSetParse(
+                    in, state->input_clauses, state->input_formulas, bank, nullptr);
+            } else {
+                WFormulaParse(in, bank);
+            }
+        });
+    };
+    ChildResult set = read(true);
+    ChildResult direct = read(false);
+    EXPECT_EQ(set.status, 2);
+    EXPECT_EQ(set.status, direct.status);
+    EXPECT_EQ(set.err, direct.err);
+    EXPECT_NE(set.err.find("input_formula"), std::string::npos) << set.err;
 }
 
 TEST_F(SetParsingTest, LopFormatReadsClausesOnly) {
