@@ -367,7 +367,10 @@ TFormula* TFormulaTSTPParseFrom(Scanner* in, TermBank* bank, bool paren, TFormul
     ParserStacks& stacks = parserStacks();
     std::vector<Frame>& stack = stacks.frames;
     std::vector<TermCell*>& vars = stacks.vars;
-    pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0);
+    // The frame of the whole formula is pushed only when an operator follows its first
+    // operand: most formulas are one unitary formula (a quantifier, a bracket), which then
+    // costs no frame.
+    bool whole_pushed = false;
     if (paren) {
         pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0, true);
     }
@@ -384,7 +387,11 @@ TFormula* TFormulaTSTPParseFrom(Scanner* in, TermBank* bank, bool paren, TFormul
         bool need_operand = false;
         while (!need_operand) {
             if (stack.empty()) {
-                return result;
+                if (whole_pushed || !TestInpTok(in, kBinaryOps)) {
+                    return result;
+                }
+                whole_pushed = true;
+                pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0);
             }
             Frame& top = stack.back();
             switch (top.kind) {
