@@ -216,6 +216,26 @@ TEST_F(SetParsingTest, FofStatementsAreReadAsWFormulaParseReadsThem) {
     FormulaTermEncoding = saved_encoding;
 }
 
+TEST_F(SetParsingTest, NamesOfEveryLengthAreCopiedWhole) {
+    // Names are copied in pieces of 16 or 8 bytes that overlap: every length around the piece
+    // sizes must come out whole.
+    std::string text;
+    std::vector<std::string> names;
+    for (std::size_t length : {1, 2, 6, 7, 8, 9, 14, 15, 16, 17, 30, 31, 32, 33, 40, 70}) {
+        std::string name = "n";
+        for (std::size_t i = 1; i < length; i++) {
+            name += static_cast<char>('a' + i % 26);
+        }
+        names.push_back(name);
+        text += Str("fof(", name, ", axiom, p).\n");
+    }
+    names.push_back("\"a quoted name\"");
+    text += "fof(\"a quoted name\", axiom, p).\n";
+    dir.WriteFile("a.p", text);
+    EXPECT_EQ(Read("a.p"), static_cast<long>(names.size()));
+    EXPECT_EQ(FormulaNames(), names);
+}
+
 TEST_F(SetParsingTest, DisjointVariablesHoldForEveryStatement) {
     // With disjoint variables, the X of each statement is a variable of its own.
     dir.WriteFile("a.p", "fof(a1, axiom, p(X)).\nfof(a2, axiom, p(X)).\n");
