@@ -29,6 +29,18 @@ protected:
         return n;
     }
 
+    /// Reads `name` afresh with the reader setting `setting` (a global of the clause layer) at
+    /// `value`: a new proof state, the setting restored afterwards.
+    long ReadWith(int& setting, int value, const std::string& name) {
+        int saved = setting;
+        setting = value;
+        ProofStateFree(state);
+        SetUp();
+        long n = Read(name);
+        setting = saved;
+        return n;
+    }
+
     std::vector<std::string> FormulaNames() const {
         std::vector<std::string> names;
         FormulaSet* set = state->input_formulas;
@@ -184,10 +196,8 @@ TEST_F(SetParsingTest, FofStatementsAreReadAsWFormulaParseReadsThem) {
     int saved_encoding = FormulaTermEncoding;
     for (int encoding : {1, 0}) {
         SCOPED_TRACE(encoding);
+        EXPECT_EQ(ReadWith(FormulaTermEncoding, encoding, "a.p"), 3);
         FormulaTermEncoding = encoding;
-        ProofStateFree(state);
-        SetUp();
-        EXPECT_EQ(Read("a.p"), 3);
         Scanner* in = CreateScanner(StreamTypeFile, dir.Path("a.p").c_str(), true, nullptr);
         ScannerSetFormat(in, TSTPFormat);
         FormulaSet* set = state->input_formulas;
@@ -239,19 +249,14 @@ TEST_F(SetParsingTest, NamesOfEveryLengthAreCopiedWhole) {
 TEST_F(SetParsingTest, DisjointVariablesHoldForEveryStatement) {
     // With disjoint variables, the X of each statement is a variable of its own.
     dir.WriteFile("a.p", "fof(a1, axiom, p(X)).\nfof(a2, axiom, p(X)).\n");
-    int saved = ClausesHaveDisjointVariables;
     for (int disjoint : {0, 1}) {
         SCOPED_TRACE(disjoint);
-        ClausesHaveDisjointVariables = disjoint;
-        ProofStateFree(state);
-        SetUp();
-        EXPECT_EQ(Read("a.p"), 2);
+        EXPECT_EQ(ReadWith(ClausesHaveDisjointVariables, disjoint, "a.p"), 2);
         FormulaSet* set = state->input_formulas;
         TFormula* first = set->anchor->succ->tformula;
         TFormula* second = set->anchor->succ->succ->tformula;
         EXPECT_EQ(first == second, disjoint == 0);
     }
-    ClausesHaveDisjointVariables = saved;
 }
 
 TEST_F(SetParsingTest, FofInTheTptpFormatFailsAsWFormulaParseDoes) {
