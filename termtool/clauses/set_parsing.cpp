@@ -190,7 +190,8 @@ long FormulaAndClauseSetParse(Scanner* in,
             FormulaSetFree(inc_formulas);
         } else if (kind == StatementKind::kFOF && ScannerGetFormat(in) != TPTPFormat) {
             // WFormulaParse's steps for a fof statement, inline (every statement of most files
-            // comes here): the keyword was recognised above, and the format is not LOP.
+            // comes here), without testing the keyword again. LOP input never comes here, and
+            // "fof" in the TPTP format goes to WFormulaParse, which refuses it.
             if (ClausesHaveDisjointVariables) {
                 VarBankClearExtNamesNoReset(terms->vars);
             }
