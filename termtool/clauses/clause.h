@@ -443,6 +443,21 @@ inline uint32_t readDerivedSuffix(Scanner* in, uint32_t type) {
     return readDerivedSuffix(in, kRoleWords[index].type);
 }
 
+/// Copies the `bytes` bytes at `from` to `to`, inline for up to 32 bytes (statement names are
+/// that short): two fixed-size copies that may overlap cover any length from 8 or 16 on, so
+/// that no byte outside either text is read or written and no call is made.
+[[gnu::always_inline]] inline void copyShortText(char* to, const char* from, std::size_t bytes) {
+    if (bytes >= 16 && bytes <= 32) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + bytes - 16, from + bytes - 16, 16);
+    } else if (bytes >= 8 && bytes < 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + bytes - 8, from + bytes - 8, 8);
+    } else {
+        std::memcpy(to, from, bytes);
+    }
+}
+
 /// parseStatementInfo, inlined.
 [[gnu::always_inline]] inline ClauseInfo* readStatementInfo(Scanner* in,
                                                             StatementStart& start,
@@ -460,8 +475,8 @@ inline uint32_t readDerivedSuffix(Scanner* in, uint32_t type) {
         std::size_t name_bytes = static_cast<std::size_t>(termtool::lib::DStrLen(name)) + 1;
         std::size_t bytes = sizeof(ClauseInfo) + name_bytes;
         info = static_cast<ClauseInfo*>(termtool::lib::SizeClassAlloc(bytes));
-        info->name =
-            static_cast<char*>(std::memcpy(info + 1, termtool::lib::DStrView(name), name_bytes));
+        info->name = reinterpret_cast<char*>(info + 1);
+        copyShortText(info->name, termtool::lib::DStrView(name), name_bytes);
         info->source = source != nullptr ? source->string : nullptr;
         info->line = start.line;
         info->column = start.column;

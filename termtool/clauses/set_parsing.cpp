@@ -12,6 +12,7 @@
 #include "termtool/lib/output.h"
 #include "termtool/lib/scanner.h"
 #include "termtool/lib/term_bank.h"
+#include "termtool/lib/var_bank.h"
 
 namespace termtool::clauses {
 
@@ -19,8 +20,8 @@ using namespace termtool::lib;
 
 namespace {
 
-/// What a statement keyword starts.
-enum class StatementKind { kNone, kInclude, kFormula, kClause };
+/// What a statement keyword starts: kFOF is a formula statement of the keyword "fof".
+enum class StatementKind { kNone, kInclude, kFormula, kFOF, kClause };
 
 /// The statement the current token starts: the keywords "include", "input_formula|fof" and
 /// "input_clause|cnf", told apart by their length first so that no word list is read.
@@ -32,7 +33,7 @@ StatementKind statementKindOf(Scanner* in) {
     switch (DStrLen(tok->literal)) {
         case 3:
             if (TokenIsWord(tok, "fof")) {
-                return StatementKind::kFormula;
+                return StatementKind::kFOF;
             }
             return TokenIsWord(tok, "cnf") ? StatementKind::kClause : StatementKind::kNone;
         case 7:
@@ -187,7 +188,18 @@ long FormulaAndClauseSetParse(Scanner* in,
             FormulaSetInsertSet(formulas, inc_formulas);
             ClauseSetFree(inc_clauses);
             FormulaSetFree(inc_formulas);
-        } else if (kind == StatementKind::kFormula) {
+        } else if (kind == StatementKind::kFOF && ScannerGetFormat(in) != TPTPFormat) {
+            // WFormulaParse's steps for a fof statement, inline (every statement of most files
+            // comes here), without testing the keyword again. LOP input never comes here, and
+            // "fof" in the TPTP format goes to WFormulaParse, which refuses it.
+            if (ClausesHaveDisjointVariables) {
+                VarBankClearExtNamesNoReset(terms->vars);
+            }
+            StatementStart start = statementStartAt(in);
+            NextToken(in);
+            FormulaSetInsert(formulas, readFOFStatementAfterKeyword(in, terms, start));
+            count++;
+        } else if (kind == StatementKind::kFormula || kind == StatementKind::kFOF) {
             FormulaSetInsert(formulas, WFormulaParse(in, terms));
             count++;
         } else {

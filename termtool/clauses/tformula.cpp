@@ -194,7 +194,8 @@ template <long arity>
     for (size_t i = f.first + f.count; i > f.first; i--) {
         body = parsedCell<2>(bank, f.op, vars[i - 1], body);
     }
-    vars.resize(f.first);
+    // Only drops the frame's variables: resize would also carry the code that grows the vector.
+    vars.erase(vars.begin() + static_cast<std::ptrdiff_t>(f.first), vars.end());
     return body;
 }
 
@@ -222,16 +223,24 @@ bool continueOrClose(Scanner* in, std::vector<Frame>& stack, bool more, TFormula
 
 /// Reads the prefix operators and quantifiers of a unitary/elementary formula, pushing their
 /// frames, up to an opening bracket (returns null, after pushing a bracketed kStart frame in
-/// TSTP and a kParen frame in TPTP) or an atom (returns it).
+/// TSTP and a kParen frame in TPTP) or an atom (returns it, negated when "~" stands right
+/// before it).
 /// It runs for every unitary formula: inlined into both parsers, it costs no call.
 template <bool tstp>
 [[gnu::always_inline]] inline TFormula* parsePrefix(Scanner* in,
                                                     TermBank* bank,
                                                     std::vector<Frame>& stack,
                                                     std::vector<TermCell*>& vars) {
+    bool negated = false;
     for (;;) {
         if (TestInpTok(in, TokTilde)) {
             NextToken(in);
+            if (!TestInpTok(in, TokTilde | TokBang | TokQuestion | TokOpenParen)) {
+                // "~ atom", the common negation: its $not cell is made right after the atom,
+                // as a frame would make it, without the frame's push and reduction.
+                negated = true;
+                break;
+            }
             pushFrame(stack, FrameKind::kNeg, 0, nullptr, 0, 0);
         } else if (TestInpTok(in, TokBang | TokQuestion)) {
             size_t first = vars.size();
@@ -246,9 +255,11 @@ template <bool tstp>
             }
             return nullptr;
         } else {
-            return parseAtom(in, bank);
+            break;
         }
     }
+    TFormula* atom = parseAtom(in, bank);
+    return negated ? parsedCell<1>(bank, bank->sig->not_code, atom, nullptr) : atom;
 }
 
 /// The variable of a list item that is one variable token (an upper-case or "_" identifier
@@ -356,7 +367,10 @@ TFormula* TFormulaTSTPParseFrom(Scanner* in, TermBank* bank, bool paren, TFormul
     ParserStacks& stacks = parserStacks();
     std::vector<Frame>& stack = stacks.frames;
     std::vector<TermCell*>& vars = stacks.vars;
-    pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0);
+    // The frame of the whole formula is pushed only when an operator follows its first
+    // operand: most formulas are one unitary formula (a quantifier, a bracket), which then
+    // costs no frame.
+    bool whole_pushed = false;
     if (paren) {
         pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0, true);
     }
@@ -373,7 +387,11 @@ TFormula* TFormulaTSTPParseFrom(Scanner* in, TermBank* bank, bool paren, TFormul
         bool need_operand = false;
         while (!need_operand) {
             if (stack.empty()) {
-                return result;
+                if (whole_pushed || !TestInpTok(in, kBinaryOps)) {
+                    return result;
+                }
+                whole_pushed = true;
+                pushFrame(stack, FrameKind::kStart, 0, nullptr, 0, 0);
             }
             Frame& top = stack.back();
             switch (top.kind) {

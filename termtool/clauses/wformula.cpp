@@ -19,14 +19,6 @@ int64_t global_formula_counter = INT64_MIN;
 
 namespace {
 
-/// Role words of fof statements (no "theorem").
-constexpr RoleWordSet kFOFRoles = RoleWordSetOf(
-    "axiom|definition|knowledge|assumption|hypothesis|conjecture|negated_conjecture|lemma|"
-    "unknown|plain");
-
-/// Statement names: an identifier, a double-quoted string or an integer.
-constexpr TokenType kNameTokens = TokIdent | TokIdentNum | TokDQString | TokInteger;
-
 /// Numbers as written in names: a negative identity counts from the smallest value (the first
 /// formula is 1).
 int64_t printedIdent(int64_t ident) {
@@ -45,39 +37,24 @@ void printFormulaBody(FILE* out, const WFormula* form, bool fullterms) {
     }
 }
 
-static_assert(sizeof(WFormula) == 4 * 2 + 8 * 8, "newWFormula writes every field of WFormula");
-
-/// A new wrapped formula with a new identity, every field written once (a record cleared
-/// first and then filled would be written twice; this runs once per statement). Takes one
+/// A new wrapped pointer formula with a new identity (newTermWFormula's fields), taking one
 /// reference to `formula`.
-[[gnu::always_inline]] inline WFormula* newWFormula(TermBank* terms,
-                                                    Formula* formula,
-                                                    TFormula* tformula) {
-    auto* form = static_cast<WFormula*>(SizeClassAlloc(sizeof(WFormula)));
-    form->properties = 0;
-    form->ident = ++global_formula_counter;
-    form->terms = terms;
-    form->info = nullptr;
+WFormula* newPointerWFormula(TermBank* terms, Formula* formula) {
+    WFormula* form = newTermWFormula(terms, nullptr);
     form->formula = formula;
     if (formula != nullptr) {
         formula->refcount++;
     }
-    form->tformula = tformula;
-    form->set = nullptr;
-    form->pred = nullptr;
-    form->succ = nullptr;
     return form;
 }
 
-/// The formula of a statement, in the representation FormulaTermEncoding selects, wrapped
-/// (inlined into the statement parsers: it runs once per statement).
-[[gnu::always_inline]] inline WFormula* parseWrapped(Scanner* in, TermBank* terms, bool tstp) {
+/// The formula of an input_formula statement, in the representation FormulaTermEncoding
+/// selects, wrapped.
+WFormula* parseWrappedTPTP(Scanner* in, TermBank* terms) {
     if (FormulaTermEncoding == 0) {
-        Formula* formula = tstp ? FormulaTSTPParse(in, terms) : FormulaTPTPParse(in, terms);
-        return newWFormula(terms, formula, nullptr);
+        return newPointerWFormula(terms, FormulaTPTPParse(in, terms));
     }
-    TFormula* tform = tstp ? TFormulaTSTPParse(in, terms) : TFormulaTPTPParse(in, terms);
-    return newWFormula(terms, nullptr, tform);
+    return newTermWFormula(terms, TFormulaTPTPParse(in, terms));
 }
 
 /// fof(name, role, formula[, source[, useful_info]]): WFormulaTSTPParse, inlined into the
@@ -85,34 +62,25 @@ static_assert(sizeof(WFormula) == 4 * 2 + 8 * 8, "newWFormula writes every field
 [[gnu::always_inline]] inline WFormula* parseTSTPStatement(Scanner* in, TermBank* terms) {
     StatementStart start = statementStartAt(in);
     AcceptWord(in, "fof");
-    AcceptInpTok(in, TokOpenParen);
-    ClauseInfo* info = readStatementInfo(in, start, kNameTokens);
-    AcceptInpTok(in, TokComma);
-    uint32_t role = readTSTPRole(in, kFOFRoles);
-    AcceptInpTok(in, TokComma);
-    WFormula* form = parseWrapped(in, terms, true);
-    if (TestInpTok(in, TokComma)) {  // most statements have no source: no call for them
-        skipTSTPSourceAndInfo(in);
-    }
-    AcceptInpTok(in, TokCloseParen);
-    AcceptInpTok(in, TokFullstop);
-    form->properties = ClauseInitial | role;
-    form->info = info;
-    return form;
+    return readFOFStatementAfterKeyword(in, terms, start);
 }
 
 }  // namespace
+
+WFormula* parsePointerFormulaTSTP(Scanner* in, TermBank* terms) {
+    return newPointerWFormula(terms, FormulaTSTPParse(in, terms));
+}
 
 WFormula* DefaultWFormulaAlloc() {
     return SizeClassNew<WFormula>();
 }
 
 WFormula* WFormulaAlloc(TermBank* terms, Formula* formula) {
-    return newWFormula(terms, formula, nullptr);
+    return newPointerWFormula(terms, formula);
 }
 
 WFormula* WTFormulaAlloc(TermBank* terms, TFormula* tformula) {
-    return newWFormula(terms, nullptr, tformula);
+    return newTermWFormula(terms, tformula);
 }
 
 void WFormulaFree(WFormula* form) {
@@ -147,7 +115,7 @@ WFormula* WFormulaTPTPParse(Scanner* in, TermBank* terms) {
     StatementStart start = statementStartAt(in);
     AcceptWord(in, "input_formula");
     AcceptInpTok(in, TokOpenParen);
-    ClauseInfo* info = readStatementInfo(in, start, kNameTokens);
+    ClauseInfo* info = readStatementInfo(in, start, kStatementNameTokens);
     AcceptInpTok(in, TokComma);
     CheckInpId(in, "axiom|hypothesis|negated_conjecture|conjecture|lemma|unknown");
     uint32_t type = CPTypeAxiom;
@@ -160,7 +128,7 @@ WFormula* WFormulaTPTPParse(Scanner* in, TermBank* terms) {
     }
     NextToken(in);
     AcceptInpTok(in, TokComma);
-    WFormula* form = parseWrapped(in, terms, false);
+    WFormula* form = parseWrappedTPTP(in, terms);
     AcceptInpTok(in, TokCloseParen);
     AcceptInpTok(in, TokFullstop);
     form->properties = ClauseInitial | ClauseInput | type;

@@ -61,3 +61,66 @@ void WFormulaTSTPPrint(FILE* out, const WFormula* form, bool fullterms, bool com
 void WFormulaPrint(FILE* out, const WFormula* form, bool fullterms);
 
 }  // namespace termtool::clauses
+
+// The fof statement reader, inline: the set reader reads every fof statement through it, with
+// no call per statement and without testing again the keyword it has recognised. WFormulaParse
+// reads fof statements with the same steps.
+namespace termtool::clauses {
+
+/// Role words of fof statements (no "theorem").
+inline constexpr RoleWordSet kFOFRoles = RoleWordSetOf(
+    "axiom|definition|knowledge|assumption|hypothesis|conjecture|negated_conjecture|lemma|"
+    "unknown|plain");
+
+/// Statement names: an identifier, a double-quoted string or an integer.
+inline constexpr termtool::lib::TokenType kStatementNameTokens =
+    termtool::lib::TokIdent | termtool::lib::TokIdentNum | termtool::lib::TokDQString |
+    termtool::lib::TokInteger;
+
+static_assert(sizeof(WFormula) == 4 * 2 + 8 * 8, "newTermWFormula writes every field of WFormula");
+
+/// WTFormulaAlloc, every field written once (a record cleared first and then filled would be
+/// written twice; this runs once per statement).
+[[gnu::always_inline]] inline WFormula* newTermWFormula(TermBank* terms, TFormula* tformula) {
+    auto* form = static_cast<WFormula*>(termtool::lib::SizeClassAlloc(sizeof(WFormula)));
+    form->properties = 0;
+    form->ident = ++global_formula_counter;
+    form->terms = terms;
+    form->info = nullptr;
+    form->formula = nullptr;
+    form->tformula = tformula;
+    form->set = nullptr;
+    form->pred = nullptr;
+    form->succ = nullptr;
+    return form;
+}
+
+/// The formula of a TSTP statement read as a pointer formula (FormulaTermEncoding 0), wrapped.
+WFormula* parsePointerFormulaTSTP(Scanner* in, TermBank* terms);
+
+/// fof(name, role, formula[, source[, useful_info]]) from the "(" after the keyword, the
+/// statement starting at `start` (statementStartAt at the keyword, whose reference the
+/// statement's record takes over).
+[[gnu::always_inline]] inline WFormula* readFOFStatementAfterKeyword(Scanner* in,
+                                                                     TermBank* terms,
+                                                                     StatementStart& start) {
+    termtool::lib::AcceptInpTok(in, termtool::lib::TokOpenParen);
+    ClauseInfo* info = readStatementInfo(in, start, kStatementNameTokens);
+    termtool::lib::AcceptInpTok(in, termtool::lib::TokComma);
+    uint32_t role = readTSTPRole(in, kFOFRoles);
+    termtool::lib::AcceptInpTok(in, termtool::lib::TokComma);
+    WFormula* form = FormulaTermEncoding == 0
+                         ? parsePointerFormulaTSTP(in, terms)
+                         : newTermWFormula(terms, TFormulaTSTPParse(in, terms));
+    // Most statements have no source: no call for them.
+    if (termtool::lib::TestInpTok(in, termtool::lib::TokComma)) {
+        skipTSTPSourceAndInfo(in);
+    }
+    termtool::lib::AcceptInpTok(in, termtool::lib::TokCloseParen);
+    termtool::lib::AcceptInpTok(in, termtool::lib::TokFullstop);
+    form->properties = ClauseInitial | role;
+    form->info = info;
+    return form;
+}
+
+}  // namespace termtool::clauses

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clause_test_util.h"
+#include "termtool/clauses/formula.h"
 
 namespace clause_test {
 namespace {
@@ -25,6 +26,18 @@ protected:
             *rest = AktTokenType(in);
         }
         DestroyScanner(in);
+        return n;
+    }
+
+    /// Reads `name` afresh with the reader setting `setting` (a global of the clause layer) at
+    /// `value`: a new proof state, the setting restored afterwards.
+    long ReadWith(int& setting, int value, const std::string& name) {
+        int saved = setting;
+        setting = value;
+        ProofStateFree(state);
+        SetUp();
+        long n = Read(name);
+        setting = saved;
         return n;
     }
 
@@ -170,6 +183,102 @@ TEST_F(SetParsingTest, IncludedFileMustEndAfterItsStatements) {
                   b,
                   ":2:(Column 1):(just read 'stray'): No token (probably ",
                   "EOF) expected, but Identifier not terminating in a number read \n"));
+}
+
+TEST_F(SetParsingTest, FofStatementsAreReadAsWFormulaParseReadsThem) {
+    // The set reader reads fof statements itself: each record must be the one WFormulaParse
+    // makes of the same statement, in either formula representation.
+    dir.WriteFile(
+        "a.p",
+        "fof(a1, axiom, p(X)).\n"
+        "  fof(\"b 2\", negated_conjecture, ! [X] : (q(X) | ~ p(X)), file('f.p', b2), [x]).\n"
+        "fof(3, hypothesis, p(X)).\n");
+    int saved_encoding = FormulaTermEncoding;
+    for (int encoding : {1, 0}) {
+        SCOPED_TRACE(encoding);
+        EXPECT_EQ(ReadWith(FormulaTermEncoding, encoding, "a.p"), 3);
+        FormulaTermEncoding = encoding;
+        Scanner* in = CreateScanner(StreamTypeFile, dir.Path("a.p").c_str(), true, nullptr);
+        ScannerSetFormat(in, TSTPFormat);
+        FormulaSet* set = state->input_formulas;
+        for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
+            WFormula* g = WFormulaParse(in, bank);
+            EXPECT_EQ(g->ident, f->ident + 3);
+            EXPECT_EQ(g->properties, f->properties);
+            EXPECT_STREQ(g->info->name, f->info->name);
+            EXPECT_STREQ(g->info->source, f->info->source);
+            EXPECT_EQ(g->info->line, f->info->line);
+            EXPECT_EQ(g->info->column, f->info->column);
+            if (encoding == 1) {
+                EXPECT_EQ(g->tformula, f->tformula);
+            } else {
+                auto print = [](const WFormula* w) {
+                    return CaptureText(
+                        [&](FILE* out) { FormulaTPTPPrint(out, w->formula, true, false); });
+                };
+                EXPECT_EQ(print(g), print(f));
+            }
+            WFormulaFree(g);
+        }
+        EXPECT_EQ(AktTokenType(in), TokEnd);
+        DestroyScanner(in);
+    }
+    FormulaTermEncoding = saved_encoding;
+}
+
+TEST_F(SetParsingTest, NamesOfEveryLengthAreCopiedWhole) {
+    // Names are copied in pieces of 16 or 8 bytes that overlap: every length around the piece
+    // sizes must come out whole.
+    std::string text;
+    std::vector<std::string> names;
+    for (std::size_t length : {1, 2, 6, 7, 8, 9, 14, 15, 16, 17, 30, 31, 32, 33, 40, 70}) {
+        std::string name = "n";
+        for (std::size_t i = 1; i < length; i++) {
+            name += static_cast<char>('a' + i % 26);
+        }
+        names.push_back(name);
+        text += Str("fof(", name, ", axiom, p).\n");
+    }
+    names.push_back("\"a quoted name\"");
+    text += "fof(\"a quoted name\", axiom, p).\n";
+    dir.WriteFile("a.p", text);
+    EXPECT_EQ(Read("a.p"), static_cast<long>(names.size()));
+    EXPECT_EQ(FormulaNames(), names);
+}
+
+TEST_F(SetParsingTest, DisjointVariablesHoldForEveryStatement) {
+    // With disjoint variables, the X of each statement is a variable of its own.
+    dir.WriteFile("a.p", "fof(a1, axiom, p(X)).\nfof(a2, axiom, p(X)).\n");
+    for (int disjoint : {0, 1}) {
+        SCOPED_TRACE(disjoint);
+        EXPECT_EQ(ReadWith(ClausesHaveDisjointVariables, disjoint, "a.p"), 2);
+        FormulaSet* set = state->input_formulas;
+        TFormula* first = set->anchor->succ->tformula;
+        TFormula* second = set->anchor->succ->succ->tformula;
+        EXPECT_EQ(first == second, disjoint == 0);
+    }
+}
+
+TEST_F(SetParsingTest, FofInTheTptpFormatFailsAsWFormulaParseDoes) {
+    dir.WriteFile("a.p", "fof(a1, axiom, p).\n");
+    auto read = [&](bool through_set) {
+        return RunChild([&] {
+            Scanner* in = CreateScanner(StreamTypeFile, dir.Path("a.p").c_str(), true, nullptr);
+            ScannerSetFormat(in, TPTPFormat);
+            if (through_set) {
+                FormulaAndClauseSetParse(
+                    in, state->input_clauses, state->input_formulas, bank, nullptr);
+            } else {
+                WFormulaParse(in, bank);
+            }
+        });
+    };
+    ChildResult set = read(true);
+    ChildResult direct = read(false);
+    EXPECT_EQ(set.status, 2);
+    EXPECT_EQ(set.status, direct.status);
+    EXPECT_EQ(set.err, direct.err);
+    EXPECT_NE(set.err.find("input_formula"), std::string::npos) << set.err;
 }
 
 TEST_F(SetParsingTest, LopFormatReadsClausesOnly) {

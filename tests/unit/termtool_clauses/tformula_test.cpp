@@ -51,6 +51,18 @@ TEST_F(TFormulaTest, GrammarsNestAndStopWhereTheyShould) {
         // The quantifier body is unitary: the disjunction is outside it.
         {"tstp quantifier scope", "! [Z] : h(Z) | t", TSTPFormat, "(![X3]:h(X3)|t)", TokEnd},
         {"tstp negation", "~ ~ p", TSTPFormat, "~(~(p))", TokEnd},
+        // A negated atom is made at once; it is an operand like any unitary formula.
+        {"tstp negated atoms in a chain",
+         "~ p | ~ a = b | ~ q",
+         TSTPFormat,
+         "((~(p)|~(a=b))|~(q))",
+         TokEnd},
+        {"tstp negated atom then implication stops",
+         "~ p => q => r",
+         TSTPFormat,
+         "(~(p)=>q)",
+         TokImplies},
+        {"tstp negated bracket", "~ (p & q) | r", TSTPFormat, "(~((p&q))|r)", TokEnd},
         {"tstp brackets",
          "((p) <=> (q <~> (r ~& (s ~| t))))",
          TSTPFormat,
@@ -87,6 +99,7 @@ TEST_F(TFormulaTest, GrammarsNestAndStopWhereTheyShould) {
         // TPTP: right-nested, all operators of equal strength.
         {"tptp right nesting", "p => q => r", TPTPFormat, "(p=>(q=>r))", TokEnd},
         {"tptp equal strength", "p | q & r", TPTPFormat, "(p|(q&r))", TokEnd},
+        {"tptp negated atoms", "~ p => ~ ~ q | r", TPTPFormat, "(~(p)=>(~(~(q))|r))", TokEnd},
         {"tptp elementary quantifier body",
          "! [W] : m(W) | q",
          TPTPFormat,
