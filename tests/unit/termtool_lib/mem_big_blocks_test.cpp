@@ -22,11 +22,7 @@ namespace {
 
 using tests::support::RunChild;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMapping = false;  // sanitizer builds take every big block from calloc
-#else
-constexpr bool kMapping = true;
-#endif
+constexpr bool kMapping = testing::kBigBlocksMapped;
 
 constexpr std::size_t kMB = 1024 * 1024;
 

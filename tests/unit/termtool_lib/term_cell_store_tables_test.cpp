@@ -8,15 +8,12 @@
 #include "termtool/lib/memory.h"
 #include "termtool/lib/term_cell_store.h"
 #include "termtool/lib/terms.h"
+#include "tests/unit/termtool_lib/big_blocks_util.h"
 
 namespace termtool::lib {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMapping = false;  // sanitizer builds take every big block from calloc
-#else
-constexpr bool kMapping = true;
-#endif
+constexpr bool kMapping = testing::kBigBlocksMapped;
 
 constexpr std::size_t kFirstTableBytes =
     static_cast<std::size_t>(TermCellStoreBuckets) * sizeof(TermTree);
