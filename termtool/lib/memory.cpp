@@ -72,25 +72,20 @@ std::vector<char*>& chunks() {
     return *all;
 }
 
-void* newSharedBlock(std::size_t bytes);
 char* carveRoomChunk(std::size_t* bytes);
+char* carveTopChunk(std::size_t* bytes);
 
 // The chunk blocks are carved from (its free part and count are in mem_arena).
 ChunkHeader* arena_chunk = nullptr;
-// Size of the next chunk to take: chunks grow so that a program with many records takes few.
-[[maybe_unused]] std::size_t next_chunk_bytes = kMemFirstChunkBytes;
+// Size of the next chunk of a mapping of its own (taken only when the shared pages give none):
+// such chunks grow so that a program with many records takes few.
+[[maybe_unused]] std::size_t next_chunk_bytes = kMemHugePageBytes;
 
 bool inChunk(const char* chunk, const void* block) {
     auto* b = static_cast<const char*>(block);
     return b >= chunk && b < chunk + reinterpret_cast<const ChunkHeader*>(chunk)->bytes;
 }
 
-// A new chunk of `bytes` from the system, registered and made the arena. A chunk of huge-page
-// size or more is a mapping of its own of whole huge pages on a huge-page boundary, advised
-// for huge pages (the advice may be ignored, which changes nothing else): no address space is
-// spent on aligning it, and no page of it is touched before a block is carved there.
-// When the system cannot give that much, the chunk has the first size and the growth starts
-// over: memory runs out only when a chunk of that size cannot be had, with or without the flush.
 // Makes the `bytes` at `chunk` (from `source`) a registered chunk and the arena.
 void useChunk(char* chunk, std::size_t bytes, ChunkSource source) {
     chunks().push_back(chunk);
@@ -102,20 +97,21 @@ void useChunk(char* chunk, std::size_t bytes, ChunkSource source) {
     mem_arena = MemArena{chunk + kChunkHeaderBytes, chunk + bytes, &arena_chunk->carved};
 }
 
+// A new chunk of `bytes` from the system, registered and made the arena, for when the shared
+// pages give none. A chunk of huge-page size or more is a mapping of its own of whole huge
+// pages on a huge-page boundary, advised for huge pages (the advice may be ignored, which
+// changes nothing else): no address space is spent on aligning it, and no page of it is
+// touched before a block is carved there; a smaller one comes from MemSystemMalloc.
+// When the system cannot give that much, the chunk has kMemChunkBytes and the growth starts
+// over: memory runs out only when a chunk of that size cannot be had, with or without the flush.
 [[maybe_unused]] void takeChunk(std::size_t bytes) {
     char* chunk = nullptr;
     ChunkSource source = ChunkSource::kMapping;
     if (bytes >= kMemHugePageBytes) {
         chunk = static_cast<char*>(MemSystemMapHuge(bytes));
     } else {
-        // The first chunk shares the huge page of the program's first tables and of the error
-        // reserve, which the program touches anyway: its pages cost no fault of their own.
-        chunk = static_cast<char*>(newSharedBlock(bytes));
-        source = ChunkSource::kBig;
-        if (chunk == nullptr) {
-            chunk = static_cast<char*>(MemSystemMalloc(bytes));
-            source = ChunkSource::kMalloc;
-        }
+        chunk = static_cast<char*>(MemSystemMalloc(bytes));
+        source = ChunkSource::kMalloc;
     }
     if (chunk == nullptr) {
         bytes = kMemChunkBytes;
@@ -237,22 +233,27 @@ constexpr std::uintptr_t kSmallCarveBytes = 64;
 // Big blocks keep no header: everything about one follows from its address and the size its
 // caller gives with it, so that a table of exactly one huge page takes exactly one.
 // - A block of less than a huge page is carved from a shared page: a mapping of one huge page,
-//   whose blocks are laid one after the other, each of 4 KB or more on a 4 KB boundary, each
-//   smaller one on a 64-byte boundary. The program's tables, small and large, the error
-//   reserve and the first size-class chunk thus share the few huge pages a run touches: a
-//   small table in memory of its own took a page fault for each of its 4 KB pages, and one such
-//   fault costs about as much as clearing 50 KB of a huge page. The tables that double (the old
-//   one is released once the new one is filled) share pages as well.
-//   A released block's bytes are not carved again while other blocks of its page are in use;
-//   a page none of whose blocks is in use starts over from its beginning (see pageEmptied).
+//   whose blocks are laid one after the other from its start upwards, each of 4 KB or more on a
+//   4 KB boundary, each smaller one on a 64-byte boundary. The size-class chunks are taken
+//   from its end downwards (see carveTopChunk), so that tables and chunks share the room of a
+//   page without a guess of how much of it either will need. The program's tables, small and
+//   large, the error reserve and the size-class chunks thus share the few huge pages a run
+//   touches: a small table in memory of its own took a page fault for each of its 4 KB pages,
+//   and one such fault costs about as much as clearing 50 KB of a huge page. The tables that
+//   double (the old one is released once the new one is filled) share pages as well.
+//   A released block's bytes are not carved again as a block while other blocks of its page
+//   are in use (a chunk may take them, see Hole); a page none of whose blocks and chunks is in
+//   use starts over from its beginning (see pageEmptied).
 // - A larger block has a mapping of its own of its size rounded up to whole huge pages.
 // The shared pages are listed in a small registry, which tells a carved block from one of
 // another kind; with the registry full, a smaller block comes from calloc.
 struct SharedPage {
-    char* start;       // the mapping of kMemHugePageBytes
-    char* next;        // [next, start + kMemHugePageBytes) is not handed out
-    char* dirty;       // bytes from here on were never handed out: still zero
-    std::size_t live;  // blocks carved from it and not yet released
+    char* start;  // the mapping of kMemHugePageBytes
+    char* next;   // blocks are carved upwards from here, chunks downwards from `top`:
+    char* top;    //   [next, top) is not handed out
+    char* dirty;  // [dirty, dirty_top) was never handed out: still zero
+    char* dirty_top;
+    std::size_t live;  // blocks and chunks carved from it and not yet released
 };
 
 constexpr int kMaxSharedPages = 64;
@@ -274,7 +275,7 @@ std::size_t carvedBytes(std::size_t bytes) {
 char* carvePlace(const SharedPage& page, std::size_t bytes) {
     std::uintptr_t boundary = carveBoundary(bytes);
     auto next = reinterpret_cast<std::uintptr_t>(page.next);
-    auto end = reinterpret_cast<std::uintptr_t>(page.start) + kMemHugePageBytes;
+    auto end = reinterpret_cast<std::uintptr_t>(page.top);
     std::uintptr_t place = (next + boundary - 1) & ~(boundary - 1);
     if (place > end || end - place < carvedBytes(bytes)) {
         return nullptr;
@@ -284,7 +285,7 @@ char* carvePlace(const SharedPage& page, std::size_t bytes) {
 
 // Bytes of a shared page left after a block carved at `place` (from carvePlace) of `bytes`.
 std::size_t roomAfter(const SharedPage& page, const char* place, std::size_t bytes) {
-    return static_cast<std::size_t>(page.start + kMemHugePageBytes - place) - carvedBytes(bytes);
+    return static_cast<std::size_t>(page.top - place) - carvedBytes(bytes);
 }
 
 // Whether a block of `bytes` (with kBigMappings) is carved from a shared page when there is
@@ -302,15 +303,16 @@ std::size_t mappingLength(std::size_t bytes) {
     return (bytes + kMemHugePageBytes - 1) & ~(kMemHugePageBytes - 1);
 }
 
-// The block `attempt` gives, with the one retry after the flush of the out-of-memory path.
+// The block `attempt` gives, with the one retry after the flush of the out-of-memory path
+// (whose report has the SZS status line when `with_szs_status`).
 template <typename Attempt>
-void* withRetry(Attempt attempt) {
+void* withRetry(Attempt attempt, bool with_szs_status = true) {
     void* system = attempt();
     if (system == nullptr) {
         prepareRetry();
         system = attempt();
         if (system == nullptr) {
-            outOfMemory(true);
+            outOfMemory(with_szs_status);
         }
     }
     return system;
@@ -377,6 +379,22 @@ void unmapSharedPage(SharedPage* page) {
     shared_page_count--;
 }
 
+// Registers the fresh mapping `start` (of kMemHugePageBytes) as a shared page; null when
+// `start` is null or the registry is full (the mapping then goes back).
+SharedPage* addSharedPage(char* start) {
+    if (start == nullptr) {
+        return nullptr;
+    }
+    if (shared_page_count == kMaxSharedPages) {
+        munmap(start, kMemHugePageBytes);
+        return nullptr;
+    }
+    char* end = start + kMemHugePageBytes;
+    SharedPage* page = &shared_pages[shared_page_count++];
+    *page = SharedPage{start, start, end, start, end, 0};
+    return page;
+}
+
 // A block of `bytes` (a shared size), all zero, carved from the shared page where it leaves
 // the least room (so that large rooms stay for large blocks), or from a new shared page; null
 // when the registry is full or the system gives no page.
@@ -396,19 +414,21 @@ void* carveShared(std::size_t bytes) {
         if (shared_page_count == kMaxSharedPages) {
             return nullptr;
         }
-        char* start = mapHugePages(kMemHugePageBytes);
-        if (start == nullptr) {
+        best = addSharedPage(mapHugePages(kMemHugePageBytes));
+        if (best == nullptr) {
             return nullptr;
         }
-        best = &shared_pages[shared_page_count++];
-        *best = SharedPage{start, start, start, 0};
-        place = start;
+        place = best->start;
     }
     std::size_t size = carvedBytes(bytes);
+    // Bytes of blocks or chunks released before the page started over are cleared here, where
+    // the fresh part of a page is zero without a write.
     if (place < best->dirty) {
-        // Bytes of blocks released before the page started over: cleared here, where the
-        // fresh part of a page is zero without a write.
         std::memset(place, 0, std::min(size, static_cast<std::size_t>(best->dirty - place)));
+    }
+    if (place + size > best->dirty_top) {
+        char* from = std::max(place, best->dirty_top);
+        std::memset(from, 0, static_cast<std::size_t>(place + size - from));
     }
     best->next = place + size;
     best->dirty = std::max(best->dirty, best->next);
@@ -420,13 +440,15 @@ void* carveShared(std::size_t bytes) {
 // bytes no table gets again (they are not zero), but a size-class chunk, which needs no zero
 // bytes, may (see carveRoomChunk). Doubling tables leave such blocks behind: the old table of
 // each step. A hole goes when its page starts over; past kMaxHoles a released block is not kept.
+// kMinRoomChunkBytes is also the least room between the blocks and the chunks of a page that a
+// chunk is taken from: smaller rooms are left to small tables.
 struct Hole {
     char* start;
     std::size_t bytes;
 };
 
-constexpr std::size_t kMinRoomChunkBytes = 256 * 1024;
-constexpr int kMaxHoles = 16;
+constexpr std::size_t kMinRoomChunkBytes = 32 * 1024;
+constexpr int kMaxHoles = 32;
 Hole holes[kMaxHoles];
 int hole_count = 0;
 
@@ -446,6 +468,7 @@ void dropHoles(const SharedPage* page) {
 // system.
 void pageEmptied(SharedPage* page) {
     page->next = page->start;
+    page->top = page->start + kMemHugePageBytes;
     dropHoles(page);
     for (int i = 0; i < shared_page_count; i++) {
         SharedPage* other = &shared_pages[i];
@@ -510,8 +533,7 @@ void* growInPlace(void* block, std::size_t old_bytes, std::size_t new_bytes) {
             return isSharedSize(new_bytes) ? std::realloc(block, new_bytes) : nullptr;
         }
         if (b + carvedBytes(old_bytes) == page->next && isSharedSize(new_bytes) &&
-            static_cast<std::size_t>(page->start + kMemHugePageBytes - b) >=
-                carvedBytes(new_bytes)) {
+            static_cast<std::size_t>(page->top - b) >= carvedBytes(new_bytes)) {
             page->next = b + carvedBytes(new_bytes);
             page->dirty = std::max(page->dirty, page->next);
             return block;
@@ -567,12 +589,55 @@ void reserveFree(void* block, std::size_t bytes) {
     return true;
 }();
 
-// A chunk of the largest hole, or else of the room left in the shared page that has most of
-// it (release with MemBigFree either way), its size in `bytes`; null when no hole has
-// kMinRoomChunkBytes and no page room for a chunk of that size beside the kRoomKeptForTables it
-// leaves for the tables made after it.
-constexpr std::size_t kRoomKeptForTables = 256 * 1024;
+// Bytes of a chunk taken from the top of a shared page (less where the room is smaller): small
+// enough that the room a run leaves unused at its end, in its last chunk and between the
+// blocks and the chunks of its last page, stays small; large enough that new chunks are rare.
+constexpr std::size_t kTopChunkBytes = 128 * 1024;
 
+// The whole 4 KB pages between the blocks and the chunks of `page`.
+std::size_t topRoom(const SharedPage& page) {
+    auto blocks_end =
+        (reinterpret_cast<std::uintptr_t>(page.next) + kPageBytes - 1) & ~(kPageBytes - 1);
+    auto top = reinterpret_cast<std::uintptr_t>(page.top);
+    return top > blocks_end ? top - blocks_end : 0;
+}
+
+// A chunk of up to kTopChunkBytes from the top of a shared page (release with MemBigFree), its
+// size in `bytes`: from the page whose room is the smallest that holds kMinRoomChunkBytes, so
+// that the rooms left beside tables are used up and large rooms stay for large tables; else
+// from a new shared page (through MemSystemMapHuge). Null when the system gives no page or
+// the registry is full.
+char* carveTopChunk(std::size_t* bytes) {
+    SharedPage* best = nullptr;
+    std::size_t best_room = 0;
+    for (int i = 0; i < shared_page_count; i++) {
+        std::size_t room = topRoom(shared_pages[i]);
+        if (room >= kMinRoomChunkBytes && (best == nullptr || room < best_room)) {
+            best = &shared_pages[i];
+            best_room = room;
+        }
+    }
+    if (best == nullptr) {
+        if (shared_page_count == kMaxSharedPages) {
+            return nullptr;
+        }
+        best = addSharedPage(static_cast<char*>(MemSystemMapHuge(kMemHugePageBytes)));
+        if (best == nullptr) {
+            return nullptr;
+        }
+        best_room = kMemHugePageBytes;
+    }
+    std::size_t take = std::min(best_room, kTopChunkBytes);
+    best->top -= take;
+    best->dirty_top = std::min(best->dirty_top, best->top);
+    best->live++;
+    *bytes = take;
+    return best->top;
+}
+
+// A chunk for the size classes from the shared pages (release with MemBigFree), its size in
+// `bytes`: a piece of the largest hole, else a piece of the top of a page (see carveTopChunk);
+// null when neither can be had.
 [[maybe_unused]] char* carveRoomChunk(std::size_t* bytes) {
     if (!kBigMappings) {
         return nullptr;
@@ -584,31 +649,22 @@ constexpr std::size_t kRoomKeptForTables = 256 * 1024;
         }
     }
     if (largest >= 0) {
-        Hole hole = holes[largest];
-        holes[largest] = holes[--hole_count];
-        sharedPageOf(hole.start)->live++;
-        *bytes = hole.bytes;
-        return hole.start;
+        // At most kTopChunkBytes of it, for the same reason as there: the rest stays a hole.
+        Hole& hole = holes[largest];
+        char* chunk = hole.start;
+        std::size_t take = std::min(hole.bytes, kTopChunkBytes);
+        if (hole.bytes - take >= kMinRoomChunkBytes) {
+            hole.start += take;
+            hole.bytes -= take;
+        } else {
+            take = hole.bytes;
+            hole = holes[--hole_count];
+        }
+        sharedPageOf(chunk)->live++;
+        *bytes = take;
+        return chunk;
     }
-    std::size_t most = 0;
-    for (int i = 0; i < shared_page_count; i++) {
-        const SharedPage& page = shared_pages[i];
-        auto used = reinterpret_cast<std::uintptr_t>(page.next) -
-                    reinterpret_cast<std::uintptr_t>(page.start);
-        // whole 4 KB pages from the next boundary on
-        std::size_t room = kMemHugePageBytes - ((used + kPageBytes - 1) & ~(kPageBytes - 1));
-        most = std::max(most, room);
-    }
-    if (most < kMinRoomChunkBytes + kRoomKeptForTables) {
-        return nullptr;
-    }
-    *bytes = most - kRoomKeptForTables;
-    return static_cast<char*>(carveShared(*bytes));
-}
-
-// A block of `bytes` carved from a shared page (release with MemBigFree), or null.
-void* newSharedBlock(std::size_t bytes) {
-    return kBigMappings && isSharedSize(bytes) ? carveShared(bytes) : nullptr;
+    return carveTopChunk(bytes);
 }
 
 }  // namespace
@@ -620,18 +676,38 @@ void* MemBigAlloc(std::size_t bytes) {
     return withRetry([bytes] { return newBig(bytes); });
 }
 
-void* MemBigGrow(void* block, std::size_t old_bytes, std::size_t new_bytes) {
+void* MemBigAllocSmallPages(std::size_t bytes) {
+    QOV_DCHECK(bytes < kMemHugePageBytes);
+    // A calloc block below a huge page is one MemBigFree gives back to free() (see releaseBig).
+    return SecureCalloc(bytes);
+}
+
+namespace {
+
+// MemBigGrow, whose out-of-memory report has the SZS status line when `with_szs_status`.
+void* growBig(void* block, std::size_t old_bytes, std::size_t new_bytes, bool with_szs_status) {
     QOV_DCHECK(new_bytes >= old_bytes);
     if (!kBigMappings) {
-        return withRetry([block, new_bytes] { return std::realloc(block, new_bytes); });
+        return withRetry([block, new_bytes] { return std::realloc(block, new_bytes); },
+                         with_szs_status);
     }
     if (void* grown = growInPlace(block, old_bytes, new_bytes)) {
         return grown;
     }
-    void* grown = MemBigAlloc(new_bytes);
+    void* grown = withRetry([new_bytes] { return newBig(new_bytes); }, with_szs_status);
     std::memcpy(grown, block, old_bytes);
     MemBigFree(block, old_bytes);
     return grown;
+}
+
+}  // namespace
+
+void* MemBigGrow(void* block, std::size_t old_bytes, std::size_t new_bytes) {
+    return growBig(block, old_bytes, new_bytes, true);
+}
+
+void* MemBigRealloc(void* block, std::size_t old_bytes, std::size_t new_bytes) {
+    return growBig(block, old_bytes, new_bytes, false);
 }
 
 void MemBigFree(void* block, std::size_t bytes) {
@@ -705,11 +781,11 @@ void* MemCarveBlockFromNewChunk(std::size_t size) {
 #if defined(__SANITIZE_ADDRESS__)
     return SecureMalloc(size);
 #else
-    // The rest of the old chunk (under 1032 bytes) stays unused. After the first chunk, the
-    // room a shared page has left comes before a new mapping: its huge page is touched
-    // already, a new chunk's first huge page would cost its clearing.
+    // The rest of the old chunk (under 1032 bytes) stays unused. Chunks come from the shared
+    // pages, whose huge pages the tables touch as well; mappings of their own only when no
+    // shared page can be had.
     std::size_t room = 0;
-    char* chunk = next_chunk_bytes >= kMemHugePageBytes ? carveRoomChunk(&room) : nullptr;
+    char* chunk = carveRoomChunk(&room);
     if (chunk != nullptr) {
         useChunk(chunk, room, ChunkSource::kBig);
     } else {

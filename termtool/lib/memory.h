@@ -7,15 +7,15 @@
 // block is given back with the size it was allocated with.
 // With caching on, a size whose list is empty gets its new blocks carved from chunks of the
 // system instead of one system allocation each; sanitizer builds take every block from the
-// system, so that the sanitizer sees the bounds of each. The first chunk has 64 KB, carved
-// from the shared huge page of the program's first tables (see MemBigAlloc), so that a short
-// run takes no huge page for it alone (a huge page costs its 2 MB cleared, whatever part is
-// used). A later chunk is the room a shared huge page has left, when it has enough (its page
-// is touched already), but for 256 KB kept for the tables made after it; else a mapping of
-// its own: one huge page of 2 MB first, each one after it twice as many bytes up to 8 MB.
-// Chunks of 2 MB or more are aligned to 2 MB and asked to be backed by huge pages, so that a
-// program that keeps many small records takes one page fault per 2 MB of them. When the
-// system refuses a chunk, one of 64 KB is taken and the growth starts over from there.
+// system, so that the sanitizer sees the bounds of each. The chunks lie in the huge pages
+// that the program's tables share (see MemBigAlloc): a chunk of up to 128 KB is taken from the
+// top of such a page while its tables are carved from its bottom, or from the bytes of a table
+// released while its page is in use; a new shared page when no page has room. A run thus
+// touches no more huge pages than its records and tables fill (a huge page costs its 2 MB
+// cleared, whatever part is used), and a short run takes one. Only when no shared page can be
+// had is a chunk a mapping of its own: one huge page of 2 MB first, each one after it twice as
+// many bytes up to 8 MB, aligned to 2 MB and asked to be backed by huge pages. When the system
+// refuses such a chunk, one of 64 KB is taken and the growth starts over from there.
 #pragma once
 
 #include <sys/resource.h>
@@ -53,7 +53,7 @@ extern bool SizeClassCaching;
 
 /// Test seam: the system allocation functions used by the secure functions (malloc, realloc),
 /// and the mapping of `bytes` (whole huge pages, aligned to them; null when refused) that the
-/// size-class chunks of the huge-page sizes come from.
+/// shared pages of the size-class chunks and the chunks of their own mapping come from.
 extern void* (*MemSystemMalloc)(std::size_t size);
 extern void* (*MemSystemRealloc)(void* block, std::size_t size);
 extern void* (*MemSystemMapHuge)(std::size_t bytes);
@@ -110,14 +110,12 @@ void MemCheckBlockSize(const void* block, std::size_t size);
 /// Bytes of the chunk taken when the system refuses a larger one (the growth starts over from
 /// it).
 inline constexpr std::size_t kMemChunkBytes = 64 * 1024;
-/// Bytes of the largest chunks; every chunk after the first has twice the bytes of the one
-/// before, at least one huge page and up to this size.
+/// Bytes of the largest chunks of a mapping of their own; each such chunk has twice the bytes of
+/// the one before, at least one huge page and up to this size.
 inline constexpr std::size_t kMemMaxChunkBytes = 8 * 1024 * 1024;
-/// Chunks of at least this size are aligned to it and advised for huge pages.
+/// The huge-page size: the shared pages have it, and mappings of their own are aligned to it
+/// and advised for huge pages.
 inline constexpr std::size_t kMemHugePageBytes = 2 * 1024 * 1024;
-/// Bytes of the first chunk that new cached blocks are carved from: small pages, touched as
-/// they are used.
-inline constexpr std::size_t kMemFirstChunkBytes = 64 * 1024;
 
 /// The chunk new blocks are carved from: [next, end) is still free, and `carved` is the chunk's
 /// count of blocks carved from it. All null while there is no such chunk.
@@ -213,8 +211,8 @@ void SizeClassDelete(T* record) {
 /// a page fault per 4 KB (on some systems a 4 KB fault costs as much as clearing 50 KB of a
 /// huge page). A block of a huge page or more has a mapping of its own of whole huge pages,
 /// nothing else: a table of exactly 2 MB takes one huge page. A smaller one is carved from a
-/// huge page shared with the other such blocks, with the error reserve and with the first
-/// size-class chunk: the tables of a doubling series (each released once the next is filled)
+/// huge page shared with the other such blocks, with the error reserve and with the size-class
+/// chunks: the tables of a doubling series (each released once the next is filled)
 /// share pages, and a page none of whose blocks is in use any more starts over. A table that
 /// may stay mostly empty costs nothing for its untouched part either way: fresh memory is zero
 /// until first written. With every shared page in use a smaller block comes from calloc.
@@ -229,6 +227,12 @@ inline constexpr std::size_t kMemHugeMinBytes = 256 * 1024;
 /// MemBigFree(block, bytes).
 void* MemBigAlloc(std::size_t bytes);
 
+/// A new block of `bytes` (less than kMemHugePageBytes), all zero, in memory of small pages
+/// instead of the shared huge pages (from calloc): for a table that most runs leave all but
+/// empty, whose untouched pages then cost nothing and which takes none of the room of the huge
+/// pages. Release with MemBigFree(block, bytes); failure as MemBigAlloc.
+void* MemBigAllocSmallPages(std::size_t bytes);
+
 /// Resizes a block of `old_bytes` from MemBigAlloc or MemBigGrow to `new_bytes` (not smaller):
 /// the first `old_bytes` are kept, the others are undefined. Without copying where it can: a
 /// block of its own mapping has room up to its whole huge pages and then grows in place or
@@ -237,6 +241,10 @@ void* MemBigAlloc(std::size_t bytes);
 /// content is copied to a new block and the old one is released. Returns the block to use from
 /// now on (of `new_bytes`).
 void* MemBigGrow(void* block, std::size_t old_bytes, std::size_t new_bytes);
+
+/// As MemBigGrow, but a failure ends as SecureRealloc's does (without the SZS status line): for
+/// a buffer that grew through SecureRealloc before it became a big block.
+void* MemBigRealloc(void* block, std::size_t old_bytes, std::size_t new_bytes);
 
 /// Releases a block of MemBigAlloc or MemBigGrow of `bytes` (the size it was given for; null is
 /// ignored): a mapping of its own goes back to the system at once; a shared page none of whose

@@ -63,10 +63,10 @@ constexpr std::size_t kOutBufferStart = 256 * 1024;
 }  // namespace
 
 OutBuffer::OutBuffer()
-    : m_data(static_cast<char*>(SecureMalloc(kOutBufferStart))), m_capacity(kOutBufferStart) {}
+    : m_data(static_cast<char*>(MemBigAlloc(kOutBufferStart))), m_capacity(kOutBufferStart) {}
 
 OutBuffer::~OutBuffer() {
-    std::free(m_data);
+    MemBigFree(m_data, m_capacity);
 }
 
 void OutBuffer::writeTo(std::FILE* out) {
@@ -99,7 +99,7 @@ void OutBuffer::grow(std::size_t n) {
     while (capacity - m_size < n) {
         capacity *= 2;
     }
-    m_data = static_cast<char*>(SecureRealloc(m_data, capacity));
+    m_data = static_cast<char*>(MemBigRealloc(m_data, m_capacity, capacity));
     m_capacity = capacity;
 }
 

@@ -20,7 +20,7 @@ void OutClose(FILE* out);
 
 /// Output text gathered in memory and handed to a stream with one fwrite per block, for writers
 /// that produce many small pieces (the term tool's facts): a piece costs a copy, not a library
-/// call. The buffer grows as needed (SecureRealloc: out of memory ends with status 1), so a
+/// call. The buffer grows as needed (MemBigRealloc: out of memory ends with status 1), so a
 /// piece of any length fits; what is gathered reaches a stream only through `writeTo` and
 /// `spill`. A buffer may be given a sink: the stream that a writer producing one long text
 /// spills to on the way (see `spill`), so that the memory it holds stays bounded.

@@ -91,7 +91,7 @@ Stream* CreateStream(StreamType type, const char* name_or_text, bool fail) {
     // buffer of `file`; room for the characters still ahead is kept in front of a block.
     // One byte more for the zero character after the window.
     stream->file_buffer =
-        static_cast<unsigned char*>(SecureMalloc(kMaxLookahead + kStreamFileBuffer + 1));
+        static_cast<unsigned char*>(MemBigAlloc(kMaxLookahead + kStreamFileBuffer + 1));
     stream->next = stream->file_buffer;
     stream->end = stream->file_buffer;
     stream->at_end = 0;
@@ -173,7 +173,7 @@ void DestroyStream(Stream* stream) {
         }
         verboseFileMessage("Closing ", DStrView(stream->source));
     }
-    std::free(stream->file_buffer);
+    MemBigFree(stream->file_buffer, kMaxLookahead + kStreamFileBuffer + 1);
     DStrFree(stream->source);
     SizeClassDelete(stream);
 }

@@ -58,15 +58,34 @@ TermCell* linkBalanced(TermCell* const* cells, long count) {
     return root;
 }
 
+// The first table (of TermCellStoreBuckets trees) that lies in the shared huge pages; null
+// while there is none. A program fills one term bank and keeps a few cells in its others
+// ($true and $false), so only one first table at a time takes 256 KB of the huge pages, which
+// a run clears whole whatever part of them it uses; the others lie in small pages, of which
+// they touch one or two.
+const TermTree* huge_first_table = nullptr;
+
 // `count` empty trees, zero-filled (an empty tree is a null pointer, all zero bytes). Every
-// table is a big block: the first tables of the banks share the huge page that the program's
-// other first tables take, and the larger tables of a split, filled at once, lie in huge pages.
+// table is a big block: a bank's first table shares the huge page that the program's other
+// first tables take (see huge_first_table), and the larger tables of a split, filled at once,
+// lie in huge pages.
 TermTree* allocTrees(long count) {
     static_assert(std::is_pointer_v<TermTree>);
-    return static_cast<TermTree*>(MemBigAlloc(static_cast<std::size_t>(count) * sizeof(TermTree)));
+    std::size_t bytes = static_cast<std::size_t>(count) * sizeof(TermTree);
+    if (count == TermCellStoreBuckets && huge_first_table != nullptr) {
+        return static_cast<TermTree*>(MemBigAllocSmallPages(bytes));
+    }
+    auto* trees = static_cast<TermTree*>(MemBigAlloc(bytes));
+    if (count == TermCellStoreBuckets) {
+        huge_first_table = trees;
+    }
+    return trees;
 }
 
 void freeTrees(TermTree* trees, long count) {
+    if (trees == huge_first_table) {
+        huge_first_table = nullptr;
+    }
     MemBigFree(trees, static_cast<std::size_t>(count) * sizeof(TermTree));
 }
 

@@ -22,11 +22,7 @@ namespace {
 
 using tests::support::RunChild;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMapping = false;  // sanitizer builds take every big block from calloc
-#else
-constexpr bool kMapping = true;
-#endif
+constexpr bool kMapping = testing::kBigBlocksMapped;
 
 constexpr std::size_t kMB = 1024 * 1024;
 
@@ -115,6 +111,25 @@ TEST(MemBigBlocks, NewBlocksAreZeroWritableAndPlacedBySize) {
     }
     MemBigFree(nullptr, 1);
     MemBigFree(nullptr, kMemHugeMinBytes);
+}
+
+TEST(MemBigBlocks, SmallPageBlocksAreZeroOutsideTheHugePagesAndGrow) {
+    // A table most runs leave all but empty: zero, in none of the huge pages, grown like any
+    // big block with its content kept, and given back with MemBigFree.
+    constexpr std::size_t kBytes = 256 * 1024;
+    int pages = MemBigSharedPages();
+    auto* block = static_cast<char*>(MemBigAllocSmallPages(kBytes));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(alignedTo(block, 16));
+    EXPECT_TRUE(allZero(block, kBytes));
+    EXPECT_FALSE(MemBigIsMapped(block, kBytes));
+    EXPECT_FALSE(MemBigIsShared(block, kBytes));
+    EXPECT_EQ(MemBigSharedPages(), pages);
+    fillPattern(block, kBytes);
+    auto* grown = static_cast<char*>(MemBigGrow(block, kBytes, 3 * kBytes));
+    EXPECT_TRUE(holdsPattern(grown, kBytes));
+    std::memset(grown + kBytes, 0x6b, 2 * kBytes);
+    MemBigFree(grown, 3 * kBytes);
 }
 
 TEST(MemBigBlocks, SmallTablesSharePagesAndStayApart) {
@@ -541,29 +556,39 @@ TEST(MemBigBlocks, NoMemoryForABlockEndsWithStatus1) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator ends the program itself on such a request";
 #else
+    enum class Call { kAlloc, kGrow, kRealloc };
     struct Case {
         const char* name;
+        Call call;
         std::size_t bytes;
+        bool szs_status;  // whether the report has the SZS status line
     };
 
     const Case cases[] = {
-        {"more than the address space", SIZE_MAX / 4},
-        {"a size whose huge pages do not fit", SIZE_MAX - 8},
+        {"more than the address space", Call::kAlloc, SIZE_MAX / 4, true},
+        {"a size whose huge pages do not fit", Call::kAlloc, SIZE_MAX - 8, true},
+        {"growth past the address space", Call::kGrow, SIZE_MAX / 4, true},
+        // a buffer that grew through SecureRealloc before keeps its report
+        {"realloc-style growth past the address space", Call::kRealloc, SIZE_MAX / 4, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto result = RunChild([&] {
             InitError("ondrik");
-            MemBigAlloc(c.bytes);
+            void* block = MemBigAlloc(c.call == Call::kAlloc ? c.bytes : 4096);
+            if (c.call == Call::kGrow) {
+                MemBigGrow(block, 4096, c.bytes);
+            } else if (c.call == Call::kRealloc) {
+                MemBigRealloc(block, 4096, c.bytes);
+            }
             std::puts("not reached");
         });
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, "ondrik: Out of Memory\n");
-        EXPECT_EQ(result.out.rfind("# Failure: Resource limit exceeded (memory)\n"
-                                   "# SZS status: ResourceOut\n",
-                                   0),
-                  0u)
-            << result.out;
+        std::string report = c.szs_status ? "# Failure: Resource limit exceeded (memory)\n"
+                                            "# SZS status: ResourceOut\n"
+                                          : "# Failure: Resource limit exceeded (memory)\n\n";
+        EXPECT_EQ(result.out.rfind(report, 0), 0u) << result.out;
         EXPECT_EQ(result.out.find("not reached"), std::string::npos);
     }
 #endif

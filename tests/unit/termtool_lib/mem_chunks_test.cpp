@@ -258,6 +258,67 @@ TEST_F(MemChunks, AChunkTakesTheBytesOfAReleasedTable) {
     }
 }
 
+TEST_F(MemChunks, ChunksAndTablesSharePagesFromTheirTwoEndsAndStayApart) {
+    // Chunks are taken from the top of the shared pages while tables are carved from their
+    // bottom, and tables come and go between them. A mixed run of both keeps every block and
+    // every table intact and apart, each new table zero, and puts chunks beside tables in
+    // the same huge pages.
+    constexpr std::size_t kSize = kMemMaxSize;
+    struct Table {
+        char* block;
+        std::size_t bytes;
+        char mark;
+    };
+    std::vector<char*> blocks;
+    std::vector<Table> tables;
+    unsigned state = 12345;
+    auto next = [&state](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    int beside_a_table = 0;
+    for (int step = 0; step < 6000; step++) {
+        unsigned kind = next(100);
+        if (kind < 75) {
+            auto* b = static_cast<char*>(SizeClassAlloc(kSize));
+            std::memset(b, static_cast<int>(blocks.size() & 0x7f), kSize);
+            blocks.push_back(b);
+        } else if (kind < 88 || tables.empty()) {
+            std::size_t bytes = 1 + next(200 * 1024);
+            auto* t = static_cast<char*>(MemBigAlloc(bytes));
+            ASSERT_TRUE(std::all_of(t, t + bytes, [](char c) { return c == 0; })) << step;
+            char mark = static_cast<char>(0x80 | (step & 0x7f));
+            std::memset(t, mark, bytes);
+            tables.push_back(Table{t, bytes, mark});
+        } else {
+            std::size_t i = next(static_cast<unsigned>(tables.size()));
+            MemBigFree(tables[i].block, tables[i].bytes);
+            tables[i] = tables.back();
+            tables.pop_back();
+        }
+    }
+    for (std::size_t i = 0; i < blocks.size(); i++) {
+        ASSERT_EQ(blocks[i][0], static_cast<char>(i & 0x7f));
+        ASSERT_EQ(blocks[i][kSize - 1], static_cast<char>(i & 0x7f));
+        beside_a_table += MemBigIsShared(blocks[i], 1) ? 1 : 0;
+    }
+    for (const Table& t : tables) {
+        ASSERT_EQ(t.block[0], t.mark);
+        ASSERT_EQ(t.block[t.bytes - 1], t.mark);
+    }
+    if (kCarving) {
+        EXPECT_EQ(beside_a_table, static_cast<int>(blocks.size()));
+    }
+    for (char* b : blocks) {
+        SizeClassFree(b, kSize);
+    }
+    MemFlushFreeList();
+    EXPECT_FALSE(MemIsCarvedBlock(blocks.back()));
+    for (const Table& t : tables) {
+        MemBigFree(t.block, t.bytes);
+    }
+}
+
 // A system that gives no block larger than the first chunk and no mapping of huge pages:
 // carving goes on in chunks of the first size instead of ending the program for want of one of
 // the large ones.
