@@ -114,6 +114,55 @@ inline TermCell* splayWith(TermCell* tree, Compare compare, int cmp, int& cmp_ou
     return splayBelow(tree, compare, cmp, compare(y), cmp_out);
 }
 
+}  // namespace
+
+// The order of a TermTopKeyOrder, exactly, for keys of three or more arguments in the general
+// splay: the third argument is held in the order as the first two are, and the tests of the
+// arity are gone. The cells of such a tree often agree with the key in the code and the first
+// two arguments (which pick the bucket) and differ from the third argument on, so every step
+// of a splay goes that far.
+class TermTopKeyOrderWide {
+public:
+    explicit TermTopKeyOrderWide(const TermTopKeyOrder& order)
+        : m_order(order), m_arg2(order.m_args[2]) {}
+
+    int operator()(const TermCell* t) const {
+        const TermTopKeyOrder& o = m_order;
+        auto less = [](const TermCell* a, const TermCell* b) {
+            return TermTopKeyOrder::address(a) < TermTopKeyOrder::address(b);
+        };
+        if (o.m_code != t->f_code) {
+            return o.m_code < t->f_code ? -1 : 1;
+        }
+        TermCell* const* args = t->args;
+        if (o.m_arg0 != args[0]) {
+            return less(o.m_arg0, args[0]) ? -1 : 1;
+        }
+        if (o.m_arg1 != args[1]) {
+            return less(o.m_arg1, args[1]) ? -1 : 1;
+        }
+        if (m_arg2 != args[2]) {
+            return less(m_arg2, args[2]) ? -1 : 1;
+        }
+        for (long i = 3; i < o.m_arity; ++i) {
+            if (o.m_args[i] != args[i]) {
+                return less(o.m_args[i], args[i]) ? -1 : 1;
+            }
+        }
+        TermProperties props = t->properties & o.m_mask;
+        if (o.m_props != props) {
+            return o.m_props < props ? -1 : 1;
+        }
+        return 0;
+    }
+
+private:
+    TermTopKeyOrder m_order;
+    TermCell* m_arg2;
+};
+
+namespace {
+
 // The splay for a key cell, in the top order under `mask`.
 TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask, int& cmp_out) {
     auto compare = [key, mask](const TermCell* t) { return TermTopCompare(key, t, mask); };
@@ -153,7 +202,11 @@ TermCell* TermTreeSplay(TermTree* root, const TermCell* key, TermProperties mask
 }
 
 TermCell* TermTreeSplayTopDeep(TermTree* root, const TermTopKeyOrder& order, int root_cmp, int* cmp) {
-    *root = splayWith(*root, order, root_cmp, *cmp);
+    if (order.arity() >= 3) {
+        *root = splayWith(*root, TermTopKeyOrderWide(order), root_cmp, *cmp);
+    } else {
+        *root = splayWith(*root, order, root_cmp, *cmp);
+    }
     return *cmp == 0 ? *root : nullptr;
 }
 
