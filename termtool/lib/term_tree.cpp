@@ -21,63 +21,75 @@ inline void prefetchChildren(const TermCell* cell) {
 // Splays `tree` for the key that `compare` orders against a cell (`compare(cell)` is the order
 // of the key against `cell`): the result's root is the cell equal to the key if there is one,
 // else the last cell met on the search path. `cmp_out` receives the order of the key against
-// the new root, so callers need not compare once more. `tree` must not be empty.
+// the new root, so callers need not compare once more.
 // The cells smaller than the key are gathered in a left tree, the greater ones in a right tree;
 // `left_hook` and `right_hook` are the link slots where the next cell of each is attached (the
 // right link of the left tree's largest cell, the left link of the right tree's smallest). Plain
 // pointers to link slots stand in for a header cell, so no dummy cell is cleared and no link is
 // written and read back through one.
-// `cmp` is the order of the key against `tree`, which the caller has compared already.
+// The caller has compared the key with `tree` (`cmp`, not 0) and with its child on that side
+// (`y_cmp`); the child must exist. Each cell on the path is compared once: a step compares the
+// child to choose between rotating and linking, and where it links without rotating, the child
+// becomes the current cell with the order just computed (the textbook loop compares it again).
 template <class Compare>
-inline TermCell* splayWith(TermCell* tree, Compare compare, int cmp, int& cmp_out) {
-    // From here on `cmp` is always the order of the key against `tree`.
-    if (cmp == 0) {
-        // Splaying for the root leaves the tree as it is; returning here also leaves the
-        // root's cache line unwritten (found terms are the common case of repeated input).
-        cmp_out = 0;
-        return tree;
-    }
+inline TermCell* splayBelow(TermCell* tree, Compare compare, int cmp, int y_cmp, int& cmp_out) {
     TermCell* left_root = nullptr;
     TermCell* right_root = nullptr;
     TermCell** left_hook = &left_root;
     TermCell** right_hook = &right_root;
-    while (cmp != 0) {
+    // At the top of each step `cmp` is the order of the key against `tree` (not 0) and `y_cmp`
+    // the order against `tree`'s child on that side.
+    for (;;) {
         if (cmp < 0) {
             TermCell* y = tree->left;
-            if (y == nullptr) {
-                break;
-            }
-            prefetchChildren(y);
-            if (compare(y) < 0) {
+            if (y_cmp < 0) {
                 tree->left = y->right;  // zig-zig: rotate right
                 y->right = tree;
-                tree = y;
-                if (tree->left == nullptr) {
-                    break;  // `cmp` < 0 holds for the new root as well
+                if (y->left == nullptr) {
+                    tree = y;
+                    cmp = y_cmp;
+                    break;
                 }
+                *right_hook = y;  // link right
+                right_hook = &y->left;
+                tree = y->left;
+                cmp = compare(tree);
+            } else {
+                *right_hook = tree;  // link right
+                right_hook = &tree->left;
+                tree = y;
+                cmp = y_cmp;
             }
-            *right_hook = tree;  // link right
-            right_hook = &tree->left;
-            tree = tree->left;
         } else {
             TermCell* y = tree->right;
-            if (y == nullptr) {
-                break;
-            }
-            prefetchChildren(y);
-            if (compare(y) > 0) {
+            if (y_cmp > 0) {
                 tree->right = y->left;  // zag-zag: rotate left
                 y->left = tree;
-                tree = y;
-                if (tree->right == nullptr) {
-                    break;  // `cmp` > 0 holds for the new root as well
+                if (y->right == nullptr) {
+                    tree = y;
+                    cmp = y_cmp;
+                    break;
                 }
+                *left_hook = y;  // link left
+                left_hook = &y->right;
+                tree = y->right;
+                cmp = compare(tree);
+            } else {
+                *left_hook = tree;  // link left
+                left_hook = &tree->right;
+                tree = y;
+                cmp = y_cmp;
             }
-            *left_hook = tree;  // link left
-            left_hook = &tree->right;
-            tree = tree->right;
         }
-        cmp = compare(tree);
+        if (cmp == 0) {
+            break;
+        }
+        TermCell* y = cmp < 0 ? tree->left : tree->right;
+        if (y == nullptr) {
+            break;
+        }
+        prefetchChildren(y);
+        y_cmp = compare(y);
     }
     *left_hook = tree->left;
     *right_hook = tree->right;
@@ -86,6 +98,70 @@ inline TermCell* splayWith(TermCell* tree, Compare compare, int cmp, int& cmp_ou
     cmp_out = cmp;
     return tree;
 }
+
+// `splayBelow` from the root alone: `cmp` is the order of the key against `tree`, which the
+// caller has compared already. Splaying for the root, or for a key beyond a root without a
+// child on its side, leaves the tree as it is; returning at once also leaves the root's cache
+// line unwritten (found terms are the common case of repeated input).
+template <class Compare>
+inline TermCell* splayWith(TermCell* tree, Compare compare, int cmp, int& cmp_out) {
+    TermCell* y = cmp < 0 ? tree->left : tree->right;
+    if (cmp == 0 || y == nullptr) {
+        cmp_out = cmp;
+        return tree;
+    }
+    prefetchChildren(y);
+    return splayBelow(tree, compare, cmp, compare(y), cmp_out);
+}
+
+}  // namespace
+
+// The order of a TermTopKeyOrder, exactly, for keys of three or more arguments in the general
+// splay: the third argument is held in the order as the first two are, and the tests of the
+// arity are gone. The cells of such a tree often agree with the key in the code and the first
+// two arguments (which pick the bucket) and differ from the third argument on, so every step
+// of a splay goes that far.
+class TermTopKeyOrderWide {
+public:
+    explicit TermTopKeyOrderWide(const TermTopKeyOrder& order)
+        : m_order(order), m_arg2(order.m_args[2]) {}
+
+    int operator()(const TermCell* t) const {
+        const TermTopKeyOrder& o = m_order;
+        auto less = [](const TermCell* a, const TermCell* b) {
+            return TermTopKeyOrder::address(a) < TermTopKeyOrder::address(b);
+        };
+        if (o.m_code != t->f_code) {
+            return o.m_code < t->f_code ? -1 : 1;
+        }
+        TermCell* const* args = t->args;
+        if (o.m_arg0 != args[0]) {
+            return less(o.m_arg0, args[0]) ? -1 : 1;
+        }
+        if (o.m_arg1 != args[1]) {
+            return less(o.m_arg1, args[1]) ? -1 : 1;
+        }
+        if (m_arg2 != args[2]) {
+            return less(m_arg2, args[2]) ? -1 : 1;
+        }
+        for (long i = 3; i < o.m_arity; ++i) {
+            if (o.m_args[i] != args[i]) {
+                return less(o.m_args[i], args[i]) ? -1 : 1;
+            }
+        }
+        TermProperties props = t->properties & o.m_mask;
+        if (o.m_props != props) {
+            return o.m_props < props ? -1 : 1;
+        }
+        return 0;
+    }
+
+private:
+    TermTopKeyOrder m_order;
+    TermCell* m_arg2;
+};
+
+namespace {
 
 // The splay for a key cell, in the top order under `mask`.
 TermCell* splayTermTree(TermCell* tree, const TermCell* key, TermProperties mask, int& cmp_out) {
@@ -126,7 +202,11 @@ TermCell* TermTreeSplay(TermTree* root, const TermCell* key, TermProperties mask
 }
 
 TermCell* TermTreeSplayTopDeep(TermTree* root, const TermTopKeyOrder& order, int root_cmp, int* cmp) {
-    *root = splayWith(*root, order, root_cmp, *cmp);
+    if (order.arity() >= 3) {
+        *root = splayWith(*root, TermTopKeyOrderWide(order), root_cmp, *cmp);
+    } else {
+        *root = splayWith(*root, order, root_cmp, *cmp);
+    }
     return *cmp == 0 ? *root : nullptr;
 }
 

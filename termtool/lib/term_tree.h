@@ -78,7 +78,11 @@ public:
         return 0;
     }
 
+    long arity() const { return m_arity; }
+
 private:
+    friend class TermTopKeyOrderWide;
+
     static std::uintptr_t address(const TermCell* t) { return reinterpret_cast<std::uintptr_t>(t); }
 
     long m_code;
