@@ -210,7 +210,8 @@ public:
         return writer;
     }
 
-    int run(OutBuffer& out, Signature* sig, TermCell* root, int printed_before, FactNames* names) {
+    [[gnu::always_inline]] int run(
+        OutBuffer& out, Signature* sig, TermCell* root, int printed_before, FactNames* names) {
         m_out = &out;
         m_sig = sig;
         m_names = names;
@@ -247,10 +248,24 @@ public:
                 // Codes above 1 leave out the variables (negative codes) and $true (code 1),
                 // which has no arguments and is never shown: its mark would only be set and
                 // cleared again, once for every atom of the formula.
-                for (std::size_t i = arity; i-- > 0;) {
-                    TermCell* arg = t->args[i];
+                TermCell** args = t->args;
+                for (std::size_t i = arity; i-- > 1;) {
+                    TermCell* arg = args[i];
                     if (arg->f_code > 1) {
                         listing[depth++] = arg;
+                    }
+                }
+                // The first argument is the next cell to list, so it is taken at once instead
+                // of being pushed and popped: most skipped cells (an atom's encoding, a
+                // negation) have one argument to list.
+                if (arity > 0) {
+                    TermCell* arg = args[0];
+                    if (arg->f_code > 1) {
+                        if (!TermCellQueryProp(arg, TPListedMark)) {
+                            t = arg;
+                            continue;
+                        }
+                        metMarked(arg);
                     }
                 }
             }

@@ -313,6 +313,9 @@ TEST_F(TermFactsWalkTest, UnmarkingClearsMarksThatTheLastCallDidNotSet) {
              EXPECT_EQ(Fact(Formula("q(g(b))")),
                        "\"q\", \"q(g(b))\", \"g\", \"g(b)\", \"b\", \"b\"");
          }},
+        // The atom marked by hand below its unmarked encoding cell: the listing meets it as
+        // that cell's first argument, which it takes without its stack.
+        {"the atom marked by hand", [](TFormula* f) { TermCellSetProp(f->args[0], TPListedMark); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
