@@ -217,6 +217,9 @@ public:
         m_names = names;
         m_printed = printed_before != 0;
         m_view = names->view(sig);
+        // The view in a local: the text stored between two lookups could alias the member,
+        // and the compiler would load it again for every cell.
+        const FactNames::View view = m_view;
         m_found.clear();
         forgetTexts();
         startMarks(root);
@@ -234,9 +237,9 @@ public:
         TermCell* t = root;
         while (true) {
             TermCellSetProp(t, TPListedMark);
-            const FactNames::Entry& name = entryOf(m_view, t);
+            const FactNames::Entry& name = entryOf(view, t);
             if (!skippedCell(name, t)) {
-                writeElement(t, name);  // records the mark with the element
+                writeElement(t, name, view);  // records the mark with the element
             } else {
                 m_marked.push_back(t);
                 auto arity = static_cast<std::size_t>(t->arity);
@@ -344,10 +347,10 @@ private:
         return m_kept_text.data();
     }
 
-    // Writes the element of the shown, already marked cell `t` (its symbol's entry in m_view
-    // is `name`: the view holds every symbol, so no name is added and the entry stays put
-    // while the fact is written), followed by the elements found in its text.
-    void writeElement(TermCell* t, const FactNames::Entry& name) {
+    // Writes the element of the shown, already marked cell `t` (its symbol's entry in `names`,
+    // run's copy of m_view, is `name`: the view holds every symbol, so no name is added and the
+    // entry stays put while the fact is written), followed by the elements found in its text.
+    void writeElement(TermCell* t, const FactNames::Entry& name, const FactNames::View& names) {
         Cursor c(m_out);
         c.ensure(2 * name.length + 16 + 8);
         if (m_printed) {
@@ -356,7 +359,7 @@ private:
         }
         m_printed = true;
         *c.to++ = '"';
-        const char* name_text = m_view.name(name);
+        const char* name_text = names.name(name);
         c.to = copyPieces(c.to, name_text, name.length);
         std::memcpy(c.to, "\", \"", 4);
         c.to = copyPieces(c.to + 4, name_text, name.length);
@@ -373,7 +376,7 @@ private:
         std::size_t first = m_found.size();
         m_found.push_back({text_start, text_start + name.length, text_start + name.length, t});
         if (flatArguments(t)) {
-            writeFlatRest(c, t, first);
+            writeFlatRest(c, t, first, names);
             return;
         }
         printArguments(c, t);
@@ -439,9 +442,11 @@ private:
     // these elements are copied from the name table, not cut out of the text: one pass over
     // the arguments and one over the constants, without the frames and the text offsets of
     // the general walk.
-    void writeFlatRest(Cursor& outer, TermCell* t, std::size_t first) {
+    void writeFlatRest(Cursor& outer,
+                       TermCell* t,
+                       std::size_t first,
+                       const FactNames::View& names) {
         Cursor c = outer;  // in registers, see printArguments
-        const FactNames::View names = m_view;
         TermCell** args = t->args;
         std::int32_t arity = t->arity;
         for (std::int32_t i = 0; i < arity; i++) {
