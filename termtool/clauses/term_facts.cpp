@@ -824,8 +824,9 @@ std::size_t paddedLength(std::size_t length) {
 // a length the compiler cannot see is a library call, and this one is made for every symbol.
 // A name of 16 bytes or more goes in 16-byte pieces, the last one overlapping the one before;
 // a shorter one in two overlapping copies of 8 or 4 bytes, or byte by byte below 4. Nothing
-// past the name is read or written.
-void copyName(char* to, const char* from, std::size_t length) {
+// past the name is read or written. Always inline: the compiler leaves it a call otherwise,
+// and it runs once per fact head and once per symbol added.
+[[gnu::always_inline]] inline void copyName(char* to, const char* from, std::size_t length) {
     if (length >= 16) {
         for (std::size_t i = 0; i + 16 < length; i += 16) {
             std::memcpy(to + i, from + i, 16);
