@@ -437,8 +437,8 @@ private:
 
     // The rest of writeElement for a cell with flatArguments, whose record is m_found[first]
     // and whose name and bracket are written: its arguments, as printArguments prints them
-    // (the constants not yet marked are marked and recorded: as elements, or as skipped
-    // cells), and then the elements of those constants. A constant's text is its name, so
+    // (the constants not yet marked are marked and recorded in m_marked), and then the
+    // elements of those constants that are not skipped. A constant's text is its name, so
     // these elements are copied from the name table, not cut out of the text: one pass over
     // the arguments and one over the constants, without the frames and the text offsets of
     // the general walk.
@@ -447,6 +447,11 @@ private:
                        std::size_t first,
                        const FactNames::View& names) {
         Cursor c = outer;  // in registers, see printArguments
+        // The constants this cell marks go to the record of marks, a pointer each, instead of
+        // the record of elements: a constant's text is its name, so its element needs no
+        // offsets, and the skipped ones are told apart by their entry when the elements are
+        // written.
+        std::size_t constants_first = m_marked.size();
         TermCell** args = t->args;
         std::int32_t arity = t->arity;
         for (std::int32_t i = 0; i < arity; i++) {
@@ -473,19 +478,20 @@ private:
             if (TermCellQueryProp(arg, TPListedMark)) {
                 metMarked(arg);  // by this fact (its element is written), or by someone else
             } else {
+                // Recorded for its mark, and as an element unless its symbol is skipped.
                 TermCellSetProp(arg, TPListedMark);
-                if (name.skipped) {
-                    m_marked.push_back(arg);
-                } else {
-                    m_found.push_back({0, 0, 0, arg});  // its text is its name
-                }
+                m_marked.push_back(arg);
             }
         }
         c.ensure(2);
         *c.to++ = ')';
         completeText(first, c.offset());
         *c.to++ = '"';
-        for (std::size_t i = first + 1; i < m_found.size(); i++) {
+        for (std::size_t i = constants_first; i < m_marked.size(); i++) {
+            const FactNames::Entry& name = entryOf(names, m_marked[i]);
+            if (name.skipped) {
+                continue;
+            }
             // The same bound on the gathered output as for the elements cut out of a text;
             // nothing of the output is read here, so nothing is kept aside.
             if (c.offset() >= kSpillLimit && m_out->hasSink()) [[unlikely]] {
@@ -494,7 +500,6 @@ private:
                 forgetTexts();
                 c = Cursor(m_out);
             }
-            const FactNames::Entry& name = entryOf(names, m_found[i].cell);
             const char* text = names.name(name);
             c.ensure(2 * name.length + 8 + 16);
             std::memcpy(c.to, ", \"", 3);
@@ -685,8 +690,8 @@ private:
         outer = c;
     }
 
-    // The record of the marks set by the last call (the cells of its elements, m_found, and the
-    // other cells it marked, m_marked), and of the marked cells it met at places where it
+    // The record of the marks set by the last call (the cells of its elements with a text,
+    // m_found, and the other cells it marked, m_marked), and of the marked cells it met at places where it
     // lists. TBRecUnMarkTerm on that call's root clears the recorded cells directly,
     // and then walks the graph only from those met cells that are still marked: these were
     // marked by someone else, and every marked cell reachable from the root that the call did
@@ -746,7 +751,8 @@ public:
 private:
     TermCell* m_marked_root = nullptr;
     bool m_marked_exact = false;
-    Record<TermCell*> m_marked;  // cells marked by the last call that are no elements
+    Record<TermCell*> m_marked;  // cells marked by the last call that are not in m_found: the
+                                 // skipped ones, and the constants of atoms of constants
     Record<TermCell*> m_met;     // marked cells met at listing places (repeats kept)
 
     OutBuffer* m_out = nullptr;

@@ -577,6 +577,25 @@ TEST_F(TermFactsWalkTest, AtomsOfConstantsAndVariablesListAsTheGeneralWalk) {
     }
 }
 
+TEST_F(TermFactsWalkTest, SkippedConstantsInAnAtomOfConstantsAreMarkedButNotListed) {
+    // A constant whose symbol is an operator is skipped: the loop of atoms of constants must
+    // mark it (and the unmarking clear it) without writing an element, between constants
+    // that are written, repeated or not.
+    TermCell* op = BankTerm("op0");
+    SigSetFuncProp(sig, op->f_code, SymFOFOperator);
+    const char* const terms[] = {"q1(op0)", "q3(a, op0, b)", "q6(op0, a, op0, X, a, b)"};
+    for (const char* text : terms) {
+        SCOPED_TRACE(text);
+        TermCell* t = BankTerm(text);
+        for (int printed_before : {0, 1}) {
+            EXPECT_EQ(Fact(t, printed_before), PlainElements(t, printed_before));
+            TBRecUnMarkTerm(t);
+            EXPECT_FALSE(AnyMarked(t));
+        }
+    }
+    SigDelFuncProp(sig, op->f_code, SymFOFOperator);
+}
+
 TEST_F(TermFactsWalkTest, AtomOfManyConstantsSpilledToTheSinkKeepsItsBytes) {
     // One atom of 50,000 distinct constants: its elements, copied after its text, pass the
     // spill size inside the one element, so the buffer is spilled between them.
