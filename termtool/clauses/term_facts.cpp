@@ -210,12 +210,16 @@ public:
         return writer;
     }
 
-    int run(OutBuffer& out, Signature* sig, TermCell* root, int printed_before, FactNames* names) {
+    [[gnu::always_inline]] int run(
+        OutBuffer& out, Signature* sig, TermCell* root, int printed_before, FactNames* names) {
         m_out = &out;
         m_sig = sig;
         m_names = names;
         m_printed = printed_before != 0;
         m_view = names->view(sig);
+        // The view in a local: the text stored between two lookups could alias the member,
+        // and the compiler would load it again for every cell.
+        const FactNames::View view = m_view;
         m_found.clear();
         forgetTexts();
         startMarks(root);
@@ -233,9 +237,9 @@ public:
         TermCell* t = root;
         while (true) {
             TermCellSetProp(t, TPListedMark);
-            const FactNames::Entry& name = entryOf(m_view, t);
+            const FactNames::Entry& name = entryOf(view, t);
             if (!skippedCell(name, t)) {
-                writeElement(t, name);  // records the mark with the element
+                writeElement(t, name, view);  // records the mark with the element
             } else {
                 m_marked.push_back(t);
                 auto arity = static_cast<std::size_t>(t->arity);
@@ -247,10 +251,24 @@ public:
                 // Codes above 1 leave out the variables (negative codes) and $true (code 1),
                 // which has no arguments and is never shown: its mark would only be set and
                 // cleared again, once for every atom of the formula.
-                for (std::size_t i = arity; i-- > 0;) {
-                    TermCell* arg = t->args[i];
+                TermCell** args = t->args;
+                for (std::size_t i = arity; i-- > 1;) {
+                    TermCell* arg = args[i];
                     if (arg->f_code > 1) {
                         listing[depth++] = arg;
+                    }
+                }
+                // The first argument is the next cell to list, so it is taken at once instead
+                // of being pushed and popped: most skipped cells (an atom's encoding, a
+                // negation) have one argument to list.
+                if (arity > 0) {
+                    TermCell* arg = args[0];
+                    if (arg->f_code > 1) {
+                        if (!TermCellQueryProp(arg, TPListedMark)) {
+                            t = arg;
+                            continue;
+                        }
+                        metMarked(arg);
                     }
                 }
             }
@@ -329,10 +347,10 @@ private:
         return m_kept_text.data();
     }
 
-    // Writes the element of the shown, already marked cell `t` (its symbol's entry in m_view
-    // is `name`: the view holds every symbol, so no name is added and the entry stays put
-    // while the fact is written), followed by the elements found in its text.
-    void writeElement(TermCell* t, const FactNames::Entry& name) {
+    // Writes the element of the shown, already marked cell `t` (its symbol's entry in `names`,
+    // run's copy of m_view, is `name`: the view holds every symbol, so no name is added and the
+    // entry stays put while the fact is written), followed by the elements found in its text.
+    void writeElement(TermCell* t, const FactNames::Entry& name, const FactNames::View& names) {
         Cursor c(m_out);
         c.ensure(2 * name.length + 16 + 8);
         if (m_printed) {
@@ -341,7 +359,7 @@ private:
         }
         m_printed = true;
         *c.to++ = '"';
-        const char* name_text = m_view.name(name);
+        const char* name_text = names.name(name);
         c.to = copyPieces(c.to, name_text, name.length);
         std::memcpy(c.to, "\", \"", 4);
         c.to = copyPieces(c.to + 4, name_text, name.length);
@@ -358,7 +376,7 @@ private:
         std::size_t first = m_found.size();
         m_found.push_back({text_start, text_start + name.length, text_start + name.length, t});
         if (flatArguments(t)) {
-            writeFlatRest(c, t, first);
+            writeFlatRest(c, t, first, names);
             return;
         }
         printArguments(c, t);
@@ -419,14 +437,21 @@ private:
 
     // The rest of writeElement for a cell with flatArguments, whose record is m_found[first]
     // and whose name and bracket are written: its arguments, as printArguments prints them
-    // (the constants not yet marked are marked and recorded: as elements, or as skipped
-    // cells), and then the elements of those constants. A constant's text is its name, so
+    // (the constants not yet marked are marked and recorded in m_marked), and then the
+    // elements of those constants that are not skipped. A constant's text is its name, so
     // these elements are copied from the name table, not cut out of the text: one pass over
     // the arguments and one over the constants, without the frames and the text offsets of
     // the general walk.
-    void writeFlatRest(Cursor& outer, TermCell* t, std::size_t first) {
+    void writeFlatRest(Cursor& outer,
+                       TermCell* t,
+                       std::size_t first,
+                       const FactNames::View& names) {
         Cursor c = outer;  // in registers, see printArguments
-        const FactNames::View names = m_view;
+        // The constants this cell marks go to the record of marks, a pointer each, instead of
+        // the record of elements: a constant's text is its name, so its element needs no
+        // offsets, and the skipped ones are told apart by their entry when the elements are
+        // written.
+        std::size_t constants_first = m_marked.size();
         TermCell** args = t->args;
         std::int32_t arity = t->arity;
         for (std::int32_t i = 0; i < arity; i++) {
@@ -453,19 +478,20 @@ private:
             if (TermCellQueryProp(arg, TPListedMark)) {
                 metMarked(arg);  // by this fact (its element is written), or by someone else
             } else {
+                // Recorded for its mark, and as an element unless its symbol is skipped.
                 TermCellSetProp(arg, TPListedMark);
-                if (name.skipped) {
-                    m_marked.push_back(arg);
-                } else {
-                    m_found.push_back({0, 0, 0, arg});  // its text is its name
-                }
+                m_marked.push_back(arg);
             }
         }
         c.ensure(2);
         *c.to++ = ')';
         completeText(first, c.offset());
         *c.to++ = '"';
-        for (std::size_t i = first + 1; i < m_found.size(); i++) {
+        for (std::size_t i = constants_first; i < m_marked.size(); i++) {
+            const FactNames::Entry& name = entryOf(names, m_marked[i]);
+            if (name.skipped) {
+                continue;
+            }
             // The same bound on the gathered output as for the elements cut out of a text;
             // nothing of the output is read here, so nothing is kept aside.
             if (c.offset() >= kSpillLimit && m_out->hasSink()) [[unlikely]] {
@@ -474,7 +500,6 @@ private:
                 forgetTexts();
                 c = Cursor(m_out);
             }
-            const FactNames::Entry& name = entryOf(names, m_found[i].cell);
             const char* text = names.name(name);
             c.ensure(2 * name.length + 8 + 16);
             std::memcpy(c.to, ", \"", 3);
@@ -665,8 +690,8 @@ private:
         outer = c;
     }
 
-    // The record of the marks set by the last call (the cells of its elements, m_found, and the
-    // other cells it marked, m_marked), and of the marked cells it met at places where it
+    // The record of the marks set by the last call (the cells of its elements with a text,
+    // m_found, and the other cells it marked, m_marked), and of the marked cells it met at places where it
     // lists. TBRecUnMarkTerm on that call's root clears the recorded cells directly,
     // and then walks the graph only from those met cells that are still marked: these were
     // marked by someone else, and every marked cell reachable from the root that the call did
@@ -726,7 +751,8 @@ public:
 private:
     TermCell* m_marked_root = nullptr;
     bool m_marked_exact = false;
-    Record<TermCell*> m_marked;  // cells marked by the last call that are no elements
+    Record<TermCell*> m_marked;  // cells marked by the last call that are not in m_found: the
+                                 // skipped ones, and the constants of atoms of constants
     Record<TermCell*> m_met;     // marked cells met at listing places (repeats kept)
 
     OutBuffer* m_out = nullptr;
@@ -804,8 +830,9 @@ std::size_t paddedLength(std::size_t length) {
 // a length the compiler cannot see is a library call, and this one is made for every symbol.
 // A name of 16 bytes or more goes in 16-byte pieces, the last one overlapping the one before;
 // a shorter one in two overlapping copies of 8 or 4 bytes, or byte by byte below 4. Nothing
-// past the name is read or written.
-void copyName(char* to, const char* from, std::size_t length) {
+// past the name is read or written. Always inline: the compiler leaves it a call otherwise,
+// and it runs once per fact head and once per symbol added.
+[[gnu::always_inline]] inline void copyName(char* to, const char* from, std::size_t length) {
     if (length >= 16) {
         for (std::size_t i = 0; i + 16 < length; i += 16) {
             std::memcpy(to + i, from + i, 16);

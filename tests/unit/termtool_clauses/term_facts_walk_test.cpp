@@ -313,6 +313,9 @@ TEST_F(TermFactsWalkTest, UnmarkingClearsMarksThatTheLastCallDidNotSet) {
              EXPECT_EQ(Fact(Formula("q(g(b))")),
                        "\"q\", \"q(g(b))\", \"g\", \"g(b)\", \"b\", \"b\"");
          }},
+        // The atom marked by hand below its unmarked encoding cell: the listing meets it as
+        // that cell's first argument, which it takes without its stack.
+        {"the atom marked by hand", [](TFormula* f) { TermCellSetProp(f->args[0], TPListedMark); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -572,6 +575,25 @@ TEST_F(TermFactsWalkTest, AtomsOfConstantsAndVariablesListAsTheGeneralWalk) {
             EXPECT_FALSE(AnyMarked(f));
         }
     }
+}
+
+TEST_F(TermFactsWalkTest, SkippedConstantsInAnAtomOfConstantsAreMarkedButNotListed) {
+    // A constant whose symbol is an operator is skipped: the loop of atoms of constants must
+    // mark it (and the unmarking clear it) without writing an element, between constants
+    // that are written, repeated or not.
+    TermCell* op = BankTerm("op0");
+    SigSetFuncProp(sig, op->f_code, SymFOFOperator);
+    const char* const terms[] = {"q1(op0)", "q3(a, op0, b)", "q6(op0, a, op0, X, a, b)"};
+    for (const char* text : terms) {
+        SCOPED_TRACE(text);
+        TermCell* t = BankTerm(text);
+        for (int printed_before : {0, 1}) {
+            EXPECT_EQ(Fact(t, printed_before), PlainElements(t, printed_before));
+            TBRecUnMarkTerm(t);
+            EXPECT_FALSE(AnyMarked(t));
+        }
+    }
+    SigDelFuncProp(sig, op->f_code, SymFOFOperator);
 }
 
 TEST_F(TermFactsWalkTest, AtomOfManyConstantsSpilledToTheSinkKeepsItsBytes) {
