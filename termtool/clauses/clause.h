@@ -118,11 +118,15 @@ inline StatementStart statementStartAt(Scanner* in) {
 ClauseInfo* parseStatementInfo(Scanner* in, StatementStart& start, uint64_t kinds);
 
 /// Whether the token is an identifier (TokIdent or TokIdentNum) spelled exactly `word`: TestId
-/// for a list of one word, without scanning the list.
-inline bool TokenIsWord(const termtool::lib::Token* tok, std::string_view word) {
+/// for a list of one word, without scanning the list. The texts are compared a word at a time
+/// with the words of `word` folded to constants: a string compare of a length such as 3 ("fof",
+/// tested for every statement) would be a call of memcmp.
+[[gnu::always_inline]] inline bool TokenIsWord(const termtool::lib::Token* tok,
+                                               std::string_view word) {
     return termtool::lib::TestTok(tok, termtool::lib::Identifier) &&
            static_cast<std::size_t>(tok->literal->len) == word.size() &&
-           std::string_view(termtool::lib::DStrView(tok->literal), word.size()) == word;
+           termtool::lib::SigNamesEqual(
+               termtool::lib::DStrView(tok->literal), word.data(), word.size());
 }
 
 /// Reads the identifier `word` (AcceptInpId with a list of one word).
