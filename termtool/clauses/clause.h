@@ -118,11 +118,15 @@ inline StatementStart statementStartAt(Scanner* in) {
 ClauseInfo* parseStatementInfo(Scanner* in, StatementStart& start, uint64_t kinds);
 
 /// Whether the token is an identifier (TokIdent or TokIdentNum) spelled exactly `word`: TestId
-/// for a list of one word, without scanning the list.
-inline bool TokenIsWord(const termtool::lib::Token* tok, std::string_view word) {
+/// for a list of one word, without scanning the list. The texts are compared a word at a time
+/// with the words of `word` folded to constants: a string compare of a length such as 3 ("fof",
+/// tested for every statement) would be a call of memcmp.
+[[gnu::always_inline]] inline bool TokenIsWord(const termtool::lib::Token* tok,
+                                               std::string_view word) {
     return termtool::lib::TestTok(tok, termtool::lib::Identifier) &&
            static_cast<std::size_t>(tok->literal->len) == word.size() &&
-           std::string_view(termtool::lib::DStrView(tok->literal), word.size()) == word;
+           termtool::lib::SigNamesEqual(
+               termtool::lib::DStrView(tok->literal), word.data(), word.size());
 }
 
 /// Reads the identifier `word` (AcceptInpId with a list of one word).
@@ -430,8 +434,26 @@ inline uint32_t readDerivedSuffix(Scanner* in, uint32_t type) {
     return type | ClauseInput;
 }
 
+/// Row of "axiom" in kRoleWords.
+inline constexpr int kAxiomRow = RoleWordIndex("axiom");
+
+/// Whether the token is the identifier "axiom": its length and its five bytes, as one word,
+/// compared with constants. A text of 5 bytes has a buffer, so its pointer is not tested.
+[[gnu::always_inline]] inline bool tokenIsAxiom(const termtool::lib::Token* tok) {
+    using termtool::lib::sig_words::LoadTail;
+    return termtool::lib::TestTok(tok, termtool::lib::Identifier) && tok->literal->len == 5 &&
+           LoadTail(tok->literal->string, 5) == LoadTail("axiom", 5);
+}
+
 /// parseTSTPRole for a RoleWordSet, inlined.
 [[gnu::always_inline]] inline uint32_t readTSTPRole(Scanner* in, const RoleWordSet& legal) {
+    // "axiom", the role of nearly every statement read, is told by one compare, without the
+    // table look-up and the compare of the text with its row.
+    if ((legal.members & (uint32_t{1} << kAxiomRow)) != 0 &&
+        tokenIsAxiom(termtool::lib::AktToken(in))) {
+        termtool::lib::NextToken(in);
+        return readDerivedSuffix(in, CPTypeAxiom);
+    }
     // The word is looked up once for the test and the type; a role word holds no digit, so the
     // identifier that spells it is a TokIdent, as ClauseTypeParse would accept.
     int index = roleWordRow(termtool::lib::AktToken(in));

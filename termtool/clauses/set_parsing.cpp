@@ -30,11 +30,12 @@ StatementKind statementKindOf(Scanner* in) {
     if (!TestTok(tok, Identifier)) {
         return StatementKind::kNone;
     }
+    // "fof", the keyword of most statements, is tested before the other lengths.
+    if (TokenIsWord(tok, "fof")) {
+        return StatementKind::kFOF;
+    }
     switch (DStrLen(tok->literal)) {
         case 3:
-            if (TokenIsWord(tok, "fof")) {
-                return StatementKind::kFOF;
-            }
             return TokenIsWord(tok, "cnf") ? StatementKind::kClause : StatementKind::kNone;
         case 7:
             return TokenIsWord(tok, "include") ? StatementKind::kInclude : StatementKind::kNone;

@@ -166,11 +166,8 @@ void pushFrame(std::vector<Frame>& stack,
 /// probed in the bank with the arguments in place. The parsers, which build such a cell for
 /// nearly every formula, pass the arity the signature gives these symbols when it makes them
 /// instead of looking it up: inlined there, it is a constant.
-[[gnu::always_inline]] inline TFormula* connectiveCell(TermBank* bank,
-                                                       long op,
-                                                       long arity,
-                                                       TFormula* first,
-                                                       TFormula* second) {
+[[gnu::always_inline]] inline TFormula* connectiveCell(
+    TermBank* bank, long op, long arity, TFormula* first, TFormula* second) {
     TermProperties props = formulaCellProps(bank->sig, op);
     TermCell* args[2] = {first, second};
     return TBTermTopInsertArgs(bank, op, arity, args, props);
@@ -434,6 +431,42 @@ TFormula* TFormulaTSTPParseFrom(Scanner* in, TermBank* bank, bool paren, TFormul
         }
         result = nullptr;
     }
+}
+
+TFormula* TFormulaTSTPParseBracketedBinary(Scanner* in, TermBank* bank, TFormula* first) {
+    // The right operand is read here only when it is an atom or "~ atom", as the tokens ahead
+    // tell before any is read; any other goes to the general parser from the operator on.
+    const Token* next = LookToken(in, 1);
+    bool negated = TestTok(next, TokTilde);
+    if (negated) {
+        next = LookToken(in, 2);
+    }
+    if (TestTok(next, TokTilde | TokBang | TokQuestion | TokOpenParen)) {
+        return TFormulaTSTPParseFrom(in, bank, true, first);
+    }
+    TokenType token = AktTokenType(in);
+    long op = binaryOpCode(bank->sig, token);
+    NextToken(in);
+    if (negated) {
+        NextToken(in);
+    }
+    // The cells are made in the general parser's order: the atom, its negation, the operator's.
+    TFormula* second = parseAtom(in, bank);
+    if (negated) {
+        second = parsedCell<1>(bank, bank->sig->not_code, second, nullptr);
+    }
+    TFormula* both = parsedCell<2>(bank, op, first, second);
+    if ((token & (TokBar | TokAmpersand)) != 0 && AktTokenType(in) == token) {
+        // The chain goes on: the general parser, at its operator after "( both", reads the rest.
+        return TFormulaTSTPParseFrom(in, bank, true, both);
+    }
+    // Anything but ")" is the general parser's error at this token.
+    AcceptInpTok(in, TokCloseParen);
+    if (TestInpTok(in, kBinaryOps)) {
+        // "( first op second ) op ...": the bracket is the first operand of the whole formula.
+        return TFormulaTSTPParseFrom(in, bank, false, both);
+    }
+    return both;
 }
 
 TFormula* TFormulaTPTPParse(Scanner* in, TermBank* bank) {

@@ -46,6 +46,10 @@ constexpr lib::TokenType kTFormulaBinaryOps = lib::TokBar | lib::TokAmpersand | 
 /// is false), null when none was read yet.
 TFormula* TFormulaTSTPParseFrom(Scanner* in, TermBank* bank, bool paren, TFormula* first);
 
+/// TFormulaTSTPParseFrom after "(" and the atom `first`, at the binary operator that follows:
+/// "( atom op atom )" and "( atom op ~ atom )" are read without the general parser's frames.
+TFormula* TFormulaTSTPParseBracketedBinary(Scanner* in, TermBank* bank, TFormula* first);
+
 /// Reads a formula in TSTP syntax; the scanner then stands on the first token after it.
 /// Most statements are one atom, bare or in one bracket: this reads those itself, inline in
 /// the statement reader and without the general parser's stacks. Anything else goes on in
@@ -69,6 +73,8 @@ inline TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
             }
             // "(atom) op ...": the bracketed atom is the first operand of the whole formula.
             paren = false;
+        } else if (paren) {
+            return TFormulaTSTPParseBracketedBinary(in, bank, first);
         }
     }
     return TFormulaTSTPParseFrom(in, bank, paren, first);

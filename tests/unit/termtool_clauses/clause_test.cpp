@@ -187,6 +187,12 @@ TEST_F(ClauseTest, StatementErrors) {
          "Identifier not terminating in a number('theorem') read "},
         {"tstp role with digits", "cnf(a, axiom2, (p)).", TSTPFormat, "Identifier (derived)"},
         {"tstp role prefix", "cnf(a, axio, (p)).", TSTPFormat, "Identifier (derived)"},
+        // Words of five bytes that differ from "axiom" in one byte, and "axiom" quoted.
+        {"tstp role axiom first byte", "cnf(a, bxiom, (p)).", TSTPFormat, "Identifier (derived)"},
+        {"tstp role axiom middle byte", "cnf(a, axjom, (p)).", TSTPFormat, "Identifier (derived)"},
+        {"tstp role axiom last byte", "cnf(a, axioo, (p)).", TSTPFormat, "Identifier (derived)"},
+        {"tstp role axiom capital", "cnf(a, Axiom, (p)).", TSTPFormat, "Identifier (derived)"},
+        {"tstp role axiom quoted", "cnf(a, 'axiom', (p)).", TSTPFormat, "Identifier (derived)"},
         {"tstp role not followed by derived",
          "cnf(a, axiom-input, (p)).",
          TSTPFormat,

@@ -77,16 +77,24 @@ TEST_F(SetParsingTest, ReadingStopsAtAnUnknownWord) {
 }
 
 TEST_F(SetParsingTest, StatementKeywordsAreWholeWords) {
-    // Words that share a keyword's length or start with it are no statement.
+    // Words that share a keyword's length or start with it are no statement; the words of a
+    // keyword's length differ from it in one byte, first, middle or last.
     const char* words[] = {"fo",
                            "fofs",
                            "cnx",
                            "Fof",
+                           "fxf",
+                           "foo",
+                           "cof",
                            "cnf1",
                            "fof2",
                            "includes",
                            "inclode",
+                           "incmude",
+                           "Include",
                            "input_clausa",
+                           "input_claase",
+                           "inpvt_formula",
                            "input_formulas",
                            "input_formul"};
     for (const char* word : words) {

@@ -236,6 +236,72 @@ TEST_F(TFormulaTest, QuantifierListItems) {
     }
 }
 
+TEST_F(TFormulaTest, BracketedBinaryFormulasAreReadAsTheGeneralParserReadsThem) {
+    // After "(", an atom and a binary operator, "( atom op atom )" and "( atom op ~ atom )" are
+    // read without the general parser's frames; from that state every input must give the
+    // general parser's formula and stop token, and every error its message.
+    auto read = [&](const std::string& text, bool short_path, TokenType* stop) {
+        Scanner* in = Scan(text);
+        AcceptInpTok(in, TokOpenParen);
+        TFormula* first = EqnFOFTBTermParse(in, bank);
+        TFormula* f = short_path ? TFormulaTSTPParseBracketedBinary(in, bank, first)
+                                 : TFormulaTSTPParseFrom(in, bank, true, first);
+        *stop = AktTokenType(in);
+        DestroyScanner(in);
+        return f;
+    };
+    const char* inputs[] = {
+        "(p => q)",
+        "(p => ~ q)",
+        "(p | q)",
+        "(p & ~ a = b)",
+        "(a = b <=> c != d)",
+        "(p <~> q)",
+        "(p ~& q)",
+        "(p ~| ~ q)",
+        "(p <= q)",
+        // Chains go on in the general parser.
+        "(p | q | ~ r | s)",
+        "(p & ~ q & r)",
+        // Operands that are not atoms.
+        "(p | ~ ~ q)",
+        "(p => ~ (q))",
+        "(p => (q & r))",
+        "(p => ! [X] : u(X))",
+        "(p => ~ ? [X] : u(X))",
+        "(p | (q) | r)",
+        // What follows the bracket.
+        "(p => q) & r",
+        "(p | ~ q) => r",
+        "(p => q) | r | s",
+        "(p => q) => r => s",
+        "(p => q) )",
+        "(p | q) , x",
+    };
+    for (const char* input : inputs) {
+        SCOPED_TRACE(input);
+        TokenType short_stop = 0;
+        TokenType general_stop = 0;
+        TFormula* short_read = read(input, true, &short_stop);
+        TFormula* general_read = read(input, false, &general_stop);
+        EXPECT_EQ(short_read, general_read) << Print(short_read) << " " << Print(general_read);
+        EXPECT_EQ(short_stop, general_stop);
+    }
+    EXPECT_EQ(Print(Formula("(p => ~ q) & r")), "((p=>~(q))&r)");
+    const char* errors[] = {
+        "(p | q & r)", "(p => q => r)", "(p => q", "(p => ~ q r)", "(p & q | r)", "(p => q) & (r"};
+    for (const char* input : errors) {
+        SCOPED_TRACE(input);
+        TokenType stop = 0;
+        ChildResult short_run = RunChild([&] { read(input, true, &stop); });
+        ChildResult general_run = RunChild([&] { read(input, false, &stop); });
+        EXPECT_EQ(short_run.status, 2);
+        EXPECT_EQ(short_run.status, general_run.status);
+        EXPECT_EQ(short_run.err, general_run.err);
+        EXPECT_NE(short_run.err.find("expected, but"), std::string::npos) << short_run.err;
+    }
+}
+
 TEST_F(TFormulaTest, MissingBracketsAreTokenErrors) {
     // An operator inside a bracket that its chain does not take needs a ")" first.
     const char* inputs[] = {"(p | q",
