@@ -13,6 +13,7 @@
 #include "termtool/lib/dstr.h"
 #include "termtool/lib/memory.h"
 #include "termtool/lib/scanner.h"
+#include "termtool/lib/short_copy.h"
 #include "termtool/lib/signature.h"
 
 namespace termtool::lib {
@@ -465,21 +466,6 @@ inline constexpr int kAxiomRow = RoleWordIndex("axiom");
     return readDerivedSuffix(in, kRoleWords[index].type);
 }
 
-/// Copies the `bytes` bytes at `from` to `to`, inline for up to 32 bytes (statement names are
-/// that short): two fixed-size copies that may overlap cover any length from 8 or 16 on, so
-/// that no byte outside either text is read or written and no call is made.
-[[gnu::always_inline]] inline void copyShortText(char* to, const char* from, std::size_t bytes) {
-    if (bytes >= 16 && bytes <= 32) {
-        std::memcpy(to, from, 16);
-        std::memcpy(to + bytes - 16, from + bytes - 16, 16);
-    } else if (bytes >= 8 && bytes < 16) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + bytes - 8, from + bytes - 8, 8);
-    } else {
-        std::memcpy(to, from, bytes);
-    }
-}
-
 /// parseStatementInfo, inlined.
 [[gnu::always_inline]] inline ClauseInfo* readStatementInfo(Scanner* in,
                                                             StatementStart& start,
@@ -498,7 +484,7 @@ inline constexpr int kAxiomRow = RoleWordIndex("axiom");
         std::size_t bytes = sizeof(ClauseInfo) + name_bytes;
         info = static_cast<ClauseInfo*>(termtool::lib::SizeClassAlloc(bytes));
         info->name = reinterpret_cast<char*>(info + 1);
-        copyShortText(info->name, termtool::lib::DStrView(name), name_bytes);
+        termtool::lib::CopyShortBytes(info->name, termtool::lib::DStrView(name), name_bytes);
         info->source = source != nullptr ? source->string : nullptr;
         info->line = start.line;
         info->column = start.column;

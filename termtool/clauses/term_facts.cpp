@@ -14,6 +14,7 @@
 #include "termtool/clauses/formula_set.h"
 #include "termtool/lib/errors.h"
 #include "termtool/lib/output.h"
+#include "termtool/lib/short_copy.h"
 #include "termtool/lib/signature.h"
 #include "termtool/lib/term_bank.h"
 #include "termtool/lib/terms.h"
@@ -826,31 +827,6 @@ std::size_t paddedLength(std::size_t length) {
     return (length + 15) / 16 * 16;
 }
 
-// Copies a name of `length` bytes with copies of a fixed size, which stay inline: a memcpy of
-// a length the compiler cannot see is a library call, and this one is made for every symbol.
-// A name of 16 bytes or more goes in 16-byte pieces, the last one overlapping the one before;
-// a shorter one in two overlapping copies of 8 or 4 bytes, or byte by byte below 4. Nothing
-// past the name is read or written. Always inline: the compiler leaves it a call otherwise,
-// and it runs once per fact head and once per symbol added.
-[[gnu::always_inline]] inline void copyName(char* to, const char* from, std::size_t length) {
-    if (length >= 16) {
-        for (std::size_t i = 0; i + 16 < length; i += 16) {
-            std::memcpy(to + i, from + i, 16);
-        }
-        std::memcpy(to + length - 16, from + length - 16, 16);
-    } else if (length >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + length - 8, from + length - 8, 8);
-    } else if (length >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + length - 4, from + length - 4, 4);
-    } else {
-        for (std::size_t i = 0; i < length; i++) {
-            to[i] = from[i];
-        }
-    }
-}
-
 // `block` of `old_bytes` (null when 0) grown to `new_bytes`.
 void* growBig(void* block, std::size_t old_bytes, std::size_t new_bytes) {
     return block == nullptr ? MemBigAlloc(new_bytes) : MemBigGrow(block, old_bytes, new_bytes);
@@ -909,7 +885,7 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
         Entry& entry = m_entries[index];
         entry = Entry{{}, skipped, static_cast<std::uint32_t>(length)};
         if (length <= kInlineName) {
-            copyName(entry.inline_name, symbol.name, length);
+            CopyShortBytes(entry.inline_name, symbol.name, length);
         } else {
             auto at = static_cast<std::uint64_t>(offset);
             std::memcpy(entry.inline_name, &at, sizeof at);
@@ -917,7 +893,7 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
             // The padding is the zeros of the last piece, stored before the name is copied
             // over its start: one store instead of a call.
             std::memset(m_long_names + offset + padded - 16, 0, 16);
-            copyName(m_long_names + offset, symbol.name, length);
+            CopyShortBytes(m_long_names + offset, symbol.name, length);
             offset += padded;
         }
     }
@@ -963,12 +939,12 @@ void TBRecUnMarkTerm(TermCell* term) {
 namespace {
 
 // Writes "terms(" `name` ",[" with one request for room (the name measured by strlen, which
-// takes it a word at a time, and copied inline as the name copies are).
+// takes it a word at a time, and copied inline as the names are).
 void writeFactHead(OutBuffer& facts, const char* name) {
     std::size_t length = std::strlen(name);
     char* to = facts.room(length + 8);
     std::memcpy(to, "terms(", 6);
-    copyName(to + 6, name, length);
+    CopyShortBytes(to + 6, name, length);
     std::memcpy(to + 6 + length, ",[", 2);
     facts.setEnd(to + 8 + length);
 }

@@ -15,6 +15,7 @@
 #include "termtool/lib/memory.h"
 #include "termtool/lib/pstack.h"
 #include "termtool/lib/scanner.h"
+#include "termtool/lib/short_copy.h"
 
 namespace termtool::lib {
 
@@ -380,28 +381,6 @@ inline long SigFindFCodeHashed(const Signature* sig,
     return SigFindFCodeKeyed(sig, name, length, {hash, SigNameHead(name, length)});
 }
 
-/// Copies the `bytes` bytes at `from` to `to`. Up to 32 bytes, most names with their zero byte,
-/// with overlapping word loads and stores, which never reach outside the `bytes` bytes: cheaper
-/// than the library call for so few bytes.
-inline void SigCopyNameBytes(char* to, const char* from, std::size_t bytes) {
-    using sig_words::Load8;
-    auto store8 = [](char* p, std::uint64_t w) { std::memcpy(p, &w, 8); };
-    if (bytes < 8 || bytes > 32) {
-        std::memcpy(to, from, bytes);
-        return;
-    }
-    std::uint64_t first = Load8(from);
-    std::uint64_t last = Load8(from + bytes - 8);
-    if (bytes > 16) {
-        std::uint64_t second = Load8(from + 8);
-        std::uint64_t third = Load8(from + bytes - 16);
-        store8(to + 8, second);
-        store8(to + bytes - 16, third);
-    }
-    store8(to, first);
-    store8(to + bytes - 8, last);
-}
-
 // Inline, so that a reader inserting many new symbols makes them in its own frame; the rare
 // steps, growing the tables, are a call.
 inline long SigInsertNewHashed(Signature* sig,
@@ -421,7 +400,7 @@ inline long SigInsertNewHashed(Signature* sig,
     // The names come from the size classes: most are short and carved side by side from the
     // chunks, which takes fewer pages than a malloc block each.
     f.name = static_cast<char*>(SizeClassAlloc(length + 1));
-    SigCopyNameBytes(f.name, name, length + 1);
+    CopyShortBytes(f.name, name, length + 1);
     f.name_length = length;
     f.head = SigNameHead(name, length);
     f.arity = arity;

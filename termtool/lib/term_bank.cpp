@@ -131,12 +131,7 @@ TermCell* TBTermTopInsertArgsInTree(
         weight += args[i]->weight;
         common &= args[i]->properties;
     }
-    top->properties = sharedProps(bank, props, common != 0);
-    top->entry_no = ++bank->in_count;
-    top->weight = weight;
-    top->binding = nullptr;
-    top->rw_target = nullptr;
-    top->rw_demod = nullptr;
+    TBSetNewTopFields(bank, top, sharedProps(bank, props, common != 0), weight);
     TermCellStoreInsertAt(store, top, place);
     QOV_DCHECK(TermCellStoreCheckBucket(store, TermCellStoreTree(store, top), bank->prop_mask));
     QOV_DCHECK(TBCellIsSound(bank, top));

@@ -92,6 +92,21 @@ inline TermCell* TBTermTopInsertArgs(
 TermCell* TBTermTopInsertArgsInTree(
     TermBank* bank, long tree, long code, long arity, TermCell* const* args, TermProperties props);
 
+/// Fills the fields of a new shared cell other than its code, arguments and tree links: its
+/// properties `props` (already those of a shared cell), the bank's next entry number, its
+/// `weight`, and no binding or rewrite link. Each field is written once.
+[[gnu::always_inline]] inline void TBSetNewTopFields(TermBank* bank,
+                                                     TermCell* top,
+                                                     TermProperties props,
+                                                     long weight) {
+    top->properties = props;
+    top->entry_no = ++bank->in_count;
+    top->weight = weight;
+    top->binding = nullptr;
+    top->rw_target = nullptr;
+    top->rw_demod = nullptr;
+}
+
 /// Top insertion as `TBTermTopInsertArgs(bank, code, 0, nullptr, TermShared)` of a constant
 /// whose code is greater than every stored cell's code: the code of a symbol just entered into
 /// the signature, whose codes only grow. No equal top can be stored, and the top is greater
@@ -101,12 +116,7 @@ TermCell* TBTermTopInsertArgsInTree(
 /// but its cell: a problem of many new constants makes one at almost every name.
 [[gnu::always_inline]] inline TermCell* TBTermTopInsertNewConstant(TermBank* bank, long code) {
     TermCell* top = TermTopAllocBare(code, 0);
-    top->properties = TermShared | TermGround | bank->gc_state;
-    top->entry_no = ++bank->in_count;
-    top->weight = 2;
-    top->binding = nullptr;
-    top->rw_target = nullptr;
-    top->rw_demod = nullptr;
+    TBSetNewTopFields(bank, top, TermShared | TermGround | bank->gc_state, 2);
     TermCellStoreInsertGreatest(&bank->term_store, top);
     // The bucket check fails if the tree held a top of this code or a greater one.
     QOV_DCHECK(TermCellStoreCheckBucket(
