@@ -60,12 +60,9 @@ void WFormulaTSTPPrint(FILE* out, const WFormula* form, bool fullterms, bool com
 /// By OutputFormat.
 void WFormulaPrint(FILE* out, const WFormula* form, bool fullterms);
 
-}  // namespace termtool::clauses
-
 // The fof statement reader, inline: the set reader reads every fof statement through it, with
 // no call per statement and without testing again the keyword it has recognised. WFormulaParse
 // reads fof statements with the same steps.
-namespace termtool::clauses {
 
 /// Role words of fof statements (no "theorem").
 inline constexpr RoleWordSet kFOFRoles = RoleWordSetOf(
