@@ -212,9 +212,10 @@ void ClauseInfoFree(ClauseInfo* info) {
     }
     // Strings stored in the block go with it; one set later on its own is freed by itself.
     auto block = reinterpret_cast<std::uintptr_t>(info);
+    std::size_t bytes = info->block_bytes & ~kClauseInfoInOwner;
     auto in_block = [&](const char* text) {
         auto at = reinterpret_cast<std::uintptr_t>(text);
-        return at >= block && at < block + info->block_bytes;
+        return at >= block && at < block + bytes;
     };
     if (!in_block(info->name)) {
         free(info->name);
@@ -224,7 +225,10 @@ void ClauseInfoFree(ClauseInfo* info) {
         free(info->source);
     }
     DStrFree(info->source_ref);
-    SizeClassFree(info, info->block_bytes);
+    // A record inside its owner's block goes with that block.
+    if ((info->block_bytes & kClauseInfoInOwner) == 0) {
+        SizeClassFree(info, bytes);
+    }
 }
 
 ClauseInfo* clauseInfoAtToken(Scanner* in) {

@@ -42,6 +42,12 @@ struct ClauseInfo {
     termtool::lib::DStr* source_ref;
 };
 
+/// Mark in `block_bytes` of an origin record that lies inside the block of the record that
+/// owns it (a formula statement's wrapped formula): the other bits count the bytes from the
+/// record to the block's end, and ClauseInfoFree releases the strings and the source reference
+/// but leaves the block to its owner.
+inline constexpr std::size_t kClauseInfoInOwner = std::size_t{1} << 63;
+
 /// Clause property bits used by the clause layer.
 constexpr uint32_t ClauseInitial = 0x1;
 constexpr uint32_t ClauseInput = 0x2;

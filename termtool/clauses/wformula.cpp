@@ -67,8 +67,12 @@ WFormula* parseWrappedTPTP(Scanner* in, TermBank* terms) {
 
 }  // namespace
 
-WFormula* parsePointerFormulaTSTP(Scanner* in, TermBank* terms) {
-    return newPointerWFormula(terms, FormulaTSTPParse(in, terms));
+Formula* parsePointerFormulaTSTP(Scanner* in, TermBank* terms) {
+    Formula* formula = FormulaTSTPParse(in, terms);
+    if (formula != nullptr) {
+        formula->refcount++;
+    }
+    return formula;
 }
 
 WFormula* DefaultWFormulaAlloc() {
@@ -87,8 +91,14 @@ void WFormulaFree(WFormula* form) {
     if (form->formula != nullptr && --form->formula->refcount == 0) {
         FormulaFree(form->formula);
     }
+    // A block that holds the statement's origin record as well is as long as the record says;
+    // the record stays in place when `info` was pointed at another one.
+    std::size_t bytes = sizeof(WFormula);
+    if ((form->properties & WPInfoInBlock) != 0) {
+        bytes += reinterpret_cast<const ClauseInfo*>(form + 1)->block_bytes & ~kClauseInfoInOwner;
+    }
     ClauseInfoFree(form->info);
-    SizeClassDelete(form);
+    SizeClassFree(form, bytes);
 }
 
 void WFormulaGCMarkCells(WFormula* form) {

@@ -92,8 +92,57 @@ static_assert(sizeof(WFormula) == 4 * 2 + 8 * 8, "newTermWFormula writes every f
     return form;
 }
 
-/// The formula of a TSTP statement read as a pointer formula (FormulaTermEncoding 0), wrapped.
-WFormula* parsePointerFormulaTSTP(Scanner* in, TermBank* terms);
+/// The formula of a TSTP statement read as a pointer formula (FormulaTermEncoding 0), with one
+/// reference taken for the wrapped formula that holds it.
+Formula* parsePointerFormulaTSTP(Scanner* in, TermBank* terms);
+
+/// Property of a wrapped formula whose block also holds its statement's origin record and the
+/// record's strings (readStatementRecord): WFormulaFree releases them with the block, whatever
+/// `info` points at by then.
+constexpr uint32_t WPInfoInBlock = 0x40000000;
+
+/// The wrapped formula of a statement whose name is the current token, that name read: one
+/// block holds the record, then its origin record (that name, quotes included, at `start`,
+/// whose source reference the origin takes over) and then the name's characters. One
+/// allocation per statement instead of two, and the fact writer, which reads a formula's
+/// record and then its name, finds them side by side. The record has a new identity; the
+/// caller sets its formula and its properties, WPInfoInBlock among them.
+[[gnu::always_inline]] inline WFormula* readStatementRecord(Scanner* in,
+                                                            TermBank* terms,
+                                                            StatementStart& start,
+                                                            termtool::lib::TokenType kinds) {
+    termtool::lib::CheckInpTok(in, kinds);
+    const termtool::lib::DStr* name = termtool::lib::AktToken(in)->literal;
+    termtool::lib::DStr* source = start.source;
+    std::size_t name_bytes = static_cast<std::size_t>(termtool::lib::DStrLen(name)) + 1;
+    std::size_t info_bytes = sizeof(ClauseInfo) + name_bytes;
+    auto* form =
+        static_cast<WFormula*>(termtool::lib::SizeClassAlloc(sizeof(WFormula) + info_bytes));
+    auto* info = reinterpret_cast<ClauseInfo*>(form + 1);
+    form->ident = ++global_formula_counter;
+    form->terms = terms;
+    form->info = info;
+    form->formula = nullptr;
+    form->tformula = nullptr;
+    form->set = nullptr;
+    form->pred = nullptr;
+    form->succ = nullptr;
+    info->name = reinterpret_cast<char*>(info + 1);
+    termtool::lib::CopyShortBytes(info->name, termtool::lib::DStrView(name), name_bytes);
+    // The record points at the text of the source (ClauseInfoFree then leaves it alone); a
+    // source without a text buffer reads as "", the library's constant empty text, which is
+    // never written through the record.
+    info->source =
+        source != nullptr ? const_cast<char*>(termtool::lib::DStrView(source)) : nullptr;
+    info->line = start.line;
+    info->column = start.column;
+    info->block_bytes = info_bytes | kClauseInfoInOwner;
+    // The record takes over the start's reference to the source.
+    info->source_ref = source;
+    start.source = nullptr;
+    termtool::lib::NextToken(in);
+    return form;
+}
 
 /// fof(name, role, formula[, source[, useful_info]]) from the "(" after the keyword, the
 /// statement starting at `start` (statementStartAt at the keyword, whose reference the
@@ -102,21 +151,22 @@ WFormula* parsePointerFormulaTSTP(Scanner* in, TermBank* terms);
                                                                      TermBank* terms,
                                                                      StatementStart& start) {
     termtool::lib::AcceptInpTok(in, termtool::lib::TokOpenParen);
-    ClauseInfo* info = readStatementInfo(in, start, kStatementNameTokens);
+    WFormula* form = readStatementRecord(in, terms, start, kStatementNameTokens);
     termtool::lib::AcceptInpTok(in, termtool::lib::TokComma);
     uint32_t role = readTSTPRole(in, kFOFRoles);
     termtool::lib::AcceptInpTok(in, termtool::lib::TokComma);
-    WFormula* form = FormulaTermEncoding == 0
-                         ? parsePointerFormulaTSTP(in, terms)
-                         : newTermWFormula(terms, TFormulaTSTPParse(in, terms));
+    if (FormulaTermEncoding == 0) {
+        form->formula = parsePointerFormulaTSTP(in, terms);
+    } else {
+        form->tformula = TFormulaTSTPParse(in, terms);
+    }
     // Most statements have no source: no call for them.
     if (termtool::lib::TestInpTok(in, termtool::lib::TokComma)) {
         skipTSTPSourceAndInfo(in);
     }
     termtool::lib::AcceptInpTok(in, termtool::lib::TokCloseParen);
     termtool::lib::AcceptInpTok(in, termtool::lib::TokFullstop);
-    form->properties = ClauseInitial | role;
-    form->info = info;
+    form->properties = WPInfoInBlock | ClauseInitial | role;
     return form;
 }
 

@@ -142,6 +142,70 @@ TEST_F(WFormulaTest, StatementsOfOneStreamShareItsSourceText) {
     WFormulaFree(b);
 }
 
+TEST_F(WFormulaTest, OriginRecordInTheFormulasBlockIsReleasedWithIt) {
+    // A fof statement's origin record and name share the wrapped formula's block. Whatever was
+    // put in their place later, the block is given back with the size it was taken with and
+    // every string on its own is released once (the sanitizer build reports a wrong size, a
+    // leak or a double release). The names are short, long (a block beyond the cached sizes)
+    // and of every length near a word.
+    const std::string long_name(2000, 'n');
+    const std::string names[] = {"a", "ax_1", "ax_1234", "ax_12345", long_name};
+    enum class Change { kNone, kOwnName, kOwnSource, kOwnRecord, kNoRecord };
+    for (const std::string& name : names) {
+        for (Change change :
+             {Change::kNone, Change::kOwnName, Change::kOwnSource, Change::kOwnRecord,
+              Change::kNoRecord}) {
+            SCOPED_TRACE(name.substr(0, 12) + " " + std::to_string(static_cast<int>(change)));
+            std::string text = "fof(" + name + ", lemma, q(a)).";
+            WFormula* f = Parse(text);
+            ASSERT_NE(f->info, nullptr);
+            EXPECT_EQ(f->info->name, name);
+            EXPECT_EQ(f->info->source, text);
+            EXPECT_EQ(WFormulaQueryType(f), CPTypeLemma);
+            switch (change) {
+                case Change::kNone:
+                    break;
+                case Change::kOwnName:
+                    f->info->name = SecureStrdup("other");
+                    break;
+                case Change::kOwnSource:
+                    f->info->source = SecureStrdup("other.p");
+                    break;
+                case Change::kOwnRecord:
+                    ClauseInfoFree(f->info);
+                    f->info = ClauseInfoAlloc("b", "b.p", 2, 5);
+                    break;
+                case Change::kNoRecord:
+                    ClauseInfoFree(f->info);
+                    f->info = nullptr;
+                    break;
+            }
+            WFormulaFree(f);
+        }
+    }
+}
+
+TEST_F(WFormulaTest, StatementOfASourceWithoutTextHasAnEmptySource) {
+    // A stream whose name has no text buffer gives its statements the source "", as a record
+    // of its own would.
+    Scanner* in = Scan("fof(a, axiom, p).");
+    // The statement's position is that of its keyword token: that token's source is made
+    // one without a text buffer. The token's slot is used again for a later token of the
+    // statement, which then releases the token's reference to it.
+    Token* tok = AktToken(in);
+    DStr* original = tok->source;
+    DStr* empty = DStrAlloc();
+    tok->source = empty;
+    DStrAddRef(empty);
+    WFormula* f = WFormulaParse(in, bank);
+    EXPECT_STREQ(f->info->name, "a");
+    EXPECT_STREQ(f->info->source, "");
+    WFormulaFree(f);
+    DStrFree(empty);
+    DStrFree(original);
+    DestroyScanner(in);
+}
+
 TEST_F(WFormulaTest, TptpStatements) {
     WFormula* lemma = Parse("input_formula(l, lemma, p).", TPTPFormat);
     EXPECT_EQ(WFormulaQueryType(lemma), CPTypeAxiom);
