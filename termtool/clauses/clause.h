@@ -130,10 +130,20 @@ ClauseInfo* parseStatementInfo(Scanner* in, StatementStart& start, uint64_t kind
 /// tested for every statement) would be a call of memcmp.
 [[gnu::always_inline]] inline bool TokenIsWord(const termtool::lib::Token* tok,
                                                std::string_view word) {
-    return termtool::lib::TestTok(tok, termtool::lib::Identifier) &&
-           static_cast<std::size_t>(tok->literal->len) == word.size() &&
-           termtool::lib::SigNamesEqual(
-               termtool::lib::DStrView(tok->literal), word.data(), word.size());
+    if (!termtool::lib::TestTok(tok, termtool::lib::Identifier) ||
+        static_cast<std::size_t>(tok->literal->len) != word.size()) {
+        return false;
+    }
+    if (word.size() == 3) {
+        // A text of 3 characters has a buffer, and its zero byte follows them: its 4 bytes,
+        // one load, are compared with the word's and a zero byte ("fof" and "cnf" are tested
+        // for every statement).
+        const char key[4] = {word[0], word[1], word[2], '\0'};
+        return termtool::lib::sig_words::Load4(tok->literal->string) ==
+               termtool::lib::sig_words::Load4(key);
+    }
+    return termtool::lib::SigNamesEqual(
+        termtool::lib::DStrView(tok->literal), word.data(), word.size());
 }
 
 /// Reads the identifier `word` (AcceptInpId with a list of one word).
