@@ -95,6 +95,19 @@ TFormula* encodeAndFree(Eqn* eqn) {
     return EqnFOFTBTermParse(in, bank);
 }
 
+}  // namespace
+
+TFormula* TFormulaUnsignedAtomParse(Scanner* in, TermBank* bank) {
+    if (ScannerGetFormat(in) == TSTPFormat) {
+        eqn_parse::Sides sides = eqn_parse::parseInfixAtom(in, bank, true);
+        eqn_parse::markAtomSides(bank, sides.lterm, sides.rterm);
+        return eqn_parse::encodeLiteral(bank, sides.lterm, sides.rterm, sides.positive);
+    }
+    return EqnFOFTBTermParse(in, bank);
+}
+
+namespace {
+
 /// Reads "!" or "?", "[", the variable list, "]" and ":"; appends the variables to `vars`
 /// and returns the quantifier code.
 long parseQuantorHead(Scanner* in, TermBank* bank, std::vector<TermCell*>& vars) {

@@ -50,6 +50,11 @@ TFormula* TFormulaTSTPParseFrom(Scanner* in, TermBank* bank, bool paren, TFormul
 /// "( atom op atom )" and "( atom op ~ atom )" are read without the general parser's frames.
 TFormula* TFormulaTSTPParseBracketedBinary(Scanner* in, TermBank* bank, TFormula* first);
 
+/// EqnFOFTBTermParse of an atom that does not start with "~": the one-atom path below has
+/// tested that already, and the TSTP syntax, the one of the statements that come here, is read
+/// without asking for the scanner's syntax again.
+TFormula* TFormulaUnsignedAtomParse(Scanner* in, TermBank* bank);
+
 /// Reads a formula in TSTP syntax; the scanner then stands on the first token after it.
 /// Most statements are one atom, bare or in one bracket: this reads those itself, inline in
 /// the statement reader and without the general parser's stacks. Anything else goes on in
@@ -62,7 +67,7 @@ inline TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
     }
     TFormula* first = nullptr;
     if (!lib::TestInpTok(in, lib::TokTilde | lib::TokBang | lib::TokQuestion | lib::TokOpenParen)) {
-        first = EqnFOFTBTermParse(in, bank);
+        first = TFormulaUnsignedAtomParse(in, bank);
         if (!lib::TestInpTok(in, kTFormulaBinaryOps)) {
             if (!paren) {
                 return first;

@@ -236,6 +236,30 @@ TEST_F(TFormulaTest, QuantifierListItems) {
     }
 }
 
+TEST_F(TFormulaTest, OneAtomIsReadAsTheAtomReaderReadsItInEverySyntax) {
+    // A formula of one atom, bare or bracketed, is read by the one-atom path, which skips the
+    // sign test the caller made; in every syntax its cell and stop token must be those of the
+    // atom reader (in LOP, "equal(a, b)" is an equation, in TSTP an atom of a predicate).
+    const char* atoms[] = {"p(a)", "a = b", "a != b", "$false", "$true", "X = f(Y)", "equal(a, b)"};
+    for (int format : {TSTPFormat, LOPFormat}) {
+        for (const char* atom : atoms) {
+            for (bool bracket : {false, true}) {
+                std::string text = bracket ? std::string("(") + atom + ")" : atom;
+                SCOPED_TRACE(text + " in format " + std::to_string(format));
+                Scanner* in = Scan(text + " .", format);
+                TFormula* f = TFormulaTSTPParse(in, bank);
+                EXPECT_EQ(AktTokenType(in), TokFullstop);
+                DestroyScanner(in);
+                Scanner* ref = Scan(std::string(atom) + " .", format);
+                TFormula* g = EqnFOFTBTermParse(ref, bank);
+                EXPECT_EQ(AktTokenType(ref), TokFullstop);
+                DestroyScanner(ref);
+                EXPECT_EQ(f, g);
+            }
+        }
+    }
+}
+
 TEST_F(TFormulaTest, BracketedBinaryFormulasAreReadAsTheGeneralParserReadsThem) {
     // After "(", an atom and a binary operator, "( atom op atom )" and "( atom op ~ atom )" are
     // read without the general parser's frames; from that state every input must give the
