@@ -74,21 +74,28 @@ inline constexpr termtool::lib::TokenType kStatementNameTokens =
     termtool::lib::TokIdent | termtool::lib::TokIdentNum | termtool::lib::TokDQString |
     termtool::lib::TokInteger;
 
-static_assert(sizeof(WFormula) == 4 * 2 + 8 * 8, "newTermWFormula writes every field of WFormula");
+static_assert(sizeof(WFormula) == 4 * 2 + 8 * 8, "fillNewWFormula writes every field of WFormula");
 
-/// WTFormulaAlloc, every field written once (a record cleared first and then filled would be
-/// written twice; this runs once per statement).
-[[gnu::always_inline]] inline WFormula* newTermWFormula(TermBank* terms, TFormula* tformula) {
-    auto* form = static_cast<WFormula*>(termtool::lib::SizeClassAlloc(sizeof(WFormula)));
-    form->properties = 0;
+/// Fills the fields of a new wrapped formula, each written once (a record cleared first and
+/// then filled would be written twice; this runs once per statement): a new identity, no
+/// pointer formula, no set.
+[[gnu::always_inline]] inline void fillNewWFormula(
+    WFormula* form, uint32_t properties, TermBank* terms, ClauseInfo* info, TFormula* tformula) {
+    form->properties = properties;
     form->ident = ++global_formula_counter;
     form->terms = terms;
-    form->info = nullptr;
+    form->info = info;
     form->formula = nullptr;
     form->tformula = tformula;
     form->set = nullptr;
     form->pred = nullptr;
     form->succ = nullptr;
+}
+
+/// WTFormulaAlloc, inline.
+[[gnu::always_inline]] inline WFormula* newTermWFormula(TermBank* terms, TFormula* tformula) {
+    auto* form = static_cast<WFormula*>(termtool::lib::SizeClassAlloc(sizeof(WFormula)));
+    fillNewWFormula(form, 0, terms, nullptr, tformula);
     return form;
 }
 
@@ -105,8 +112,9 @@ constexpr uint32_t WPInfoInBlock = 0x40000000;
 /// block holds the record, then its origin record (that name, quotes included, at `start`,
 /// whose source reference the origin takes over) and then the name's characters. One
 /// allocation per statement instead of two, and the fact writer, which reads a formula's
-/// record and then its name, finds them side by side. The record has a new identity; the
-/// caller sets its formula and its properties, WPInfoInBlock among them.
+/// record and then its name, finds them side by side. The record has a new identity and the
+/// properties WPInfoInBlock; the caller sets its formula and its properties, WPInfoInBlock
+/// among them.
 [[gnu::always_inline]] inline WFormula* readStatementRecord(Scanner* in,
                                                             TermBank* terms,
                                                             StatementStart& start,
@@ -119,14 +127,7 @@ constexpr uint32_t WPInfoInBlock = 0x40000000;
     auto* form =
         static_cast<WFormula*>(termtool::lib::SizeClassAlloc(sizeof(WFormula) + info_bytes));
     auto* info = reinterpret_cast<ClauseInfo*>(form + 1);
-    form->ident = ++global_formula_counter;
-    form->terms = terms;
-    form->info = info;
-    form->formula = nullptr;
-    form->tformula = nullptr;
-    form->set = nullptr;
-    form->pred = nullptr;
-    form->succ = nullptr;
+    fillNewWFormula(form, WPInfoInBlock, terms, info, nullptr);
     info->name = reinterpret_cast<char*>(info + 1);
     termtool::lib::CopyShortBytes(info->name, termtool::lib::DStrView(name), name_bytes);
     // The record points at the text of the source (ClauseInfoFree then leaves it alone); a
