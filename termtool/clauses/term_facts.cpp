@@ -289,7 +289,112 @@ public:
         }
     }
 
+    // Writes the elements of the fact of `root` when its formula is a single atom, not
+    // negated, whose arguments are constants and unbound variables, none of it marked: the
+    // usual statement of large files of facts (`p(a,b)`). Such a fact lists the atom and its
+    // distinct constants, and leaves no mark behind once cleared, so it is written without
+    // setting a mark or keeping a record: a constant repeated in the atom is told by comparing
+    // it with the arguments before it, which for a few arguments is cheaper than a mark set,
+    // recorded and cleared. Returns false, having written nothing, for any other fact (and
+    // for an atom of more than kSingleAtomArity arguments). `view` holds every symbol of
+    // the signature; `eqn_code` is the code of the encoding symbol, at least 1; the caller
+    // has ruled out the list syntax, which lists cells of its own.
+    bool writeSingleAtom(OutBuffer& out,
+                         TermCell* root,
+                         const FactNames::View& view,
+                         long eqn_code) {
+        // The symbol first: a formula of several atoms fails on its root's code alone.
+        if (root->f_code != eqn_code || !encodingCell(root) ||
+            TermCellQueryProp(root, TPListedMark)) {
+            return false;
+        }
+        TermCell* atom = root->args[0];
+        if (atom->f_code <= 1 || TermCellQueryProp(atom, TPListedMark) || encodingCell(atom) ||
+            atom->arity > kSingleAtomArity) {
+            return false;
+        }
+        const FactNames::Entry& name = entryOf(view, atom);
+        if (name.skipped || !flatArguments(atom)) {
+            return false;
+        }
+        TermCell** args = atom->args;
+        std::int32_t arity = atom->arity;
+        for (std::int32_t i = 0; i < arity; i++) {
+            if (!TermIsVar(args[i]) && TermCellQueryProp(args[i], TPListedMark)) {
+                return false;  // marked by someone else: the general walk knows what to do
+            }
+        }
+        Cursor c(&out);
+        c.ensure(2 * name.length + 16 + 8);
+        const char* name_text = view.name(name);
+        *c.to++ = '"';
+        c.to = copyPieces(c.to, name_text, name.length);
+        std::memcpy(c.to, "\", \"", 4);
+        c.to = copyPieces(c.to + 4, name_text, name.length);
+        if (arity > 0) {
+            *c.to++ = '(';
+            for (std::int32_t i = 0; i < arity; i++) {
+                TermCell* arg = args[i];
+                bool comma = i > 0;
+                if (TermIsVar(arg)) {
+                    c.ensure(kVariableRoom);
+                    *c.to = ',';
+                    c.to += comma;
+                    c.to = writeVariable(c.to, -arg->f_code);
+                    continue;
+                }
+                const FactNames::Entry& arg_name = entryOf(view, arg);
+                c.ensure(arg_name.length + 16 + 2);
+                *c.to = ',';
+                c.to += comma;
+                c.to = copyPieces(c.to, view.name(arg_name), arg_name.length);
+            }
+            c.ensure(1);
+            *c.to++ = ')';
+        }
+        c.ensure(1);
+        *c.to++ = '"';
+        for (std::int32_t i = 0; i < arity; i++) {
+            TermCell* arg = args[i];
+            if (TermIsVar(arg)) {
+                continue;
+            }
+            const FactNames::Entry& arg_name = entryOf(view, arg);
+            bool repeated = arg_name.skipped;  // a skipped constant is no element either
+            for (std::int32_t j = 0; j < i && !repeated; j++) {
+                repeated = args[j] == arg;
+            }
+            if (repeated) {
+                continue;
+            }
+            const char* text = view.name(arg_name);
+            c.ensure(2 * arg_name.length + 8 + 16);
+            std::memcpy(c.to, ", \"", 3);
+            c.to = copyPieces(c.to + 3, text, arg_name.length);
+            std::memcpy(c.to, "\", \"", 4);
+            c.to = copyPieces(c.to + 4, text, arg_name.length);
+            *c.to++ = '"';
+        }
+        c.finish();
+        return true;
+    }
+
+    // The most arguments an atom written by writeSingleAtom has (its repeated constants are
+    // found by comparing each argument with those before it).
+    static constexpr std::int32_t kSingleAtomArity = 8;
+
 private:
+    // Writes variable number `number` (> 0) as X<number> at `to` (room for kVariableRoom
+    // bytes) and returns the end: X1 ... X9, the usual ones, without a conversion call.
+    static char* writeVariable(char* to, long number) {
+        *to++ = 'X';
+        if (number < 10) {
+            *to++ = static_cast<char>('0' + number);
+            return to;
+        }
+        return std::to_chars(to, to + 20, number).ptr;
+    }
+
     // Where the printing writes: `to` in the output buffer's room, which ends at `limit`. It
     // is kept in locals while a text is printed and handed back to the buffer at the end, so
     // that a step costs a comparison instead of a call into the buffer.
@@ -692,15 +797,15 @@ private:
     }
 
     // The record of the marks set by the last call (the cells of its elements with a text,
-    // m_found, and the other cells it marked, m_marked), and of the marked cells it met at places where it
-    // lists. TBRecUnMarkTerm on that call's root clears the recorded cells directly,
-    // and then walks the graph only from those met cells that are still marked: these were
-    // marked by someone else, and every marked cell reachable from the root that the call did
-    // not mark is reachable through marked cells from one of them (the call reached every
-    // argument of the cells it marked, at a place where it lists, and marks are cleared along
-    // the same argument positions; the one argument it passes by, $true, has no arguments, so
-    // no other mark is reached through it). The root must be unmarked at the start; else the record
-    // is given up and the unmarking walks the graph from the root.
+    // m_found, and the other cells it marked, m_marked), and of the marked cells it met at places
+    // where it lists. TBRecUnMarkTerm on that call's root clears the recorded cells directly, and
+    // then walks the graph only from those met cells that are still marked: these were marked by
+    // someone else, and every marked cell reachable from the root that the call did not mark is
+    // reachable through marked cells from one of them (the call reached every argument of the cells
+    // it marked, at a place where it lists, and marks are cleared along the same argument
+    // positions; the one argument it passes by, $true, has no arguments, so no other mark is
+    // reached through it). The root must be unmarked at the start; else the record is given up and
+    // the unmarking walks the graph from the root.
     void startMarks(TermCell* root) {
         m_marked.clear();
         m_met.clear();
@@ -958,6 +1063,11 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
                             std::size_t block,
                             FILE* out) {
     FactWriter& writer = FactWriter::instance();
+    // The list syntax lists cells of its own: its facts all take the general walk. The view
+    // holds every symbol, and the signature gains none while the facts are written.
+    long eqn_code = bank->sig->eqn_code;
+    bool single_atoms = (SigSupportLists == 0 || TermPrintLists == 0) && eqn_code > 0;
+    const FactNames::View view = names.view(bank->sig);
     for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
         // The next formula's name record and top cell are fetched while this fact is
         // written: they lie anywhere in the memory filled while the file was read, and
@@ -971,13 +1081,17 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
             __builtin_prefetch(&after->tformula);
         }
         writeFactHead(facts, f->info && f->info->name ? f->info->name : "");
-        TBPrintTermCompact1(facts, bank, f->tformula, 0, &names);
-        // TBRecUnMarkTerm, with the record of the fact just written in the usual case. (Writing
-        // the fact through the writer directly as well, without TBPrintTermCompact1's checks,
-        // was measured: fewer instructions on files of small facts, more on files of large
-        // ones, where the writer's code is laid out worse when it has two callers.)
-        if (!writer.unmarkRecorded(f->tformula)) {
-            TBRecUnMarkTerm(f->tformula);
+        // A single atom leaves no mark to clear; any other fact is listed by the general walk.
+        if (!single_atoms || !writer.writeSingleAtom(facts, f->tformula, view, eqn_code)) {
+            TBPrintTermCompact1(facts, bank, f->tformula, 0, &names);
+            // TBRecUnMarkTerm, with the record of the fact just written in the usual case.
+            // (Writing the fact through the writer directly as well, without
+            // TBPrintTermCompact1's checks, was measured: fewer instructions on files of small
+            // facts, more on files of large ones, where the writer's code is laid out worse
+            // when it has two callers.)
+            if (!writer.unmarkRecorded(f->tformula)) {
+                TBRecUnMarkTerm(f->tformula);
+            }
         }
         facts.append("]).\n", 4);
         if (facts.size() >= block) {
