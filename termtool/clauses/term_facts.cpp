@@ -314,18 +314,32 @@ public:
             return false;
         }
         const FactNames::Entry& name = entryOf(view, atom);
-        if (name.skipped || !flatArguments(atom)) {
+        if (name.skipped) {
             return false;
         }
+        // The arguments are checked, and the room the fact takes is summed, in one pass: the
+        // atom's text, its constants' elements and the pieces copied past their ends take at
+        // most 3 * length + 48 bytes for an argument, so that the writing needs no test.
         TermCell** args = atom->args;
         std::int32_t arity = atom->arity;
+        std::size_t room = 2 * std::size_t{name.length} + 32;
         for (std::int32_t i = 0; i < arity; i++) {
-            if (!TermIsVar(args[i]) && TermCellQueryProp(args[i], TPListedMark)) {
-                return false;  // marked by someone else: the general walk knows what to do
+            TermCell* arg = args[i];
+            if (TermIsVar(arg)) {
+                if (arg->binding != nullptr) {
+                    return false;
+                }
+                room += 48;
+                continue;
             }
+            // A constant marked by someone else is left to the general walk.
+            if (arg->arity != 0 || TermCellQueryProp(arg, TPListedMark)) {
+                return false;
+            }
+            room += 3 * std::size_t{entryOf(view, arg).length} + 48;
         }
         Cursor c(&out);
-        c.ensure(2 * name.length + 16 + 8);
+        c.ensure(room);
         const char* name_text = view.name(name);
         *c.to++ = '"';
         c.to = copyPieces(c.to, name_text, name.length);
@@ -335,24 +349,17 @@ public:
             *c.to++ = '(';
             for (std::int32_t i = 0; i < arity; i++) {
                 TermCell* arg = args[i];
-                bool comma = i > 0;
-                if (TermIsVar(arg)) {
-                    c.ensure(kVariableRoom);
-                    *c.to = ',';
-                    c.to += comma;
-                    c.to = writeVariable(c.to, -arg->f_code);
-                    continue;
-                }
-                const FactNames::Entry& arg_name = entryOf(view, arg);
-                c.ensure(arg_name.length + 16 + 2);
                 *c.to = ',';
-                c.to += comma;
-                c.to = copyPieces(c.to, view.name(arg_name), arg_name.length);
+                c.to += i > 0;
+                if (TermIsVar(arg)) {
+                    c.to = writeVariable(c.to, -arg->f_code);
+                } else {
+                    const FactNames::Entry& arg_name = entryOf(view, arg);
+                    c.to = copyPieces(c.to, view.name(arg_name), arg_name.length);
+                }
             }
-            c.ensure(1);
             *c.to++ = ')';
         }
-        c.ensure(1);
         *c.to++ = '"';
         for (std::int32_t i = 0; i < arity; i++) {
             TermCell* arg = args[i];
@@ -361,14 +368,13 @@ public:
             }
             const FactNames::Entry& arg_name = entryOf(view, arg);
             bool repeated = arg_name.skipped;  // a skipped constant is no element either
-            for (std::int32_t j = 0; j < i && !repeated; j++) {
-                repeated = args[j] == arg;
+            for (std::int32_t j = 0; j < i; j++) {
+                repeated |= args[j] == arg;
             }
             if (repeated) {
                 continue;
             }
             const char* text = view.name(arg_name);
-            c.ensure(2 * arg_name.length + 8 + 16);
             std::memcpy(c.to, ", \"", 3);
             c.to = copyPieces(c.to + 3, text, arg_name.length);
             std::memcpy(c.to, "\", \"", 4);
