@@ -47,6 +47,28 @@ inline bool skippedCell(const FactNames::Entry& name, const TermCell* t) {
     return name.skipped || encodingCell(t);
 }
 
+// Room a fact's head takes beyond its name: "terms(" and ",[".
+constexpr std::size_t kFactHeadRoom = 8;
+
+// Writes "terms(" `name` ",[" at `to` (room for the name's `length` + kFactHeadRoom bytes) and
+// returns its end. The name is copied inline as the symbol names are; a name of 17 to 32
+// bytes, the usual numbered statement name, takes two overlapping pieces of 16 bytes.
+inline char* copyFactHead(char* to, const char* name, std::size_t length) {
+    std::memcpy(to, "terms(", 6);
+    if (length > 16 && length <= 32) {
+        std::memcpy(to + 6, name, 16);
+        std::memcpy(to + 6 + length - 16, name + length - 16, 16);
+    } else {
+        CopyShortBytes(to + 6, name, length);
+    }
+    std::memcpy(to + 6 + length, ",[", 2);
+    return to + 6 + length + 2;
+}
+
+// The end of every fact.
+constexpr char kFactTail[] = "]).\n";
+constexpr std::size_t kFactTailLength = sizeof kFactTail - 1;
+
 // A growable array of plain items for the writer's records: appending is a comparison and a
 // store, inline, and growing (doubling) is a call of its own, so that the appends in the
 // printing loop stay small (std::vector's may be left out of line).
@@ -289,20 +311,23 @@ public:
         }
     }
 
-    // Writes the elements of the fact of `root` when its formula is a single atom, not
-    // negated, whose arguments are constants and unbound variables, none of it marked: the
-    // usual statement of large files of facts (`p(a,b)`). Such a fact lists the atom and its
-    // distinct constants, and leaves no mark behind once cleared, so it is written without
-    // setting a mark or keeping a record: a constant repeated in the atom is told by comparing
-    // it with the arguments before it, which for a few arguments is cheaper than a mark set,
-    // recorded and cleared. Returns false, having written nothing, for any other fact (and
-    // for an atom of more than kSingleAtomArity arguments). `view` holds every symbol of
-    // the signature; `eqn_code` is the code of the encoding symbol, at least 1; the caller
-    // has ruled out the list syntax, which lists cells of its own.
-    bool writeSingleAtom(OutBuffer& out,
-                         TermCell* root,
-                         const FactNames::View& view,
-                         long eqn_code) {
+    // Writes the whole fact `terms(fact_name,[...]).` of `root` (its name of
+    // `fact_name_length` bytes) when its formula is a single atom, not negated, whose
+    // arguments are constants and unbound variables, none of it marked: the usual statement
+    // of large files of facts (`p(a,b)`). Such a fact lists the atom and its distinct
+    // constants, and leaves no mark behind once cleared, so it is written without setting a
+    // mark or keeping a record: a constant repeated in the atom is told by comparing it with
+    // the arguments before it, which for a few arguments is cheaper than a mark set, recorded
+    // and cleared. Returns false, having written nothing, for any other fact (and for an atom
+    // of more than kSingleAtomArity arguments). `view` holds every symbol of the signature;
+    // `eqn_code` is the code of the encoding symbol, at least 1; the caller has ruled out the
+    // list syntax, which lists cells of its own.
+    bool writeSingleAtomFact(OutBuffer& out,
+                             const char* fact_name,
+                             std::size_t fact_name_length,
+                             TermCell* root,
+                             const FactNames::View& view,
+                             long eqn_code) {
         // The symbol first: a formula of several atoms fails on its root's code alone.
         if (root->f_code != eqn_code || !encodingCell(root) ||
             TermCellQueryProp(root, TPListedMark)) {
@@ -322,7 +347,8 @@ public:
         // most 3 * length + 48 bytes for an argument, so that the writing needs no test.
         TermCell** args = atom->args;
         std::int32_t arity = atom->arity;
-        std::size_t room = 2 * std::size_t{name.length} + 32;
+        std::size_t room =
+            fact_name_length + kFactHeadRoom + 2 * std::size_t{name.length} + 32 + kFactTailLength;
         for (std::int32_t i = 0; i < arity; i++) {
             TermCell* arg = args[i];
             if (TermIsVar(arg)) {
@@ -340,6 +366,7 @@ public:
         }
         Cursor c(&out);
         c.ensure(room);
+        c.to = copyFactHead(c.to, fact_name, fact_name_length);
         const char* name_text = view.name(name);
         *c.to++ = '"';
         c.to = copyPieces(c.to, name_text, name.length);
@@ -381,6 +408,8 @@ public:
             c.to = copyPieces(c.to + 4, text, arg_name.length);
             *c.to++ = '"';
         }
+        std::memcpy(c.to, kFactTail, kFactTailLength);
+        c.to += kFactTailLength;
         c.finish();
         return true;
     }
@@ -1049,15 +1078,9 @@ void TBRecUnMarkTerm(TermCell* term) {
 
 namespace {
 
-// Writes "terms(" `name` ",[" with one request for room (the name measured by strlen, which
-// takes it a word at a time, and copied inline as the names are).
-void writeFactHead(OutBuffer& facts, const char* name) {
-    std::size_t length = std::strlen(name);
-    char* to = facts.room(length + 8);
-    std::memcpy(to, "terms(", 6);
-    CopyShortBytes(to + 6, name, length);
-    std::memcpy(to + 6 + length, ",[", 2);
-    facts.setEnd(to + 8 + length);
+// Writes "terms(" `name` ",[" with one request for room.
+void writeFactHead(OutBuffer& facts, const char* name, std::size_t length) {
+    facts.setEnd(copyFactHead(facts.room(length + kFactHeadRoom), name, length));
 }
 
 }  // namespace
@@ -1086,9 +1109,14 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
             __builtin_prefetch(&after->info);
             __builtin_prefetch(&after->tformula);
         }
-        writeFactHead(facts, f->info && f->info->name ? f->info->name : "");
-        // A single atom leaves no mark to clear; any other fact is listed by the general walk.
-        if (!single_atoms || !writer.writeSingleAtom(facts, f->tformula, view, eqn_code)) {
+        // The name measured by strlen, which takes it a word at a time.
+        const char* name = f->info && f->info->name ? f->info->name : "";
+        std::size_t length = std::strlen(name);
+        // A single atom is written whole and leaves no mark to clear; any other fact is
+        // listed by the general walk between its head and its tail.
+        if (!single_atoms ||
+            !writer.writeSingleAtomFact(facts, name, length, f->tformula, view, eqn_code)) {
+            writeFactHead(facts, name, length);
             TBPrintTermCompact1(facts, bank, f->tformula, 0, &names);
             // TBRecUnMarkTerm, with the record of the fact just written in the usual case.
             // (Writing the fact through the writer directly as well, without
@@ -1098,8 +1126,8 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
             if (!writer.unmarkRecorded(f->tformula)) {
                 TBRecUnMarkTerm(f->tformula);
             }
+            facts.append(kFactTail, kFactTailLength);
         }
-        facts.append("]).\n", 4);
         if (facts.size() >= block) {
             facts.writeTo(out);
         }
