@@ -1078,6 +1078,31 @@ void TBRecUnMarkTerm(TermCell* term) {
 
 namespace {
 
+// The cells a statement made are carved one after the other while it is read, its top cell
+// last, so that they lie between the previous statement's top cell and its own (the cells it
+// shares with earlier statements lie elsewhere). A statement of many cells is fetched as
+// that whole range before its fact is written: its walk would otherwise wait for one cell
+// after the other, each reached through the last. The range is only taken when it is as
+// long as a statement of several atoms (from 1 KB) and short enough to be one statement's
+// (up to 4 KB); else only the top cell is fetched: for a small statement, whose top cell
+// leads to its few other cells at once, the longer loop measured slower. Always inline: as a
+// function of its own, the compiler finds that it has no effect and drops its calls.
+[[gnu::always_inline]] inline void prefetchStatementCells(const TermCell* last_top,
+                                                          const TermCell* top) {
+    constexpr std::uintptr_t kLine = 64;
+    constexpr std::uintptr_t kFewestBytes = 1024;
+    constexpr std::uintptr_t kMostBytes = 4096;
+    auto from = reinterpret_cast<std::uintptr_t>(last_top);
+    auto to = reinterpret_cast<std::uintptr_t>(top);
+    if (to > from && to - from >= kFewestBytes && to - from <= kMostBytes) {
+        for (std::uintptr_t at = to; at > from; at -= kLine) {
+            __builtin_prefetch(reinterpret_cast<const void*>(at));
+        }
+    } else {
+        __builtin_prefetch(top);
+    }
+}
+
 // Writes "terms(" `name` ",[" with one request for room.
 void writeFactHead(OutBuffer& facts, const char* name, std::size_t length) {
     facts.setEnd(copyFactHead(facts.room(length + kFactHeadRoom), name, length));
@@ -1104,7 +1129,7 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
         // whose fields the next step reads for the same purpose.
         if (WFormula* next = f->succ; next != set->anchor) {
             __builtin_prefetch(next->info);
-            __builtin_prefetch(next->tformula);
+            prefetchStatementCells(f->tformula, next->tformula);
             WFormula* after = next->succ;
             __builtin_prefetch(&after->info);
             __builtin_prefetch(&after->tformula);
