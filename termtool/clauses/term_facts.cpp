@@ -1095,7 +1095,15 @@ namespace {
     auto from = reinterpret_cast<std::uintptr_t>(last_top);
     auto to = reinterpret_cast<std::uintptr_t>(top);
     if (to > from && to - from >= kFewestBytes && to - from <= kMostBytes) {
-        for (std::uintptr_t at = to; at > from; at -= kLine) {
+        // Four lines a step: the range is at least 16 lines long.
+        std::uintptr_t at = to;
+        for (; at > from + 3 * kLine; at -= 4 * kLine) {
+            __builtin_prefetch(reinterpret_cast<const void*>(at));
+            __builtin_prefetch(reinterpret_cast<const void*>(at - kLine));
+            __builtin_prefetch(reinterpret_cast<const void*>(at - 2 * kLine));
+            __builtin_prefetch(reinterpret_cast<const void*>(at - 3 * kLine));
+        }
+        for (; at > from; at -= kLine) {
             __builtin_prefetch(reinterpret_cast<const void*>(at));
         }
     } else {
