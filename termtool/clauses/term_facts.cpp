@@ -1142,9 +1142,13 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
             __builtin_prefetch(&after->info);
             __builtin_prefetch(&after->tformula);
         }
-        // The name measured by strlen, which takes it a word at a time.
-        const char* name = f->info && f->info->name ? f->info->name : "";
-        std::size_t length = std::strlen(name);
+        // The reader measured the name when it stored it.
+        const char* name = "";
+        std::size_t length = 0;
+        if (f->info != nullptr && f->info->name != nullptr) {
+            name = f->info->name;
+            length = f->info->name_length;
+        }
         // A single atom is written whole and leaves no mark to clear; any other fact is
         // listed by the general walk between its head and its tail.
         if (!single_atoms ||
