@@ -86,6 +86,18 @@ protected:
         return written;
     }
 
+    /// Reads the statements `texts`, one a line, into the state's formula set.
+    template <std::size_t N>
+    void ReadStatements(const char* const (&texts)[N]) {
+        std::string input;
+        for (const char* text : texts) {
+            input += Str(text, "\n");
+        }
+        Scanner* in = Scan(input);
+        FormulaAndClauseSetParse(in, state->input_clauses, state->input_formulas, bank, nullptr);
+        DestroyScanner(in);
+    }
+
     /// A term of the bank read from `text`.
     TermCell* BankTerm(const std::string& text) {
         Scanner* in = Scan(text);
@@ -627,14 +639,8 @@ TEST_F(TermFactsWalkTest, SetFactsAreTheFactsOfEachFormula) {
         "fof(a4, axiom, $true).",
         "fof(a5, axiom, ~ ~ q(b)).",
     };
-    std::string input;
+    ReadStatements(texts);
     std::string expected;
-    for (const char* text : texts) {
-        input += Str(text, "\n");
-    }
-    Scanner* in = Scan(input);
-    FormulaAndClauseSetParse(in, state->input_clauses, state->input_formulas, bank, nullptr);
-    DestroyScanner(in);
     for (WFormula* w = state->input_formulas->anchor->succ; w != state->input_formulas->anchor;
          w = w->succ) {
         expected += Str("terms(", w->info->name, ",[", Fact(w->tformula), "]).\n");
@@ -679,13 +685,7 @@ TEST_F(TermFactsWalkTest, SetFactsOfSingleAtomsAreTheFactsOfEachFormula) {
         "fof(s12, axiom, a = b).",
         "fof(s13, axiom, p(b, c)).",
     };
-    std::string input;
-    for (const char* text : texts) {
-        input += Str(text, "\n");
-    }
-    Scanner* in = Scan(input);
-    FormulaAndClauseSetParse(in, state->input_clauses, state->input_formulas, bank, nullptr);
-    DestroyScanner(in);
+    ReadStatements(texts);
     WFormula* anchor = state->input_formulas->anchor;
     TermCell* marked_by_hand[] = {BankTerm("b"), BankTerm("op0")};
     for (bool by_hand : {false, true}) {
