@@ -196,6 +196,7 @@ ClauseInfo* infoAllocMeasured(const char* name,
     info->column = column;
     info->block_bytes = bytes;
     info->source_ref = nullptr;
+    info->name_length = name ? name_len : 0;
     return info;
 }
 
@@ -240,6 +241,7 @@ ClauseInfo* clauseInfoAtToken(Scanner* in) {
 void parseStatementName(Scanner* in, ClauseInfo* info, TokenType kinds) {
     CheckInpTok(in, kinds);
     info->name = SecureStrdup(DStrView(AktToken(in)->literal));
+    info->name_length = static_cast<std::size_t>(DStrLen(AktToken(in)->literal));
     NextToken(in);
 }
 

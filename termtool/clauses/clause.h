@@ -40,6 +40,9 @@ struct ClauseInfo {
     /// parsers point `source` at its text instead of copying it: every statement of a file
     /// shares the one name.
     termtool::lib::DStr* source_ref;
+    /// Length of `name` (0 without one), set with it: the term tool's fact writer copies the
+    /// name of every statement without measuring it again.
+    std::size_t name_length;
 };
 
 /// Mark in `block_bytes` of an origin record that lies inside the block of the record that
@@ -505,6 +508,7 @@ inline constexpr int kAxiomRow = RoleWordIndex("axiom");
         info->line = start.line;
         info->column = start.column;
         info->block_bytes = bytes;
+        info->name_length = name_bytes - 1;
     }
     // The record takes over the start's reference to the source.
     info->source_ref = source;

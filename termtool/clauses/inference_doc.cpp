@@ -53,7 +53,7 @@ long takeIdent(int64_t& ident) {
 
 /// The origin of a statement as "word(source, position)"; a missing record prints as unknown.
 void printOrigin(std::FILE* out, const ClauseInfo* info, const char* word, const char* quote) {
-    static const ClauseInfo kUnknown{nullptr, nullptr, -1, -1, 0, nullptr};
+    static const ClauseInfo kUnknown{nullptr, nullptr, -1, -1, 0, nullptr, 0};
     ClauseSourceInfoPrint(out, info != nullptr ? info : &kUnknown, word, quote);
 }
 

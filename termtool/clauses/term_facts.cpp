@@ -47,6 +47,28 @@ inline bool skippedCell(const FactNames::Entry& name, const TermCell* t) {
     return name.skipped || encodingCell(t);
 }
 
+// Room a fact's head takes beyond its name: "terms(" and ",[".
+constexpr std::size_t kFactHeadRoom = 8;
+
+// Writes "terms(" `name` ",[" at `to` (room for the name's `length` + kFactHeadRoom bytes) and
+// returns its end. The name is copied inline as the symbol names are; a name of 17 to 32
+// bytes, the usual numbered statement name, takes two overlapping pieces of 16 bytes.
+inline char* copyFactHead(char* to, const char* name, std::size_t length) {
+    std::memcpy(to, "terms(", 6);
+    if (length > 16 && length <= 32) {
+        std::memcpy(to + 6, name, 16);
+        std::memcpy(to + 6 + length - 16, name + length - 16, 16);
+    } else {
+        CopyShortBytes(to + 6, name, length);
+    }
+    std::memcpy(to + 6 + length, ",[", 2);
+    return to + 6 + length + 2;
+}
+
+// The end of every fact.
+constexpr char kFactTail[] = "]).\n";
+constexpr std::size_t kFactTailLength = sizeof kFactTail - 1;
+
 // A growable array of plain items for the writer's records: appending is a comparison and a
 // store, inline, and growing (doubling) is a call of its own, so that the appends in the
 // printing loop stay small (std::vector's may be left out of line).
@@ -289,7 +311,125 @@ public:
         }
     }
 
+    // Writes the whole fact `terms(fact_name,[...]).` of `root` (its name of
+    // `fact_name_length` bytes) when its formula is a single atom, not negated, whose
+    // arguments are constants and unbound variables, none of it marked: the usual statement
+    // of large files of facts (`p(a,b)`). Such a fact lists the atom and its distinct
+    // constants, and leaves no mark behind once cleared, so it is written without setting a
+    // mark or keeping a record: a constant repeated in the atom is told by comparing it with
+    // the arguments before it, which for a few arguments is cheaper than a mark set, recorded
+    // and cleared. Returns false, having written nothing, for any other fact (and for an atom
+    // of more than kSingleAtomArity arguments). `view` holds every symbol of the signature;
+    // `eqn_code` is the code of the encoding symbol, at least 1; the caller has ruled out the
+    // list syntax, which lists cells of its own.
+    bool writeSingleAtomFact(OutBuffer& out,
+                             const char* fact_name,
+                             std::size_t fact_name_length,
+                             TermCell* root,
+                             const FactNames::View& view,
+                             long eqn_code) {
+        // The symbol first: a formula of several atoms fails on its root's code alone.
+        if (root->f_code != eqn_code || !encodingCell(root) ||
+            TermCellQueryProp(root, TPListedMark)) {
+            return false;
+        }
+        TermCell* atom = root->args[0];
+        if (atom->f_code <= 1 || TermCellQueryProp(atom, TPListedMark) || encodingCell(atom) ||
+            atom->arity > kSingleAtomArity) {
+            return false;
+        }
+        const FactNames::Entry& name = entryOf(view, atom);
+        if (name.skipped) {
+            return false;
+        }
+        // The arguments are checked, and the room the fact takes is summed, in one pass: the
+        // atom's text, its constants' elements and the pieces copied past their ends take at
+        // most 3 * length + 48 bytes for an argument, so that the writing needs no test.
+        TermCell** args = atom->args;
+        std::int32_t arity = atom->arity;
+        std::size_t room =
+            fact_name_length + kFactHeadRoom + 2 * std::size_t{name.length} + 32 + kFactTailLength;
+        for (std::int32_t i = 0; i < arity; i++) {
+            TermCell* arg = args[i];
+            if (TermIsVar(arg)) {
+                if (arg->binding != nullptr) {
+                    return false;
+                }
+                room += 48;
+                continue;
+            }
+            // A constant marked by someone else is left to the general walk.
+            if (arg->arity != 0 || TermCellQueryProp(arg, TPListedMark)) {
+                return false;
+            }
+            room += 3 * std::size_t{entryOf(view, arg).length} + 48;
+        }
+        Cursor c(&out);
+        c.ensure(room);
+        c.to = copyFactHead(c.to, fact_name, fact_name_length);
+        const char* name_text = view.name(name);
+        *c.to++ = '"';
+        c.to = copyPieces(c.to, name_text, name.length);
+        std::memcpy(c.to, "\", \"", 4);
+        c.to = copyPieces(c.to + 4, name_text, name.length);
+        if (arity > 0) {
+            *c.to++ = '(';
+            for (std::int32_t i = 0; i < arity; i++) {
+                TermCell* arg = args[i];
+                *c.to = ',';
+                c.to += i > 0;
+                if (TermIsVar(arg)) {
+                    c.to = writeVariable(c.to, -arg->f_code);
+                } else {
+                    const FactNames::Entry& arg_name = entryOf(view, arg);
+                    c.to = copyPieces(c.to, view.name(arg_name), arg_name.length);
+                }
+            }
+            *c.to++ = ')';
+        }
+        *c.to++ = '"';
+        for (std::int32_t i = 0; i < arity; i++) {
+            TermCell* arg = args[i];
+            if (TermIsVar(arg)) {
+                continue;
+            }
+            const FactNames::Entry& arg_name = entryOf(view, arg);
+            bool repeated = arg_name.skipped;  // a skipped constant is no element either
+            for (std::int32_t j = 0; j < i; j++) {
+                repeated |= args[j] == arg;
+            }
+            if (repeated) {
+                continue;
+            }
+            const char* text = view.name(arg_name);
+            std::memcpy(c.to, ", \"", 3);
+            c.to = copyPieces(c.to + 3, text, arg_name.length);
+            std::memcpy(c.to, "\", \"", 4);
+            c.to = copyPieces(c.to + 4, text, arg_name.length);
+            *c.to++ = '"';
+        }
+        std::memcpy(c.to, kFactTail, kFactTailLength);
+        c.to += kFactTailLength;
+        c.finish();
+        return true;
+    }
+
+    // The most arguments an atom written by writeSingleAtom has (its repeated constants are
+    // found by comparing each argument with those before it).
+    static constexpr std::int32_t kSingleAtomArity = 8;
+
 private:
+    // Writes variable number `number` (> 0) as X<number> at `to` (room for kVariableRoom
+    // bytes) and returns the end: X1 ... X9, the usual ones, without a conversion call.
+    static char* writeVariable(char* to, long number) {
+        *to++ = 'X';
+        if (number < 10) {
+            *to++ = static_cast<char>('0' + number);
+            return to;
+        }
+        return std::to_chars(to, to + 20, number).ptr;
+    }
+
     // Where the printing writes: `to` in the output buffer's room, which ends at `limit`. It
     // is kept in locals while a text is printed and handed back to the buffer at the end, so
     // that a step costs a comparison instead of a call into the buffer.
@@ -692,15 +832,15 @@ private:
     }
 
     // The record of the marks set by the last call (the cells of its elements with a text,
-    // m_found, and the other cells it marked, m_marked), and of the marked cells it met at places where it
-    // lists. TBRecUnMarkTerm on that call's root clears the recorded cells directly,
-    // and then walks the graph only from those met cells that are still marked: these were
-    // marked by someone else, and every marked cell reachable from the root that the call did
-    // not mark is reachable through marked cells from one of them (the call reached every
-    // argument of the cells it marked, at a place where it lists, and marks are cleared along
-    // the same argument positions; the one argument it passes by, $true, has no arguments, so
-    // no other mark is reached through it). The root must be unmarked at the start; else the record
-    // is given up and the unmarking walks the graph from the root.
+    // m_found, and the other cells it marked, m_marked), and of the marked cells it met at places
+    // where it lists. TBRecUnMarkTerm on that call's root clears the recorded cells directly, and
+    // then walks the graph only from those met cells that are still marked: these were marked by
+    // someone else, and every marked cell reachable from the root that the call did not mark is
+    // reachable through marked cells from one of them (the call reached every argument of the cells
+    // it marked, at a place where it lists, and marks are cleared along the same argument
+    // positions; the one argument it passes by, $true, has no arguments, so no other mark is
+    // reached through it). The root must be unmarked at the start; else the record is given up and
+    // the unmarking walks the graph from the root.
     void startMarks(TermCell* root) {
         m_marked.clear();
         m_met.clear();
@@ -938,15 +1078,42 @@ void TBRecUnMarkTerm(TermCell* term) {
 
 namespace {
 
-// Writes "terms(" `name` ",[" with one request for room (the name measured by strlen, which
-// takes it a word at a time, and copied inline as the names are).
-void writeFactHead(OutBuffer& facts, const char* name) {
-    std::size_t length = std::strlen(name);
-    char* to = facts.room(length + 8);
-    std::memcpy(to, "terms(", 6);
-    CopyShortBytes(to + 6, name, length);
-    std::memcpy(to + 6 + length, ",[", 2);
-    facts.setEnd(to + 8 + length);
+// The cells a statement made are carved one after the other while it is read, its top cell
+// last, so that they lie between the previous statement's top cell and its own (the cells it
+// shares with earlier statements lie elsewhere). A statement of many cells is fetched as
+// that whole range before its fact is written: its walk would otherwise wait for one cell
+// after the other, each reached through the last. The range is only taken when it is as
+// long as a statement of several atoms (from 1 KB) and short enough to be one statement's
+// (up to 4 KB); else only the top cell is fetched: for a small statement, whose top cell
+// leads to its few other cells at once, the longer loop measured slower. Always inline: as a
+// function of its own, the compiler finds that it has no effect and drops its calls.
+[[gnu::always_inline]] inline void prefetchStatementCells(const TermCell* last_top,
+                                                          const TermCell* top) {
+    constexpr std::uintptr_t kLine = 64;
+    constexpr std::uintptr_t kFewestBytes = 1024;
+    constexpr std::uintptr_t kMostBytes = 4096;
+    auto from = reinterpret_cast<std::uintptr_t>(last_top);
+    auto to = reinterpret_cast<std::uintptr_t>(top);
+    if (to > from && to - from >= kFewestBytes && to - from <= kMostBytes) {
+        // Four lines a step: the range is at least 16 lines long.
+        std::uintptr_t at = to;
+        for (; at > from + 3 * kLine; at -= 4 * kLine) {
+            __builtin_prefetch(reinterpret_cast<const void*>(at));
+            __builtin_prefetch(reinterpret_cast<const void*>(at - kLine));
+            __builtin_prefetch(reinterpret_cast<const void*>(at - 2 * kLine));
+            __builtin_prefetch(reinterpret_cast<const void*>(at - 3 * kLine));
+        }
+        for (; at > from; at -= kLine) {
+            __builtin_prefetch(reinterpret_cast<const void*>(at));
+        }
+    } else {
+        __builtin_prefetch(top);
+    }
+}
+
+// Writes "terms(" `name` ",[" with one request for room.
+void writeFactHead(OutBuffer& facts, const char* name, std::size_t length) {
+    facts.setEnd(copyFactHead(facts.room(length + kFactHeadRoom), name, length));
 }
 
 }  // namespace
@@ -958,6 +1125,11 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
                             std::size_t block,
                             FILE* out) {
     FactWriter& writer = FactWriter::instance();
+    // The list syntax lists cells of its own: its facts all take the general walk. The view
+    // holds every symbol, and the signature gains none while the facts are written.
+    long eqn_code = bank->sig->eqn_code;
+    bool single_atoms = (SigSupportLists == 0 || TermPrintLists == 0) && eqn_code > 0;
+    const FactNames::View view = names.view(bank->sig);
     for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
         // The next formula's name record and top cell are fetched while this fact is
         // written: they lie anywhere in the memory filled while the file was read, and
@@ -965,21 +1137,34 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
         // whose fields the next step reads for the same purpose.
         if (WFormula* next = f->succ; next != set->anchor) {
             __builtin_prefetch(next->info);
-            __builtin_prefetch(next->tformula);
+            prefetchStatementCells(f->tformula, next->tformula);
             WFormula* after = next->succ;
             __builtin_prefetch(&after->info);
             __builtin_prefetch(&after->tformula);
         }
-        writeFactHead(facts, f->info && f->info->name ? f->info->name : "");
-        TBPrintTermCompact1(facts, bank, f->tformula, 0, &names);
-        // TBRecUnMarkTerm, with the record of the fact just written in the usual case. (Writing
-        // the fact through the writer directly as well, without TBPrintTermCompact1's checks,
-        // was measured: fewer instructions on files of small facts, more on files of large
-        // ones, where the writer's code is laid out worse when it has two callers.)
-        if (!writer.unmarkRecorded(f->tformula)) {
-            TBRecUnMarkTerm(f->tformula);
+        // The reader measured the name when it stored it.
+        const char* name = "";
+        std::size_t length = 0;
+        if (f->info != nullptr && f->info->name != nullptr) {
+            name = f->info->name;
+            length = f->info->name_length;
         }
-        facts.append("]).\n", 4);
+        // A single atom is written whole and leaves no mark to clear; any other fact is
+        // listed by the general walk between its head and its tail.
+        if (!single_atoms ||
+            !writer.writeSingleAtomFact(facts, name, length, f->tformula, view, eqn_code)) {
+            writeFactHead(facts, name, length);
+            TBPrintTermCompact1(facts, bank, f->tformula, 0, &names);
+            // TBRecUnMarkTerm, with the record of the fact just written in the usual case.
+            // (Writing the fact through the writer directly as well, without
+            // TBPrintTermCompact1's checks, was measured: fewer instructions on files of small
+            // facts, more on files of large ones, where the writer's code is laid out worse
+            // when it has two callers.)
+            if (!writer.unmarkRecorded(f->tformula)) {
+                TBRecUnMarkTerm(f->tformula);
+            }
+            facts.append(kFactTail, kFactTailLength);
+        }
         if (facts.size() >= block) {
             facts.writeTo(out);
         }

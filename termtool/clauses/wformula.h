@@ -138,6 +138,7 @@ constexpr uint32_t WPInfoInBlock = 0x40000000;
     info->line = start.line;
     info->column = start.column;
     info->block_bytes = info_bytes | kClauseInfoInOwner;
+    info->name_length = name_bytes - 1;
     // The record takes over the start's reference to the source.
     info->source_ref = source;
     start.source = nullptr;

@@ -3,6 +3,7 @@
 #include "termtool/clauses/clause.h"
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "clause_test_util.h"
@@ -299,26 +300,30 @@ TEST_F(ClauseTest, RoleWordLookUpAgreesWithTheTableScan) {
 TEST_F(ClauseTest, InfoStringsAreCopiedWithTheRecord) {
     // Short and long strings (beyond the largest cached block), and a name set on its own later
     // (parseStatementName): each is released with the record, without a fault under the
-    // sanitizers.
+    // sanitizers, and the name's length is kept with it.
     std::string long_name(3000, 'n');
     std::string long_source(2000, 's');
     std::string name = "ax";
     ClauseInfo* shortInfo = ClauseInfoAlloc(name.c_str(), "f.p", 2, 5);
     name[0] = 'X';  // the record keeps its own copy
     EXPECT_STREQ(shortInfo->name, "ax");
+    EXPECT_EQ(shortInfo->name_length, 2u);
     EXPECT_STREQ(shortInfo->source, "f.p");
     EXPECT_EQ(shortInfo->line, 2);
     EXPECT_EQ(shortInfo->column, 5);
     ClauseInfo* longInfo = ClauseInfoAlloc(long_name.c_str(), long_source.c_str(), 1, 1);
     EXPECT_EQ(longInfo->name, long_name);
+    EXPECT_EQ(longInfo->name_length, long_name.size());
     EXPECT_EQ(longInfo->source, long_source);
     ClauseInfo* sourceOnly = ClauseInfoAlloc(nullptr, "g.p", 0, 0);
     EXPECT_EQ(sourceOnly->name, nullptr);
+    EXPECT_EQ(sourceOnly->name_length, 0u);
     EXPECT_STREQ(sourceOnly->source, "g.p");
     Scanner* in = Scan("\"later name\" rest", TSTPFormat);
     ClauseInfo* later = clauseInfoAtToken(in);
     parseStatementName(in, later, TokDQString);
     EXPECT_STREQ(later->name, "\"later name\"");
+    EXPECT_EQ(later->name_length, std::strlen(later->name));
     EXPECT_TRUE(TokenIsWord(AktToken(in), "rest"));
     DestroyScanner(in);
     ClauseInfoFree(shortInfo);

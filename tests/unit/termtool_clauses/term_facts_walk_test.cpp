@@ -86,6 +86,18 @@ protected:
         return written;
     }
 
+    /// Reads the statements `texts`, one a line, into the state's formula set.
+    template <std::size_t N>
+    void ReadStatements(const char* const (&texts)[N]) {
+        std::string input;
+        for (const char* text : texts) {
+            input += Str(text, "\n");
+        }
+        Scanner* in = Scan(input);
+        FormulaAndClauseSetParse(in, state->input_clauses, state->input_formulas, bank, nullptr);
+        DestroyScanner(in);
+    }
+
     /// A term of the bank read from `text`.
     TermCell* BankTerm(const std::string& text) {
         Scanner* in = Scan(text);
@@ -217,10 +229,12 @@ TEST_F(TermFactsWalkTest, CellsMarkedByAnEarlierCallAreNotListedButStillPrinted)
     EXPECT_EQ(Fact(b, 1), ", \"q\", \"q(f(a),b)\", \"b\", \"b\"");
     TBRecUnMarkTerm(a);
     TBRecUnMarkTerm(b);
+
     struct Case {
         const char* formula;
         const char* expected;
     };
+
     const Case after_a[] = {
         // f(a) met twice in a text, marked by the earlier fact: its text is not one this fact
         // wrote, so it is printed both times.
@@ -625,14 +639,8 @@ TEST_F(TermFactsWalkTest, SetFactsAreTheFactsOfEachFormula) {
         "fof(a4, axiom, $true).",
         "fof(a5, axiom, ~ ~ q(b)).",
     };
-    std::string input;
+    ReadStatements(texts);
     std::string expected;
-    for (const char* text : texts) {
-        input += Str(text, "\n");
-    }
-    Scanner* in = Scan(input);
-    FormulaAndClauseSetParse(in, state->input_clauses, state->input_formulas, bank, nullptr);
-    DestroyScanner(in);
     for (WFormula* w = state->input_formulas->anchor->succ; w != state->input_formulas->anchor;
          w = w->succ) {
         expected += Str("terms(", w->info->name, ",[", Fact(w->tformula), "]).\n");
@@ -650,6 +658,63 @@ TEST_F(TermFactsWalkTest, SetFactsAreTheFactsOfEachFormula) {
          w = w->succ) {
         EXPECT_FALSE(AnyMarked(w->tformula));
     }
+}
+
+TEST_F(TermFactsWalkTest, SetFactsOfSingleAtomsAreTheFactsOfEachFormula) {
+    // A formula that is one atom of constants and unbound variables is written by the set loop
+    // without marks: its bytes must be those of the public calls when a constant repeats (next
+    // to itself or further on), when it is an operator (no element), for a constant atom, past
+    // X9, and for the shapes that take the general walk instead (negated, nested, too many
+    // arguments, equations); the second pass marks constants by hand first, which the public
+    // calls leave unlisted in the first fact that reaches them and then clear.
+    TermCell* op = BankTerm("op0");
+    SigSetFuncProp(sig, op->f_code, SymFOFOperator);
+    const char* const texts[] = {
+        "fof(s1, axiom, p(a, b)).",
+        "fof(s2, axiom, p(a, a)).",
+        "fof(s3, axiom, q3(a, b, a)).",
+        "fof(s4, axiom, q3(op0, a, op0)).",
+        "fof(s5, axiom, r0).",
+        "fof(s6, axiom, ! [X1, X2, X3, X4, X5, X6, X7, X8, X9, X10] : "
+        "q11(X1, X2, X3, X4, X5, X6, X7, X8, X9, X10, a)).",
+        "fof(s7, axiom, ! [X, Y] : q4(X, b, Y, X)).",
+        "fof(s8, axiom, q8(a, b, c, d, e, a, b, c)).",
+        "fof(s9, axiom, q9(a, b, c, d, e, f1, g1, h1, a)).",
+        "fof(s10, axiom, ~ p(a, b)).",
+        "fof(s11, axiom, p(f(a), b)).",
+        "fof(s12, axiom, a = b).",
+        "fof(s13, axiom, p(b, c)).",
+    };
+    ReadStatements(texts);
+    WFormula* anchor = state->input_formulas->anchor;
+    TermCell* marked_by_hand[] = {BankTerm("b"), BankTerm("op0")};
+    for (bool by_hand : {false, true}) {
+        SCOPED_TRACE(by_hand ? "constants marked by hand" : "nothing marked");
+        auto mark = [&] {
+            for (TermCell* t : marked_by_hand) {
+                if (by_hand) {
+                    TermCellSetProp(t, TPListedMark);
+                }
+            }
+        };
+        mark();
+        std::string expected;
+        for (WFormula* w = anchor->succ; w != anchor; w = w->succ) {
+            expected += Str("terms(", w->info->name, ",[", Fact(w->tformula), "]).\n");
+            TBRecUnMarkTerm(w->tformula);
+        }
+        mark();
+        FactNames names;
+        OutBuffer facts;
+        std::string written = CaptureText([&](FILE* out) {
+            TBPrintFormulaSetFacts(facts, bank, state->input_formulas, names, 1, out);
+        });
+        EXPECT_EQ(written, expected);
+        for (WFormula* w = anchor->succ; w != anchor; w = w->succ) {
+            EXPECT_FALSE(AnyMarked(w->tformula)) << w->info->name;
+        }
+    }
+    SigDelFuncProp(sig, op->f_code, SymFOFOperator);
 }
 
 TEST(OutBufferTest, GathersPiecesAndWritesThemOnce) {

@@ -160,6 +160,7 @@ TEST_F(WFormulaTest, OriginRecordInTheFormulasBlockIsReleasedWithIt) {
             WFormula* f = Parse(text);
             ASSERT_NE(f->info, nullptr);
             EXPECT_EQ(f->info->name, name);
+            EXPECT_EQ(f->info->name_length, name.size());
             EXPECT_EQ(f->info->source, text);
             EXPECT_EQ(WFormulaQueryType(f), CPTypeLemma);
             switch (change) {
@@ -167,6 +168,7 @@ TEST_F(WFormulaTest, OriginRecordInTheFormulasBlockIsReleasedWithIt) {
                     break;
                 case Change::kOwnName:
                     f->info->name = SecureStrdup("other");
+                    f->info->name_length = 5;
                     break;
                 case Change::kOwnSource:
                     f->info->source = SecureStrdup("other.p");
