@@ -702,20 +702,19 @@ private:
         m_indexed = m_found.size();
     }
 
-    // Copies `n` bytes in 16-byte pieces and returns the end of the copy. At least one piece
-    // is copied, so that the usual name or text of up to 16 bytes costs no loop test: up to
-    // 16 bytes past the end are written (the room asked for holds them; what follows
-    // overwrites them) and read: a name copy is padded for it, and a text cut out of the
-    // output lies before the room, so the bytes read past it are still in the buffer. Such a
+    // Copies `n` bytes in 16-byte pieces and returns the end of the copy. The first piece is
+    // copied before any test, so that the usual name or text of up to 16 bytes costs one piece
+    // and one test: up to 16 bytes past the end are written (the room asked for holds them;
+    // what follows overwrites them) and read: a name copy is padded for it, and a text cut out of
+    // the output lies before the room, so the bytes read past it are still in the buffer. Such a
     // text may end less than 16 bytes before `to`, so a piece read can overlap the piece
     // written: memmove, which allows that (its bytes past the text are the only ones that can
     // be overwritten first, and they are not part of the copy).
     static char* copyPieces(char* to, const char* from, std::size_t n) {
-        std::size_t i = 0;
-        do {
+        std::memmove(to, from, 16);
+        for (std::size_t i = 16; i < n; i += 16) {
             std::memmove(to + i, from + i, 16);
-            i += 16;
-        } while (i < n);
+        }
         return to + n;
     }
 
