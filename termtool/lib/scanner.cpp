@@ -10,6 +10,8 @@
 // token's DStr (grown only when it is full), with the trailing number computed on the way.
 #include "termtool/lib/scanner.h"
 
+#include <emmintrin.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -469,6 +471,8 @@ inline void ReadOperator(Stream* s, Token* tok, TokenType kind, long len) {
             tail = ReadIdChars(s, lit);
         }
         tok->kind = tail.count > 0 ? TokIdentNum : TokIdent;
+        // An identifier holds no zero character: its measure is its length.
+        SigNameMeasure(lit->string, static_cast<std::size_t>(lit->len), &tok->name_key);
         return true;
     }
     return false;
@@ -752,7 +756,11 @@ Scanner* CreateScanner(StreamType type,
         tok.stream_type = scanner->streams->stream_type;
         tok.line = 0;
         tok.column = 0;
+        tok.name_key = {};
     }
+    // Nothing to warm yet: the prefetches hit the scanner's own record.
+    scanner->warm_slots = reinterpret_cast<std::uintptr_t>(scanner);
+    scanner->warm_mask = 0;
     // The stream changes only for include words, which are not set yet.
     scanner->direct_tokens = drop_comments ? 1 : 0;
     scanner->direct_info = DirectInfoTable(drop_comments);
@@ -853,51 +861,169 @@ namespace {
     return NextTokenFromDirect(scanner, at, tok->column, tok->skipped);
 }
 
-/// The direct path for an identifier at `at` (see NextToken), a function of its own so that
-/// the registers it needs are saved only for identifiers: its run of characters is found by
-/// a scan of the window (the zero character after it stops the scan at the latest), copied
-/// into the literal in one piece and passed at once. The caller has stored the token's
-/// position and skipped mark in the current token `tok` already, so that they need no
-/// registers on the way (the general path, should it read the identifier, stores them again);
-/// the ring index is read again at the end rather than passed, for the same reason.
-[[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner,
-                                          const unsigned char* at,
-                                          Token* tok) {
-    Stream* s = scanner->streams;
-    DStr* lit = tok->literal;
-    // Two characters per round while both are identifier characters: one branch back and
-    // one step of the position for the pair.
-    const unsigned char* end = at + 1;
-    while (IsIdChar(end[0]) && IsIdChar(end[1])) {
-        end += 2;
-    }
-    end += IsIdChar(*end) ? 1 : 0;
-    long count = end - at;
-    if (end >= s->window_limit || (count > 16 && count + 16 >= lit->capacity)) {
-        return NextTokenFromDirectStored(scanner, at);
-    }
-    // Copied in pieces of 16 characters, which may copy up to 15 characters more than the run
-    // (the window holds 64 after it); the terminator is written after the copy. A call of
-    // memcpy would cost more. The first piece always fits the literal (kLiteralFirstRoom), so
-    // only a longer identifier tests the literal's room; one too long for it goes to the
-    // general path, which writes the literal anew.
-    char* out = lit->string;
-    std::memcpy(out, at, 16);
-    if (count > 16) [[unlikely]] {
-        for (long i = 16; i < count; i += 16) {
-            std::memcpy(out + i, at + i, 16);
-        }
-    }
-    out[count] = '\0';
-    lit->len = count;
-    // A digit last makes the identifier a TokIdentNum; its trailing number is computed only
-    // when asked for (TokenNumval), as no parser reads it.
-    tok->kind = end[-1] - unsigned{'0'} <= 9 ? TokIdentNum : TokIdent;
-    s->next = end;
+/// The bytes of the word `w` (eight characters, the first in the lowest byte) that are no
+/// identifier character (letter, digit, "_"): 0x80 in each such byte, 0 in the others. Each
+/// byte is tested on its low seven bits by sums that stay below 0x100 within the byte, so no
+/// carry reaches the next byte and the answer is exact for every byte: bit 7 of x + c is set
+/// exactly when x >= 0x80 - c. A byte with its top bit set is no identifier character.
+inline std::uint64_t NonIdBytes(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kTops = 0x8080808080808080ULL;
+    std::uint64_t x = w & ~kTops;
+    std::uint64_t digit = (x + 0x50 * kOnes) & ~(x + 0x46 * kOnes);  // 0x30 <= x <= 0x39
+    std::uint64_t folded = x | 0x20 * kOnes;                         // A-Z read as a-z
+    std::uint64_t letter = (folded + 0x1f * kOnes) & ~(folded + 0x05 * kOnes);  // a-z
+    std::uint64_t diff = x ^ 0x5f * kOnes;
+    std::uint64_t underscore = ~((diff + 0x7f * kOnes) | diff);  // diff == 0: "_"
+    return ~((digit | letter | underscore) & ~w) & kTops;
+}
+
+/// Prefetches the slot of the name table the scanner warms (Scanner::warm_slots) that a name
+/// of hash `hash` starts its probe at.
+inline void WarmNameSlot(const Scanner* scanner, std::uint64_t hash) {
+    __builtin_prefetch(reinterpret_cast<const void*>(
+        scanner->warm_slots + (hash & scanner->warm_mask) * kWarmSlotBytes));
+}
+
+/// Ends the direct path of an identifier of `count` characters at `at`, its literal written:
+/// its kind (a digit last makes it a TokIdentNum; its trailing number is computed only when
+/// asked for, by TokenNumval, as no parser reads it) and key are stored, the stream moves past
+/// it and the ring moves on. The ring index is read again rather than kept in a register on the
+/// way, and the column is taken from the token, where the caller stored it.
+[[gnu::always_inline]] inline int FinishDirectIdentifier(Scanner* scanner,
+                                                         Stream* s,
+                                                         Token* tok,
+                                                         const unsigned char* at,
+                                                         long count,
+                                                         SigNameKey key) {
+    tok->name_key = key;
+    WarmNameSlot(scanner, key.hash);
+    tok->kind = at[count - 1] - unsigned{'0'} <= 9 ? TokIdentNum : TokIdent;
+    s->next = at + count;
     s->column = tok->column + count;
     int next = (scanner->cur_token + 1) & (kTokenRingSize - 1);
     scanner->cur_token = next;
     return next;
+}
+
+/// NextTokenIdentifier for an identifier of 16 characters or more, whose first 16 characters
+/// are the words `first` and `second`: the words after them are tested until one holds a
+/// character that ends the identifier, the words before the last hashed on the way (the hash of
+/// SigNameHash), and the identifier is copied into the literal in pieces of 16 characters. An
+/// identifier that comes near the end of the window (its next word would reach the last 64
+/// characters), or too long for its literal, goes to the general path.
+[[gnu::noinline]] int NextTokenLongIdentifier(Scanner* scanner,
+                                              const unsigned char* at,
+                                              Token* tok,
+                                              std::uint64_t first,
+                                              std::uint64_t second) {
+    Stream* s = scanner->streams;
+    const auto* text = reinterpret_cast<const char*>(at);
+    std::uint64_t h = sig_words::Step(kSigNameHashStart, first);
+    std::uint64_t word = second;  // the word at `i`, all identifier characters
+    long i = 8;
+    for (;;) {
+        if (at + i + 8 >= s->window_limit) {
+            return NextTokenFromDirectStored(scanner, at);
+        }
+        std::uint64_t after = sig_words::Load8(text + i + 8);
+        if (std::uint64_t stop = NonIdBytes(after); stop != 0) {
+            long tail = __builtin_ctzll(stop) / 8;
+            long count = i + 8 + tail;
+            DStr* lit = tok->literal;
+            if (count + 16 >= lit->capacity) {
+                return NextTokenFromDirectStored(scanner, at);
+            }
+            // The identifier ends in `word` (then it is the last word of the hash) or in
+            // `after` (then the last word is its last 8 characters, and `word` one before).
+            std::uint64_t hash =
+                tail == 0 ? sig_words::Last(h, word, static_cast<std::size_t>(count))
+                          : sig_words::Last(sig_words::Step(h, word),
+                                            sig_words::Load8(text + count - 8),
+                                            static_cast<std::size_t>(count));
+            // Copied in pieces of 16 characters, which may copy up to 15 characters more than
+            // the identifier (the window holds more than 64 after it); the terminator is
+            // written after the copy.
+            char* out = lit->string;
+            for (long k = 0; k < count; k += 16) {
+                std::memcpy(out + k, text + k, 16);
+            }
+            out[count] = '\0';
+            lit->len = count;
+            return FinishDirectIdentifier(scanner, s, tok, at, count, {hash, first});
+        }
+        h = sig_words::Step(h, word);
+        word = after;
+        i += 8;
+    }
+}
+
+/// Bit i set when the character at `p + i` (i < 16) is an identifier character (a letter, a
+/// digit or "_"). SSE2, which every x86-64 processor has: the ranges are tested with signed
+/// comparisons, under which a byte from 0x80 on is negative and lies in none of them.
+inline unsigned IdCharMask16(const unsigned char* p) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));  // A-Z read as a-z
+    // Above the range's lower end and not above its upper end (one "and not" each).
+    __m128i digit = _mm_andnot_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('9')),
+                                     _mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)));
+    __m128i letter = _mm_andnot_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('z')),
+                                      _mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)));
+    __m128i underscore = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, letter), underscore)));
+}
+
+/// The direct path for an identifier at `at` (see NextToken), a function of its own so that
+/// the registers it needs are saved only for identifiers. Its first 16 characters are tested
+/// at once for the end of the identifier (IdCharMask16), with no branch per character. One of
+/// fewer than 8 characters, most of them, is its first word with the bytes after it cleared,
+/// which is at the same time its literal (the cleared bytes terminate it), its SigNameHead and,
+/// with one step, its SigNameHash; one of 8 to 15 characters is hashed from its first word and
+/// its last 8 characters. So an identifier's key costs the reader nothing, and the slot of its
+/// name is prefetched here, three tokens before the reader looks it up. Longer identifiers go
+/// on in NextTokenLongIdentifier; an identifier that starts in the window's last 64 characters
+/// goes to the general path. The caller has stored the token's position and skipped mark in
+/// the current token `tok` already, so that they need no registers on the way (the general
+/// path, should it read the identifier, stores them again).
+[[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner,
+                                          const unsigned char* at,
+                                          Token* tok) {
+    Stream* s = scanner->streams;
+    if (at >= s->window_limit) {
+        return NextTokenFromDirectStored(scanner, at);
+    }
+    // More than 64 characters of the window follow `at`: its first 16 lie in it. The first
+    // character is one of the identifier, so the count is 1 to 16.
+    long count = __builtin_ctz(~IdCharMask16(at));
+    const auto* text = reinterpret_cast<const char*>(at);
+    std::uint64_t first = sig_words::Load8(text);
+    DStr* lit = tok->literal;
+    char* out = lit->string;
+    SigNameKey key;
+    if (count < 8) {
+        std::uint64_t head = first & ((std::uint64_t{1} << (8 * count)) - 1);
+        // The literal is the word: every literal has room for 32 characters
+        // (kLiteralFirstRoom).
+        std::memcpy(out, &head, 8);
+        key = {sig_words::Last(kSigNameHashStart, head, static_cast<std::size_t>(count)), head};
+    } else {
+        if (count == 16) {
+            return NextTokenLongIdentifier(
+                scanner, at, tok, first, sig_words::Load8(text + 8));
+        }
+        std::uint64_t hash =
+            count == 8 ? sig_words::Last(kSigNameHashStart, first, 8)
+                       : sig_words::Last(sig_words::Step(kSigNameHashStart, first),
+                                         sig_words::Load8(text + count - 8),
+                                         static_cast<std::size_t>(count));
+        // Copied as 16 characters, up to 8 more than the identifier, and terminated.
+        std::memcpy(out, text, 16);
+        out[count] = '\0';
+        key = {hash, first};
+    }
+    lit->len = count;
+    return FinishDirectIdentifier(scanner, s, tok, at, count, key);
 }
 
 /// The end of the direct path for an operator of kind `kind` and `len` characters (1 to 3) at

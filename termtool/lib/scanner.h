@@ -4,10 +4,12 @@
 // Token kinds are single bits of a 64-bit word so that a parser tests a token against a set.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 #include "termtool/lib/dstr.h"
+#include "termtool/lib/name_key.h"
 #include "termtool/lib/str_tree.h"
 #include "termtool/lib/stream.h"
 
@@ -76,8 +78,8 @@ inline constexpr int TSTPFormat = 2;
 /// Description text of the single kind at `bit` (0 .. 38), as used in messages.
 const char* TokenKindDescription(int bit);
 
-/// One token of the ring. Layout: kind (8) | literal (8) | numval (8) | comment (8) |
-/// line (8) | skipped (4, padded) | column (8) | source (8) | stream_type (8).
+/// One token of the ring. Layout: kind (8) | literal (8) | name_key (16) | numval (8) |
+/// comment (8) | line (8) | skipped (4, padded) | column (8) | source (8) | stream_type (8).
 /// Line and column are apart: side by side, the compiler writes the two as one wide store
 /// from vector registers, which takes more instructions than the two stores.
 /// The DStrs are owned by the token (`source` is one counted reference to the stream's name or
@@ -85,6 +87,10 @@ const char* TokenKindDescription(int bit);
 struct Token {
     TokenType kind;          ///< the token's kind (one bit)
     DStr* literal;           ///< characters as read (quotes of strings included)
+    /// Of a TokIdent or TokIdentNum: the literal's SigNameHash and SigNameHead, made while the
+    /// identifier is read, so that a reader looking the name up need not read it again.
+    /// Not kept for other kinds.
+    SigNameKey name_key;
     std::uint64_t numval;    ///< value of a TokInteger; not kept for other kinds (TokenNumval)
     DStr* comment;           ///< white space and comments skipped before (unless dropped)
     long line;               ///< line of the token's first character
@@ -116,7 +122,24 @@ struct Scanner {
     /// instead of testing direct_tokens, so that the test costs nothing per token.
     const std::uint64_t* direct_info;
     char* include_origin;  ///< position text of the include statement that opened it, or null
+    /// A table of 8-byte slots indexed by the low bits of a name's hash, to be warmed: the
+    /// slot of every identifier's name_key.hash & warm_mask is prefetched when the identifier
+    /// is read, three tokens before it becomes the current one. Set by a reader that looks
+    /// names up (ScannerWarmNameSlots); an address only, never read through: a stale one costs
+    /// a useless prefetch and nothing else. At creation the scanner's own record, mask 0.
+    std::uintptr_t warm_slots;
+    std::uint64_t warm_mask;  ///< number of slots of warm_slots less one (a power of two less one)
 };
+
+/// Bytes of one slot of the table ScannerWarmNameSlots names.
+inline constexpr std::size_t kWarmSlotBytes = 8;
+
+/// Names the table of `slot_count` (a power of two) slots of kWarmSlotBytes at `slots` whose
+/// slot of each identifier's name the scanner prefetches from now on.
+inline void ScannerWarmNameSlots(Scanner* scanner, const void* slots, std::size_t slot_count) {
+    scanner->warm_slots = reinterpret_cast<std::uintptr_t>(slots);
+    scanner->warm_mask = slot_count - 1;
+}
 
 /// Opens a scanner over a text (`type` a text stream type, `name` the text) or a file
 /// (`type` StreamTypeFile: "-" is standard input; a relative name is tried under `base_dir`,

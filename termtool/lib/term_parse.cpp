@@ -154,6 +154,9 @@ class TermReader {
 public:
     TermReader(Scanner* in, Signature* sig, VarBank* vars, TermBank* bank)
         : m_in(in), m_sig(sig), m_vars(vars), m_bank(bank), m_unusual(unusualTokens(sig)) {
+        // The scanner prefetches the name slot of each identifier it reads from now on.
+        static_assert(sizeof(SigNameSlot) == kWarmSlotBytes, "the scanner's slot size");
+        ScannerWarmNameSlots(in, sig->name_slots.data(), sig->name_slots.size());
         // A reading that returns leaves the stacks empty (one that fails ends the program).
         QOV_DCHECK(frames().empty() && pending().empty() && names().size() == 0);
     }
@@ -229,8 +232,13 @@ private:
             NextToken(m_in);
             return var;
         }
+        // An identifier's key was made as it was read; other names are measured here.
         SigNameKey key;
-        length = SigNameMeasure(text, length, &key);
+        if (TestTok(tok, Identifier)) {
+            key = tok->name_key;
+        } else {
+            length = SigNameMeasure(text, length, &key);
+        }
         long code = SigFindFCodeKeyed(m_sig, text, length, key);
         std::uint64_t hash = key.hash;
         if (!TestTok(next, TokOpenParen)) {
