@@ -471,8 +471,6 @@ inline void ReadOperator(Stream* s, Token* tok, TokenType kind, long len) {
             tail = ReadIdChars(s, lit);
         }
         tok->kind = tail.count > 0 ? TokIdentNum : TokIdent;
-        // An identifier holds no zero character: its measure is its length.
-        SigNameMeasure(lit->string, static_cast<std::size_t>(lit->len), &tok->name_key);
         return true;
     }
     return false;
@@ -615,6 +613,11 @@ void ScanOtherToken(Scanner* scanner, Token* tok) {
     StartToken(scanner, tok);
     if (!ScanCommonToken(scanner->streams, tok)) {
         ScanOtherToken(scanner, tok);
+    } else if (TestTok(tok, Identifier)) {
+        // An identifier holds no zero character: its measure is its length.
+        SigNameMeasure(DStrView(tok->literal),
+                       static_cast<std::size_t>(DStrLen(tok->literal)),
+                       &scanner->name_keys[tok - scanner->tokens]);
     }
 }
 
@@ -756,10 +759,12 @@ Scanner* CreateScanner(StreamType type,
         tok.stream_type = scanner->streams->stream_type;
         tok.line = 0;
         tok.column = 0;
-        tok.name_key = {};
     }
-    // Nothing to warm yet: the prefetches hit the scanner's own record.
-    scanner->warm_slots = reinterpret_cast<std::uintptr_t>(scanner);
+    for (SigNameKey& key : scanner->name_keys) {
+        key = {};
+    }
+    // No table to warm yet.
+    scanner->warm_slots = 0;
     scanner->warm_mask = 0;
     // The stream changes only for include words, which are not set yet.
     scanner->direct_tokens = drop_comments ? 1 : 0;
@@ -879,29 +884,34 @@ inline std::uint64_t NonIdBytes(std::uint64_t w) {
 }
 
 /// Prefetches the slot of the name table the scanner warms (Scanner::warm_slots) that a name
-/// of hash `hash` starts its probe at.
+/// of hash `hash` starts its probe at, if it warms one (the branch takes one way for a whole
+/// reading).
 inline void WarmNameSlot(const Scanner* scanner, std::uint64_t hash) {
-    __builtin_prefetch(reinterpret_cast<const void*>(
-        scanner->warm_slots + (hash & scanner->warm_mask) * kWarmSlotBytes));
+    if (std::uint64_t mask = scanner->warm_mask; mask != 0) {
+        __builtin_prefetch(
+            reinterpret_cast<const void*>(scanner->warm_slots + (hash & mask) * kWarmSlotBytes));
+    }
 }
 
 /// Ends the direct path of an identifier of `count` characters at `at`, its literal written:
 /// its kind (a digit last makes it a TokIdentNum; its trailing number is computed only when
 /// asked for, by TokenNumval, as no parser reads it) and key are stored, the stream moves past
-/// it and the ring moves on. The ring index is read again rather than kept in a register on the
-/// way, and the column is taken from the token, where the caller stored it.
+/// it and the ring moves on. The ring index is read here, after the literal's characters are
+/// written, rather than kept in a register on the way, and the column is taken from the token,
+/// where the caller stored it.
 [[gnu::always_inline]] inline int FinishDirectIdentifier(Scanner* scanner,
                                                          Stream* s,
                                                          Token* tok,
                                                          const unsigned char* at,
                                                          long count,
                                                          SigNameKey key) {
-    tok->name_key = key;
+    int cur = scanner->cur_token;
+    scanner->name_keys[cur] = key;
     WarmNameSlot(scanner, key.hash);
     tok->kind = at[count - 1] - unsigned{'0'} <= 9 ? TokIdentNum : TokIdent;
     s->next = at + count;
     s->column = tok->column + count;
-    int next = (scanner->cur_token + 1) & (kTokenRingSize - 1);
+    int next = (cur + 1) & (kTokenRingSize - 1);
     scanner->cur_token = next;
     return next;
 }
@@ -994,8 +1004,17 @@ inline unsigned IdCharMask16(const unsigned char* p) {
         return NextTokenFromDirectStored(scanner, at);
     }
     // More than 64 characters of the window follow `at`: its first 16 lie in it. The first
-    // character is one of the identifier, so the count is 1 to 16.
-    long count = __builtin_ctz(~IdCharMask16(at));
+    // character is one of the identifier, so the count is 1 to 16. Names of one or two
+    // characters, the most frequent in many inputs, are told by two table lookups, fewer
+    // instructions than the test of 16 characters.
+    long count;
+    if (!IsIdChar(at[1])) {
+        count = 1;
+    } else if (!IsIdChar(at[2])) {
+        count = 2;
+    } else {
+        count = __builtin_ctz(~IdCharMask16(at));
+    }
     const auto* text = reinterpret_cast<const char*>(at);
     std::uint64_t first = sig_words::Load8(text);
     DStr* lit = tok->literal;

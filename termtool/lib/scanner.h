@@ -78,8 +78,8 @@ inline constexpr int TSTPFormat = 2;
 /// Description text of the single kind at `bit` (0 .. 38), as used in messages.
 const char* TokenKindDescription(int bit);
 
-/// One token of the ring. Layout: kind (8) | literal (8) | name_key (16) | numval (8) |
-/// comment (8) | line (8) | skipped (4, padded) | column (8) | source (8) | stream_type (8).
+/// One token of the ring. Layout: kind (8) | literal (8) | numval (8) | comment (8) |
+/// line (8) | skipped (4, padded) | column (8) | source (8) | stream_type (8).
 /// Line and column are apart: side by side, the compiler writes the two as one wide store
 /// from vector registers, which takes more instructions than the two stores.
 /// The DStrs are owned by the token (`source` is one counted reference to the stream's name or
@@ -87,10 +87,6 @@ const char* TokenKindDescription(int bit);
 struct Token {
     TokenType kind;          ///< the token's kind (one bit)
     DStr* literal;           ///< characters as read (quotes of strings included)
-    /// Of a TokIdent or TokIdentNum: the literal's SigNameHash and SigNameHead, made while the
-    /// identifier is read, so that a reader looking the name up need not read it again.
-    /// Not kept for other kinds.
-    SigNameKey name_key;
     std::uint64_t numval;    ///< value of a TokInteger; not kept for other kinds (TokenNumval)
     DStr* comment;           ///< white space and comments skipped before (unless dropped)
     long line;               ///< line of the token's first character
@@ -112,6 +108,11 @@ struct Scanner {
     int drop_comments;             ///< 1: skipped text is not kept in the tokens' `comment`
     const char* include_words;     ///< "|"-separated words read as include statements, or null
     Token tokens[kTokenRingSize];  ///< the ring
+    /// Of a token of the ring that is a TokIdent or TokIdentNum, at its ring index: its
+    /// literal's SigNameHash and SigNameHead, made while the identifier is read, so that a
+    /// reader looking the name up need not read it again (TokenNameKey); not kept for other
+    /// kinds. Beside the ring rather than in the tokens, which stay small.
+    SigNameKey name_keys[kTokenRingSize];
     int cur_token;                 ///< ring index of the current token
     /// 1 when NextToken may read the common tokens on its direct path: white space and
     /// comments are dropped, and no include words were ever set (so the stream is the one
@@ -123,19 +124,20 @@ struct Scanner {
     const std::uint64_t* direct_info;
     char* include_origin;  ///< position text of the include statement that opened it, or null
     /// A table of 8-byte slots indexed by the low bits of a name's hash, to be warmed: the
-    /// slot of every identifier's name_key.hash & warm_mask is prefetched when the identifier
+    /// slot of every identifier's name key's hash & warm_mask is prefetched when the identifier
     /// is read, three tokens before it becomes the current one. Set by a reader that looks
     /// names up (ScannerWarmNameSlots); an address only, never read through: a stale one costs
-    /// a useless prefetch and nothing else. At creation the scanner's own record, mask 0.
+    /// a useless prefetch and nothing else. None (0, mask 0) at creation.
     std::uintptr_t warm_slots;
-    std::uint64_t warm_mask;  ///< number of slots of warm_slots less one (a power of two less one)
+    /// Number of slots of warm_slots less one (a power of two less one); 0: no table is warmed.
+    std::uint64_t warm_mask;
 };
 
 /// Bytes of one slot of the table ScannerWarmNameSlots names.
 inline constexpr std::size_t kWarmSlotBytes = 8;
 
-/// Names the table of `slot_count` (a power of two) slots of kWarmSlotBytes at `slots` whose
-/// slot of each identifier's name the scanner prefetches from now on.
+/// Names the table of `slot_count` (a power of two, more than 1) slots of kWarmSlotBytes at
+/// `slots` whose slot of each identifier's name the scanner prefetches from now on.
 inline void ScannerWarmNameSlots(Scanner* scanner, const void* slots, std::size_t slot_count) {
     scanner->warm_slots = reinterpret_cast<std::uintptr_t>(slots);
     scanner->warm_mask = slot_count - 1;
@@ -167,6 +169,12 @@ inline TokenType AktTokenType(Scanner* scanner) {
 inline Token* LookToken(Scanner* scanner, int k) {
     static_assert((kTokenRingSize & (kTokenRingSize - 1)) == 0, "the ring wraps with a mask");
     return &scanner->tokens[(scanner->cur_token + k) & (kTokenRingSize - 1)];
+}
+
+/// The name key (Scanner::name_keys) of the look-ahead token `k` (0 = current, 1 .. 3 ahead),
+/// a TokIdent or TokIdentNum.
+inline const SigNameKey& TokenNameKey(const Scanner* scanner, int k) {
+    return scanner->name_keys[(scanner->cur_token + k) & (kTokenRingSize - 1)];
 }
 
 /// The token's number: the value of a TokInteger, the trailing number of a TokIdentNum

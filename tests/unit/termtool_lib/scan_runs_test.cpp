@@ -182,8 +182,8 @@ std::vector<std::string> IdentifiersWithCheckedKeys(Scanner* in) {
             continue;
         }
         std::string text(DStrView(t->literal), static_cast<std::size_t>(DStrLen(t->literal)));
-        EXPECT_EQ(t->name_key.hash, SigNameHash(text.data(), text.size())) << text;
-        EXPECT_EQ(t->name_key.head, SigNameHead(text.data(), text.size())) << text;
+        EXPECT_EQ(TokenNameKey(in, 0).hash, SigNameHash(text.data(), text.size())) << text;
+        EXPECT_EQ(TokenNameKey(in, 0).head, SigNameHead(text.data(), text.size())) << text;
         literals.push_back(text);
     }
     DestroyScanner(in);
