@@ -115,10 +115,12 @@ constexpr std::array<TokenType, 257> kOneCharKinds = [] {
 }();
 
 /// Room every literal of the ring has from the start (and keeps: a literal never gives its
-/// buffer back): NextToken's direct path writes an operator (4 characters at once) and the
-/// first 16 characters of an identifier (one copy) without a test of the room.
+/// buffer back): NextToken's direct path writes an operator (4 characters at once), the first
+/// 16 characters of an identifier (one copy) and the first 32 of one of 16 to 31 characters
+/// without a test of the room.
 constexpr long kLiteralFirstRoom = 32;
 static_assert(kLiteralFirstRoom >= 16 + 1, "an identifier's first copy and its terminator");
+static_assert(kLiteralFirstRoom >= 32, "the copy of an identifier of 16 to 31 characters");
 
 /// Marks of kDirectInfo, in bits above those of the token kinds.
 constexpr std::uint64_t kDirectBlank = std::uint64_t{1} << 61;    // " " (white space as well)
@@ -916,7 +918,7 @@ inline void WarmNameSlot(const Scanner* scanner, std::uint64_t hash) {
     return next;
 }
 
-/// NextTokenIdentifier for an identifier of 16 characters or more, whose first 16 characters
+/// NextTokenIdentifier for an identifier of 32 characters or more, whose first 16 characters
 /// are the words `first` and `second`: the words after them are tested until one holds a
 /// character that ends the identifier, the words before the last hashed on the way (the hash of
 /// SigNameHash), and the identifier is copied into the literal in pieces of 16 characters. An
@@ -984,6 +986,39 @@ inline unsigned IdCharMask16(const unsigned char* p) {
         _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, letter), underscore)));
 }
 
+/// NextTokenIdentifier for an identifier of 16 characters or more at `at` (more than 64
+/// characters of the window follow it), whose first 8 characters are the word `first`: the
+/// next 16 characters are tested at once; one of fewer than 32 characters is hashed from its
+/// words before the last and its last 8 characters, and copied as 32 characters (every literal
+/// has room for them, kLiteralFirstRoom). Longer ones go on in NextTokenLongIdentifier.
+[[gnu::noinline]] int NextTokenIdentifierFrom16(Scanner* scanner,
+                                                const unsigned char* at,
+                                                Token* tok,
+                                                std::uint64_t first) {
+    const auto* text = reinterpret_cast<const char*>(at);
+    std::uint64_t second = sig_words::Load8(text + 8);
+    long count = 16 + __builtin_ctz(~IdCharMask16(at + 16));
+    if (count == 32) {
+        return NextTokenLongIdentifier(scanner, at, tok, first, second);
+    }
+    // The words before the last: those that start before count - 8 (FullWordBytes).
+    std::uint64_t h = sig_words::Step(kSigNameHashStart, first);
+    if (count > 16) {
+        h = sig_words::Step(h, second);
+        if (count > 24) {
+            h = sig_words::Step(h, sig_words::Load8(text + 16));
+        }
+    }
+    std::uint64_t hash =
+        sig_words::Last(h, sig_words::Load8(text + count - 8), static_cast<std::size_t>(count));
+    DStr* lit = tok->literal;
+    char* out = lit->string;
+    std::memcpy(out, text, 32);
+    out[count] = '\0';
+    lit->len = count;
+    return FinishDirectIdentifier(scanner, scanner->streams, tok, at, count, {hash, first});
+}
+
 /// The direct path for an identifier at `at` (see NextToken), a function of its own so that
 /// the registers it needs are saved only for identifiers. Its first 16 characters are tested
 /// at once for the end of the identifier (IdCharMask16), with no branch per character. One of
@@ -1028,8 +1063,7 @@ inline unsigned IdCharMask16(const unsigned char* p) {
         key = {sig_words::Last(kSigNameHashStart, head, static_cast<std::size_t>(count)), head};
     } else {
         if (count == 16) {
-            return NextTokenLongIdentifier(
-                scanner, at, tok, first, sig_words::Load8(text + 8));
+            return NextTokenIdentifierFrom16(scanner, at, tok, first);
         }
         std::uint64_t hash =
             count == 8 ? sig_words::Last(kSigNameHashStart, first, 8)
