@@ -868,23 +868,6 @@ namespace {
     return NextTokenFromDirect(scanner, at, tok->column, tok->skipped);
 }
 
-/// The bytes of the word `w` (eight characters, the first in the lowest byte) that are no
-/// identifier character (letter, digit, "_"): 0x80 in each such byte, 0 in the others. Each
-/// byte is tested on its low seven bits by sums that stay below 0x100 within the byte, so no
-/// carry reaches the next byte and the answer is exact for every byte: bit 7 of x + c is set
-/// exactly when x >= 0x80 - c. A byte with its top bit set is no identifier character.
-inline std::uint64_t NonIdBytes(std::uint64_t w) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kTops = 0x8080808080808080ULL;
-    std::uint64_t x = w & ~kTops;
-    std::uint64_t digit = (x + 0x50 * kOnes) & ~(x + 0x46 * kOnes);  // 0x30 <= x <= 0x39
-    std::uint64_t folded = x | 0x20 * kOnes;                         // A-Z read as a-z
-    std::uint64_t letter = (folded + 0x1f * kOnes) & ~(folded + 0x05 * kOnes);  // a-z
-    std::uint64_t diff = x ^ 0x5f * kOnes;
-    std::uint64_t underscore = ~((diff + 0x7f * kOnes) | diff);  // diff == 0: "_"
-    return ~((digit | letter | underscore) & ~w) & kTops;
-}
-
 /// Prefetches the slot of the name table the scanner warms (Scanner::warm_slots) that a name
 /// of hash `hash` starts its probe at, if it warms one (the branch takes one way for a whole
 /// reading).
@@ -918,58 +901,6 @@ inline void WarmNameSlot(const Scanner* scanner, std::uint64_t hash) {
     return next;
 }
 
-/// NextTokenIdentifier for an identifier of 32 characters or more, whose first 16 characters
-/// are the words `first` and `second`: the words after them are tested until one holds a
-/// character that ends the identifier, the words before the last hashed on the way (the hash of
-/// SigNameHash), and the identifier is copied into the literal in pieces of 16 characters. An
-/// identifier that comes near the end of the window (its next word would reach the last 64
-/// characters), or too long for its literal, goes to the general path.
-[[gnu::noinline]] int NextTokenLongIdentifier(Scanner* scanner,
-                                              const unsigned char* at,
-                                              Token* tok,
-                                              std::uint64_t first,
-                                              std::uint64_t second) {
-    Stream* s = scanner->streams;
-    const auto* text = reinterpret_cast<const char*>(at);
-    std::uint64_t h = sig_words::Step(kSigNameHashStart, first);
-    std::uint64_t word = second;  // the word at `i`, all identifier characters
-    long i = 8;
-    for (;;) {
-        if (at + i + 8 >= s->window_limit) {
-            return NextTokenFromDirectStored(scanner, at);
-        }
-        std::uint64_t after = sig_words::Load8(text + i + 8);
-        if (std::uint64_t stop = NonIdBytes(after); stop != 0) {
-            long tail = __builtin_ctzll(stop) / 8;
-            long count = i + 8 + tail;
-            DStr* lit = tok->literal;
-            if (count + 16 >= lit->capacity) {
-                return NextTokenFromDirectStored(scanner, at);
-            }
-            // The identifier ends in `word` (then it is the last word of the hash) or in
-            // `after` (then the last word is its last 8 characters, and `word` one before).
-            std::uint64_t hash =
-                tail == 0 ? sig_words::Last(h, word, static_cast<std::size_t>(count))
-                          : sig_words::Last(sig_words::Step(h, word),
-                                            sig_words::Load8(text + count - 8),
-                                            static_cast<std::size_t>(count));
-            // Copied in pieces of 16 characters, which may copy up to 15 characters more than
-            // the identifier (the window holds more than 64 after it); the terminator is
-            // written after the copy.
-            char* out = lit->string;
-            for (long k = 0; k < count; k += 16) {
-                std::memcpy(out + k, text + k, 16);
-            }
-            out[count] = '\0';
-            lit->len = count;
-            return FinishDirectIdentifier(scanner, s, tok, at, count, {hash, first});
-        }
-        h = sig_words::Step(h, word);
-        word = after;
-        i += 8;
-    }
-}
-
 /// Bit i set when the character at `p + i` (i < 16) is an identifier character (a letter, a
 /// digit or "_"). SSE2, which every x86-64 processor has: the ranges are tested with signed
 /// comparisons, under which a byte from 0x80 on is negative and lies in none of them.
@@ -986,6 +917,45 @@ inline unsigned IdCharMask16(const unsigned char* p) {
         _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, letter), underscore)));
 }
 
+/// NextTokenIdentifier for an identifier of 32 characters or more at `at`: the characters
+/// after the first 32 are tested 16 at a time, the identifier is hashed as SigNameHash hashes
+/// it and copied into the literal in pieces of 16 characters. An identifier that comes near
+/// the end of the window (its next 16 characters would reach its last 64), or too long for its
+/// literal, goes to the general path.
+[[gnu::noinline]] int NextTokenLongIdentifier(Scanner* scanner,
+                                              const unsigned char* at,
+                                              Token* tok) {
+    Stream* s = scanner->streams;
+    long count = 32;
+    for (;;) {
+        if (at + count >= s->window_limit) {
+            return NextTokenFromDirectStored(scanner, at);
+        }
+        if (unsigned run = IdCharMask16(at + count); run != 0xffff) {
+            count += __builtin_ctz(~run);
+            break;
+        }
+        count += 16;
+    }
+    DStr* lit = tok->literal;
+    if (count + 16 >= lit->capacity) {
+        return NextTokenFromDirectStored(scanner, at);
+    }
+    const auto* text = reinterpret_cast<const char*>(at);
+    auto length = static_cast<std::size_t>(count);
+    SigNameKey key{SigNameHash(text, length), SigNameHead(text, length)};
+    // Copied in pieces of 16 characters, which may copy up to 15 characters more than the
+    // identifier (the window holds more than 48 after it); the terminator is written after
+    // the copy.
+    char* out = lit->string;
+    for (long k = 0; k < count; k += 16) {
+        std::memcpy(out + k, text + k, 16);
+    }
+    out[count] = '\0';
+    lit->len = count;
+    return FinishDirectIdentifier(scanner, s, tok, at, count, key);
+}
+
 /// NextTokenIdentifier for an identifier of 16 characters or more at `at` (more than 64
 /// characters of the window follow it), whose first 8 characters are the word `first`: the
 /// next 16 characters are tested at once; one of fewer than 32 characters is hashed from its
@@ -999,7 +969,7 @@ inline unsigned IdCharMask16(const unsigned char* p) {
     std::uint64_t second = sig_words::Load8(text + 8);
     long count = 16 + __builtin_ctz(~IdCharMask16(at + 16));
     if (count == 32) {
-        return NextTokenLongIdentifier(scanner, at, tok, first, second);
+        return NextTokenLongIdentifier(scanner, at, tok);
     }
     // The words before the last: those that start before count - 8 (FullWordBytes).
     std::uint64_t h = sig_words::Step(kSigNameHashStart, first);

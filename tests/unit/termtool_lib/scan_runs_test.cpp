@@ -191,7 +191,7 @@ std::vector<std::string> IdentifiersWithCheckedKeys(Scanner* in) {
 }
 
 TEST(ScanRuns, IdentifiersEndExactlyAndCarryTheKeyOfTheirText) {
-    // Identifiers of every length from 1 to 40 (around the scanner's steps of 8 and 16
+    // Identifiers of every length from 1 to 70 (around the scanner's steps of 8 and 16
     // characters), of all classes of identifier characters, each followed by a character just
     // outside a range of them ("/" and ":" around the digits, "[" after "Z", "{" after "z") or
     // by an ordinary separator, so that each length ends in every byte of a word. The text is
@@ -203,7 +203,7 @@ TEST(ScanRuns, IdentifiersEndExactlyAndCarryTheKeyOfTheirText) {
     std::string text;
     std::vector<std::string> expected;
     int k = 0;
-    for (int length = 1; length <= 40; length++) {
+    for (int length = 1; length <= 70; length++) {
         for (const char* separator : separators) {
             std::string ident;
             for (int i = 0; i < length; i++) {
