@@ -996,9 +996,9 @@ inline unsigned IdCharMask16(const unsigned char* p) {
 /// which is at the same time its literal (the cleared bytes terminate it), its SigNameHead and,
 /// with one step, its SigNameHash; one of 8 to 15 characters is hashed from its first word and
 /// its last 8 characters. So an identifier's key costs the reader nothing, and the slot of its
-/// name is prefetched here, three tokens before the reader looks it up. Longer identifiers go
-/// on in NextTokenLongIdentifier; an identifier that starts in the window's last 64 characters
-/// goes to the general path. The caller has stored the token's position and skipped mark in
+/// name is prefetched here, three tokens before the reader looks it up (when the reader has
+/// named a table to warm). Longer identifiers go on in NextTokenIdentifierFrom16; an identifier
+/// that starts in the window's last 64 characters goes to the general path. The caller has stored the token's position and skipped mark in
 /// the current token `tok` already, so that they need no registers on the way (the general
 /// path, should it read the identifier, stores them again).
 [[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner,
