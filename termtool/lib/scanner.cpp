@@ -10,6 +10,8 @@
 // token's DStr (grown only when it is full), with the trailing number computed on the way.
 #include "termtool/lib/scanner.h"
 
+#include <emmintrin.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -113,10 +115,12 @@ constexpr std::array<TokenType, 257> kOneCharKinds = [] {
 }();
 
 /// Room every literal of the ring has from the start (and keeps: a literal never gives its
-/// buffer back): NextToken's direct path writes an operator (4 characters at once) and the
-/// first 16 characters of an identifier (one copy) without a test of the room.
+/// buffer back): NextToken's direct path writes an operator (4 characters at once), the first
+/// 16 characters of an identifier (one copy) and the first 32 of one of 16 to 31 characters
+/// without a test of the room.
 constexpr long kLiteralFirstRoom = 32;
 static_assert(kLiteralFirstRoom >= 16 + 1, "an identifier's first copy and its terminator");
+static_assert(kLiteralFirstRoom >= 32, "the copy of an identifier of 16 to 31 characters");
 
 /// Marks of kDirectInfo, in bits above those of the token kinds.
 constexpr std::uint64_t kDirectBlank = std::uint64_t{1} << 61;    // " " (white space as well)
@@ -611,6 +615,11 @@ void ScanOtherToken(Scanner* scanner, Token* tok) {
     StartToken(scanner, tok);
     if (!ScanCommonToken(scanner->streams, tok)) {
         ScanOtherToken(scanner, tok);
+    } else if (TestTok(tok, Identifier)) {
+        // An identifier holds no zero character: its measure is its length.
+        SigNameMeasure(DStrView(tok->literal),
+                       static_cast<std::size_t>(DStrLen(tok->literal)),
+                       &scanner->name_keys[tok - scanner->tokens]);
     }
 }
 
@@ -753,6 +762,12 @@ Scanner* CreateScanner(StreamType type,
         tok.line = 0;
         tok.column = 0;
     }
+    for (SigNameKey& key : scanner->name_keys) {
+        key = {};
+    }
+    // No table to warm yet.
+    scanner->warm_slots = 0;
+    scanner->warm_mask = 0;
     // The stream changes only for include words, which are not set yet.
     scanner->direct_tokens = drop_comments ? 1 : 0;
     scanner->direct_info = DirectInfoTable(drop_comments);
@@ -853,51 +868,185 @@ namespace {
     return NextTokenFromDirect(scanner, at, tok->column, tok->skipped);
 }
 
+/// Prefetches the slot of the name table the scanner warms (Scanner::warm_slots) that a name
+/// of hash `hash` starts its probe at, if it warms one (the branch takes one way for a whole
+/// reading).
+inline void WarmNameSlot(const Scanner* scanner, std::uint64_t hash) {
+    if (std::uint64_t mask = scanner->warm_mask; mask != 0) {
+        __builtin_prefetch(
+            reinterpret_cast<const void*>(scanner->warm_slots + (hash & mask) * kWarmSlotBytes));
+    }
+}
+
+/// Ends the direct path of an identifier of `count` characters at `at`, its literal written:
+/// its kind (a digit last makes it a TokIdentNum; its trailing number is computed only when
+/// asked for, by TokenNumval, as no parser reads it) and key are stored, the stream moves past
+/// it and the ring moves on. The ring index is read here, after the literal's characters are
+/// written, rather than kept in a register on the way, and the column is taken from the token,
+/// where the caller stored it.
+[[gnu::always_inline]] inline int FinishDirectIdentifier(Scanner* scanner,
+                                                         Stream* s,
+                                                         Token* tok,
+                                                         const unsigned char* at,
+                                                         long count,
+                                                         SigNameKey key) {
+    int cur = scanner->cur_token;
+    scanner->name_keys[cur] = key;
+    WarmNameSlot(scanner, key.hash);
+    tok->kind = at[count - 1] - unsigned{'0'} <= 9 ? TokIdentNum : TokIdent;
+    s->next = at + count;
+    s->column = tok->column + count;
+    int next = (cur + 1) & (kTokenRingSize - 1);
+    scanner->cur_token = next;
+    return next;
+}
+
+/// Bit i set when the character at `p + i` (i < 16) is an identifier character (a letter, a
+/// digit or "_"). SSE2, which every x86-64 processor has: the ranges are tested with signed
+/// comparisons, under which a byte from 0x80 on is negative and lies in none of them.
+inline unsigned IdCharMask16(const unsigned char* p) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));  // A-Z read as a-z
+    // Above the range's lower end and not above its upper end (one "and not" each).
+    __m128i digit = _mm_andnot_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('9')),
+                                     _mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)));
+    __m128i letter = _mm_andnot_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('z')),
+                                      _mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)));
+    __m128i underscore = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, letter), underscore)));
+}
+
+/// NextTokenIdentifier for an identifier of 32 characters or more at `at`: the characters
+/// after the first 32 are tested 16 at a time, the identifier is hashed as SigNameHash hashes
+/// it and copied into the literal in pieces of 16 characters. An identifier that comes near
+/// the end of the window (its next 16 characters would reach its last 64), or too long for its
+/// literal, goes to the general path.
+[[gnu::noinline]] int NextTokenLongIdentifier(Scanner* scanner,
+                                              const unsigned char* at,
+                                              Token* tok) {
+    Stream* s = scanner->streams;
+    long count = 32;
+    for (;;) {
+        if (at + count >= s->window_limit) {
+            return NextTokenFromDirectStored(scanner, at);
+        }
+        if (unsigned run = IdCharMask16(at + count); run != 0xffff) {
+            count += __builtin_ctz(~run);
+            break;
+        }
+        count += 16;
+    }
+    DStr* lit = tok->literal;
+    if (count + 16 >= lit->capacity) {
+        return NextTokenFromDirectStored(scanner, at);
+    }
+    const auto* text = reinterpret_cast<const char*>(at);
+    auto length = static_cast<std::size_t>(count);
+    SigNameKey key{SigNameHash(text, length), SigNameHead(text, length)};
+    // Copied in pieces of 16 characters, which may copy up to 15 characters more than the
+    // identifier (the window holds more than 48 after it); the terminator is written after
+    // the copy.
+    char* out = lit->string;
+    for (long k = 0; k < count; k += 16) {
+        std::memcpy(out + k, text + k, 16);
+    }
+    out[count] = '\0';
+    lit->len = count;
+    return FinishDirectIdentifier(scanner, s, tok, at, count, key);
+}
+
+/// NextTokenIdentifier for an identifier of 16 characters or more at `at` (more than 64
+/// characters of the window follow it), whose first 8 characters are the word `first`: the
+/// next 16 characters are tested at once; one of fewer than 32 characters is hashed from its
+/// words before the last and its last 8 characters, and copied as 32 characters (every literal
+/// has room for them, kLiteralFirstRoom). Longer ones go on in NextTokenLongIdentifier.
+[[gnu::noinline]] int NextTokenIdentifierFrom16(Scanner* scanner,
+                                                const unsigned char* at,
+                                                Token* tok,
+                                                std::uint64_t first) {
+    const auto* text = reinterpret_cast<const char*>(at);
+    std::uint64_t second = sig_words::Load8(text + 8);
+    long count = 16 + __builtin_ctz(~IdCharMask16(at + 16));
+    if (count == 32) {
+        return NextTokenLongIdentifier(scanner, at, tok);
+    }
+    // The words before the last: those that start before count - 8 (FullWordBytes).
+    std::uint64_t h = sig_words::Step(kSigNameHashStart, first);
+    if (count > 16) {
+        h = sig_words::Step(h, second);
+        if (count > 24) {
+            h = sig_words::Step(h, sig_words::Load8(text + 16));
+        }
+    }
+    std::uint64_t hash =
+        sig_words::Last(h, sig_words::Load8(text + count - 8), static_cast<std::size_t>(count));
+    DStr* lit = tok->literal;
+    char* out = lit->string;
+    std::memcpy(out, text, 32);
+    out[count] = '\0';
+    lit->len = count;
+    return FinishDirectIdentifier(scanner, scanner->streams, tok, at, count, {hash, first});
+}
+
 /// The direct path for an identifier at `at` (see NextToken), a function of its own so that
-/// the registers it needs are saved only for identifiers: its run of characters is found by
-/// a scan of the window (the zero character after it stops the scan at the latest), copied
-/// into the literal in one piece and passed at once. The caller has stored the token's
-/// position and skipped mark in the current token `tok` already, so that they need no
-/// registers on the way (the general path, should it read the identifier, stores them again);
-/// the ring index is read again at the end rather than passed, for the same reason.
+/// the registers it needs are saved only for identifiers. Its first 16 characters are tested
+/// at once for the end of the identifier (IdCharMask16), with no branch per character. One of
+/// fewer than 8 characters, most of them, is its first word with the bytes after it cleared,
+/// which is at the same time its literal (the cleared bytes terminate it), its SigNameHead and,
+/// with one step, its SigNameHash; one of 8 to 15 characters is hashed from its first word and
+/// its last 8 characters. So an identifier's key costs the reader nothing, and the slot of its
+/// name is prefetched here, three tokens before the reader looks it up (when the reader has
+/// named a table to warm). Longer identifiers go on in NextTokenIdentifierFrom16; an identifier
+/// that starts in the window's last 64 characters goes to the general path. The caller has stored the token's position and skipped mark in
+/// the current token `tok` already, so that they need no registers on the way (the general
+/// path, should it read the identifier, stores them again).
 [[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner,
                                           const unsigned char* at,
                                           Token* tok) {
     Stream* s = scanner->streams;
-    DStr* lit = tok->literal;
-    // Two characters per round while both are identifier characters: one branch back and
-    // one step of the position for the pair.
-    const unsigned char* end = at + 1;
-    while (IsIdChar(end[0]) && IsIdChar(end[1])) {
-        end += 2;
-    }
-    end += IsIdChar(*end) ? 1 : 0;
-    long count = end - at;
-    if (end >= s->window_limit || (count > 16 && count + 16 >= lit->capacity)) {
+    if (at >= s->window_limit) {
         return NextTokenFromDirectStored(scanner, at);
     }
-    // Copied in pieces of 16 characters, which may copy up to 15 characters more than the run
-    // (the window holds 64 after it); the terminator is written after the copy. A call of
-    // memcpy would cost more. The first piece always fits the literal (kLiteralFirstRoom), so
-    // only a longer identifier tests the literal's room; one too long for it goes to the
-    // general path, which writes the literal anew.
-    char* out = lit->string;
-    std::memcpy(out, at, 16);
-    if (count > 16) [[unlikely]] {
-        for (long i = 16; i < count; i += 16) {
-            std::memcpy(out + i, at + i, 16);
-        }
+    // More than 64 characters of the window follow `at`: its first 16 lie in it. The first
+    // character is one of the identifier, so the count is 1 to 16. Names of one or two
+    // characters, the most frequent in many inputs, are told by two table lookups, fewer
+    // instructions than the test of 16 characters.
+    long count;
+    if (!IsIdChar(at[1])) {
+        count = 1;
+    } else if (!IsIdChar(at[2])) {
+        count = 2;
+    } else {
+        count = __builtin_ctz(~IdCharMask16(at));
     }
-    out[count] = '\0';
+    const auto* text = reinterpret_cast<const char*>(at);
+    std::uint64_t first = sig_words::Load8(text);
+    DStr* lit = tok->literal;
+    char* out = lit->string;
+    SigNameKey key;
+    if (count < 8) {
+        std::uint64_t head = first & ((std::uint64_t{1} << (8 * count)) - 1);
+        // The literal is the word: every literal has room for 32 characters
+        // (kLiteralFirstRoom).
+        std::memcpy(out, &head, 8);
+        key = {sig_words::Last(kSigNameHashStart, head, static_cast<std::size_t>(count)), head};
+    } else {
+        if (count == 16) {
+            return NextTokenIdentifierFrom16(scanner, at, tok, first);
+        }
+        std::uint64_t hash =
+            count == 8 ? sig_words::Last(kSigNameHashStart, first, 8)
+                       : sig_words::Last(sig_words::Step(kSigNameHashStart, first),
+                                         sig_words::Load8(text + count - 8),
+                                         static_cast<std::size_t>(count));
+        // Copied as 16 characters, up to 8 more than the identifier, and terminated.
+        std::memcpy(out, text, 16);
+        out[count] = '\0';
+        key = {hash, first};
+    }
     lit->len = count;
-    // A digit last makes the identifier a TokIdentNum; its trailing number is computed only
-    // when asked for (TokenNumval), as no parser reads it.
-    tok->kind = end[-1] - unsigned{'0'} <= 9 ? TokIdentNum : TokIdent;
-    s->next = end;
-    s->column = tok->column + count;
-    int next = (scanner->cur_token + 1) & (kTokenRingSize - 1);
-    scanner->cur_token = next;
-    return next;
+    return FinishDirectIdentifier(scanner, s, tok, at, count, key);
 }
 
 /// The end of the direct path for an operator of kind `kind` and `len` characters (1 to 3) at

@@ -4,10 +4,12 @@
 // Token kinds are single bits of a 64-bit word so that a parser tests a token against a set.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 #include "termtool/lib/dstr.h"
+#include "termtool/lib/name_key.h"
 #include "termtool/lib/str_tree.h"
 #include "termtool/lib/stream.h"
 
@@ -106,6 +108,11 @@ struct Scanner {
     int drop_comments;             ///< 1: skipped text is not kept in the tokens' `comment`
     const char* include_words;     ///< "|"-separated words read as include statements, or null
     Token tokens[kTokenRingSize];  ///< the ring
+    /// Of a token of the ring that is a TokIdent or TokIdentNum, at its ring index: its
+    /// literal's SigNameHash and SigNameHead, made while the identifier is read, so that a
+    /// reader looking the name up need not read it again (TokenNameKey); not kept for other
+    /// kinds. Beside the ring rather than in the tokens, which stay small.
+    SigNameKey name_keys[kTokenRingSize];
     int cur_token;                 ///< ring index of the current token
     /// 1 when NextToken may read the common tokens on its direct path: white space and
     /// comments are dropped, and no include words were ever set (so the stream is the one
@@ -116,7 +123,25 @@ struct Scanner {
     /// instead of testing direct_tokens, so that the test costs nothing per token.
     const std::uint64_t* direct_info;
     char* include_origin;  ///< position text of the include statement that opened it, or null
+    /// A table of 8-byte slots indexed by the low bits of a name's hash, to be warmed: the
+    /// slot of every identifier's name key's hash & warm_mask is prefetched when the identifier
+    /// is read, three tokens before it becomes the current one. Set by a reader that looks
+    /// names up (ScannerWarmNameSlots); an address only, never read through: a stale one costs
+    /// a useless prefetch and nothing else. None (0, mask 0) at creation.
+    std::uintptr_t warm_slots;
+    /// Number of slots of warm_slots less one (a power of two less one); 0: no table is warmed.
+    std::uint64_t warm_mask;
 };
+
+/// Bytes of one slot of the table ScannerWarmNameSlots names.
+inline constexpr std::size_t kWarmSlotBytes = 8;
+
+/// Names the table of `slot_count` (a power of two, more than 1) slots of kWarmSlotBytes at
+/// `slots` whose slot of each identifier's name the scanner prefetches from now on.
+inline void ScannerWarmNameSlots(Scanner* scanner, const void* slots, std::size_t slot_count) {
+    scanner->warm_slots = reinterpret_cast<std::uintptr_t>(slots);
+    scanner->warm_mask = slot_count - 1;
+}
 
 /// Opens a scanner over a text (`type` a text stream type, `name` the text) or a file
 /// (`type` StreamTypeFile: "-" is standard input; a relative name is tried under `base_dir`,
@@ -144,6 +169,12 @@ inline TokenType AktTokenType(Scanner* scanner) {
 inline Token* LookToken(Scanner* scanner, int k) {
     static_assert((kTokenRingSize & (kTokenRingSize - 1)) == 0, "the ring wraps with a mask");
     return &scanner->tokens[(scanner->cur_token + k) & (kTokenRingSize - 1)];
+}
+
+/// The name key (Scanner::name_keys) of the look-ahead token `k` (0 = current, 1 .. 3 ahead),
+/// a TokIdent or TokIdentNum.
+inline const SigNameKey& TokenNameKey(const Scanner* scanner, int k) {
+    return scanner->name_keys[(scanner->cur_token + k) & (kTokenRingSize - 1)];
 }
 
 /// The token's number: the value of a TokInteger, the trailing number of a TokIdentNum

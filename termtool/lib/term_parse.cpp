@@ -21,6 +21,10 @@ namespace termtool::lib {
 namespace {
 
 inline constexpr long kNilCode = 3;
+
+// Name table slots from which the scanner is set to prefetch the slots of the names it reads:
+// 64 KB of slots.
+inline constexpr std::size_t kWarmedNameSlots = std::size_t{1} << 13;
 inline constexpr long kConsCode = 4;
 
 // Position of a token kept past the token itself (the ring slot is reused on advancing); holds a
@@ -154,6 +158,14 @@ class TermReader {
 public:
     TermReader(Scanner* in, Signature* sig, VarBank* vars, TermBank* bank)
         : m_in(in), m_sig(sig), m_vars(vars), m_bank(bank), m_unusual(unusualTokens(sig)) {
+        // Once the signature's name table is larger than a first-level cache, the scanner
+        // prefetches the name slot of each identifier it reads: the term cells read meanwhile
+        // push the slots out of it. A smaller table stays in the cache, where the prefetches
+        // would only cost time.
+        static_assert(sizeof(SigNameSlot) == kWarmSlotBytes, "the scanner's slot size");
+        if (sig->name_slots.size() >= kWarmedNameSlots) {
+            ScannerWarmNameSlots(in, sig->name_slots.data(), sig->name_slots.size());
+        }
         // A reading that returns leaves the stacks empty (one that fails ends the program).
         QOV_DCHECK(frames().empty() && pending().empty() && names().size() == 0);
     }
@@ -229,8 +241,13 @@ private:
             NextToken(m_in);
             return var;
         }
+        // An identifier's key was made as it was read; other names are measured here.
         SigNameKey key;
-        length = SigNameMeasure(text, length, &key);
+        if (TestTok(tok, Identifier)) {
+            key = TokenNameKey(m_in, 0);
+        } else {
+            length = SigNameMeasure(text, length, &key);
+        }
         long code = SigFindFCodeKeyed(m_sig, text, length, key);
         std::uint64_t hash = key.hash;
         if (!TestTok(next, TokOpenParen)) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "scan_test_util.h"
+#include "termtool/lib/name_key.h"
 #include "termtool/lib/scanner.h"
 #include "termtool/lib/stream.h"
 
@@ -169,6 +170,66 @@ TEST(ScanRuns, FileReadInBlocksGivesTheTokensOfTheSameText) {
                              StringScanner(text->c_str(), drop));
         }
     }
+}
+
+// Every identifier of the scanner, checked on the way: its key must be the hash and head of its
+// literal, whichever path read it. Returns the literals in order.
+std::vector<std::string> IdentifiersWithCheckedKeys(Scanner* in) {
+    std::vector<std::string> literals;
+    for (; AktToken(in)->kind != TokEnd; NextToken(in)) {
+        const Token* t = AktToken(in);
+        if (!TestTok(t, Identifier)) {
+            continue;
+        }
+        std::string text(DStrView(t->literal), static_cast<std::size_t>(DStrLen(t->literal)));
+        EXPECT_EQ(TokenNameKey(in, 0).hash, SigNameHash(text.data(), text.size())) << text;
+        EXPECT_EQ(TokenNameKey(in, 0).head, SigNameHead(text.data(), text.size())) << text;
+        literals.push_back(text);
+    }
+    DestroyScanner(in);
+    return literals;
+}
+
+TEST(ScanRuns, IdentifiersEndExactlyAndCarryTheKeyOfTheirText) {
+    // Identifiers of every length from 1 to 70 (around the scanner's steps of 8 and 16
+    // characters), of all classes of identifier characters, each followed by a character just
+    // outside a range of them ("/" and ":" around the digits, "[" after "Z", "{" after "z") or
+    // by an ordinary separator, so that each length ends in every byte of a word. The text is
+    // long enough that the identifiers near its end, where the direct path leaves them to the
+    // general one, and those before are both read; kept white space reads all of them on the
+    // general path. Both must give the same tokens and keys.
+    const char* const separators[] = {"/", ":", "[", "]", "{", "}", " ", "(", ",", "\n", ".", "="};
+    const std::string letters = "aZ_9bY0c_Xd8";
+    std::string text;
+    std::vector<std::string> expected;
+    int k = 0;
+    for (int length = 1; length <= 70; length++) {
+        for (const char* separator : separators) {
+            std::string ident;
+            for (int i = 0; i < length; i++) {
+                ident += i == 0 ? "abcXY_"[k % 6] : letters[(k + i) % letters.size()];
+            }
+            k++;
+            text += ident + separator;
+            expected.push_back(ident);
+        }
+    }
+    for (bool drop : {true, false}) {
+        SCOPED_TRACE(drop);
+        EXPECT_EQ(IdentifiersWithCheckedKeys(StringScanner(text.c_str(), drop)), expected);
+    }
+    // A named file gives the identifiers in 64 KB blocks: some straddle a block's end, some
+    // lie in the window's last 64 characters.
+    std::string file_text;
+    std::vector<std::string> file_expected;
+    while (file_text.size() < 140000) {
+        file_text += text;
+        file_expected.insert(file_expected.end(), expected.begin(), expected.end());
+    }
+    TempDir dir("scankeys");
+    std::string path = dir.WriteFile("keys.p", file_text);
+    EXPECT_EQ(IdentifiersWithCheckedKeys(CreateScanner(StreamTypeFile, path.c_str(), true, nullptr)),
+              file_expected);
 }
 
 TEST(ScanRuns, DroppedWhiteSpaceGivesTheTokensOfKeptWhiteSpace) {
