@@ -489,6 +489,36 @@ void releaseEmptySharedPages() {
     }
 }
 
+// The quiet area: room for the tables of small pages that most runs leave all but empty (see
+// MemBigAllocSmallPages), in the program's zero-initialised data. The system maps that with
+// the program, so a table carved here costs no call of the system (calloc made each such table
+// a mapping of its own, with its header written into a page of it) and a page fault only for
+// each page written. The tables are carved upwards on 4 KB boundaries, so that each one's
+// pages are its own; a released one is not carved again (its bytes are no longer zero). With
+// the area used up, such tables come from calloc. Two tables of 256 KB fit: the first tables
+// of the program's second and third term banks.
+constexpr std::size_t kQuietAreaBytes = 512 * 1024;
+alignas(kPageBytes) char quiet_area[kQuietAreaBytes] __attribute__((section(".lbss")));
+std::size_t quiet_area_used = 0;
+
+bool inQuietArea(const void* block) {
+    // Compared as numbers: the block need not lie in the area at all.
+    return reinterpret_cast<std::uintptr_t>(block) - reinterpret_cast<std::uintptr_t>(quiet_area) <
+           kQuietAreaBytes;
+}
+
+// A zero block of `bytes` from the quiet area (with kBigMappings), or null when the area has
+// no room for it.
+void* carveQuiet(std::size_t bytes) {
+    std::size_t size = (bytes + kPageBytes - 1) & ~(kPageBytes - 1);
+    if (!kBigMappings || size < bytes || kQuietAreaBytes - quiet_area_used < size) {
+        return nullptr;
+    }
+    char* block = quiet_area + quiet_area_used;
+    quiet_area_used += size;
+    return block;
+}
+
 // A fresh, zero block of `bytes` (with kBigMappings): carved from a shared page, else from
 // calloc, or in a mapping of its own; null when the system gives none.
 void* newBig(std::size_t bytes) {
@@ -503,8 +533,12 @@ void* newBig(std::size_t bytes) {
 
 // Releases the block of `bytes` (with kBigMappings): a carved one leaves its page, which starts
 // over or goes back to the system once none of its blocks is in use (see pageEmptied); one
-// of calloc goes back to it; one with a mapping of its own goes back at once.
+// of calloc goes back to it; one with a mapping of its own goes back at once; one of the quiet
+// area stays unused there.
 void releaseBig(void* block, std::size_t bytes) {
+    if (inQuietArea(block)) {
+        return;
+    }
     if (!isSharedSize(bytes)) {
         munmap(block, mappingLength(bytes));
     } else if (SharedPage* page = sharedPageOf(block)) {
@@ -527,6 +561,9 @@ void releaseBig(void* block, std::size_t bytes) {
 // none of this works.
 void* growInPlace(void* block, std::size_t old_bytes, std::size_t new_bytes) {
     auto* b = static_cast<char*>(block);
+    if (inQuietArea(block)) {
+        return nullptr;  // carved for good: its table moves
+    }
     if (isSharedSize(old_bytes)) {
         SharedPage* page = sharedPageOf(block);
         if (page == nullptr) {
@@ -678,6 +715,9 @@ void* MemBigAlloc(std::size_t bytes) {
 
 void* MemBigAllocSmallPages(std::size_t bytes) {
     QOV_DCHECK(bytes < kMemHugePageBytes);
+    if (void* block = carveQuiet(bytes)) {
+        return block;
+    }
     // A calloc block below a huge page is one MemBigFree gives back to free() (see releaseBig).
     return SecureCalloc(bytes);
 }

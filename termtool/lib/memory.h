@@ -228,9 +228,11 @@ inline constexpr std::size_t kMemHugeMinBytes = 256 * 1024;
 void* MemBigAlloc(std::size_t bytes);
 
 /// A new block of `bytes` (less than kMemHugePageBytes), all zero, in memory of small pages
-/// instead of the shared huge pages (from calloc): for a table that most runs leave all but
-/// empty, whose untouched pages then cost nothing and which takes none of the room of the huge
-/// pages. Release with MemBigFree(block, bytes); failure as MemBigAlloc.
+/// instead of the shared huge pages: for a table that most runs leave all but empty, whose
+/// untouched pages then cost nothing and which takes none of the room of the huge pages. The
+/// first such tables (512 KB of them) lie in the program's zero-initialised data, which costs
+/// no call of the system; the others, and all of them in sanitizer builds, come from calloc.
+/// Release with MemBigFree(block, bytes); failure as MemBigAlloc.
 void* MemBigAllocSmallPages(std::size_t bytes);
 
 /// Resizes a block of `old_bytes` from MemBigAlloc or MemBigGrow to `new_bytes` (not smaller):

@@ -73,7 +73,13 @@ TermTree* allocTrees(long count) {
     static_assert(std::is_pointer_v<TermTree>);
     std::size_t bytes = static_cast<std::size_t>(count) * sizeof(TermTree);
     if (count == TermCellStoreBuckets && huge_first_table != nullptr) {
-        return static_cast<TermTree*>(MemBigAllocSmallPages(bytes));
+        auto* trees = static_cast<TermTree*>(MemBigAllocSmallPages(bytes));
+        // Such a bank gets $true and $false, whose small codes are the buckets of the first
+        // page. Its first lookup reads that page before the insert writes it, and a read of a
+        // page never written maps the system's zero page, so that the write faults a second
+        // time; written now (an empty tree is null already), the page faults once.
+        trees[0] = nullptr;
+        return trees;
     }
     auto* trees = static_cast<TermTree*>(MemBigAlloc(bytes));
     if (count == TermCellStoreBuckets) {

@@ -132,6 +132,30 @@ TEST(MemBigBlocks, SmallPageBlocksAreZeroOutsideTheHugePagesAndGrow) {
     MemBigFree(grown, 3 * kBytes);
 }
 
+TEST(MemBigBlocks, SmallPageBlocksBeyondTheFirstOnesAndAfterReleaseAreFresh) {
+    // The first small-page tables have room of their own, the later ones come from elsewhere:
+    // whichever a block gets, it is zero, overlaps no other block in use, keeps its bytes
+    // while the others are filled, and a released block's written bytes never come back as
+    // part of a new one.
+    constexpr std::size_t kSizes[] = {256 * 1024, 1, 4097, 256 * 1024, 300 * 1024, 256 * 1024};
+    for (int round = 0; round < 2; round++) {
+        std::vector<char*> blocks;
+        for (std::size_t bytes : kSizes) {
+            auto* block = static_cast<char*>(MemBigAllocSmallPages(bytes));
+            ASSERT_NE(block, nullptr);
+            EXPECT_TRUE(alignedTo(block, 16));
+            EXPECT_TRUE(allZero(block, bytes)) << bytes << " bytes, round " << round;
+            EXPECT_FALSE(MemBigIsShared(block, bytes));
+            fillPattern(block, bytes);
+            blocks.push_back(block);
+        }
+        for (std::size_t i = 0; i < blocks.size(); i++) {
+            EXPECT_TRUE(holdsPattern(blocks[i], kSizes[i])) << "block " << i;
+            MemBigFree(blocks[i], kSizes[i]);
+        }
+    }
+}
+
 TEST(MemBigBlocks, SmallTablesSharePagesAndStayApart) {
     if (!kMapping) {
         GTEST_SKIP() << "sanitizer builds have no mappings";
