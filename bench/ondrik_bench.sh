@@ -9,7 +9,7 @@
 # file, at least 100 MB/s on the generated file, peak memory below cvc5's on every file.
 # Usage: bench/ondrik_bench.sh [ondrik binary] [TPTP data folder]
 # Defaults: build/release/termtool/ondrik and ../shared/tptp, both relative to the repository.
-# Needs only bash (with /proc) and the basic utilities (cat, awk, mkfifo, sleep); GNU time is
+# Needs only bash 5 (with /proc) and the basic utilities (cat, awk, mkfifo, sleep); GNU time is
 # used for the peak memory when it is installed. Set-up for the comparison (not needed by the
 # tests or CI): `apt-get install cvc5 time`.
 set -u
@@ -23,18 +23,26 @@ if [ ! -x "$bin" ]; then
 fi
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/ondrik-bench.XXXXXX")
 trap 'exec 3>&- 2>/dev/null; rm -rf "$tmp"' EXIT
-TIMEFORMAT=%3R
+# The program is timed as a copy: a file the linker has just written lies in the page cache in
+# small pieces, and a program started from it takes about 0.05 ms longer to load than one
+# started from a copy, as long as the pieces stay cached. An installed program is such a copy.
+cp "$bin" "$tmp/ondrik"
+bin=$tmp/ondrik
 
-# Best of five wall-clock seconds of a command line (output discarded).
+# Best of five wall-clock seconds of a command line (output discarded), to the microsecond: the
+# largest real files take a few milliseconds, where bash's `time` would round to whole ones.
+# The clock is bash's own EPOCHREALTIME, read without starting a process.
 best_time() {
-    local best="" t i
+    local best="" start end i
     for i in 1 2 3 4 5; do
-        t=$({ time "$@" >/dev/null 2>&1; } 2>&1)
-        if [ -z "$best" ] || [ "$(awk -v a="$t" -v b="$best" 'BEGIN { print (a < b) }')" = 1 ]; then
-            best=$t
+        start=${EPOCHREALTIME/[.,]/}
+        "$@" >/dev/null 2>&1
+        end=${EPOCHREALTIME/[.,]/}
+        if [ -z "$best" ] || [ $((10#$end - 10#$start)) -lt "$best" ]; then
+            best=$((10#$end - 10#$start))
         fi
     done
-    printf '%s' "$best"
+    awk -v us="$best" 'BEGIN { printf "%.6f", us / 1e6 }'
 }
 
 # Peak resident memory of ondrik on a file, in KB.
