@@ -103,25 +103,21 @@ TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
     return top;
 }
 
-TermCell* TBTermTopInsertArgsInTree(
-    TermBank* bank, long tree, long code, long arity, TermCell* const* args, TermProperties props) {
-    TermCellStore* store = &bank->term_store;
-    TermCellStorePlace place{&store->trees[tree], 0};
-    // An empty tree needs no splay: the new cell simply becomes its root (most tops of a bank
-    // being filled are new, and most of their trees are still empty).
-    if (*place.tree != nullptr) {
-        TermCell* existing = TermTreeSplayTop(
-            place.tree, TermTopKey{code, arity, args, props}, bank->prop_mask, &place.cmp);
-        if (existing != nullptr) {
-            mergeProps(existing, props);
-            return existing;
-        }
-    }
-    // The new cell is made shared (as makeShared does) while its arguments are copied in: the
-    // weight and groundness come from the arguments just read. Each field is written once; the
-    // tree links are set when the cell is linked. The store's order and buckets read only its
-    // code, arguments and properties, so it may be stored afterwards.
-    TermCell* top = TermTopAllocBare(code, arity);
+namespace {
+
+// A new shared cell of the top `code`(`args`) with `props` in `block` (TermTopBlockSize(arity)
+// bytes from the size classes), not yet stored. The cell is made shared (as makeShared does)
+// while its arguments are copied in: the weight and groundness come from the arguments just
+// read. Each field is written once; the tree links are set when the cell is linked. The store's
+// order and buckets read only its code, arguments and properties, so it may be stored
+// afterwards.
+[[gnu::always_inline]] inline TermCell* fillNewTop(TermBank* bank,
+                                                   void* block,
+                                                   long code,
+                                                   long arity,
+                                                   TermCell* const* args,
+                                                   TermProperties props) {
+    TermCell* top = TermTopBareInBlock(block, code, arity);
     long weight = 2;
     // The arguments' properties are and-ed, without a branch per argument: the top is ground
     // when the ground bit survives.
@@ -132,10 +128,91 @@ TermCell* TBTermTopInsertArgsInTree(
         common &= args[i]->properties;
     }
     TBSetNewTopFields(bank, top, sharedProps(bank, props, common != 0), weight);
+    return top;
+}
+
+// The new cell of a top that is not stored yet, stored at `place`.
+[[gnu::always_inline]] inline TermCell* storeNewTop(TermBank* bank,
+                                                    const TermCellStorePlace& place,
+                                                    long code,
+                                                    long arity,
+                                                    TermCell* const* args,
+                                                    TermProperties props) {
+    TermCellStore* store = &bank->term_store;
+    TermCell* top =
+        fillNewTop(bank, SizeClassAlloc(TermTopBlockSize(arity)), code, arity, args, props);
     TermCellStoreInsertAt(store, top, place);
     QOV_DCHECK(TermCellStoreCheckBucket(store, TermCellStoreTree(store, top), bank->prop_mask));
     QOV_DCHECK(TBCellIsSound(bank, top));
     return top;
+}
+
+// The store's bookkeeping once the count of cells calls for it (see TermCellStoreCountInserted),
+// after `top` was stored; returns `top`. A function of its own, so that storeInEmptyTree reaches
+// it by a jump.
+[[gnu::noinline]] TermCell* keepLoadAfter(TermCellStore* store, TermCell* top) {
+    TermCellStoreKeepLoad(store);
+    return top;
+}
+
+// storeInEmptyTree for a cell whose block needs a call: the general path.
+[[gnu::noinline]] TermCell* storeInEmptyTreeAllocating(
+    TermBank* bank, TermTree* tree, long code, long arity, TermCell* const* args, TermProperties props) {
+    return storeNewTop(bank, TermCellStorePlace{tree, 0}, code, arity, args, props);
+}
+
+// TBTermTopInsertArgsInTree for an empty tree `*tree`: the new cell becomes its root. Most tops
+// of a bank being filled are new, and most of their trees are still empty. This path makes no
+// call, only jumps to its rare cases (a block that needs the system, a store due for its
+// bookkeeping), so it saves no registers: the splay's path keeps many values in them across its
+// calls, and saving and restoring them all cost about 20 instructions per new top.
+[[gnu::noinline]] TermCell* storeInEmptyTree(
+    TermBank* bank, TermTree* tree, long code, long arity, TermCell* const* args, TermProperties props) {
+    void* block = SizeClassAllocNoCall(TermTopBlockSize(arity));
+    if (block == nullptr) [[unlikely]] {
+        return storeInEmptyTreeAllocating(bank, tree, code, arity, args, props);
+    }
+    TermCell* top = fillNewTop(bank, block, code, arity, args, props);
+    // TermCellStoreInsertAt into the empty tree, its test of the load apart.
+    top->left = nullptr;
+    top->right = nullptr;
+    *tree = top;
+    TermCellStore* store = &bank->term_store;
+    long count = ++store->cell_count;
+    store->arg_count += arity;
+    QOV_DCHECK(TermCellStoreCheckBucket(store, TermCellStoreTree(store, top), bank->prop_mask));
+    QOV_DCHECK(TBCellIsSound(bank, top));
+    if (TermCellStoreLoadDue(store, count)) [[unlikely]] {
+        return keepLoadAfter(store, top);
+    }
+    return top;
+}
+
+// TBTermTopInsertArgsInTree for a tree that is not empty: the splay, and a new cell linked at
+// the root when no equal top is stored.
+[[gnu::noinline]] TermCell* splayAndStore(
+    TermBank* bank, TermTree* tree, long code, long arity, TermCell* const* args, TermProperties props) {
+    TermCellStorePlace place{tree, 0};
+    TermCell* existing = TermTreeSplayTop(
+        place.tree, TermTopKey{code, arity, args, props}, bank->prop_mask, &place.cmp);
+    if (existing != nullptr) {
+        mergeProps(existing, props);
+        return existing;
+    }
+    return storeNewTop(bank, place, code, arity, args, props);
+}
+
+}  // namespace
+
+// Only a choice between two functions, each reached by a jump, so that neither path pays for the
+// other's saved registers.
+TermCell* TBTermTopInsertArgsInTree(
+    TermBank* bank, long tree, long code, long arity, TermCell* const* args, TermProperties props) {
+    TermTree* root = &bank->term_store.trees[tree];
+    if (*root == nullptr) {
+        return storeInEmptyTree(bank, root, code, arity, args, props);
+    }
+    return splayAndStore(bank, root, code, arity, args, props);
 }
 
 bool TBCellIsSound(const TermBank* bank, const TermCell* t) {
