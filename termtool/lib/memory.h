@@ -169,6 +169,35 @@ inline void* SizeClassAlloc(std::size_t size) {
     return SecureMalloc(size);
 }
 
+/// The block SizeClassAlloc(`size`) returns where it needs no call: the head of the free list
+/// of its size, else one carved from the room left in the current chunk; null where it would
+/// call (caching off, a size not cached, the chunk used up; always in sanitizer builds). For
+/// fast paths that make no call at all, so that they save no registers.
+inline void* SizeClassAllocNoCall(std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    static_cast<void>(size);
+    return nullptr;
+#else
+    if (!SizeClassCaching || size < kMemMinSize || size > kMemMaxSize) {
+        return nullptr;
+    }
+    FreeMemBlock*& head = free_mem_list.lists[size - kMemMinSize];
+    if (head != nullptr) {
+        FreeMemBlock* block = head;
+        head = block->next;
+        return block;
+    }
+    std::size_t bytes = (size + 7) & ~std::size_t{7};
+    if (static_cast<std::size_t>(mem_arena.end - mem_arena.next) < bytes) {
+        return nullptr;
+    }
+    void* block = mem_arena.next;
+    mem_arena.next += bytes;
+    ++*mem_arena.carved;
+    return block;
+#endif
+}
+
 /// Gives back a block of `size` bytes (the size it was allocated with): cached sizes go onto
 /// their free list, others to the system. A null block is ignored.
 inline void SizeClassFree(void* block, std::size_t size) {

@@ -103,25 +103,21 @@ TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
     return top;
 }
 
-TermCell* TBTermTopInsertArgsInTree(
-    TermBank* bank, long tree, long code, long arity, TermCell* const* args, TermProperties props) {
-    TermCellStore* store = &bank->term_store;
-    TermCellStorePlace place{&store->trees[tree], 0};
-    // An empty tree needs no splay: the new cell simply becomes its root (most tops of a bank
-    // being filled are new, and most of their trees are still empty).
-    if (*place.tree != nullptr) {
-        TermCell* existing = TermTreeSplayTop(
-            place.tree, TermTopKey{code, arity, args, props}, bank->prop_mask, &place.cmp);
-        if (existing != nullptr) {
-            mergeProps(existing, props);
-            return existing;
-        }
-    }
-    // The new cell is made shared (as makeShared does) while its arguments are copied in: the
-    // weight and groundness come from the arguments just read. Each field is written once; the
-    // tree links are set when the cell is linked. The store's order and buckets read only its
-    // code, arguments and properties, so it may be stored afterwards.
-    TermCell* top = TermTopAllocBare(code, arity);
+namespace {
+
+// A new shared cell of the top `code`(`args`) with `props` in `block` (TermTopBlockSize(arity)
+// bytes from the size classes), not yet stored. The cell is made shared (as makeShared does)
+// while its arguments are copied in: the weight and groundness come from the arguments just
+// read. Each field is written once; the tree links are set when the cell is linked. The store's
+// order and buckets read only its code, arguments and properties, so it may be stored
+// afterwards.
+[[gnu::always_inline]] inline TermCell* fillNewTop(TermBank* bank,
+                                                   void* block,
+                                                   long code,
+                                                   long arity,
+                                                   TermCell* const* args,
+                                                   TermProperties props) {
+    TermCell* top = TermTopBareInBlock(block, code, arity);
     long weight = 2;
     // The arguments' properties are and-ed, without a branch per argument: the top is ground
     // when the ground bit survives.
@@ -132,10 +128,145 @@ TermCell* TBTermTopInsertArgsInTree(
         common &= args[i]->properties;
     }
     TBSetNewTopFields(bank, top, sharedProps(bank, props, common != 0), weight);
+    return top;
+}
+
+// The new cell of a top that is not stored yet, stored at `place`.
+[[gnu::always_inline]] inline TermCell* storeNewTop(TermBank* bank,
+                                                    const TermCellStorePlace& place,
+                                                    long code,
+                                                    long arity,
+                                                    TermCell* const* args,
+                                                    TermProperties props) {
+    TermCellStore* store = &bank->term_store;
+    TermCell* top =
+        fillNewTop(bank, SizeClassAlloc(TermTopBlockSize(arity)), code, arity, args, props);
     TermCellStoreInsertAt(store, top, place);
     QOV_DCHECK(TermCellStoreCheckBucket(store, TermCellStoreTree(store, top), bank->prop_mask));
     QOV_DCHECK(TBCellIsSound(bank, top));
     return top;
+}
+
+// The store's bookkeeping once the count of cells calls for it (see TermCellStoreCountInserted),
+// after `top` was stored; returns `top`. A function of its own, reached by a jump.
+[[gnu::noinline]] TermCell* keepLoadAfter(TermCellStore* store, TermCell* top) {
+    TermCellStoreKeepLoad(store);
+    return top;
+}
+
+// The properties of a top that its lookup passes on, with the top order of the key against the
+// tree's root when the root has been compared already: one register, so that a function of six
+// arguments more can be reached by a jump.
+struct PropsAndRootOrder {
+    TermProperties props;
+    int root_cmp;
+};
+
+// A new cell whose block needs a call, linked at the root of `*tree`: an empty tree, or one
+// whose root has no child on the key's side (`rest.root_cmp` is the order against the root).
+[[gnu::noinline]] TermCell* storeInPlaceAllocating(
+    TermBank* bank, TermTree* tree, long code, long arity, TermCell* const* args, PropsAndRootOrder rest) {
+    return storeNewTop(bank, TermCellStorePlace{tree, rest.root_cmp}, code, arity, args, rest.props);
+}
+
+// The new cell of a top that is not stored yet, linked as the root of `*tree`: an empty tree
+// (`empty`, a constant where this is inlined), or one whose root has no child on the key's side
+// (`cmp` is the order against that root). Makes
+// no call, only jumps to its rare cases (a block that needs the system, a store due for its
+// bookkeeping), so that the functions it is inlined in save few registers: saving and restoring
+// all that the general path keeps in them cost about 20 instructions per new top.
+[[gnu::always_inline]] inline TermCell* storeAtRootWithoutCall(TermBank* bank,
+                                                               TermTree* tree,
+                                                               bool empty,
+                                                               int cmp,
+                                                               long code,
+                                                               long arity,
+                                                               TermCell* const* args,
+                                                               TermProperties props) {
+    void* block = SizeClassAllocNoCall(TermTopBlockSize(arity));
+    if (block == nullptr) [[unlikely]] {
+        return storeInPlaceAllocating(bank, tree, code, arity, args, {props, cmp});
+    }
+    TermCell* top = fillNewTop(bank, block, code, arity, args, props);
+    // TermCellStoreInsertAt, with the store's bookkeeping reached by a jump.
+    if (empty) {
+        top->left = nullptr;
+        top->right = nullptr;
+        *tree = top;
+    } else {
+        TermTreeLinkRoot(tree, top, cmp);
+    }
+    TermCellStore* store = &bank->term_store;
+    long count = ++store->cell_count;
+    store->arg_count += arity;
+    QOV_DCHECK(TermCellStoreCheckBucket(store, TermCellStoreTree(store, top), bank->prop_mask));
+    QOV_DCHECK(TBCellIsSound(bank, top));
+    if (TermCellStoreLoadDue(store, count)) [[unlikely]] {
+        return keepLoadAfter(store, top);
+    }
+    return top;
+}
+
+// TBTermTopInsertArgsInTree for an empty tree `*tree`: the new cell becomes its root. Most tops
+// of a bank being filled are new, and most of their trees are still empty.
+[[gnu::noinline]] TermCell* storeInEmptyTree(
+    TermBank* bank, TermTree* tree, long code, long arity, TermCell* const* args, TermProperties props) {
+    return storeAtRootWithoutCall(bank, tree, true, 0, code, arity, args, props);
+}
+
+// TBTermTopInsertArgsInTree for a tree whose root has been compared with the key already
+// (`rest.root_cmp`, not 0) and whose search path is longer than the root and its child: the
+// general splay, and a new cell linked at the root when no equal top is stored.
+[[gnu::noinline]] TermCell* splayDeepAndStore(
+    TermBank* bank, TermTree* tree, long code, long arity, TermCell* const* args, PropsAndRootOrder rest) {
+    TermCellStorePlace place{tree, 0};
+    TermTopKeyOrder order(TermTopKey{code, arity, args, rest.props}, bank->prop_mask);
+    TermCell* existing = TermTreeSplayTopDeep(tree, order, rest.root_cmp, &place.cmp);
+    if (existing != nullptr) {
+        mergeProps(existing, rest.props);
+        return existing;
+    }
+    return storeNewTop(bank, place, code, arity, args, rest.props);
+}
+
+// TBTermTopInsertArgsInTree for a tree that is not empty. As TermTreeSplayTop, its two short
+// cases are done here, without the general splay: a new top below a root without a child on its
+// side, linked as the new root, and a top found at the root's child, rotated up. Most trees of a
+// bank hold one or two cells, so most lookups that miss the root end in one of them, and neither
+// makes a call, so the function saves few registers. A longer search path jumps to
+// splayDeepAndStore with the root's order.
+[[gnu::noinline]] TermCell* splayAndStore(
+    TermBank* bank, TermTree* tree, long code, long arity, TermCell* const* args, TermProperties props) {
+    TermTopKeyOrder order(TermTopKey{code, arity, args, props}, bank->prop_mask);
+    TermCell* root = *tree;
+    int cmp = order(root);
+    if (cmp == 0) {
+        mergeProps(root, props);
+        return root;
+    }
+    TermCell* child = cmp < 0 ? root->left : root->right;
+    if (child == nullptr) {
+        return storeAtRootWithoutCall(bank, tree, false, cmp, code, arity, args, props);
+    }
+    if (order(child) != 0) {
+        return splayDeepAndStore(bank, tree, code, arity, args, {props, cmp});
+    }
+    TermTreeRotateUp(tree, child, cmp);
+    mergeProps(child, props);
+    return child;
+}
+
+}  // namespace
+
+// Only a choice between two functions, each reached by a jump, so that neither path pays for the
+// other's saved registers.
+TermCell* TBTermTopInsertArgsInTree(
+    TermBank* bank, long tree, long code, long arity, TermCell* const* args, TermProperties props) {
+    TermTree* root = &bank->term_store.trees[tree];
+    if (*root == nullptr) {
+        return storeInEmptyTree(bank, root, code, arity, args, props);
+    }
+    return splayAndStore(bank, root, code, arity, args, props);
 }
 
 bool TBCellIsSound(const TermBank* bank, const TermCell* t) {

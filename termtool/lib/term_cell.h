@@ -134,18 +134,25 @@ inline std::size_t TermTopBlockSize(long arity) {
     return static_cast<std::size_t>(TermArgArraySize(arity)) + sizeof(TermCell);
 }
 
-/// The cell of a TermTopAlloc with only `f_code`, `arity` and `args` set: the caller sets every
-/// other field and fills the argument slots. For the bank's new cells, which would otherwise
-/// have most fields written twice. Inline: it is a free-list pop or a carve and three stores.
-inline TermCell* TermTopAllocBare(long code, long arity) {
+/// The cell of a TermTopAlloc in `block`, a block of TermTopBlockSize(`arity`) bytes from the
+/// size classes (SizeClassAlloc or SizeClassAllocNoCall), with only `f_code`, `arity` and `args`
+/// set: the caller sets every other field and fills the argument slots. It is freed as any
+/// TermTopAlloc cell.
+inline TermCell* TermTopBareInBlock(void* block, long code, long arity) {
     // The argument array lies right before the cell, in the same block: a lookup that compares
     // a cell's code and then its arguments mostly finds both in one cache line.
-    auto* args = static_cast<TermCell**>(SizeClassAlloc(TermTopBlockSize(arity)));
+    auto* args = static_cast<TermCell**>(block);
     auto* cell = reinterpret_cast<TermCell*>(args + arity);
     cell->arity = static_cast<std::int32_t>(arity);
     cell->f_code = code;
     cell->args = arity == 0 ? nullptr : args;
     return cell;
+}
+
+/// TermTopBareInBlock in a new block. For the bank's new cells, which would otherwise have most
+/// fields written twice. Inline: it is a free-list pop or a carve and three stores.
+inline TermCell* TermTopAllocBare(long code, long arity) {
+    return TermTopBareInBlock(SizeClassAlloc(TermTopBlockSize(arity)), code, arity);
 }
 
 /// Blank cell with `f_code` and `arity` set and an argument array of `arity` entries that the

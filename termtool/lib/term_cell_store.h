@@ -146,13 +146,18 @@ inline constexpr long TermCellStorePopulateAtCells = 16;
 /// when the count passes the load. Called only when one of the two may be due.
 void TermCellStoreKeepLoad(TermCellStore* store);
 
+/// Whether a store that has just reached `count` cells must call TermCellStoreKeepLoad.
+inline bool TermCellStoreLoadDue(const TermCellStore* store, long count) {
+    return count == TermCellStorePopulateAtCells ||
+           count > TermCellStoreMaxLoad * TermCellStoreTreeCount(store);
+}
+
 /// Raises the counters for `cell`, just linked into its tree, and keeps the load. Inline: all but
 /// a few insertions end after the two counters and one test.
 inline void TermCellStoreCountInserted(TermCellStore* store, const TermCell* cell) {
     long count = ++store->cell_count;
     store->arg_count += cell->arity;
-    if (count == TermCellStorePopulateAtCells ||
-        count > TermCellStoreMaxLoad * TermCellStoreTreeCount(store)) [[unlikely]] {
+    if (TermCellStoreLoadDue(store, count)) [[unlikely]] {
         TermCellStoreKeepLoad(store);
     }
 }

@@ -98,12 +98,26 @@ private:
 /// compared with already (`root_cmp` = `order(*root)`).
 TermCell* TermTreeSplayTopDeep(TermTree* root, const TermTopKeyOrder& order, int root_cmp, int* cmp);
 
+/// The splay of a tree for the root's child `child` on the side `cmp` (negative: left): the child
+/// becomes the root, the old root its child on the other side, and the child's subtree on that
+/// other side moves under the old root, where the child was.
+inline void TermTreeRotateUp(TermTree* root, TermCell* child, int cmp) {
+    TermCell* top = *root;
+    if (cmp < 0) {
+        top->left = child->right;
+        child->right = top;
+    } else {
+        top->right = child->left;
+        child->left = top;
+    }
+    *root = child;
+}
+
 /// As `TermTreeSplay` for a key cell with the top `key`, leaving the tree the same shape.
 /// The two shortest search paths are done inline, without the general splay: most trees of a
 /// bank hold one or two cells, so the top is mostly at the root, below a root that has no child
-/// on its side (the splay leaves such a tree as it is), or at the root's child. A splay for the
-/// child rotates it up: the child becomes the root, the old root its child on the other side,
-/// and the child's subtree on that other side moves under the old root, where the child was.
+/// on its side (the splay leaves such a tree as it is), or at the root's child, which a splay
+/// rotates up (`TermTreeRotateUp`).
 inline TermCell* TermTreeSplayTop(TermTree* root,
                                   const TermTopKey& key,
                                   TermProperties mask,
@@ -123,14 +137,7 @@ inline TermCell* TermTreeSplayTop(TermTree* root,
     if (order(child) != 0) {
         return TermTreeSplayTopDeep(root, order, top_cmp, cmp);
     }
-    if (top_cmp < 0) {
-        top->left = child->right;
-        child->right = top;
-    } else {
-        top->right = child->left;
-        child->left = top;
-    }
-    *root = child;
+    TermTreeRotateUp(root, child, top_cmp);
     *cmp = 0;
     return child;
 }

@@ -13,6 +13,7 @@
 
 #include "termtool/lib/term_cell_store.h"
 #include "termtool/lib/term_tree.h"
+#include "tests/unit/termtool_lib/free_lists_on.h"
 #include "tests/unit/termtool_lib/term_test_util.h"
 
 namespace term_test {
@@ -412,6 +413,84 @@ TEST(TermBankTopInsertArgs, MaskedPropertiesKeepTwinsApart) {
     SigFree(sig);
 }
 
+// A new top in an empty tree takes its own short path, which gets its block without a call
+// where it can (a free list's head, the room left in the current chunk) and leaves the rest to
+// the general allocation, and leaves the store's bookkeeping to a jump as well: the table backed
+// at 16 cells, the trees split past two cells per tree. Enough tops of two arguments over distinct
+// constants, most in trees of their own, pass through every one of these, with the free lists on
+// and off; after a sweep, new tops take the blocks it gave back. Each new cell must be what top
+// insertion of a built cell makes, and be found again.
+class EmptyTreeInsertion : public termtool::lib::testing::FreeListsOn,
+                           public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EmptyTreeInsertion, NewTopsAreSoundAndFoundThroughBucketSplits) {
+    SizeClassCaching = GetParam();
+    Signature* sig = SigAlloc();
+    TermBank* bank = TBAlloc(0, sig);
+    TermBank* classic = TBAlloc(0, sig);
+    long f = SigInsertId(sig, "f", 2, false);
+    std::vector<TermCell*> mine;
+    std::vector<TermCell*> theirs;
+    for (int i = 0; i < 300; ++i) {
+        long c = SigInsertId(sig, ("c" + std::to_string(i)).c_str(), 0, false);
+        mine.push_back(TBTermTopInsertArgs(bank, c, 0, nullptr, TermShared));
+        theirs.push_back(ClassicTop(classic, c, {}, TermShared));
+    }
+    auto insertBoth = [&](long code, int i, int j) {
+        TermCell* args[2] = {mine[i], mine[j]};
+        TermCell* a = TBTermTopInsertArgs(bank, code, 2, args, TermShared);
+        TermCell* b = ClassicTop(classic, code, {theirs[i], theirs[j]}, TermShared);
+        EXPECT_EQ(a->entry_no, b->entry_no);
+        EXPECT_EQ(a->properties, b->properties);
+        EXPECT_EQ(a->weight, 6);
+        EXPECT_TRUE(TBCellIsSound(bank, a));
+        return a;
+    };
+    ASSERT_EQ(bank->term_store.split_bits, 0);
+    std::vector<TermCell*> tops;
+    for (int i = 0; i < 300; ++i) {
+        for (int j = 0; j < 300; ++j) {
+            tops.push_back(insertBoth(f, i, j));
+        }
+    }
+    EXPECT_GT(bank->term_store.split_bits, 0);
+    long in_count = bank->in_count;
+    for (int i = 0; i < 300; ++i) {
+        for (int j = 0; j < 300; ++j) {
+            TermCell* args[2] = {mine[i], mine[j]};
+            ASSERT_EQ(TBTermTopInsertArgs(bank, f, 2, args, TermShared), tops[i * 300 + j]);
+        }
+    }
+    EXPECT_EQ(bank->in_count, in_count);
+    EXPECT_TRUE(TBCheckInvariants(bank));
+
+    // A sweep that keeps the constants gives the tops' blocks back; new tops take them.
+    int saved_level = OutputLevel;
+    OutputLevel = 0;
+    for (int i = 0; i < 300; ++i) {
+        TBGCMarkTerm(bank, mine[i]);
+        TBGCMarkTerm(classic, theirs[i]);
+    }
+    EXPECT_EQ(TBGCSweep(bank), 300 * 300);
+    EXPECT_EQ(TBGCSweep(classic), 300 * 300);
+    OutputLevel = saved_level;
+    long freed = MemFreeListLength(TermTopBlockSize(2));
+    long g = SigInsertId(sig, "g", 2, false);
+    for (int i = 0; i < 100; ++i) {
+        insertBoth(g, i, 299 - i);
+    }
+    if (GetParam()) {
+        EXPECT_EQ(MemFreeListLength(TermTopBlockSize(2)), freed - 2 * 100);  // both banks
+    }
+    EXPECT_EQ(bank->term_store.cell_count, 2 + 300 + 100);
+    EXPECT_TRUE(TBCheckInvariants(bank));
+    TBFree(bank);
+    TBFree(classic);
+    SigFree(sig);
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeLists, EmptyTreeInsertion, ::testing::Bool());
+
 // A constant of a code greater than every stored code goes in as its tree's root, above the
 // whole old tree, without a lookup. Constants whose codes differ by the bucket count share a
 // tree; after the smallest is found again, the root has all the others on its right, where a
@@ -553,7 +632,7 @@ TEST(SignatureLookup, MeasuredNamesEndAtTheirFirstZeroByte) {
 TEST(SignatureLookup, WordwiseMeasureAndHashAtEveryLengthAndZeroPosition) {
     for (std::size_t length = 0; length <= 40; ++length) {
         for (std::size_t zero = 0; zero <= length; ++zero) {  // `length`: no zero byte
-            SCOPED_TRACE(testing::Message() << "length " << length << " zero at " << zero);
+            SCOPED_TRACE(::testing::Message() << "length " << length << " zero at " << zero);
             std::vector<char> text(length);
             for (std::size_t i = 0; i < length; ++i) {
                 text[i] = static_cast<char>('A' + i);
