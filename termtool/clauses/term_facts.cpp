@@ -546,8 +546,11 @@ private:
             }
             c.ensure(name_length + text_length + 8 + 16);
             const char* text = kept != nullptr ? kept + (e.start - text_start) : c.base + e.start;
+            // The name is copied from the name table, not from the text: the text was
+            // stored just now, and a piece read across several stores still on their way
+            // waits for all of them to reach the cache.
             std::memcpy(c.to, ", \"", 3);
-            c.to = copyPieces(c.to + 3, text, name_length);
+            c.to = copyPieces(c.to + 3, names.name(entryOf(names, e.cell)), name_length);
             std::memcpy(c.to, "\", \"", 4);
             c.to = copyPieces(c.to + 4, text, text_length);
             *c.to++ = '"';
