@@ -3,6 +3,9 @@
 // beyond the term reader's. eqn.cpp reads its literals with the same steps.
 #pragma once
 
+#include <cstdint>
+
+#include "termtool/lib/memory.h"
 #include "termtool/lib/scanner.h"
 #include "termtool/lib/signature.h"
 #include "termtool/lib/term_bank.h"
@@ -125,6 +128,26 @@ long literalCodeMadeNow(lib::Signature* sig, bool positive);
     }
     TermCell* args[2] = {first, second};
     return lib::TBTermTopInsertArgs(bank, code, 2, args, lib::TermShared);
+}
+
+/// Starts loading the bank's tree slot that the encoding of a plain atom of two arguments will
+/// look up, $eqn(top, $true), before the atom is read: the slot lies at a random place of a
+/// large table, and its load, waited for right after the atom is read, is most of what a
+/// one-atom statement waits for. The top cell of such an atom is mostly new (its arguments were
+/// seen before), and a new cell of two arguments is carved next from the memory arena, behind
+/// its argument array: so its address, and with it the slot, is known before it is made. When
+/// the guess is wrong (the top exists, new constants are carved first, another arity, a reused
+/// block), one needless line is fetched; nothing is read through the guessed address. Always
+/// inline: a function that only prefetches counts as free of effects, and its call is dropped.
+[[gnu::always_inline]] inline void prefetchNewAtomLiteralSlot(TermBank* bank) {
+    constexpr long kGuessedArity = 2;
+    auto next = reinterpret_cast<std::uintptr_t>(lib::mem_arena.next);
+    TermCell* args[2] = {
+        reinterpret_cast<TermCell*>(next + kGuessedArity * sizeof(TermCell*)), bank->true_term};
+    const lib::TermCellStore& store = bank->term_store;
+    long tree = lib::TermCellStoreTreeOf(
+        lib::TermCellStoreTopHashOf(bank->sig->eqn_code, 2, args), store.split_bits);
+    __builtin_prefetch(&store.trees[tree]);
 }
 
 /// EqnFOFTBTermParse for a scanner in the TSTP syntax: [~] atom, read into its term encoding.

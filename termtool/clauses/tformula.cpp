@@ -99,6 +99,7 @@ TFormula* encodeAndFree(Eqn* eqn) {
 
 TFormula* TFormulaUnsignedAtomParse(Scanner* in, TermBank* bank) {
     if (ScannerGetFormat(in) == TSTPFormat) {
+        eqn_parse::prefetchNewAtomLiteralSlot(bank);
         eqn_parse::Sides sides = eqn_parse::parseInfixAtom(in, bank, true);
         eqn_parse::markAtomSides(bank, sides.lterm, sides.rterm);
         return eqn_parse::encodeLiteral(bank, sides.lterm, sides.rterm, sides.positive);
