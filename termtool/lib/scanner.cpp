@@ -878,9 +878,15 @@ inline void WarmNameSlot(const Scanner* scanner, std::uint64_t hash) {
     }
 }
 
-/// Ends the direct path of an identifier of `count` characters at `at`, its literal written:
-/// its kind (a digit last makes it a TokIdentNum; its trailing number is computed only when
-/// asked for, by TokenNumval, as no parser reads it) and key are stored, the stream moves past
+/// The kind of the identifier of `count` characters at `at`: a digit last makes it a
+/// TokIdentNum (its trailing number is computed only when asked for, by TokenNumval, as no
+/// parser reads it).
+inline TokenType IdentifierKind(const unsigned char* at, long count) {
+    return at[count - 1] - unsigned{'0'} <= 9 ? TokIdentNum : TokIdent;
+}
+
+/// Ends the direct path of an identifier of `count` characters at `at`, its literal and kind
+/// written: its key is stored, the stream moves past
 /// it and the ring moves on. The ring index is read here, after the literal's characters are
 /// written, rather than kept in a register on the way, and the column is taken from the token,
 /// where the caller stored it.
@@ -893,7 +899,6 @@ inline void WarmNameSlot(const Scanner* scanner, std::uint64_t hash) {
     int cur = scanner->cur_token;
     scanner->name_keys[cur] = key;
     WarmNameSlot(scanner, key.hash);
-    tok->kind = at[count - 1] - unsigned{'0'} <= 9 ? TokIdentNum : TokIdent;
     s->next = at + count;
     s->column = tok->column + count;
     int next = (cur + 1) & (kTokenRingSize - 1);
@@ -953,6 +958,7 @@ inline unsigned IdCharMask16(const unsigned char* p) {
     }
     out[count] = '\0';
     lit->len = count;
+    tok->kind = IdentifierKind(at, count);
     return FinishDirectIdentifier(scanner, s, tok, at, count, key);
 }
 
@@ -986,6 +992,7 @@ inline unsigned IdCharMask16(const unsigned char* p) {
     std::memcpy(out, text, 32);
     out[count] = '\0';
     lit->len = count;
+    tok->kind = IdentifierKind(at, count);
     return FinishDirectIdentifier(scanner, scanner->streams, tok, at, count, {hash, first});
 }
 
@@ -1020,6 +1027,9 @@ inline unsigned IdCharMask16(const unsigned char* p) {
     } else {
         count = __builtin_ctz(~IdCharMask16(at));
     }
+    // The kind is stored at once, so that the pointer to the last character needs no register
+    // while the key is made.
+    tok->kind = IdentifierKind(at, count);
     const auto* text = reinterpret_cast<const char*>(at);
     std::uint64_t first = sig_words::Load8(text);
     DStr* lit = tok->literal;
@@ -1046,7 +1056,8 @@ inline unsigned IdCharMask16(const unsigned char* p) {
         key = {hash, first};
     }
     lit->len = count;
-    return FinishDirectIdentifier(scanner, s, tok, at, count, key);
+    // The stream is loaded again rather than kept in a register on the way.
+    return FinishDirectIdentifier(scanner, scanner->streams, tok, at, count, key);
 }
 
 /// The end of the direct path for an operator of kind `kind` and `len` characters (1 to 3) at
