@@ -130,6 +130,21 @@ extern MemArena mem_arena;
 /// chunk and carves the block from it.
 void* MemCarveBlockFromNewChunk(std::size_t size);
 
+/// A block of `size` bytes carved from the current chunk's room (aligned to 8 bytes), or what
+/// `used_up` returns when the room is too small. The callers' fallbacks differ (a new chunk, or
+/// none for paths that make no call); inlined, each is a jump from the one bounds test.
+template <typename UsedUp>
+[[gnu::always_inline]] inline void* MemCarveFromArenaOr(std::size_t size, UsedUp used_up) {
+    std::size_t bytes = (size + 7) & ~std::size_t{7};
+    if (static_cast<std::size_t>(mem_arena.end - mem_arena.next) < bytes) [[unlikely]] {
+        return used_up();
+    }
+    void* block = mem_arena.next;
+    mem_arena.next += bytes;
+    ++*mem_arena.carved;
+    return block;
+}
+
 /// A new block of `size` bytes (8 .. 1031) for an empty free list: carved from the current
 /// chunk (aligned to 8 bytes; a new, larger chunk is taken from the system when it is used up,
 /// or one of kMemChunkBytes through SecureMalloc when the system refuses the larger one),
@@ -140,14 +155,7 @@ inline void* MemCarveBlock(std::size_t size) {
 #if defined(__SANITIZE_ADDRESS__)
     return SecureMalloc(size);
 #else
-    std::size_t bytes = (size + 7) & ~std::size_t{7};
-    if (static_cast<std::size_t>(mem_arena.end - mem_arena.next) < bytes) [[unlikely]] {
-        return MemCarveBlockFromNewChunk(size);
-    }
-    void* block = mem_arena.next;
-    mem_arena.next += bytes;
-    ++*mem_arena.carved;
-    return block;
+    return MemCarveFromArenaOr(size, [size] { return MemCarveBlockFromNewChunk(size); });
 #endif
 }
 
@@ -156,15 +164,22 @@ bool MemIsCarvedBlock(const void* block);
 
 /// A block of `size` bytes: from the free list of its size when cached (a new one is carved
 /// when the list is empty), else SecureMalloc. The content is undefined.
+/// The head of the free list of the cached `size`, taken off the list, or what `empty` returns
+/// when the list is empty.
+template <typename Empty>
+[[gnu::always_inline]] inline void* SizeClassPopOr(std::size_t size, Empty empty) {
+    FreeMemBlock*& head = free_mem_list.lists[size - kMemMinSize];
+    if (head != nullptr) {
+        FreeMemBlock* block = head;
+        head = block->next;
+        return block;
+    }
+    return empty();
+}
+
 inline void* SizeClassAlloc(std::size_t size) {
     if (SizeClassCaching && size >= kMemMinSize && size <= kMemMaxSize) {
-        FreeMemBlock*& head = free_mem_list.lists[size - kMemMinSize];
-        if (head != nullptr) {
-            FreeMemBlock* block = head;
-            head = block->next;
-            return block;
-        }
-        return MemCarveBlock(size);
+        return SizeClassPopOr(size, [size] { return MemCarveBlock(size); });
     }
     return SecureMalloc(size);
 }
@@ -181,20 +196,9 @@ inline void* SizeClassAllocNoCall(std::size_t size) {
     if (!SizeClassCaching || size < kMemMinSize || size > kMemMaxSize) {
         return nullptr;
     }
-    FreeMemBlock*& head = free_mem_list.lists[size - kMemMinSize];
-    if (head != nullptr) {
-        FreeMemBlock* block = head;
-        head = block->next;
-        return block;
-    }
-    std::size_t bytes = (size + 7) & ~std::size_t{7};
-    if (static_cast<std::size_t>(mem_arena.end - mem_arena.next) < bytes) {
-        return nullptr;
-    }
-    void* block = mem_arena.next;
-    mem_arena.next += bytes;
-    ++*mem_arena.carved;
-    return block;
+    return SizeClassPopOr(size, [size]() -> void* {
+        return MemCarveFromArenaOr(size, []() -> void* { return nullptr; });
+    });
 #endif
 }
 
