@@ -31,8 +31,16 @@ bin=$tmp/ondrik
 
 # Best of five wall-clock seconds of a command line (output discarded), to the microsecond: the
 # largest real files take a few milliseconds, where bash's `time` would round to whole ones.
-# The clock is bash's own EPOCHREALTIME, read without starting a process.
+# The runs are timed by the launcher built beside the benchmarks (bench/best_of.cpp), from the
+# fork that starts a run to its end: a run that bash starts itself also pays for copying bash,
+# about 0.1 to 0.3 ms here, as much for either program. Without the launcher, bash's own clock
+# (EPOCHREALTIME, read without starting a process) times the runs.
+launcher=$root/build/release/bench/best_of
 best_time() {
+    if [ -x "$launcher" ]; then
+        "$launcher" 5 "$@"
+        return
+    fi
     local best="" start end i
     for i in 1 2 3 4 5; do
         start=${EPOCHREALTIME/[.,]/}
