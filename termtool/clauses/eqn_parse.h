@@ -142,11 +142,11 @@ long literalCodeMadeNow(lib::Signature* sig, bool positive);
 [[gnu::always_inline]] inline void prefetchNewAtomLiteralSlot(TermBank* bank) {
     constexpr long kGuessedArity = 2;
     auto next = reinterpret_cast<std::uintptr_t>(lib::mem_arena.next);
-    TermCell* args[2] = {
-        reinterpret_cast<TermCell*>(next + kGuessedArity * sizeof(TermCell*)), bank->true_term};
+    TermCell* args[2] = {reinterpret_cast<TermCell*>(next + kGuessedArity * sizeof(TermCell*)),
+                         bank->true_term};
     const lib::TermCellStore& store = bank->term_store;
-    long tree = lib::TermCellStoreTreeOf(
-        lib::TermCellStoreTopHashOf(bank->sig->eqn_code, 2, args), store.split_bits);
+    long tree = lib::TermCellStoreTreeOf(lib::TermCellStoreTopHashOf(bank->sig->eqn_code, 2, args),
+                                         store.split_bits);
     __builtin_prefetch(&store.trees[tree]);
 }
 

@@ -133,8 +133,7 @@ constexpr uint32_t WPInfoInBlock = 0x40000000;
     // The record points at the text of the source (ClauseInfoFree then leaves it alone); a
     // source without a text buffer reads as "", the library's constant empty text, which is
     // never written through the record.
-    info->source =
-        source != nullptr ? const_cast<char*>(termtool::lib::DStrView(source)) : nullptr;
+    info->source = source != nullptr ? const_cast<char*>(termtool::lib::DStrView(source)) : nullptr;
     info->line = start.line;
     info->column = start.column;
     info->block_bytes = info_bytes | kClauseInfoInOwner;

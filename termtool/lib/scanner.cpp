@@ -886,16 +886,11 @@ inline TokenType IdentifierKind(const unsigned char* at, long count) {
 }
 
 /// Ends the direct path of an identifier of `count` characters at `at`, its literal and kind
-/// written: its key is stored, the stream moves past
-/// it and the ring moves on. The ring index is read here, after the literal's characters are
-/// written, rather than kept in a register on the way, and the column is taken from the token,
-/// where the caller stored it.
-[[gnu::always_inline]] inline int FinishDirectIdentifier(Scanner* scanner,
-                                                         Stream* s,
-                                                         Token* tok,
-                                                         const unsigned char* at,
-                                                         long count,
-                                                         SigNameKey key) {
+/// written: its key is stored, the stream moves past it and the ring moves on. The ring index
+/// is read here, after the literal's characters are written, rather than kept in a register on
+/// the way, and the column is taken from the token, where the caller stored it.
+[[gnu::always_inline]] inline int FinishDirectIdentifier(
+    Scanner* scanner, Stream* s, Token* tok, const unsigned char* at, long count, SigNameKey key) {
     int cur = scanner->cur_token;
     scanner->name_keys[cur] = key;
     WarmNameSlot(scanner, key.hash);
@@ -1005,9 +1000,9 @@ inline unsigned IdCharMask16(const unsigned char* p) {
 /// its last 8 characters. So an identifier's key costs the reader nothing, and the slot of its
 /// name is prefetched here, three tokens before the reader looks it up (when the reader has
 /// named a table to warm). Longer identifiers go on in NextTokenIdentifierFrom16; an identifier
-/// that starts in the window's last 64 characters goes to the general path. The caller has stored the token's position and skipped mark in
-/// the current token `tok` already, so that they need no registers on the way (the general
-/// path, should it read the identifier, stores them again).
+/// that starts in the window's last 64 characters goes to the general path. The caller has stored
+/// the token's position and skipped mark in the current token `tok` already, so that they need no
+/// registers on the way (the general path, should it read the identifier, stores them again).
 [[gnu::noinline]] int NextTokenIdentifier(Scanner* scanner,
                                           const unsigned char* at,
                                           Token* tok) {
@@ -1045,11 +1040,10 @@ inline unsigned IdCharMask16(const unsigned char* p) {
         if (count == 16) {
             return NextTokenIdentifierFrom16(scanner, at, tok, first);
         }
-        std::uint64_t hash =
-            count == 8 ? sig_words::Last(kSigNameHashStart, first, 8)
-                       : sig_words::Last(sig_words::Step(kSigNameHashStart, first),
-                                         sig_words::Load8(text + count - 8),
-                                         static_cast<std::size_t>(count));
+        std::uint64_t hash = count == 8 ? sig_words::Last(kSigNameHashStart, first, 8)
+                                        : sig_words::Last(sig_words::Step(kSigNameHashStart, first),
+                                                          sig_words::Load8(text + count - 8),
+                                                          static_cast<std::size_t>(count));
         // Copied as 16 characters, up to 8 more than the identifier, and terminated.
         std::memcpy(out, text, 16);
         out[count] = '\0';

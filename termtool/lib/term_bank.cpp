@@ -164,9 +164,14 @@ struct PropsAndRootOrder {
 
 // A new cell whose block needs a call, linked at the root of `*tree`: an empty tree, or one
 // whose root has no child on the key's side (`rest.root_cmp` is the order against the root).
-[[gnu::noinline]] TermCell* storeInPlaceAllocating(
-    TermBank* bank, TermTree* tree, long code, long arity, TermCell* const* args, PropsAndRootOrder rest) {
-    return storeNewTop(bank, TermCellStorePlace{tree, rest.root_cmp}, code, arity, args, rest.props);
+[[gnu::noinline]] TermCell* storeInPlaceAllocating(TermBank* bank,
+                                                   TermTree* tree,
+                                                   long code,
+                                                   long arity,
+                                                   TermCell* const* args,
+                                                   PropsAndRootOrder rest) {
+    return storeNewTop(
+        bank, TermCellStorePlace{tree, rest.root_cmp}, code, arity, args, rest.props);
 }
 
 // The new cell of a top that is not stored yet, linked as the root of `*tree`: an empty tree
@@ -209,16 +214,24 @@ struct PropsAndRootOrder {
 
 // TBTermTopInsertArgsInTree for an empty tree `*tree`: the new cell becomes its root. Most tops
 // of a bank being filled are new, and most of their trees are still empty.
-[[gnu::noinline]] TermCell* storeInEmptyTree(
-    TermBank* bank, TermTree* tree, long code, long arity, TermCell* const* args, TermProperties props) {
+[[gnu::noinline]] TermCell* storeInEmptyTree(TermBank* bank,
+                                             TermTree* tree,
+                                             long code,
+                                             long arity,
+                                             TermCell* const* args,
+                                             TermProperties props) {
     return storeAtRootWithoutCall(bank, tree, true, 0, code, arity, args, props);
 }
 
 // TBTermTopInsertArgsInTree for a tree whose root has been compared with the key already
 // (`rest.root_cmp`, not 0) and whose search path is longer than the root and its child: the
 // general splay, and a new cell linked at the root when no equal top is stored.
-[[gnu::noinline]] TermCell* splayDeepAndStore(
-    TermBank* bank, TermTree* tree, long code, long arity, TermCell* const* args, PropsAndRootOrder rest) {
+[[gnu::noinline]] TermCell* splayDeepAndStore(TermBank* bank,
+                                              TermTree* tree,
+                                              long code,
+                                              long arity,
+                                              TermCell* const* args,
+                                              PropsAndRootOrder rest) {
     TermCellStorePlace place{tree, 0};
     TermTopKeyOrder order(TermTopKey{code, arity, args, rest.props}, bank->prop_mask);
     TermCell* existing = TermTreeSplayTopDeep(tree, order, rest.root_cmp, &place.cmp);
@@ -235,8 +248,12 @@ struct PropsAndRootOrder {
 // bank hold one or two cells, so most lookups that miss the root end in one of them, and neither
 // makes a call, so the function saves few registers. A longer search path jumps to
 // splayDeepAndStore with the root's order.
-[[gnu::noinline]] TermCell* splayAndStore(
-    TermBank* bank, TermTree* tree, long code, long arity, TermCell* const* args, TermProperties props) {
+[[gnu::noinline]] TermCell* splayAndStore(TermBank* bank,
+                                          TermTree* tree,
+                                          long code,
+                                          long arity,
+                                          TermCell* const* args,
+                                          TermProperties props) {
     TermTopKeyOrder order(TermTopKey{code, arity, args, props}, bank->prop_mask);
     TermCell* root = *tree;
     int cmp = order(root);

@@ -21,11 +21,11 @@ namespace termtool::lib {
 namespace {
 
 inline constexpr long kNilCode = 3;
+inline constexpr long kConsCode = 4;
 
 // Name table slots from which the scanner is set to prefetch the slots of the names it reads:
 // 64 KB of slots.
 inline constexpr std::size_t kWarmedNameSlots = std::size_t{1} << 13;
-inline constexpr long kConsCode = 4;
 
 // Position of a token kept past the token itself (the ring slot is reused on advancing); holds a
 // reference to the source text.
