@@ -25,6 +25,11 @@ namespace {
 
 constexpr long kSigGrowth = 20;
 
+// Symbol slots up to which the symbol array has a power of two of them (512 KB of records);
+// past it the array grows by a quarter of the power of two below its size, so that a
+// signature just past a power of two does not take twice the room it fills.
+constexpr long kSigPowerOfTwoSlots = 16384;
+
 // Slots of a new signature's name table (a power of two; 8 KB). Far more than a small
 // problem's few dozen names need, so that its names, some of which occur in nearly every term,
 // rarely share a home slot and are found at the first probe.
@@ -64,17 +69,14 @@ SigNameSlot& FreeSlot(Signature* sig, std::uint32_t tag) {
 }
 
 // Slots of the table that replaces a full one of `slots`: twice as many, except that a table
-// which would lie in huge pages (from kMemHugeMinBytes on) is made as large as half a huge page
-// at once. Such a table takes whole huge pages, each zeroed when it is first touched, however
-// little of it is used: growing through the sizes below half a huge page would fault in a huge
-// page for each of them. (Half, so that the block's header fits in the same huge page.)
+// of 128 KB is followed by one of 512 KB at once, skipping 256 KB. Every table lies in the huge
+// pages the program's blocks share (256 KB tables take room there like any other), and a
+// signature large enough to fill 128 KB to half is one of the many-thousands of symbols whose
+// rehash into 256 KB would soon be followed by another; one step of four cost a rehash fewer.
 std::size_t BiggerNameTable(std::size_t slots) {
-    constexpr std::size_t kHalfHugePageSlots = kMemHugePageBytes / 2 / sizeof(SigNameSlot);
+    constexpr std::size_t kSkippedSlots = kMemHugeMinBytes / sizeof(SigNameSlot);
     std::size_t bigger = 2 * slots;
-    if (bigger * sizeof(SigNameSlot) >= kMemHugeMinBytes && bigger < kHalfHugePageSlots) {
-        return kHalfHugePageSlots;
-    }
-    return bigger;
+    return bigger == kSkippedSlots ? 2 * bigger : bigger;
 }
 
 // Doubles the hash table (see BiggerNameTable). The home slot of a name is given by the low
@@ -139,7 +141,12 @@ long NewNamedSymbol(Signature* sig, long& counter, const char* format, int arity
 }  // namespace
 
 long SigSlotsFor(long capacity) {
-    return static_cast<long>(std::bit_ceil(static_cast<unsigned long>(capacity)));
+    auto slots = static_cast<long>(std::bit_ceil(static_cast<unsigned long>(capacity)));
+    if (slots <= kSigPowerOfTwoSlots) {
+        return slots;
+    }
+    long step = slots / 8;  // a quarter of the power of two below
+    return (capacity + step - 1) / step * step;
 }
 
 Signature* SigAlloc() {
