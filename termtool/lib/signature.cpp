@@ -69,10 +69,10 @@ SigNameSlot& FreeSlot(Signature* sig, std::uint32_t tag) {
 }
 
 // Slots of the table that replaces a full one of `slots`: twice as many, except that a table
-// of 128 KB is followed by one of 512 KB at once, skipping 256 KB. Every table lies in the huge
-// pages the program's blocks share (256 KB tables take room there like any other), and a
-// signature large enough to fill 128 KB to half is one of the many-thousands of symbols whose
-// rehash into 256 KB would soon be followed by another; one step of four cost a rehash fewer.
+// of 128 KB is followed by one of 512 KB at once, skipping 256 KB: a signature that fills
+// 128 KB to half has thousands of symbols, and most such signatures soon outgrow 256 KB too,
+// so the skip saves them a rehash. All these tables lie in the huge pages the program's blocks
+// share, where no size takes more room than its own bytes.
 std::size_t BiggerNameTable(std::size_t slots) {
     constexpr std::size_t kSkippedSlots = kMemHugeMinBytes / sizeof(SigNameSlot);
     std::size_t bigger = 2 * slots;
@@ -85,11 +85,19 @@ void GrowNameSlots(Signature* sig) {
     // The new table comes zero-filled, all its slots free, without a pass to clear it.
     BigArray<SigNameSlot> old(BiggerNameTable(sig->name_slots.size()));
     old.swap(sig->name_slots);
-    // The names in the old table are all different: each goes to its first free slot.
-    for (const SigNameSlot& slot : old) {
-        if (slot.code != 0) {
-            FreeSlot(sig, slot.tag) = slot;
-        }
+    // The used slots are first packed to the front of the old table, without a branch on
+    // which are used: about half of them are, in no pattern a branch predictor could learn,
+    // and a mispredicted branch per slot cost more than the whole move. Each slot is written at
+    // the packed end, which moves on only past a used one.
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < old.size(); i++) {
+        SigNameSlot slot = old[i];
+        old[used] = slot;
+        used += slot.code != 0 ? 1 : 0;
+    }
+    // The names are all different: each goes to its first free slot.
+    for (std::size_t i = 0; i < used; i++) {
+        FreeSlot(sig, old[i].tag) = old[i];
     }
 }
 
