@@ -25,10 +25,14 @@ namespace {
 
 constexpr long kSigGrowth = 20;
 
-// Symbol slots up to which the symbol array has a power of two of them (512 KB of records);
-// past it the array grows by a quarter of the power of two below its size, so that a
-// signature just past a power of two does not take twice the room it fills.
-constexpr long kSigPowerOfTwoSlots = 16384;
+// Symbol slots up to which the symbol array has a power of two of them (256 KB of records).
+// Past it the array grows by a quarter of the power of two below its size, so that a
+// signature just past a power of two does not take twice the room it fills, except that the
+// array of 256 KB is followed by one of 640 KB at once: each growth that cannot take more of
+// its page copies the whole array, and skipping the 512 KB step saves every signature of
+// more than 16,384 symbols a copy of 512 KB, for 128 KB more in those of 8,193 to 16,384.
+constexpr long kSigPowerOfTwoSlots = 8192;
+constexpr long kSigSlotsAfterPowersOfTwo = 20480;
 
 // Slots of a new signature's name table (a power of two; 8 KB). Far more than a small
 // problem's few dozen names need, so that its names, some of which occur in nearly every term,
@@ -152,6 +156,9 @@ long SigSlotsFor(long capacity) {
     auto slots = static_cast<long>(std::bit_ceil(static_cast<unsigned long>(capacity)));
     if (slots <= kSigPowerOfTwoSlots) {
         return slots;
+    }
+    if (capacity <= kSigSlotsAfterPowersOfTwo) {
+        return kSigSlotsAfterPowersOfTwo;
     }
     long step = slots / 8;  // a quarter of the power of two below
     return (capacity + step - 1) / step * step;

@@ -102,9 +102,9 @@ struct Signature {
 };
 
 /// Number of FuncCell slots allocated for `capacity`: the smallest power of two not below it up
-/// to 16,384, and past that the smallest multiple of a quarter of the power of two below, so
-/// that growing `capacity` by 20 at a time reallocates the array only now and then, and a large
-/// array is at most a quarter larger than its capacity.
+/// to 8,192, then 20,480, and past that the smallest multiple of a quarter of the power of two
+/// below, so that growing `capacity` by 20 at a time reallocates the array only now and then,
+/// and an array past 20,480 is at most a quarter larger than its capacity.
 long SigSlotsFor(long capacity);
 
 /// When set, SigAlloc adds "$nil" and "$cons" and the term layer accepts lists (0; never set).

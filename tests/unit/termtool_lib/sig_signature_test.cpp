@@ -163,9 +163,9 @@ TEST(Signature, NameTableKeepsEveryNameAcrossRegrowths) {
 
 // The symbol array behind each capacity the growth passes through (steps of 20): it always
 // holds the capacity (a smaller one would be written past its end), never shrinks from one
-// step to the next (the growth only enlarges a block), doubles while small, and past 16,384
-// records is at most a quarter of the power of two below larger than the capacity, so that a
-// signature just past a power of two does not take twice its room.
+// step to the next (the growth only enlarges a block), doubles up to 8,192 records, then has
+// 20,480, and past that is at most a quarter of the power of two below larger than the
+// capacity, so that a signature just past a power of two does not take twice its room.
 TEST(Signature, SymbolArrayHoldsEveryCapacityAndStaysCloseToItWhenLarge) {
     long previous = SigSlotsFor(20);
     for (long capacity = 20; capacity <= 600000; capacity += 20) {
@@ -176,8 +176,10 @@ TEST(Signature, SymbolArrayHoldsEveryCapacityAndStaysCloseToItWhenLarge) {
         while (power < capacity) {
             power *= 2;
         }
-        if (power <= 16384) {
+        if (power <= 8192) {
             ASSERT_EQ(slots, power) << capacity;
+        } else if (capacity <= 20480) {
+            ASSERT_EQ(slots, 20480) << capacity;
         } else {
             ASSERT_LT(slots - capacity, power / 8) << capacity;
         }
