@@ -1,6 +1,7 @@
 // Term cell store: the bucket table of a term bank. Each operation hashes the key's top to its
 // tree and delegates to that term tree, keeping the two counters in step; a store that has
-// grown past its load splits every tree in two.
+// grown past its load splits every tree in four. The wide index follows the cells that leave the
+// store.
 #include "termtool/lib/term_cell_store.h"
 
 #include <algorithm>

@@ -5,6 +5,8 @@
 // tree, every tree is split into four, told apart by further bits of the same hash, so that a
 // lookup in a large bank still splays a small tree. A bucket's cells stay the same whatever its
 // number of trees; its trees lie next to each other, in bucket order.
+// Tops of three or more arguments that agree in their code and first two arguments share a tree
+// whatever the split; the bank finds them through a hash set of their own, the wide index.
 #pragma once
 
 #include <cstddef>
