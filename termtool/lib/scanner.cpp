@@ -87,6 +87,16 @@ inline bool IsPrintable(int c) {
     return (CharClass(c) & kPrintableClass) != 0;
 }
 
+/// CharClass of a byte of the stream's window, never -1 there: the index needs no sign
+/// extension of its own.
+inline std::uint8_t ByteClass(unsigned char c) {
+    return kCharClasses[std::size_t{c} + 1];
+}
+
+inline bool IsIdByte(unsigned char c) {
+    return (ByteClass(c) & kIdCharClass) != 0;
+}
+
 /// Kind of each character that is an operator token of one character whatever follows it (no
 /// longer token starts with it), at index value + 1; NoToken for all other values and for -1.
 constexpr std::array<TokenType, 257> kOneCharKinds = [] {
@@ -886,16 +896,19 @@ inline TokenType IdentifierKind(const unsigned char* at, long count) {
 }
 
 /// Ends the direct path of an identifier of `count` characters at `at`, its literal and kind
-/// written: its key is stored, the stream moves past it and the ring moves on. The ring index
+/// written: the stream moves past it, its key is stored and the ring moves on. The ring index
 /// is read here, after the literal's characters are written, rather than kept in a register on
-/// the way, and the column is taken from the token, where the caller stored it.
+/// the way, and the column is taken from the token, where the caller stored it. The stream is
+/// moved first, so that `at` and `count` are done with before the key's two words and the ring
+/// index need registers: with all of them live at once, a register had to be saved and restored
+/// on every identifier.
 [[gnu::always_inline]] inline int FinishDirectIdentifier(
     Scanner* scanner, Stream* s, Token* tok, const unsigned char* at, long count, SigNameKey key) {
+    s->next = at + count;
+    s->column = tok->column + count;
     int cur = scanner->cur_token;
     scanner->name_keys[cur] = key;
     WarmNameSlot(scanner, key.hash);
-    s->next = at + count;
-    s->column = tok->column + count;
     int next = (cur + 1) & (kTokenRingSize - 1);
     scanner->cur_token = next;
     return next;
@@ -1015,9 +1028,9 @@ inline unsigned IdCharMask16(const unsigned char* p) {
     // characters, the most frequent in many inputs, are told by two table lookups, fewer
     // instructions than the test of 16 characters.
     long count;
-    if (!IsIdChar(at[1])) {
+    if (!IsIdByte(at[1])) {
         count = 1;
-    } else if (!IsIdChar(at[2])) {
+    } else if (!IsIdByte(at[2])) {
         count = 2;
     } else {
         count = __builtin_ctz(~IdCharMask16(at));
@@ -1027,29 +1040,32 @@ inline unsigned IdCharMask16(const unsigned char* p) {
     tok->kind = IdentifierKind(at, count);
     const auto* text = reinterpret_cast<const char*>(at);
     std::uint64_t first = sig_words::Load8(text);
-    DStr* lit = tok->literal;
-    char* out = lit->string;
     SigNameKey key;
     if (count < 8) {
         std::uint64_t head = first & ((std::uint64_t{1} << (8 * count)) - 1);
         // The literal is the word: every literal has room for 32 characters
-        // (kLiteralFirstRoom).
-        std::memcpy(out, &head, 8);
+        // (kLiteralFirstRoom). It is written before the key is made, and its address is loaded
+        // here rather than before the branch, so that it needs no register across either.
+        DStr* lit = tok->literal;
+        lit->len = count;
+        std::memcpy(lit->string, &head, 8);
         key = {sig_words::Last(kSigNameHashStart, head, static_cast<std::size_t>(count)), head};
     } else {
         if (count == 16) {
             return NextTokenIdentifierFrom16(scanner, at, tok, first);
         }
+        // Copied as 16 characters, up to 8 more than the identifier, and terminated.
+        DStr* lit = tok->literal;
+        lit->len = count;
+        char* out = lit->string;
+        std::memcpy(out, text, 16);
+        out[count] = '\0';
         std::uint64_t hash = count == 8 ? sig_words::Last(kSigNameHashStart, first, 8)
                                         : sig_words::Last(sig_words::Step(kSigNameHashStart, first),
                                                           sig_words::Load8(text + count - 8),
                                                           static_cast<std::size_t>(count));
-        // Copied as 16 characters, up to 8 more than the identifier, and terminated.
-        std::memcpy(out, text, 16);
-        out[count] = '\0';
         key = {hash, first};
     }
-    lit->len = count;
     // The stream is loaded again rather than kept in a register on the way.
     return FinishDirectIdentifier(scanner, scanner->streams, tok, at, count, key);
 }
