@@ -1213,11 +1213,14 @@ template <int kCopied>
     return NextTokenOperator(scanner, at, column, skipped);
 }
 
-/// Passes the white space at the stream's current character (at least one character) in one
-/// loop (it stops at the zero character after the window at the latest): its lines are
-/// counted and the column is taken from the characters after the last line feed. Returns
+/// Finds the end of the white space at the stream's current character (at least one
+/// character) in one loop (it stops at the zero character after the window at the latest):
+/// its lines are counted into the stream's line, and the character after it and its column
+/// are stored in `*after` and `*column`, the stream's position left to the caller. Returns
 /// false, having changed nothing, when the stream would need topping up after it.
-[[gnu::always_inline]] inline bool PassSpaceInWindow(Stream* s) {
+[[gnu::always_inline]] inline bool FindSpaceEndInWindow(Stream* s,
+                                                        const unsigned char** after,
+                                                        long* column) {
     const unsigned char* p = s->next;
     const unsigned char* line_start = nullptr;
     long lines = 0;
@@ -1237,24 +1240,41 @@ template <int kCopied>
         return false;
     }
     if (lines == 0) {
-        s->column += p - s->next;
+        *column = s->column + (p - s->next);
     } else {
         s->line += lines;
-        s->column = p - line_start + 1;
+        *column = p - line_start + 1;
     }
-    s->next = p;
+    *after = p;
+    return true;
+}
+
+/// FindSpaceEndInWindow, the stream moved past the white space.
+[[gnu::always_inline]] inline bool PassSpaceInWindow(Stream* s) {
+    const unsigned char* after;
+    long column;
+    if (!FindSpaceEndInWindow(s, &after, &column)) {
+        return false;
+    }
+    s->next = after;
+    s->column = column;
     return true;
 }
 
 /// The direct path for white space other than one space before a token; the general path
 /// reads it when the stream would need topping up after it, and every token of a scanner
 /// that may not read directly.
+/// The stream is left at the white space: the token's reader moves it past the token, or,
+/// should the general path read the token, moves it to the token first (NextTokenFromDirect),
+/// so that it is stored once.
 [[gnu::noinline]] int NextTokenAfterSpace(Scanner* scanner) {
     Stream* s = scanner->streams;
-    if (scanner->direct_tokens == 0 || !PassSpaceInWindow(s)) {
+    const unsigned char* at;
+    long column;
+    if (scanner->direct_tokens == 0 || !FindSpaceEndInWindow(s, &at, &column)) {
         return NextTokenGeneral(scanner, 0);
     }
-    return DirectToken(scanner, s, s->next, s->column, 1, DirectInfo(s->next));
+    return DirectToken(scanner, s, at, column, 1, DirectInfo(at));
 }
 
 int NextTokenComment(Scanner* scanner, const unsigned char* at, long column) {
