@@ -980,7 +980,6 @@ inline unsigned IdCharMask16(const unsigned char* p) {
                                                 Token* tok,
                                                 std::uint64_t first) {
     const auto* text = reinterpret_cast<const char*>(at);
-    std::uint64_t second = sig_words::Load8(text + 8);
     long count = 16 + __builtin_ctz(~IdCharMask16(at + 16));
     if (count == 32) {
         return NextTokenLongIdentifier(scanner, at, tok);
@@ -988,7 +987,7 @@ inline unsigned IdCharMask16(const unsigned char* p) {
     // The words before the last: those that start before count - 8 (FullWordBytes).
     std::uint64_t h = sig_words::Step(kSigNameHashStart, first);
     if (count > 16) {
-        h = sig_words::Step(h, second);
+        h = sig_words::Step(h, sig_words::Load8(text + 8));
         if (count > 24) {
             h = sig_words::Step(h, sig_words::Load8(text + 16));
         }
