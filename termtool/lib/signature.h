@@ -137,12 +137,12 @@ long SigInsertIdHashed(Signature* sig,
 
 /// The insertion of SigInsertIdHashed for a name the caller knows is not in the Signature (it
 /// has just looked it up): the new symbol's code. Defined below (inline).
-inline long SigInsertNewHashed(Signature* sig,
-                               const char* name,
-                               std::size_t length,
-                               std::uint64_t hash,
-                               int arity,
-                               bool special);
+[[gnu::always_inline]] inline long SigInsertNewHashed(Signature* sig,
+                                                      const char* name,
+                                                      std::size_t length,
+                                                      std::uint64_t hash,
+                                                      int arity,
+                                                      bool special);
 
 /// Makes room for one more symbol: the symbol array grows when it is full, the name table
 /// doubles before it would be more than half full.
@@ -221,18 +221,18 @@ inline long SigFindFCodeHashed(const Signature* sig,
     return SigFindFCodeKeyed(sig, name, length, {hash, SigNameHead(name, length)});
 }
 
-// Inline, so that a reader inserting many new symbols makes them in its own frame; the rare
+// Always inlined, so that a reader inserting many new symbols makes them in its own frame (left
+// to itself, the compiler kept it a call in the reader's step for a new constant); the rare
 // steps, growing the tables, are a call.
-inline long SigInsertNewHashed(Signature* sig,
-                               const char* name,
-                               std::size_t length,
-                               std::uint64_t hash,
-                               int arity,
-                               bool special) {
+[[gnu::always_inline]] inline long SigInsertNewHashed(Signature* sig,
+                                                      const char* name,
+                                                      std::size_t length,
+                                                      std::uint64_t hash,
+                                                      int arity,
+                                                      bool special) {
     QOV_DCHECK(SigFindFCodeHashed(sig, name, length, hash) == 0);
     if (sig->symbol_count + 1 == sig->capacity ||
-        2 * static_cast<std::size_t>(sig->symbol_count + 1) > sig->name_slots.size())
-        [[unlikely]] {
+        2 * static_cast<std::size_t>(sig->symbol_count + 1) > sig->name_slots.size()) [[unlikely]] {
         SigMakeRoomForSymbol(sig);
     }
     long code = ++sig->symbol_count;
