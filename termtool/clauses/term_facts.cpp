@@ -418,7 +418,185 @@ public:
     // found by comparing each argument with those before it).
     static constexpr std::int32_t kSingleAtomArity = 8;
 
+    // Writes the whole fact `terms(fact_name,[...]).` of `root` when its formula is skipped
+    // cells (connectives, quantifiers, atom encodings) over shown cells whose arguments are
+    // constants and unbound variables, none of it marked: `( p(a,b) => ~ p(a,c) )`, the
+    // usual statement of large files of propositional puzzles. Such a fact lists, in the
+    // listing walk's pre-order, each distinct shown cell followed by its constants not listed
+    // before, and leaves no mark behind; so it is written in one pass without marks (a repeat
+    // is told by comparing it with the elements before it) instead of by the general walk's
+    // frames, records and unmarking. The pass writes as it goes; when it meets any other
+    // shape, or more than kFlatFactElements elements or kFlatFactSkipped skipped cells (which
+    // bound the comparisons and the arrays on the stack), it takes back what it wrote and
+    // returns false. `view` holds every symbol of the signature; the caller has ruled out the
+    // list syntax, which lists cells of its own.
+    bool writeFlatAtomsFact(OutBuffer& out,
+                            const char* fact_name,
+                            std::size_t fact_name_length,
+                            TermCell* root,
+                            const FactNames::View& view) {
+        if (TermIsVar(root)) {
+            return false;  // no symbol to look up (the general walk lists nothing)
+        }
+        TermCell* pending[kFlatFactSkipped];    // cells still to be reached, the next on top
+        TermCell* elements[kFlatFactElements];  // the elements written so far
+        std::size_t pending_count = 0;
+        std::size_t element_count = 0;
+        std::size_t skipped_left = kFlatFactSkipped;
+        // One bit per element written, chosen by its address (see elementBit): a cell whose
+        // bit is clear is not among the elements, so that most cells are told new without
+        // comparing them with the elements.
+        std::uint64_t element_bits = 0;
+        const std::size_t fact_start = out.size();
+        Cursor c(&out);
+        c.ensure(fact_name_length + kFactHeadRoom);
+        c.to = copyFactHead(c.to, fact_name, fact_name_length);
+        bool printed = false;  // an element is written, so the next needs ", "
+        TermCell* t = root;
+        while (true) {
+            if (TermCellQueryProp(t, TPListedMark)) [[unlikely]] {
+                break;
+            }
+            const FactNames::Entry& name = entryOf(view, t);
+            if (skippedCell(name, t)) {
+                // Its arguments are reached in order; as in the listing walk, variables and
+                // $true (code 1) are not.
+                auto arity = static_cast<std::size_t>(t->arity);
+                if (skipped_left == 0 || arity > kFlatFactSkipped - pending_count) [[unlikely]] {
+                    break;
+                }
+                skipped_left--;
+                TermCell** args = t->args;
+                for (std::size_t i = arity; i-- > 0;) {
+                    TermCell* arg = args[i];
+                    if (arg->f_code > 1) {
+                        pending[pending_count++] = arg;
+                    }
+                }
+            } else if (std::uint64_t bit = elementBit(t);
+                       (element_bits & bit) == 0 || !isElement(t, elements, element_count)) {
+                // A shown cell met for the first time: it must be flat (the weight rules out
+                // most nested cells at once, see flatArguments). Its element is written, and
+                // then those of its constants not listed before.
+                std::int32_t arity = t->arity;
+                if (t->weight > 2 + 2 * long{arity} || element_count == kFlatFactElements)
+                    [[unlikely]] {
+                    break;
+                }
+                elements[element_count++] = t;
+                element_bits |= bit;
+                const std::size_t constants_first = element_count;
+                const char* name_text = view.name(name);
+                c.ensure(2 * std::size_t{name.length} + 48);
+                std::memcpy(c.to, ", ", 2);
+                c.to += printed ? 2 : 0;
+                printed = true;
+                *c.to++ = '"';
+                c.to = copyPieces(c.to, name_text, name.length);
+                std::memcpy(c.to, "\", \"", 4);
+                c.to = copyPieces(c.to + 4, name_text, name.length);
+                if (arity > 0) {
+                    *c.to++ = '(';
+                    TermCell** args = t->args;
+                    bool flat = true;
+                    for (std::int32_t i = 0; i < arity; i++) {
+                        TermCell* arg = args[i];
+                        bool comma = i > 0;
+                        if (TermIsVar(arg)) {
+                            if (arg->binding != nullptr) [[unlikely]] {
+                                flat = false;
+                                break;
+                            }
+                            c.ensure(kVariableRoom);
+                            *c.to = ',';
+                            c.to += comma;
+                            c.to = writeVariable(c.to, -arg->f_code);
+                            continue;
+                        }
+                        if (arg->arity != 0 || TermCellQueryProp(arg, TPListedMark)) [[unlikely]] {
+                            flat = false;
+                            break;
+                        }
+                        const FactNames::Entry& arg_name = entryOf(view, arg);
+                        c.ensure(std::size_t{arg_name.length} + 16 + 1);
+                        *c.to = ',';
+                        c.to += comma;
+                        c.to = copyPieces(c.to, view.name(arg_name), arg_name.length);
+                        // A skipped constant is no element.
+                        std::uint64_t arg_bit = elementBit(arg);
+                        if (!arg_name.skipped && ((element_bits & arg_bit) == 0 ||
+                                                  !isElement(arg, elements, element_count))) {
+                            if (element_count == kFlatFactElements) [[unlikely]] {
+                                flat = false;
+                                break;
+                            }
+                            elements[element_count++] = arg;
+                            element_bits |= arg_bit;
+                        }
+                    }
+                    if (!flat) [[unlikely]] {
+                        break;
+                    }
+                    c.ensure(2);
+                    *c.to++ = ')';
+                }
+                *c.to++ = '"';
+                for (std::size_t i = constants_first; i < element_count; i++) {
+                    const FactNames::Entry& constant = entryOf(view, elements[i]);
+                    const char* text = view.name(constant);
+                    c.ensure(2 * std::size_t{constant.length} + 8 + 32);
+                    std::memcpy(c.to, ", \"", 3);
+                    c.to = copyPieces(c.to + 3, text, constant.length);
+                    std::memcpy(c.to, "\", \"", 4);
+                    c.to = copyPieces(c.to + 4, text, constant.length);
+                    *c.to++ = '"';
+                }
+            }
+            if (pending_count == 0) {
+                c.ensure(kFactTailLength);
+                std::memcpy(c.to, kFactTail, kFactTailLength);
+                c.to += kFactTailLength;
+                c.finish();
+                return true;
+            }
+            t = pending[--pending_count];
+        }
+        // Another shape: what was written is taken back.
+        c.finish();
+        out.setEnd(out.data() + fact_start);
+        return false;
+    }
+
+    // Whether writeFlatAtomsFact may take the formula of `root` (a non-variable cell): a
+    // root that is shown must look flat by its weight (see flatArguments). A cheap test
+    // before the pass, which rules out the usual single equation of nested terms
+    // (`f(g(a)) = b`) before anything is written and taken back.
+    static bool mayBeFlatFact(const TermCell* root, const FactNames::View& view) {
+        return skippedCell(entryOf(view, root), root) || root->weight <= 2 + 2 * long{root->arity};
+    }
+
+    // The most elements and skipped cells of a fact written by writeFlatAtomsFact.
+    static constexpr std::size_t kFlatFactElements = 32;
+    static constexpr std::size_t kFlatFactSkipped = 24;
+
 private:
+    // The bit of `t` among 64 for writeFlatAtomsFact's elements: cells lie 80 bytes apart,
+    // so that the bits from bit 4 of the address differ for a dozen cells made one after the
+    // other (the constants of a file are mostly made so).
+    static std::uint64_t elementBit(const TermCell* t) {
+        return std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(t) >> 4) & 63);
+    }
+
+    // Whether `t` is one of the first `count` of `elements`.
+    static bool isElement(const TermCell* t, TermCell* const* elements, std::size_t count) {
+        for (std::size_t i = 0; i < count; i++) {
+            if (elements[i] == t) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Writes variable number `number` (> 0) as X<number> at `to` (room for kVariableRoom
     // bytes) and returns the end: X1 ... X9, the usual ones, without a conversion call.
     static char* writeVariable(char* to, long number) {
@@ -1132,6 +1310,8 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
     long eqn_code = bank->sig->eqn_code;
     bool single_atoms = (SigSupportLists == 0 || TermPrintLists == 0) && eqn_code > 0;
     const FactNames::View view = names.view(bank->sig);
+    long qall_code = bank->sig->qall_code;
+    long qex_code = bank->sig->qex_code;
     for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
         // The next formula's name record and top cell are fetched while this fact is
         // written: they lie anywhere in the memory filled while the file was read, and
@@ -1151,10 +1331,17 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
             name = f->info->name;
             length = f->info->name_length;
         }
-        // A single atom is written whole and leaves no mark to clear; any other fact is
-        // listed by the general walk between its head and its tail.
+        // A single atom, and connectives over atoms of constants, are written whole and leave
+        // no mark to clear; any other fact is listed by the general walk between its head and
+        // its tail. A formula under a quantifier does not try the second way: its atoms are
+        // seldom flat, and finding that out would cost a walk down to the first of them; nor
+        // does a single literal told nested by its weight.
+        TermCell* root = f->tformula;
         if (!single_atoms ||
-            !writer.writeSingleAtomFact(facts, name, length, f->tformula, view, eqn_code)) {
+            (!writer.writeSingleAtomFact(facts, name, length, root, view, eqn_code) &&
+             (root->f_code == qall_code || root->f_code == qex_code || TermIsVar(root) ||
+              !FactWriter::mayBeFlatFact(root, view) ||
+              !writer.writeFlatAtomsFact(facts, name, length, root, view)))) {
             writeFactHead(facts, name, length);
             TBPrintTermCompact1(facts, bank, f->tformula, 0, &names);
             // TBRecUnMarkTerm, with the record of the fact just written in the usual case.
