@@ -440,6 +440,9 @@ public:
         }
         TermCell* pending[kFlatFactSkipped];    // cells still to be reached, the next on top
         TermCell* elements[kFlatFactElements];  // the elements written so far
+        // The entries of the constants of the atom being written that are new elements (from
+        // elements[constants_first] on), kept for writing their elements after its text.
+        const FactNames::Entry* constant_entries[kFlatFactElements];
         std::size_t pending_count = 0;
         std::size_t element_count = 0;
         std::size_t skipped_left = kFlatFactSkipped;
@@ -467,11 +470,17 @@ public:
                 }
                 skipped_left--;
                 TermCell** args = t->args;
-                for (std::size_t i = arity; i-- > 0;) {
+                for (std::size_t i = arity; i-- > 1;) {
                     TermCell* arg = args[i];
                     if (arg->f_code > 1) {
                         pending[pending_count++] = arg;
                     }
+                }
+                // The first argument is the next cell to reach, taken at once instead of
+                // pushed and popped (an encoding or a negation has no other).
+                if (arity > 0 && args[0]->f_code > 1) {
+                    t = args[0];
+                    continue;
                 }
             } else if (std::uint64_t bit = elementBit(t);
                        (element_bits & bit) == 0 || !isElement(t, elements, element_count)) {
@@ -487,14 +496,15 @@ public:
                 element_bits |= bit;
                 const std::size_t constants_first = element_count;
                 const char* name_text = view.name(name);
-                c.ensure(2 * std::size_t{name.length} + 48);
+                std::size_t name_length = name.length;
+                c.ensure(2 * name_length + 48);
                 std::memcpy(c.to, ", ", 2);
                 c.to += printed ? 2 : 0;
                 printed = true;
                 *c.to++ = '"';
-                c.to = copyPieces(c.to, name_text, name.length);
+                c.to = copyPieces(c.to, name_text, name_length);
                 std::memcpy(c.to, "\", \"", 4);
-                c.to = copyPieces(c.to + 4, name_text, name.length);
+                c.to = copyPieces(c.to + 4, name_text, name_length);
                 if (arity > 0) {
                     *c.to++ = '(';
                     TermCell** args = t->args;
@@ -518,10 +528,11 @@ public:
                             break;
                         }
                         const FactNames::Entry& arg_name = entryOf(view, arg);
-                        c.ensure(std::size_t{arg_name.length} + 16 + 1);
+                        std::size_t arg_length = arg_name.length;
+                        c.ensure(arg_length + 16 + 1);
                         *c.to = ',';
                         c.to += comma;
-                        c.to = copyPieces(c.to, view.name(arg_name), arg_name.length);
+                        c.to = copyPieces(c.to, view.name(arg_name), arg_length);
                         // A skipped constant is no element.
                         std::uint64_t arg_bit = elementBit(arg);
                         if (!arg_name.skipped && ((element_bits & arg_bit) == 0 ||
@@ -530,6 +541,7 @@ public:
                                 flat = false;
                                 break;
                             }
+                            constant_entries[element_count] = &arg_name;
                             elements[element_count++] = arg;
                             element_bits |= arg_bit;
                         }
@@ -542,13 +554,15 @@ public:
                 }
                 *c.to++ = '"';
                 for (std::size_t i = constants_first; i < element_count; i++) {
-                    const FactNames::Entry& constant = entryOf(view, elements[i]);
+                    const FactNames::Entry& constant = *constant_entries[i];
                     const char* text = view.name(constant);
-                    c.ensure(2 * std::size_t{constant.length} + 8 + 32);
+                    // In a local: the stores of the text could alias the entry.
+                    std::size_t length = constant.length;
+                    c.ensure(2 * length + 8 + 32);
                     std::memcpy(c.to, ", \"", 3);
-                    c.to = copyPieces(c.to + 3, text, constant.length);
+                    c.to = copyPieces(c.to + 3, text, length);
                     std::memcpy(c.to, "\", \"", 4);
-                    c.to = copyPieces(c.to + 4, text, constant.length);
+                    c.to = copyPieces(c.to + 4, text, length);
                     *c.to++ = '"';
                 }
             }
