@@ -488,8 +488,8 @@ public:
                 // most nested cells at once, see flatArguments). Its element is written, and
                 // then those of its constants not listed before.
                 std::int32_t arity = t->arity;
-                if (t->weight > 2 + 2 * long{arity} || element_count == kFlatFactElements)
-                    [[unlikely]] {
+                if (t->weight > 2 + 2 * long{arity} || element_count == kFlatFactElements ||
+                    arity > kFlatAtomArity) [[unlikely]] {
                     break;
                 }
                 elements[element_count++] = t;
@@ -497,7 +497,11 @@ public:
                 const std::size_t constants_first = element_count;
                 const char* name_text = view.name(name);
                 std::size_t name_length = name.length;
-                c.ensure(2 * name_length + 48);
+                // Room for the element and for each argument with its element, as long as
+                // the argument's name is kept in its entry (kFlatArgumentRoom); a longer name
+                // asks for room for itself and for all that may follow.
+                const std::size_t arguments_room = kFlatArgumentRoom * std::size_t(arity);
+                c.ensure(2 * name_length + 48 + arguments_room);
                 std::memcpy(c.to, ", ", 2);
                 c.to += printed ? 2 : 0;
                 printed = true;
@@ -509,18 +513,16 @@ public:
                     *c.to++ = '(';
                     TermCell** args = t->args;
                     bool flat = true;
+                    // Each argument is followed by a comma; the last one's becomes the ')'.
                     for (std::int32_t i = 0; i < arity; i++) {
                         TermCell* arg = args[i];
-                        bool comma = i > 0;
                         if (TermIsVar(arg)) {
                             if (arg->binding != nullptr) [[unlikely]] {
                                 flat = false;
                                 break;
                             }
-                            c.ensure(kVariableRoom);
-                            *c.to = ',';
-                            c.to += comma;
                             c.to = writeVariable(c.to, -arg->f_code);
+                            *c.to++ = ',';
                             continue;
                         }
                         if (arg->arity != 0 || TermCellQueryProp(arg, TPListedMark)) [[unlikely]] {
@@ -529,10 +531,11 @@ public:
                         }
                         const FactNames::Entry& arg_name = entryOf(view, arg);
                         std::size_t arg_length = arg_name.length;
-                        c.ensure(arg_length + 16 + 1);
-                        *c.to = ',';
-                        c.to += comma;
+                        if (arg_length > FactNames::kInlineName) {
+                            c.ensure(3 * arg_length + 64 + arguments_room);
+                        }
                         c.to = copyPieces(c.to, view.name(arg_name), arg_length);
+                        *c.to++ = ',';
                         // A skipped constant is no element.
                         std::uint64_t arg_bit = elementBit(arg);
                         if (!arg_name.skipped && ((element_bits & arg_bit) == 0 ||
@@ -549,16 +552,15 @@ public:
                     if (!flat) [[unlikely]] {
                         break;
                     }
-                    c.ensure(2);
-                    *c.to++ = ')';
+                    c.to[-1] = ')';
                 }
                 *c.to++ = '"';
                 for (std::size_t i = constants_first; i < element_count; i++) {
                     const FactNames::Entry& constant = *constant_entries[i];
                     const char* text = view.name(constant);
-                    // In a local: the stores of the text could alias the entry.
+                    // In a local: the stores of the text could alias the entry. The room
+                    // was asked for with the constant's argument.
                     std::size_t length = constant.length;
-                    c.ensure(2 * length + 8 + 32);
                     std::memcpy(c.to, ", \"", 3);
                     c.to = copyPieces(c.to + 3, text, length);
                     std::memcpy(c.to, "\", \"", 4);
@@ -588,6 +590,13 @@ public:
     static bool mayBeFlatFact(const TermCell* root, const FactNames::View& view) {
         return skippedCell(entryOf(view, root), root) || root->weight <= 2 + 2 * long{root->arity};
     }
+
+    // The most arguments of an atom written by writeFlatAtomsFact (its room is asked for at
+    // once), and the room it asks for per argument whose name is kept in its entry: the
+    // argument and a comma (a piece of 16 bytes, or a variable) and its element (its name
+    // twice, quoted, after ", ").
+    static constexpr std::int32_t kFlatAtomArity = 16;
+    static constexpr std::size_t kFlatArgumentRoom = kVariableRoom + 40;
 
     // The most elements and skipped cells of a fact written by writeFlatAtomsFact.
     static constexpr std::size_t kFlatFactElements = 32;

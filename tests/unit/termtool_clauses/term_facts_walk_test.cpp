@@ -791,6 +791,8 @@ TEST_F(TermFactsWalkTest, SetFactsOfConnectivesOverFlatAtomsAreTheFactsOfEachFor
         "(q(a) & ~ q(g(b)))",
         Str("(p(", long_name, ", a) & p(", long_name, ", f(a)))"),
         "(q(b) | $true)",
+        // More arguments than the pass takes in one atom: the general walk writes it.
+        "(q(a) | t17(k1, k2, k3, k4, k5, k6, k7, k8, k9, k10, k11, k12, k13, k14, k15, k16, a))",
         "(p(a, b) => ~ p(c, b))",
     };
     std::string input;
@@ -847,8 +849,11 @@ TEST_F(TermFactsWalkTest, SetFactsOfConnectivesOverFlatAtomsAreTheFactsOfEachFor
         }
     }
     x->binding = nullptr;
-    EXPECT_NE(FactsOneByOne().find("terms(c12,[\"t3\", \"t3(k0,k1,k2)\", \"k0\", \"k0\", \"k1\""),
+    // The formulas are read as written: the one of 32 elements lists them all.
+    std::string facts = FactsOneByOne();
+    EXPECT_NE(facts.find("terms(c11,[\"t3\", \"t3(k0,k1,k2)\", \"k0\", \"k0\", \"k1\""),
               std::string::npos);
+    EXPECT_NE(facts.find("\"k23\", \"k23\"]).\nterms(c12,"), std::string::npos);
     SigDelFuncProp(sig, op->f_code, SymFOFOperator);
 }
 
