@@ -424,12 +424,14 @@ public:
     // usual statement of large files of propositional puzzles. Such a fact lists, in the
     // listing walk's pre-order, each distinct shown cell followed by its constants not listed
     // before, and leaves no mark behind; so it is written in one pass without marks (a repeat
-    // is told by comparing it with the elements before it) instead of by the general walk's
-    // frames, records and unmarking. The pass writes as it goes; when it meets any other
-    // shape, or more than kFlatFactElements elements or kFlatFactSkipped skipped cells (which
-    // bound the comparisons and the arrays on the stack), it takes back what it wrote and
-    // returns false. `view` holds every symbol of the signature; the caller has ruled out the
-    // list syntax, which lists cells of its own.
+    // is told by a filter of the elements' addresses and a comparison with the elements
+    // before it) instead of by the general walk's frames, records and unmarking. The pass
+    // writes as it goes; when it meets any other shape, or more than kFlatFactElements
+    // elements, an atom of more than kFlatAtomArity arguments or more than kFlatFactSkipped
+    // skipped cells (which bound the comparisons, the arrays on the stack and the walk over
+    // connectives shared within the formula, met once per path), it takes back what it wrote
+    // and returns false. `view` holds every symbol of the signature; the caller has ruled out
+    // the list syntax, which lists cells of its own.
     bool writeFlatAtomsFact(OutBuffer& out,
                             const char* fact_name,
                             std::size_t fact_name_length,
