@@ -1167,10 +1167,10 @@ void FactNames::clear() {
 
 namespace {
 
-// A name longer than FactNames::kInlineName takes its length rounded up to 16 bytes.
-std::size_t paddedLength(std::size_t length) {
-    return (length + 15) / 16 * 16;
-}
+// The long names lie one after the other, followed by this many bytes, so that a piece of 16
+// bytes read from any of them stays in the block (what it reads past the name's end is the
+// next name, or zeros at the end, and is written over in the output).
+constexpr std::size_t kLongNamesSlack = 16;
 
 // `block` of `old_bytes` (null when 0) grown to `new_bytes`.
 void* growBig(void* block, std::size_t old_bytes, std::size_t new_bytes) {
@@ -1191,13 +1191,20 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
     auto last =
         std::max(static_cast<std::size_t>(code), static_cast<std::size_t>(sig->symbol_count));
     std::size_t first = std::max(m_count, std::size_t{1});
-    // The new symbols' long names are measured first, so that each table grows once.
-    std::size_t long_bytes = m_long_bytes;
+    // The new symbols' long names are measured first, so that each table grows once. The
+    // names added before end at the slack, where the new ones start.
+    std::size_t used = m_long_bytes == 0 ? 0 : m_long_bytes - kLongNamesSlack;
+    std::size_t long_bytes = used;
     for (std::size_t index = first; index <= last; index++) {
         std::size_t length = sig->symbols[index].name_length;
         if (length > kInlineName) {
-            long_bytes += paddedLength(length);
+            long_bytes += length;
         }
+    }
+    if (long_bytes != used) {
+        long_bytes += kLongNamesSlack;
+    } else {
+        long_bytes = m_long_bytes;
     }
     m_entries = static_cast<Entry*>(
         growBig(m_entries, m_count * sizeof(Entry), (last + 1) * sizeof(Entry)));
@@ -1207,8 +1214,9 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
     m_count = last + 1;
     if (long_bytes != m_long_bytes) {
         m_long_names = static_cast<char*>(growBig(m_long_names, m_long_bytes, long_bytes));
+        std::memset(m_long_names + long_bytes - kLongNamesSlack, 0, kLongNamesSlack);
     }
-    std::size_t offset = m_long_bytes;
+    std::size_t offset = used;
     m_long_bytes = long_bytes;
     // The names lie in blocks of their own, in no order the hardware foresees: each is asked
     // for a few symbols before it is copied.
@@ -1234,12 +1242,8 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
         } else {
             auto at = static_cast<std::uint64_t>(offset);
             std::memcpy(entry.inline_name, &at, sizeof at);
-            std::size_t padded = paddedLength(length);
-            // The padding is the zeros of the last piece, stored before the name is copied
-            // over its start: one store instead of a call.
-            std::memset(m_long_names + offset + padded - 16, 0, 16);
             CopyShortBytes(m_long_names + offset, symbol.name, length);
-            offset += padded;
+            offset += length;
         }
     }
     return m_entries[static_cast<std::size_t>(code)];
