@@ -426,12 +426,13 @@ public:
     // before, and leaves no mark behind; so it is written in one pass without marks (a repeat
     // is told by a filter of the elements' addresses and a comparison with the elements
     // before it) instead of by the general walk's frames, records and unmarking. The pass
-    // writes as it goes; when it meets any other shape, or more than kFlatFactElements
-    // elements, an atom of more than kFlatAtomArity arguments or more than kFlatFactSkipped
-    // skipped cells (which bound the comparisons, the arrays on the stack and the walk over
-    // connectives shared within the formula, met once per path), it takes back what it wrote
-    // and returns false. `view` holds every symbol of the signature; the caller has ruled out
-    // the list syntax, which lists cells of its own.
+    // writes as it goes; when it meets any other shape, more than kFlatFactElements elements,
+    // an atom of more than kFlatAtomArity arguments, a name longer than kFlatLongestName, or
+    // more than kFlatFactSkipped skipped cells (which bound the comparisons, the arrays on
+    // the stack, the fact it holds, and the walk over connectives shared within the formula,
+    // met once per path), it takes back what it wrote and returns false. `view` holds every
+    // symbol of the signature; the caller has ruled out the list syntax, which lists cells of
+    // its own.
     bool writeFlatAtomsFact(OutBuffer& out,
                             const char* fact_name,
                             std::size_t fact_name_length,
@@ -491,7 +492,7 @@ public:
                 // then those of its constants not listed before.
                 std::int32_t arity = t->arity;
                 if (t->weight > 2 + 2 * long{arity} || element_count == kFlatFactElements ||
-                    arity > kFlatAtomArity) [[unlikely]] {
+                    arity > kFlatAtomArity || name.length > kFlatLongestName) [[unlikely]] {
                     break;
                 }
                 elements[element_count++] = t;
@@ -534,6 +535,10 @@ public:
                         const FactNames::Entry& arg_name = entryOf(view, arg);
                         std::size_t arg_length = arg_name.length;
                         if (arg_length > FactNames::kInlineName) {
+                            if (arg_length > kFlatLongestName) [[unlikely]] {
+                                flat = false;
+                                break;
+                            }
                             c.ensure(3 * arg_length + 64 + arguments_room);
                         }
                         c.to = copyPieces(c.to, view.name(arg_name), arg_length);
@@ -599,6 +604,12 @@ public:
     // twice, quoted, after ", ").
     static constexpr std::int32_t kFlatAtomArity = 16;
     static constexpr std::size_t kFlatArgumentRoom = kVariableRoom + 40;
+
+    // The longest name writeFlatAtomsFact takes. The pass cannot hand any of its fact to the
+    // output before it is complete (it may take it back), so its names are bounded: with the
+    // bounds on elements and arguments, the fact it holds stays a few MB, and a fact of
+    // longer names goes to the general walk, which spills it while it is written.
+    static constexpr std::size_t kFlatLongestName = 4096;
 
     // The most elements and skipped cells of a fact written by writeFlatAtomsFact.
     static constexpr std::size_t kFlatFactElements = 32;

@@ -772,6 +772,7 @@ TEST_F(TermFactsWalkTest, SetFactsOfConnectivesOverFlatAtomsAreTheFactsOfEachFor
         many_connectives += Str(i == 0 ? "" : " & ", "q(k", i, ")");
     }
     std::string long_name = Str("long_", std::string(300000, 'x'));
+    std::string longest_name = Str("c", std::string(4095, 'x'));
     const std::string texts[] = {
         "(p(a, b) => ~ p(a, c))",
         "(t3(a, a, b) | t3(b, a, a) | ~ t3(a, b, b))",
@@ -791,6 +792,9 @@ TEST_F(TermFactsWalkTest, SetFactsOfConnectivesOverFlatAtomsAreTheFactsOfEachFor
         "(q(a) & ~ q(g(b)))",
         Str("(p(", long_name, ", a) & p(", long_name, ", f(a)))"),
         "(q(b) | $true)",
+        // Names of the longest length the pass takes and one more (the general walk writes
+        // that fact, spilling it if it is long).
+        Str("(p(a, ", longest_name, ") | ~ p(", longest_name, "y, b))"),
         // More arguments than the pass takes in one atom: the general walk writes it.
         "(q(a) | t17(k1, k2, k3, k4, k5, k6, k7, k8, k9, k10, k11, k12, k13, k14, k15, k16, a))",
         "(p(a, b) => ~ p(c, b))",
