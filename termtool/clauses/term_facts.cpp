@@ -418,7 +418,221 @@ public:
     // found by comparing each argument with those before it).
     static constexpr std::int32_t kSingleAtomArity = 8;
 
+    // Writes the whole fact `terms(fact_name,[...]).` of `root` when its formula is skipped
+    // cells (connectives, quantifiers, atom encodings) over shown cells whose arguments are
+    // constants and unbound variables, none of it marked: `( p(a,b) => ~ p(a,c) )`, the
+    // usual statement of large files of propositional puzzles. Such a fact lists, in the
+    // listing walk's pre-order, each distinct shown cell followed by its constants not listed
+    // before, and leaves no mark behind; so it is written in one pass without marks (a repeat
+    // is told by a filter of the elements' addresses and a comparison with the elements
+    // before it) instead of by the general walk's frames, records and unmarking. The pass
+    // writes as it goes; when it meets any other shape, more than kFlatFactElements elements,
+    // an atom of more than kFlatAtomArity arguments, a name longer than kFlatLongestName, or
+    // more than kFlatFactSkipped skipped cells (which bound the comparisons, the arrays on
+    // the stack, the fact it holds, and the walk over connectives shared within the formula,
+    // met once per path), it takes back what it wrote and returns false. `view` holds every
+    // symbol of the signature; the caller has ruled out the list syntax, which lists cells of
+    // its own.
+    bool writeFlatAtomsFact(OutBuffer& out,
+                            const char* fact_name,
+                            std::size_t fact_name_length,
+                            TermCell* root,
+                            const FactNames::View& view) {
+        if (TermIsVar(root)) {
+            return false;  // no symbol to look up (the general walk lists nothing)
+        }
+        TermCell* pending[kFlatFactSkipped];    // cells still to be reached, the next on top
+        TermCell* elements[kFlatFactElements];  // the elements written so far
+        // The entries of the constants of the atom being written that are new elements (from
+        // elements[constants_first] on), kept for writing their elements after its text.
+        const FactNames::Entry* constant_entries[kFlatFactElements];
+        std::size_t pending_count = 0;
+        std::size_t element_count = 0;
+        std::size_t skipped_left = kFlatFactSkipped;
+        // One bit per element written, chosen by its address (see elementBit): a cell whose
+        // bit is clear is not among the elements, so that most cells are told new without
+        // comparing them with the elements.
+        std::uint64_t element_bits = 0;
+        const std::size_t fact_start = out.size();
+        Cursor c(&out);
+        c.ensure(fact_name_length + kFactHeadRoom);
+        c.to = copyFactHead(c.to, fact_name, fact_name_length);
+        bool printed = false;  // an element is written, so the next needs ", "
+        TermCell* t = root;
+        while (true) {
+            if (TermCellQueryProp(t, TPListedMark)) [[unlikely]] {
+                break;
+            }
+            const FactNames::Entry& name = entryOf(view, t);
+            if (skippedCell(name, t)) {
+                // Its arguments are reached in order; as in the listing walk, variables and
+                // $true (code 1) are not.
+                auto arity = static_cast<std::size_t>(t->arity);
+                if (skipped_left == 0 || arity > kFlatFactSkipped - pending_count) [[unlikely]] {
+                    break;
+                }
+                skipped_left--;
+                TermCell** args = t->args;
+                for (std::size_t i = arity; i-- > 1;) {
+                    TermCell* arg = args[i];
+                    if (arg->f_code > 1) {
+                        pending[pending_count++] = arg;
+                    }
+                }
+                // The first argument is the next cell to reach, taken at once instead of
+                // pushed and popped (an encoding or a negation has no other).
+                if (arity > 0 && args[0]->f_code > 1) {
+                    t = args[0];
+                    continue;
+                }
+            } else if (std::uint64_t bit = elementBit(t);
+                       (element_bits & bit) == 0 || !isElement(t, elements, element_count)) {
+                // A shown cell met for the first time: it must be flat (the weight rules out
+                // most nested cells at once, see flatArguments). Its element is written, and
+                // then those of its constants not listed before.
+                std::int32_t arity = t->arity;
+                if (t->weight > 2 + 2 * long{arity} || element_count == kFlatFactElements ||
+                    arity > kFlatAtomArity || name.length > kFlatLongestName) [[unlikely]] {
+                    break;
+                }
+                elements[element_count++] = t;
+                element_bits |= bit;
+                const std::size_t constants_first = element_count;
+                const char* name_text = view.name(name);
+                std::size_t name_length = name.length;
+                // Room for the element and for each argument with its element, as long as
+                // the argument's name is kept in its entry (kFlatArgumentRoom); a longer name
+                // asks for room for itself and for all that may follow.
+                const std::size_t arguments_room = kFlatArgumentRoom * std::size_t(arity);
+                c.ensure(2 * name_length + 48 + arguments_room);
+                std::memcpy(c.to, ", ", 2);
+                c.to += printed ? 2 : 0;
+                printed = true;
+                *c.to++ = '"';
+                c.to = copyPieces(c.to, name_text, name_length);
+                std::memcpy(c.to, "\", \"", 4);
+                c.to = copyPieces(c.to + 4, name_text, name_length);
+                if (arity > 0) {
+                    *c.to++ = '(';
+                    TermCell** args = t->args;
+                    bool flat = true;
+                    // Each argument is followed by a comma; the last one's becomes the ')'.
+                    for (std::int32_t i = 0; i < arity; i++) {
+                        TermCell* arg = args[i];
+                        if (TermIsVar(arg)) {
+                            if (arg->binding != nullptr) [[unlikely]] {
+                                flat = false;
+                                break;
+                            }
+                            c.to = writeVariable(c.to, -arg->f_code);
+                            *c.to++ = ',';
+                            continue;
+                        }
+                        if (arg->arity != 0 || TermCellQueryProp(arg, TPListedMark)) [[unlikely]] {
+                            flat = false;
+                            break;
+                        }
+                        const FactNames::Entry& arg_name = entryOf(view, arg);
+                        std::size_t arg_length = arg_name.length;
+                        if (arg_length > FactNames::kInlineName) {
+                            if (arg_length > kFlatLongestName) [[unlikely]] {
+                                flat = false;
+                                break;
+                            }
+                            c.ensure(3 * arg_length + 64 + arguments_room);
+                        }
+                        c.to = copyPieces(c.to, view.name(arg_name), arg_length);
+                        *c.to++ = ',';
+                        // A skipped constant is no element.
+                        std::uint64_t arg_bit = elementBit(arg);
+                        if (!arg_name.skipped && ((element_bits & arg_bit) == 0 ||
+                                                  !isElement(arg, elements, element_count))) {
+                            if (element_count == kFlatFactElements) [[unlikely]] {
+                                flat = false;
+                                break;
+                            }
+                            constant_entries[element_count] = &arg_name;
+                            elements[element_count++] = arg;
+                            element_bits |= arg_bit;
+                        }
+                    }
+                    if (!flat) [[unlikely]] {
+                        break;
+                    }
+                    c.to[-1] = ')';
+                }
+                *c.to++ = '"';
+                for (std::size_t i = constants_first; i < element_count; i++) {
+                    const FactNames::Entry& constant = *constant_entries[i];
+                    const char* text = view.name(constant);
+                    // In a local: the stores of the text could alias the entry. The room
+                    // was asked for with the constant's argument.
+                    std::size_t length = constant.length;
+                    std::memcpy(c.to, ", \"", 3);
+                    c.to = copyPieces(c.to + 3, text, length);
+                    std::memcpy(c.to, "\", \"", 4);
+                    c.to = copyPieces(c.to + 4, text, length);
+                    *c.to++ = '"';
+                }
+            }
+            if (pending_count == 0) {
+                c.ensure(kFactTailLength);
+                std::memcpy(c.to, kFactTail, kFactTailLength);
+                c.to += kFactTailLength;
+                c.finish();
+                return true;
+            }
+            t = pending[--pending_count];
+        }
+        // Another shape: what was written is taken back.
+        c.finish();
+        out.setEnd(out.data() + fact_start);
+        return false;
+    }
+
+    // Whether writeFlatAtomsFact may take the formula of `root` (a non-variable cell): a
+    // root that is shown must look flat by its weight (see flatArguments). A cheap test
+    // before the pass, which rules out the usual single equation of nested terms
+    // (`f(g(a)) = b`) before anything is written and taken back.
+    static bool mayBeFlatFact(const TermCell* root, const FactNames::View& view) {
+        return skippedCell(entryOf(view, root), root) || root->weight <= 2 + 2 * long{root->arity};
+    }
+
+    // The most arguments of an atom written by writeFlatAtomsFact (its room is asked for at
+    // once), and the room it asks for per argument whose name is kept in its entry: the
+    // argument and a comma (a piece of 16 bytes, or a variable) and its element (its name
+    // twice, quoted, after ", ").
+    static constexpr std::int32_t kFlatAtomArity = 16;
+    static constexpr std::size_t kFlatArgumentRoom = kVariableRoom + 40;
+
+    // The longest name writeFlatAtomsFact takes. The pass cannot hand any of its fact to the
+    // output before it is complete (it may take it back), so its names are bounded: with the
+    // bounds on elements and arguments, the fact it holds stays a few MB, and a fact of
+    // longer names goes to the general walk, which spills it while it is written.
+    static constexpr std::size_t kFlatLongestName = 4096;
+
+    // The most elements and skipped cells of a fact written by writeFlatAtomsFact.
+    static constexpr std::size_t kFlatFactElements = 32;
+    static constexpr std::size_t kFlatFactSkipped = 24;
+
 private:
+    // The bit of `t` among 64 for writeFlatAtomsFact's elements: cells lie 80 bytes apart,
+    // so that the bits from bit 4 of the address differ for a dozen cells made one after the
+    // other (the constants of a file are mostly made so).
+    static std::uint64_t elementBit(const TermCell* t) {
+        return std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(t) >> 4) & 63);
+    }
+
+    // Whether `t` is one of the first `count` of `elements`.
+    static bool isElement(const TermCell* t, TermCell* const* elements, std::size_t count) {
+        for (std::size_t i = 0; i < count; i++) {
+            if (elements[i] == t) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Writes variable number `number` (> 0) as X<number> at `to` (room for kVariableRoom
     // bytes) and returns the end: X1 ... X9, the usual ones, without a conversion call.
     static char* writeVariable(char* to, long number) {
@@ -964,10 +1178,10 @@ void FactNames::clear() {
 
 namespace {
 
-// A name longer than FactNames::kInlineName takes its length rounded up to 16 bytes.
-std::size_t paddedLength(std::size_t length) {
-    return (length + 15) / 16 * 16;
-}
+// The long names lie one after the other, followed by this many bytes, so that a piece of 16
+// bytes read from any of them stays in the block (what it reads past the name's end is the
+// next name, or zeros at the end, and is written over in the output).
+constexpr std::size_t kLongNamesSlack = 16;
 
 // `block` of `old_bytes` (null when 0) grown to `new_bytes`.
 void* growBig(void* block, std::size_t old_bytes, std::size_t new_bytes) {
@@ -988,13 +1202,20 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
     auto last =
         std::max(static_cast<std::size_t>(code), static_cast<std::size_t>(sig->symbol_count));
     std::size_t first = std::max(m_count, std::size_t{1});
-    // The new symbols' long names are measured first, so that each table grows once.
-    std::size_t long_bytes = m_long_bytes;
+    // The new symbols' long names are measured first, so that each table grows once. The
+    // names added before end at the slack, where the new ones start.
+    std::size_t used = m_long_bytes == 0 ? 0 : m_long_bytes - kLongNamesSlack;
+    std::size_t long_bytes = used;
     for (std::size_t index = first; index <= last; index++) {
         std::size_t length = sig->symbols[index].name_length;
         if (length > kInlineName) {
-            long_bytes += paddedLength(length);
+            long_bytes += length;
         }
+    }
+    if (long_bytes != used) {
+        long_bytes += kLongNamesSlack;
+    } else {
+        long_bytes = m_long_bytes;
     }
     m_entries = static_cast<Entry*>(
         growBig(m_entries, m_count * sizeof(Entry), (last + 1) * sizeof(Entry)));
@@ -1004,8 +1225,9 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
     m_count = last + 1;
     if (long_bytes != m_long_bytes) {
         m_long_names = static_cast<char*>(growBig(m_long_names, m_long_bytes, long_bytes));
+        std::memset(m_long_names + long_bytes - kLongNamesSlack, 0, kLongNamesSlack);
     }
-    std::size_t offset = m_long_bytes;
+    std::size_t offset = used;
     m_long_bytes = long_bytes;
     // The names lie in blocks of their own, in no order the hardware foresees: each is asked
     // for a few symbols before it is copied.
@@ -1031,12 +1253,8 @@ const FactNames::Entry& FactNames::add(const Signature* sig, long code) {
         } else {
             auto at = static_cast<std::uint64_t>(offset);
             std::memcpy(entry.inline_name, &at, sizeof at);
-            std::size_t padded = paddedLength(length);
-            // The padding is the zeros of the last piece, stored before the name is copied
-            // over its start: one store instead of a call.
-            std::memset(m_long_names + offset + padded - 16, 0, 16);
             CopyShortBytes(m_long_names + offset, symbol.name, length);
-            offset += padded;
+            offset += length;
         }
     }
     return m_entries[static_cast<std::size_t>(code)];
@@ -1132,6 +1350,8 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
     long eqn_code = bank->sig->eqn_code;
     bool single_atoms = (SigSupportLists == 0 || TermPrintLists == 0) && eqn_code > 0;
     const FactNames::View view = names.view(bank->sig);
+    long qall_code = bank->sig->qall_code;
+    long qex_code = bank->sig->qex_code;
     for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
         // The next formula's name record and top cell are fetched while this fact is
         // written: they lie anywhere in the memory filled while the file was read, and
@@ -1151,10 +1371,17 @@ void TBPrintFormulaSetFacts(OutBuffer& facts,
             name = f->info->name;
             length = f->info->name_length;
         }
-        // A single atom is written whole and leaves no mark to clear; any other fact is
-        // listed by the general walk between its head and its tail.
+        // A single atom, and connectives over atoms of constants, are written whole and leave
+        // no mark to clear; any other fact is listed by the general walk between its head and
+        // its tail. A formula under a quantifier does not try the second way: its atoms are
+        // seldom flat, and finding that out would cost a walk down to the first of them; nor
+        // does a single literal told nested by its weight.
+        TermCell* root = f->tformula;
         if (!single_atoms ||
-            !writer.writeSingleAtomFact(facts, name, length, f->tformula, view, eqn_code)) {
+            (!writer.writeSingleAtomFact(facts, name, length, root, view, eqn_code) &&
+             (root->f_code == qall_code || root->f_code == qex_code || TermIsVar(root) ||
+              !FactWriter::mayBeFlatFact(root, view) ||
+              !writer.writeFlatAtomsFact(facts, name, length, root, view)))) {
             writeFactHead(facts, name, length);
             TBPrintTermCompact1(facts, bank, f->tformula, 0, &names);
             // TBRecUnMarkTerm, with the record of the fact just written in the usual case.

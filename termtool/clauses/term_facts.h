@@ -63,6 +63,7 @@ public:
             return static_cast<std::size_t>(at);
         }
     };
+
     static_assert(sizeof(Entry) == 16);
 
     FactNames() = default;
@@ -83,7 +84,8 @@ public:
     }
 
     /// The name of `entry`, readable in 16-byte pieces up to the next multiple of 16 past its
-    /// length. Valid until the next `find`.
+    /// length (past a long name lie the next one's bytes or zeros). Valid until the next
+    /// `find`.
     const char* name(const Entry& entry) const {
         return entry.length <= kInlineName ? entry.inline_name : m_long_names + entry.offset();
     }
@@ -113,8 +115,8 @@ private:
     // and it is never copied on the way to its size.
     Entry* m_entries = nullptr;    ///< indexed by symbol code (entry 0 unused)
     std::size_t m_count = 0;       ///< entries in use (and allocated)
-    char* m_long_names = nullptr;  ///< the names longer than kInlineName, each padded with
-                                   ///< zeros to a multiple of 16 bytes
+    char* m_long_names = nullptr;  ///< the names longer than kInlineName, one after the
+                                   ///< other, and 16 bytes of zeros after the last
     std::size_t m_long_bytes = 0;  ///< bytes of m_long_names in use (and allocated)
 };
 

@@ -105,12 +105,41 @@ protected:
         DestroyScanner(in);
         return t;
     }
+
+    /// The facts of the state's formula set as the public calls write them, one formula at a
+    /// time, each one's marks cleared after it.
+    std::string FactsOneByOne() {
+        std::string facts;
+        WFormula* anchor = state->input_formulas->anchor;
+        for (WFormula* w = anchor->succ; w != anchor; w = w->succ) {
+            facts += Str("terms(", w->info->name, ",[", Fact(w->tformula), "]).\n");
+            TBRecUnMarkTerm(w->tformula);
+        }
+        return facts;
+    }
+
+    /// The facts of the state's formula set as the term tool's loop writes them, handed out
+    /// whenever `block` bytes are gathered; every mark is checked to be cleared.
+    std::string SetFacts(std::size_t block) {
+        FactNames names;
+        OutBuffer facts;
+        std::string written = CaptureText([&](FILE* out) {
+            TBPrintFormulaSetFacts(facts, bank, state->input_formulas, names, block, out);
+        });
+        WFormula* anchor = state->input_formulas->anchor;
+        for (WFormula* w = anchor->succ; w != anchor; w = w->succ) {
+            EXPECT_FALSE(AnyMarked(w->tformula)) << w->info->name;
+        }
+        return written;
+    }
 };
 
 // Random formula texts over few symbols, so that subterms are shared within and across atoms.
 class FormulaMaker {
 public:
-    explicit FormulaMaker(unsigned seed) : m_random(seed) {}
+    /// Arguments of atoms nest up to `term_depth` levels (0: constants and variables only).
+    explicit FormulaMaker(unsigned seed, int term_depth = 3)
+        : m_random(seed), m_term_depth(term_depth) {}
 
     std::string formula(int depth) {
         switch (depth <= 0 ? 0 : pick(6)) {
@@ -133,13 +162,13 @@ private:
     std::string atom() {
         switch (pick(5)) {
             case 0:
-                return Str("p(", term(3), ",", term(3), ")");
+                return Str("p(", term(m_term_depth), ",", term(m_term_depth), ")");
             case 1:
-                return Str("q(", term(3), ")");
+                return Str("q(", term(m_term_depth), ")");
             case 2:
-                return Str(term(3), " = ", term(3));
+                return Str(term(m_term_depth), " = ", term(m_term_depth));
             case 3:
-                return Str(term(2), " != ", term(3));
+                return Str(term(m_term_depth - 1), " != ", term(m_term_depth));
             default:
                 return "r";
         }
@@ -166,6 +195,7 @@ private:
     int pick(int n) { return static_cast<int>(m_random() % static_cast<unsigned>(n)); }
 
     std::mt19937 m_random;
+    int m_term_depth;
 };
 
 TEST_F(TermFactsWalkTest, SameElementsAsPrintingEachOneOnItsOwn) {
@@ -715,6 +745,142 @@ TEST_F(TermFactsWalkTest, SetFactsOfSingleAtomsAreTheFactsOfEachFormula) {
         }
     }
     SigDelFuncProp(sig, op->f_code, SymFOFOperator);
+}
+
+TEST_F(TermFactsWalkTest, SetFactsOfConnectivesOverFlatAtomsAreTheFactsOfEachFormula) {
+    // Connectives over atoms of constants and variables are written by the set loop in one
+    // pass without marks, which takes back what it wrote when the fact turns out to be of
+    // another shape. The bytes must be those of the public calls: for atoms and constants
+    // repeated within and across atoms and under a shared connective, operators among the
+    // constants (no element), constant atoms, equations, a quantifier below the root and at
+    // the root, long names, exactly as many elements as the pass takes and one more, too many
+    // connectives, and nested atoms met after flat ones were written (one of them after the
+    // buffer has grown); once with nothing marked, once with constants marked by hand (which
+    // the public calls leave unlisted in the first fact that reaches them and then clear),
+    // and once with a variable bound.
+    TermCell* op = BankTerm("op0");
+    SigSetFuncProp(sig, op->f_code, SymFOFOperator);
+    std::string atoms_at_limit;  // 8 atoms of 3 new constants each: 32 elements
+    std::string atoms_past_limit;
+    for (int i = 0; i < 8; i++) {
+        atoms_at_limit +=
+            Str(i == 0 ? "" : " | ", "t3(k", 3 * i, ", k", 3 * i + 1, ", k", 3 * i + 2, ")");
+    }
+    atoms_past_limit = Str(atoms_at_limit, " | t3(k0, k1, k99)");
+    std::string many_connectives;  // 20 conjunctions over 21 atoms, each in its encoding cell
+    for (int i = 0; i < 21; i++) {
+        many_connectives += Str(i == 0 ? "" : " & ", "q(k", i, ")");
+    }
+    std::string long_name = Str("long_", std::string(300000, 'x'));
+    std::string longest_name = Str("c", std::string(4095, 'x'));
+    const std::string texts[] = {
+        "(p(a, b) => ~ p(a, c))",
+        "(t3(a, a, b) | t3(b, a, a) | ~ t3(a, b, b))",
+        "(q(a) & q(a))",
+        "((q(a) & q(b)) | (q(a) & q(b)))",
+        "(r0 & ~ r0 & s0)",
+        "(q(op0) | p(op0, a) | p(a, op0))",
+        "(a = b | ~ q(a) | c != a)",
+        "(q(a) | ! [X] : (q(X) & p(X, b)))",
+        "! [X] : (q(X) | q(a))",
+        "(q(X) | p(X, Y) | t11(X1, X2, X3, X4, X5, X6, X7, X8, X9, X10, X))",
+        "(q(a_constant_of_a_long_name) => p(a_constant_of_a_long_name, another_long_name_1))",
+        Str("(", atoms_at_limit, ")"),
+        Str("(", atoms_past_limit, ")"),
+        Str("(", many_connectives, ")"),
+        "(q(a) & p(f(a), b))",
+        "(q(a) & ~ q(g(b)))",
+        Str("(p(", long_name, ", a) & p(", long_name, ", f(a)))"),
+        "(q(b) | $true)",
+        // Names of the longest length the pass takes and one more (the general walk writes
+        // that fact, spilling it if it is long).
+        Str("(p(a, ", longest_name, ") | ~ p(", longest_name, "y, b))"),
+        // More arguments than the pass takes in one atom: the general walk writes it.
+        "(q(a) | t17(k1, k2, k3, k4, k5, k6, k7, k8, k9, k10, k11, k12, k13, k14, k15, k16, a))",
+        "(p(a, b) => ~ p(c, b))",
+    };
+    std::string input;
+    for (std::size_t i = 0; i < std::size(texts); i++) {
+        input += Str("fof(c", i, ", axiom, ", texts[i], ").\n");
+    }
+    Scanner* in = Scan(input);
+    FormulaAndClauseSetParse(in, state->input_clauses, state->input_formulas, bank, nullptr);
+    DestroyScanner(in);
+    TermCell* marked_by_hand[] = {BankTerm("b"), BankTerm("op0")};
+    // The variable of q(X) in the formula "(q(X) | p(X, Y) | ...)" (under the quantifiers the
+    // reader may have put around it).
+    WFormula* with_variables = state->input_formulas->anchor->succ;
+    for (int i = 0; i < 9; i++) {
+        with_variables = with_variables->succ;
+    }
+    TermCell* x = nullptr;
+    std::vector<TermCell*> work{with_variables->tformula};
+    while (x == nullptr && !work.empty()) {
+        TermCell* t = work.back();
+        work.pop_back();
+        if (t->f_code == BankTerm("q(a)")->f_code) {
+            x = t->args[0];
+        }
+        for (int i = 0; i < t->arity; i++) {
+            work.push_back(t->args[i]);
+        }
+    }
+    ASSERT_TRUE(x != nullptr && TermIsVar(x));
+    for (int variant : {0, 1, 2}) {
+        SCOPED_TRACE(variant == 0   ? "nothing marked"
+                     : variant == 1 ? "constants marked by hand"
+                                    : "a variable bound");
+        auto prepare = [&] {
+            for (TermCell* t : marked_by_hand) {
+                if (variant == 1) {
+                    TermCellSetProp(t, TPListedMark);
+                }
+            }
+            x->binding = variant == 2 ? BankTerm("g(b)") : nullptr;
+        };
+        prepare();
+        std::string expected = FactsOneByOne();
+        // Handed out after every fact, and gathered whole, so that what is taken back follows
+        // other facts in the buffer.
+        for (std::size_t block : {std::size_t{1}, std::size_t{1} << 30}) {
+            SCOPED_TRACE(block);
+            prepare();
+            std::string written = SetFacts(block);
+            EXPECT_TRUE(written == expected);  // not EXPECT_EQ: the texts are long
+            if (written != expected) {
+                ADD_FAILURE() << written.substr(0, 4000);
+            }
+        }
+    }
+    x->binding = nullptr;
+    // The formulas are read as written: the one of 32 elements lists them all.
+    std::string facts = FactsOneByOne();
+    EXPECT_NE(facts.find("terms(c11,[\"t3\", \"t3(k0,k1,k2)\", \"k0\", \"k0\", \"k1\""),
+              std::string::npos);
+    EXPECT_NE(facts.find("\"k23\", \"k23\"]).\nterms(c12,"), std::string::npos);
+    SigDelFuncProp(sig, op->f_code, SymFOFOperator);
+}
+
+TEST_F(TermFactsWalkTest, SetFactsOfRandomFormulasAreTheFactsOfEachFormula) {
+    // Random formulas through the set loop and through the public calls, with atoms of
+    // constants and variables only (most of them take the loop's pass for flat atoms) and
+    // with nested arguments (most of them give up on it at some point).
+    for (int term_depth : {0, 3}) {
+        SCOPED_TRACE(term_depth);
+        FormulaMaker maker(20270101 + static_cast<unsigned>(term_depth), term_depth);
+        std::string input;
+        for (int i = 0; i < 300; i++) {
+            input +=
+                Str("fof(d", term_depth, "_", i, ", axiom, ", maker.formula(1 + i % 5), ").\n");
+        }
+        Scanner* in = Scan(input);
+        FormulaAndClauseSetParse(in, state->input_clauses, state->input_formulas, bank, nullptr);
+        DestroyScanner(in);
+        std::string expected = FactsOneByOne();
+        for (std::size_t block : {std::size_t{1}, std::size_t{1} << 30}) {
+            EXPECT_EQ(SetFacts(block), expected);
+        }
+    }
 }
 
 TEST(OutBufferTest, GathersPiecesAndWritesThemOnce) {
