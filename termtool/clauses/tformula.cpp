@@ -60,14 +60,24 @@ constexpr TokenType binaryOpTokens() {
 constexpr TokenType kBinaryOps = binaryOpTokens();
 static_assert(kBinaryOps == kTFormulaBinaryOps, "the header's operator tokens match the table");
 
-/// Symbol of a binary operator token, 0 for any other token.
-long binaryOpCode(const Signature* sig, TokenType tok) {
-    for (const BinaryOp& op : kBinaryOpTable) {
-        if (tok == op.token) {
-            return sig->*op.code;
+/// The token bit of the table's first row: the rows follow the token bits from it on, so that
+/// an operator token finds its row by its bit's position.
+constexpr int kFirstBinaryOpBit = __builtin_ctzll(kBinaryOpTable[0].token);
+
+constexpr bool binaryOpRowsFollowTheBits() {
+    for (std::size_t i = 0; i < std::size(kBinaryOpTable); i++) {
+        if (kBinaryOpTable[i].token != TokenType{1} << (kFirstBinaryOpBit + static_cast<int>(i))) {
+            return false;
         }
     }
-    return 0;
+    return true;
+}
+static_assert(binaryOpRowsFollowTheBits(), "row i of the operator table is token bit first + i");
+
+/// Symbol of a binary operator token (one of kBinaryOps): its row is found by the token's bit,
+/// without a search of the table (every binary connective read asks for it).
+long binaryOpCode(const Signature* sig, TokenType tok) {
+    return sig->*kBinaryOpTable[__builtin_ctzll(tok) - kFirstBinaryOpBit].code;
 }
 
 const char* binaryOpText(const Signature* sig, long f) {
