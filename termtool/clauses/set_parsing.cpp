@@ -12,7 +12,6 @@
 #include "termtool/lib/output.h"
 #include "termtool/lib/scanner.h"
 #include "termtool/lib/term_bank.h"
-#include "termtool/lib/var_bank.h"
 
 namespace termtool::clauses {
 
@@ -172,6 +171,10 @@ long FormulaAndClauseSetParse(Scanner* in,
     if (registered) {
         open_chain.push_back(self);
     }
+    // Whether fof statements go the inline way below: neither the scanner's format nor the
+    // options change while the file is read, so this is tested once instead of per statement.
+    const bool inline_fof = ScannerGetFormat(in) != TPTPFormat && !ClausesHaveDisjointVariables &&
+                            FormulaTermEncoding != 0;
     long count = 0;
     for (StatementKind kind; (kind = statementKindOf(in)) != StatementKind::kNone;) {
         if (kind == StatementKind::kInclude) {
@@ -189,16 +192,14 @@ long FormulaAndClauseSetParse(Scanner* in,
             FormulaSetInsertSet(formulas, inc_formulas);
             ClauseSetFree(inc_clauses);
             FormulaSetFree(inc_formulas);
-        } else if (kind == StatementKind::kFOF && ScannerGetFormat(in) != TPTPFormat) {
+        } else if (kind == StatementKind::kFOF && inline_fof) {
             // WFormulaParse's steps for a fof statement, inline (every statement of most files
             // comes here), without testing the keyword again. LOP input never comes here, and
-            // "fof" in the TPTP format goes to WFormulaParse, which refuses it.
-            if (ClausesHaveDisjointVariables) {
-                VarBankClearExtNamesNoReset(terms->vars);
-            }
+            // "fof" in the TPTP format goes to WFormulaParse, which refuses it; so do the
+            // statements read with the options that WFormulaParse serves.
             StatementStart start = statementStartAt(in);
             NextToken(in);
-            FormulaSetInsert(formulas, readFOFStatementAfterKeyword(in, terms, start));
+            FormulaSetInsert(formulas, readFOFStatementAfterKeyword<true>(in, terms, start));
             count++;
         } else if (kind == StatementKind::kFormula || kind == StatementKind::kFOF) {
             FormulaSetInsert(formulas, WFormulaParse(in, terms));

@@ -68,18 +68,27 @@ inline TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
     TFormula* first = nullptr;
     if (!lib::TestInpTok(in, lib::TokTilde | lib::TokBang | lib::TokQuestion | lib::TokOpenParen)) {
         first = TFormulaUnsignedAtomParse(in, bank);
-        if (!lib::TestInpTok(in, kTFormulaBinaryOps)) {
-            if (!paren) {
-                return first;
+        if (paren) {
+            if (lib::TestInpTok(in, lib::TokCloseParen)) {
+                lib::NextToken(in);
+                // A ")" after "(atom)", the statement's in most statements, is no operator:
+                // one test tells that the formula ends (and the statement reader's test for
+                // its ")", inlined after this one, is then known to hold).
+                if (lib::TestInpTok(in, lib::TokCloseParen) ||
+                    !lib::TestInpTok(in, kTFormulaBinaryOps)) {
+                    return first;
+                }
+                // "(atom) op ...": the bracketed atom is the first operand of the whole formula.
+                paren = false;
+            } else {
+                // An operator, or the error at the token where ")" is expected.
+                if (!lib::TestInpTok(in, kTFormulaBinaryOps)) {
+                    lib::CheckInpTok(in, lib::TokCloseParen);
+                }
+                return TFormulaTSTPParseBracketedBinary(in, bank, first);
             }
-            lib::AcceptInpTok(in, lib::TokCloseParen);
-            if (!lib::TestInpTok(in, kTFormulaBinaryOps)) {
-                return first;
-            }
-            // "(atom) op ...": the bracketed atom is the first operand of the whole formula.
-            paren = false;
-        } else if (paren) {
-            return TFormulaTSTPParseBracketedBinary(in, bank, first);
+        } else if (!lib::TestInpTok(in, kTFormulaBinaryOps)) {
+            return first;
         }
     }
     return TFormulaTSTPParseFrom(in, bank, paren, first);
