@@ -1,6 +1,7 @@
 // Literals: allocation, the three input syntaxes, the term encoding and the printers.
 #include "termtool/clauses/eqn.h"
 
+#include <cstring>
 #include <vector>
 
 #include "termtool/clauses/eqn_parse.h"
@@ -241,6 +242,41 @@ bool encodingSymbolMayBeArgument(const Signature* sig) {
             encodingSymbolError(in, bank->sig, arg->f_code);
         }
         TermCellSetProp(arg, kEncodingChecked);
+    }
+}
+
+AtomMemo atom_memo = {nullptr, nullptr, 0, 0};
+
+AtomMemoEntry* atomMemoEntryMade(std::uintptr_t key) {
+    if (--atom_memo.warm_up > 0) {
+        return nullptr;
+    }
+    atom_memo.entries =
+        static_cast<AtomMemoEntry*>(MemBigAlloc(kAtomMemoEntries * sizeof(AtomMemoEntry)));
+    return &atom_memo.entries[atomMemoSlot(key)];
+}
+
+AtomMemoScope::AtomMemoScope(TermBank* bank) : opened_(atom_memo.bank == nullptr) {
+    if (!opened_) {
+        return;
+    }
+    atom_memo.bank = bank;
+    atom_memo.warm_up = kAtomMemoWarmUp;
+    // A new number for this read: the entries of earlier reads, whose tops may have been freed
+    // and their addresses reused, match no key of this one. After 2^16 reads the table is
+    // cleared and the numbers start over.
+    atom_memo.salt += std::uintptr_t{1} << kAtomMemoSaltShift;
+    if (atom_memo.salt == 0) {
+        atom_memo.salt = std::uintptr_t{1} << kAtomMemoSaltShift;
+        if (atom_memo.entries != nullptr) {
+            std::memset(atom_memo.entries, 0, kAtomMemoEntries * sizeof(AtomMemoEntry));
+        }
+    }
+}
+
+AtomMemoScope::~AtomMemoScope() {
+    if (opened_) {
+        atom_memo.bank = nullptr;
     }
 }
 

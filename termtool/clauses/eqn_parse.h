@@ -67,12 +67,14 @@ struct Sides {
     bool positive;
 };
 
-/// l = r, l != r, or a plain atom, with the symbol kinds it shows recorded (a kind is queried
-/// in place and recorded only when it is new).
-[[gnu::always_inline]] inline Sides parseInfixAtom(Scanner* in, TermBank* bank, bool positive) {
+/// parseInfixAtom after its left term `first`, read and checked.
+[[gnu::always_inline]] inline Sides parseInfixAtomAfter(Scanner* in,
+                                                        TermBank* bank,
+                                                        TermCell* first,
+                                                        bool positive) {
     using lib::SigQueryProp;
     lib::Signature* sig = bank->sig;
-    TermCell* lterm = normFalse(bank, parseTerm(in, bank), positive);
+    TermCell* lterm = normFalse(bank, first, positive);
     if (!lib::TermIsVar(lterm) && !SigQueryProp(sig, lterm->f_code, lib::SymFunction)) {
         if (!lib::TestInpTok(in, lib::TokEqual | lib::TokNotEqual)) {
             if (!SigQueryProp(sig, lterm->f_code, lib::SymPredicate)) {
@@ -101,6 +103,12 @@ struct Sides {
         }
     }
     return Sides{lterm, rterm, positive};
+}
+
+/// l = r, l != r, or a plain atom, with the symbol kinds it shows recorded (a kind is queried
+/// in place and recorded only when it is new).
+[[gnu::always_inline]] inline Sides parseInfixAtom(Scanner* in, TermBank* bank, bool positive) {
+    return parseInfixAtomAfter(in, bank, parseTerm(in, bank), positive);
 }
 
 /// Reads an optional "~"; returns whether the literal stays positive (no "~").
@@ -148,6 +156,116 @@ long literalCodeMadeNow(lib::Signature* sig, bool positive);
     long tree = lib::TermCellStoreTreeOf(lib::TermCellStoreTopHashOf(bank->sig->eqn_code, 2, args),
                                          store.split_bits);
     __builtin_prefetch(&store.trees[tree]);
+}
+
+/// The encodings of one plain atom (a top t, no "="): $eqn(t, $true), and $not of it once
+/// asked for (null until then). `key` is the top's address with the memo's current read in its
+/// high bits (AtomMemo::salt), so that entries of earlier reads match no top.
+struct AtomMemoEntry {
+    std::uintptr_t key;
+    TermCell* literal;
+    TermCell* negation;
+};
+
+/// The encodings of the plain atoms met while the set reader reads a file, by their top cell.
+/// A file mostly repeats its atoms in some statements (puzzles, tables), and each of their
+/// encodings is a bank look-up whose two dependent loads, a tree slot and its root cell, lie
+/// at random places of large tables; the memo's entry of a top, in a small table, hands out the
+/// same cells. It is sound because a bank holds one cell of each top and the set reader frees
+/// no cell of its bank while it reads: the cell a look-up found once is the one every later
+/// look-up would find, and it already carries the properties the look-up would give it. The
+/// set reader opens the memo for its bank (AtomMemoScope); at other times it serves no bank.
+/// Only tops read before are looked up: the top of an atom read for the first time is new, and
+/// so are its encodings, which the bank makes. The table is made once kAtomMemoWarmUp such
+/// atoms were read, so that a file whose atoms (nearly) all differ never touches it.
+struct AtomMemo {
+    TermBank* bank;          ///< the bank served while open, else null
+    AtomMemoEntry* entries;  ///< kAtomMemoEntries entries once made, else null
+    std::uintptr_t salt;     ///< the current read's number, in the bits above every address
+    long warm_up;            ///< atoms over tops read before still to come before it is made
+};
+
+/// Entries of the memo's table, a power of two: 24 KB, for files of up to about a thousand
+/// repeated atoms (an entry that another top takes over is only looked up in the bank again).
+inline constexpr std::size_t kAtomMemoEntries = 1024;
+/// Atoms over tops read before that a read takes before the memo's table is made.
+inline constexpr long kAtomMemoWarmUp = 256;
+/// The lowest bit of AtomMemo::salt: addresses of the x86-64 user space lie below 2^47.
+inline constexpr int kAtomMemoSaltShift = 48;
+
+extern AtomMemo atom_memo;
+
+/// The memo entry of `key` (AtomMemoEntry::key) in its table, made when the warm-up is over;
+/// null before.
+AtomMemoEntry* atomMemoEntryMade(std::uintptr_t key);
+
+/// Opens the memo for `bank` while it lives, unless it is open already (an included file is
+/// read while its includer's scope stays open).
+class AtomMemoScope {
+public:
+    explicit AtomMemoScope(TermBank* bank);
+    ~AtomMemoScope();
+    AtomMemoScope(const AtomMemoScope&) = delete;
+    AtomMemoScope& operator=(const AtomMemoScope&) = delete;
+
+private:
+    bool opened_;
+};
+
+/// The slot of `key` in a table of kAtomMemoEntries.
+inline std::size_t atomMemoSlot(std::uintptr_t key) {
+    constexpr int kBits = __builtin_ctzll(kAtomMemoEntries);
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ULL) >>
+                                    (64 - kBits));
+}
+
+/// An atom's encoding with the memo entry of its top: null when it is no plain positive atom
+/// over a top read before, or the memo serves another bank (or has no table yet).
+struct EncodedAtom {
+    TermCell* literal;
+    AtomMemoEntry* memo;
+};
+
+/// The literal of the plain positive atom over `top`, a top read before, with its memo entry:
+/// the entry's when it holds the top, else the bank's (then kept in the entry).
+[[gnu::always_inline]] inline EncodedAtom encodeSeenPlainAtom(TermBank* bank, TermCell* top) {
+    if (atom_memo.bank == bank) {
+        std::uintptr_t key = reinterpret_cast<std::uintptr_t>(top) | atom_memo.salt;
+        AtomMemoEntry* entry = atom_memo.entries != nullptr
+                                   ? &atom_memo.entries[atomMemoSlot(key)]
+                                   : atomMemoEntryMade(key);
+        if (entry != nullptr) {
+            if (entry->key != key) {
+                entry->key = key;
+                entry->literal = encodeLiteral(bank, top, bank->true_term, true);
+                entry->negation = nullptr;
+            }
+            return EncodedAtom{entry->literal, entry};
+        }
+    }
+    return EncodedAtom{encodeLiteral(bank, top, bank->true_term, true), nullptr};
+}
+
+/// [~] atom, from its (optional) sign on: `positive` is false after a "~". A plain positive
+/// atom whose top was read before takes its literal from the memo (encodeSeenPlainAtom); an
+/// atom whose top is new is read on a path of its own, which never looks at the memo.
+[[gnu::always_inline]] inline EncodedAtom encodeFormulaAtom(Scanner* in,
+                                                            TermBank* bank,
+                                                            bool positive) {
+    TermCell* first = lib::TBTermParse(in, bank);
+    if (!encodingChecked(first)) {
+        checkNewTerm(in, bank, first);
+        Sides sides = parseInfixAtomAfter(in, bank, first, positive);
+        markAtomSides(bank, sides.lterm, sides.rterm);
+        return EncodedAtom{encodeLiteral(bank, sides.lterm, sides.rterm, sides.positive),
+                           nullptr};
+    }
+    Sides sides = parseInfixAtomAfter(in, bank, first, positive);
+    bool plain = markAtomSides(bank, sides.lterm, sides.rterm);
+    if (plain && sides.positive && sides.lterm == first && !lib::TermIsVar(first)) {
+        return encodeSeenPlainAtom(bank, first);
+    }
+    return EncodedAtom{encodeLiteral(bank, sides.lterm, sides.rterm, sides.positive), nullptr};
 }
 
 /// EqnFOFTBTermParse for a scanner in the TSTP syntax: [~] atom, read into its term encoding.

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "termtool/clauses/eqn_parse.h"
 #include "termtool/clauses/inference_doc.h"
 #include "termtool/lib/dstr.h"
 #include "termtool/lib/errors.h"
@@ -158,14 +159,15 @@ void applySelection(Scanner* in,
 
 }  // namespace
 
-long FormulaAndClauseSetParse(Scanner* in,
-                              ClauseSet* clauses,
-                              FormulaSet* formulas,
-                              TermBank* terms,
-                              StrTreeCell** selection) {
-    if (ScannerGetFormat(in) == LOPFormat) {
-        return ClauseSetParseList(in, clauses, terms);
-    }
+namespace {
+
+/// The statements of a file in the TPTP or TSTP format, as FormulaAndClauseSetParse reads them.
+/// Out of line, so that the memo scope around it costs the statement loop no register.
+[[gnu::noinline]] long readStatements(Scanner* in,
+                                      ClauseSet* clauses,
+                                      FormulaSet* formulas,
+                                      TermBank* terms,
+                                      StrTreeCell** selection) {
     FileId self;
     bool registered = fileIdOf(in, &self);
     if (registered) {
@@ -216,6 +218,21 @@ long FormulaAndClauseSetParse(Scanner* in,
         open_chain.pop_back();
     }
     return count;
+}
+
+}  // namespace
+
+long FormulaAndClauseSetParse(Scanner* in,
+                              ClauseSet* clauses,
+                              FormulaSet* formulas,
+                              TermBank* terms,
+                              StrTreeCell** selection) {
+    if (ScannerGetFormat(in) == LOPFormat) {
+        return ClauseSetParseList(in, clauses, terms);
+    }
+    // The atoms of the file (and of the files it includes) share the memo of their encodings.
+    eqn_parse::AtomMemoScope memo(terms);
+    return readStatements(in, clauses, formulas, terms, selection);
 }
 
 void FormulaSetDocInital(FILE*, long level, FormulaSet* set) {

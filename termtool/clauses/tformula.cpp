@@ -105,14 +105,23 @@ TFormula* encodeAndFree(Eqn* eqn) {
     return EqnFOFTBTermParse(in, bank);
 }
 
+/// parseAtom with the memo entry of a plain atom (the "~" of the atom, if any, already read),
+/// for the short paths of the formulas of most statements. The general parser reads its atoms
+/// without it: there its larger code would cost the parser's loop more than the memo saves.
+[[gnu::always_inline]] inline eqn_parse::EncodedAtom parseUnsignedAtom(Scanner* in,
+                                                                      TermBank* bank) {
+    if (ScannerGetFormat(in) == TSTPFormat) {
+        return eqn_parse::encodeFormulaAtom(in, bank, true);
+    }
+    return eqn_parse::EncodedAtom{EqnFOFTBTermParse(in, bank), nullptr};
+}
+
 }  // namespace
 
 TFormula* TFormulaUnsignedAtomParse(Scanner* in, TermBank* bank) {
     if (ScannerGetFormat(in) == TSTPFormat) {
         eqn_parse::prefetchNewAtomLiteralSlot(bank);
-        eqn_parse::Sides sides = eqn_parse::parseInfixAtom(in, bank, true);
-        eqn_parse::markAtomSides(bank, sides.lterm, sides.rterm);
-        return eqn_parse::encodeLiteral(bank, sides.lterm, sides.rterm, sides.positive);
+        return eqn_parse::encodeFormulaAtom(in, bank, true).literal;
     }
     return EqnFOFTBTermParse(in, bank);
 }
@@ -205,6 +214,18 @@ template <long arity>
                                                    TFormula* second) {
     static_assert(arity == 1 || arity == 2, "connectives and quantifiers take one or two");
     return connectiveCell(bank, op, arity, first, second);
+}
+
+/// $not of an atom's literal: its memo entry's when it has one, else made (and kept there).
+[[gnu::always_inline]] inline TFormula* negatedAtom(TermBank* bank, eqn_parse::EncodedAtom atom) {
+    if (atom.memo != nullptr && atom.memo->negation != nullptr) {
+        return atom.memo->negation;
+    }
+    TFormula* negation = parsedCell<1>(bank, bank->sig->not_code, atom.literal, nullptr);
+    if (atom.memo != nullptr) {
+        atom.memo->negation = negation;
+    }
+    return negation;
 }
 
 /// Wraps `body` in the quantifiers of a kQuant frame (first variable outermost).
@@ -475,10 +496,9 @@ TFormula* TFormulaTSTPParseBracketedBinary(Scanner* in, TermBank* bank, TFormula
         NextToken(in);
     }
     // The cells are made in the general parser's order: the atom, its negation, the operator's.
-    TFormula* second = parseAtom(in, bank);
-    if (negated) {
-        second = parsedCell<1>(bank, bank->sig->not_code, second, nullptr);
-    }
+    // The atom does not start with "~": the tokens ahead were tested.
+    eqn_parse::EncodedAtom atom = parseUnsignedAtom(in, bank);
+    TFormula* second = negated ? negatedAtom(bank, atom) : atom.literal;
     TFormula* both = parsedCell<2>(bank, op, first, second);
     if ((token & (TokBar | TokAmpersand)) != 0 && AktTokenType(in) == token) {
         // The chain goes on: the general parser, at its operator after "( both", reads the rest.

@@ -303,6 +303,50 @@ TEST_F(SetParsingTest, RolesAndStatementEndsAreReadTokenByToken) {
     }
 }
 
+TEST_F(SetParsingTest, RepeatedAtomsAreTheCellsOfTheirBank) {
+    // The set reader takes the encodings of repeated atoms from a memo. Over more atoms than
+    // its table holds, in each short path of the formulas of most statements, and in a second
+    // read into a new bank, whose cells may lie where the freed cells of the first read lay,
+    // every formula must be the cell that WFormulaParse (which reads without the memo) finds.
+    constexpr int kAtoms = 1500;
+    auto text = [](const char* pred, const char* constant) {
+        std::string t;
+        for (int round = 0; round < 3; round++) {
+            for (int i = 0; i < kAtoms; i++) {
+                std::string a = Str(pred, "(", constant, i, ")");
+                std::string b = Str(pred, "(", constant, (i * 7 + round) % kAtoms, ")");
+                const char* shapes[] = {"( A => ~ B )", "( A )", "( A | B )", "( A & ~ B )", "A"};
+                std::string shape = shapes[(i + round) % 5];
+                std::string formula;
+                for (char c : shape) {
+                    formula += c == 'A' ? a : c == 'B' ? b : std::string(1, c);
+                }
+                t += Str("fof(f", round, "_", i, ", axiom, ", formula, ").\n");
+            }
+        }
+        return t;
+    };
+    for (const char* pred : {"p", "q"}) {
+        SCOPED_TRACE(pred);
+        ProofStateFree(state);
+        SetUp();
+        dir.WriteFile("a.p", text(pred, pred[0] == 'p' ? "a" : "b"));
+        EXPECT_EQ(Read("a.p"), 3 * kAtoms);
+        Scanner* in = CreateScanner(StreamTypeFile, dir.Path("a.p").c_str(), true, nullptr);
+        ScannerSetFormat(in, TSTPFormat);
+        FormulaSet* set = state->input_formulas;
+        long differ = 0;
+        for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
+            WFormula* g = WFormulaParse(in, bank);
+            differ += g->tformula != f->tformula;
+            WFormulaFree(g);
+        }
+        EXPECT_EQ(differ, 0);
+        DestroyScanner(in);
+        EXPECT_TRUE(TBCheckInvariants(bank));
+    }
+}
+
 TEST_F(SetParsingTest, NamesOfEveryLengthAreCopiedWhole) {
     // Names are copied in pieces of 16 or 8 bytes that overlap: every length around the piece
     // sizes must come out whole.
