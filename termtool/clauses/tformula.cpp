@@ -479,38 +479,41 @@ TFormula* TFormulaTSTPParseFrom(Scanner* in, TermBank* bank, bool paren, TFormul
 }
 
 TFormula* TFormulaTSTPParseBracketedBinary(Scanner* in, TermBank* bank, TFormula* first) {
-    // The right operand is read here only when it is an atom or "~ atom", as the tokens ahead
-    // tell before any is read; any other goes to the general parser from the operator on.
-    const Token* next = LookToken(in, 1);
-    bool negated = TestTok(next, TokTilde);
-    if (negated) {
-        next = LookToken(in, 2);
-    }
-    if (TestTok(next, TokTilde | TokBang | TokQuestion | TokOpenParen)) {
-        return TFormulaTSTPParseFrom(in, bank, true, first);
-    }
     TokenType token = AktTokenType(in);
     long op = binaryOpCode(bank->sig, token);
-    NextToken(in);
-    if (negated) {
+    // "|" and "&" chain: the same operator after an operand continues the chain, whose
+    // operands are joined from the left, as the general parser joins them.
+    bool chains = (token & (TokBar | TokAmpersand)) != 0;
+    TFormula* left = first;
+    do {
+        // The right operand is read here only when it is an atom or "~ atom", as the tokens
+        // ahead tell before any is read; any other goes to the general parser from the operator
+        // on, after "( left".
+        const Token* next = LookToken(in, 1);
+        bool negated = TestTok(next, TokTilde);
+        if (negated) {
+            next = LookToken(in, 2);
+        }
+        if (TestTok(next, TokTilde | TokBang | TokQuestion | TokOpenParen)) {
+            return TFormulaTSTPParseFrom(in, bank, true, left);
+        }
         NextToken(in);
-    }
-    // The cells are made in the general parser's order: the atom, its negation, the operator's.
-    // The atom does not start with "~": the tokens ahead were tested.
-    eqn_parse::EncodedAtom atom = parseUnsignedAtom(in, bank);
-    TFormula* second = negated ? negatedAtom(bank, atom) : atom.literal;
-    TFormula* both = parsedCell<2>(bank, op, first, second);
-    if ((token & (TokBar | TokAmpersand)) != 0 && AktTokenType(in) == token) {
-        // The chain goes on: the general parser, at its operator after "( both", reads the rest.
-        return TFormulaTSTPParseFrom(in, bank, true, both);
-    }
+        if (negated) {
+            NextToken(in);
+        }
+        // The cells are made in the general parser's order: the atom, its negation, the
+        // operator's. The atom does not start with "~": the tokens ahead were tested.
+        eqn_parse::EncodedAtom atom = parseUnsignedAtom(in, bank);
+        TFormula* second = negated ? negatedAtom(bank, atom) : atom.literal;
+        left = parsedCell<2>(bank, op, left, second);
+    } while (chains && AktTokenType(in) == token);
     // Anything but ")" is the general parser's error at this token.
     AcceptInpTok(in, TokCloseParen);
     if (TestInpTok(in, kBinaryOps)) {
-        // "( first op second ) op ...": the bracket is the first operand of the whole formula.
-        return TFormulaTSTPParseFrom(in, bank, false, both);
+        // "( first op ... ) op ...": the bracket is the first operand of the whole formula.
+        return TFormulaTSTPParseFrom(in, bank, false, left);
     }
-    return both;
+    return left;
 }
 
 TFormula* TFormulaTPTPParse(Scanner* in, TermBank* bank) {

@@ -47,7 +47,8 @@ constexpr lib::TokenType kTFormulaBinaryOps = lib::TokBar | lib::TokAmpersand | 
 TFormula* TFormulaTSTPParseFrom(Scanner* in, TermBank* bank, bool paren, TFormula* first);
 
 /// TFormulaTSTPParseFrom after "(" and the atom `first`, at the binary operator that follows:
-/// "( atom op atom )" and "( atom op ~ atom )" are read without the general parser's frames.
+/// "( atom op atom )" and "( atom op ~ atom )", and chains of "|" or "&" over such operands,
+/// are read without the general parser's frames.
 TFormula* TFormulaTSTPParseBracketedBinary(Scanner* in, TermBank* bank, TFormula* first);
 
 /// EqnFOFTBTermParse of an atom that does not start with "~": the one-atom path below has
