@@ -25,9 +25,63 @@ inline bool encodingChecked(const TermCell* t) {
     return lib::TermIsVar(t) || lib::TermCellQueryProp(t, kEncodingChecked);
 }
 
+/// The nine connectives ($not, $and, ... $xor) are the only symbols that carry SymFOFOperator:
+/// one property test covers them, and four comparisons cover the atom and quantifier symbols.
+/// All of them are internal symbols, made before any symbol of the input, except the literal
+/// symbols of a signature that was given no formula symbols, which are made on first use: a
+/// symbol of the input, the common case, is told apart by its code and two comparisons,
+/// without a look at its record in the symbol table.
+[[gnu::always_inline]] inline bool isEncodingSymbol(const lib::Signature* sig, long f) {
+    if (f <= lib::kSigFalseCode) {
+        return false;
+    }
+    if (f > sig->internal_count) {
+        return f == sig->eqn_code || f == sig->neqn_code;
+    }
+    return lib::SigQueryProp(sig, f, lib::SymFOFOperator) || f == sig->eqn_code ||
+           f == sig->neqn_code || f == sig->qex_code || f == sig->qall_code;
+}
+
+/// Ends the run: the input term holds the encoding symbol `f`. Kept out of the checks, which
+/// then need fewer registers.
+[[noreturn, gnu::noinline, gnu::cold]] void encodingSymbolError(Scanner* in,
+                                                                const lib::Signature* sig,
+                                                                long f);
+
+/// The arguments of checkNewTerm's term from `last` down, argument `last` being an unchecked
+/// term with subterms.
+void checkNewArguments(Scanner* in, TermBank* bank, TermCell* t, long last);
+
+/// checkNewTerm, inline: the top cell and new constant arguments of an unchecked term tested
+/// here, so that the common new atom over arguments checked before or new constants costs no
+/// walk and, inlined into the one-atom path that reads such atoms, no call (the error's
+/// apart). At the first unchecked argument with subterms, that one and those before it go to
+/// checkNewArguments.
+[[gnu::always_inline]] inline void checkNewTermInline(Scanner* in, TermBank* bank, TermCell* t) {
+    if (isEncodingSymbol(bank->sig, t->f_code)) [[unlikely]] {
+        encodingSymbolError(in, bank->sig, t->f_code);
+    }
+    lib::TermCellSetProp(t, kEncodingChecked);
+    for (long i = t->arity; i-- > 0;) {
+        TermCell* arg = t->args[i];
+        if (encodingChecked(arg)) {
+            continue;
+        }
+        if (arg->arity != 0) {
+            checkNewArguments(in, bank, t, i);
+            return;
+        }
+        if (isEncodingSymbol(bank->sig, arg->f_code)) [[unlikely]] {
+            encodingSymbolError(in, bank->sig, arg->f_code);
+        }
+        lib::TermCellSetProp(arg, kEncodingChecked);
+    }
+}
+
 /// Ends the run (status 2) when the unchecked term `t` holds a symbol of the formula encoding
 /// ($eqn, $not, $qall, ...): such a term would be read as a formula cell and change what the
-/// tool lists. Marks the cells it checked.
+/// tool lists. Marks the cells it checked. checkNewTermInline out of line: the one call of the
+/// readers that inline the rest.
 void checkNewTerm(Scanner* in, TermBank* bank, TermCell* t);
 
 /// A term of an atom, checked: the check of a term seen before is one test.
@@ -248,13 +302,20 @@ struct EncodedAtom {
 
 /// [~] atom, from its (optional) sign on: `positive` is false after a "~". A plain positive
 /// atom whose top was read before takes its literal from the memo (encodeSeenPlainAtom); an
-/// atom whose top is new is read on a path of its own, which never looks at the memo.
+/// atom whose top is new is read on a path of its own, which never looks at the memo. With
+/// `check_inline`, for the one-atom path whose atoms are mostly new, a new top is checked
+/// inline; elsewhere, where it mostly is not, by a call, which costs the reader less code.
+template <bool check_inline>
 [[gnu::always_inline]] inline EncodedAtom encodeFormulaAtom(Scanner* in,
                                                             TermBank* bank,
                                                             bool positive) {
     TermCell* first = lib::TBTermParse(in, bank);
     if (!encodingChecked(first)) {
-        checkNewTerm(in, bank, first);
+        if constexpr (check_inline) {
+            checkNewTermInline(in, bank, first);
+        } else {
+            checkNewTerm(in, bank, first);
+        }
         Sides sides = parseInfixAtomAfter(in, bank, first, positive);
         markAtomSides(bank, sides.lterm, sides.rterm);
         return EncodedAtom{encodeLiteral(bank, sides.lterm, sides.rterm, sides.positive),

@@ -111,7 +111,7 @@ TFormula* encodeAndFree(Eqn* eqn) {
 [[gnu::always_inline]] inline eqn_parse::EncodedAtom parseUnsignedAtom(Scanner* in,
                                                                       TermBank* bank) {
     if (ScannerGetFormat(in) == TSTPFormat) {
-        return eqn_parse::encodeFormulaAtom(in, bank, true);
+        return eqn_parse::encodeFormulaAtom<false>(in, bank, true);
     }
     return eqn_parse::EncodedAtom{EqnFOFTBTermParse(in, bank), nullptr};
 }
@@ -121,7 +121,7 @@ TFormula* encodeAndFree(Eqn* eqn) {
 TFormula* TFormulaUnsignedAtomParse(Scanner* in, TermBank* bank) {
     if (ScannerGetFormat(in) == TSTPFormat) {
         eqn_parse::prefetchNewAtomLiteralSlot(bank);
-        return eqn_parse::encodeFormulaAtom(in, bank, true).literal;
+        return eqn_parse::encodeFormulaAtom<true>(in, bank, true).literal;
     }
     return EqnFOFTBTermParse(in, bank);
 }
