@@ -211,8 +211,10 @@ AtomMemoEntry* atomMemoEntryMade(std::uintptr_t key) {
     if (--atom_memo.warm_up > 0) {
         return nullptr;
     }
-    atom_memo.entries =
-        static_cast<AtomMemoEntry*>(MemBigAlloc(kAtomMemoEntries * sizeof(AtomMemoEntry)));
+    // In small pages: the huge pages are the bank's and the tables', and a table that pushed
+    // one of them into a further huge page would cost more than the memo saves.
+    atom_memo.entries = static_cast<AtomMemoEntry*>(
+        MemBigAllocSmallPages(kAtomMemoEntries * sizeof(AtomMemoEntry)));
     return &atom_memo.entries[atomMemoSlot(key)];
 }
 

@@ -242,8 +242,9 @@ struct AtomMemo {
 /// Entries of the memo's table, a power of two: 24 KB, for files of up to about a thousand
 /// repeated atoms (an entry that another top takes over is only looked up in the bank again).
 inline constexpr std::size_t kAtomMemoEntries = 1024;
-/// Atoms over tops read before that a read takes before the memo's table is made.
-inline constexpr long kAtomMemoWarmUp = 256;
+/// Atoms over tops read before that a read takes before the memo's table is made: the table
+/// pays for its pages only where many atoms repeat.
+inline constexpr long kAtomMemoWarmUp = 1024;
 /// The lowest bit of AtomMemo::salt: addresses of the x86-64 user space lie below 2^47.
 inline constexpr int kAtomMemoSaltShift = 48;
 
