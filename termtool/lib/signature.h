@@ -66,7 +66,7 @@ struct SigNameSlot {
 /// Codes 1 .. internal_count are the built-in (internal) symbols.
 struct Signature {
     long capacity;        ///< FuncCell slots (20 at creation, grows by 20); the array
-                          ///< behind it is allocated in powers of two (SigSlotsFor)
+                          ///< behind it has SigSlotsFor(capacity) slots
     long symbol_count;    ///< number of symbols
     long internal_count;  ///< codes 1 .. internal_count are internal
     FuncCell* symbols;    ///< indexed by code
@@ -101,8 +101,10 @@ struct Signature {
     BigArray<SigNameSlot> name_slots;
 };
 
-/// Number of FuncCell slots allocated for `capacity`: the smallest power of two not below it,
-/// so that growing `capacity` by 20 at a time reallocates the array only when it doubles.
+/// Number of FuncCell slots allocated for `capacity`: the smallest power of two not below it up
+/// to 8,192, then 20,480, and past that the smallest multiple of a quarter of the power of two
+/// below, so that growing `capacity` by 20 at a time reallocates the array only now and then,
+/// and an array past 20,480 is at most a quarter larger than its capacity.
 long SigSlotsFor(long capacity);
 
 /// When set, SigAlloc adds "$nil" and "$cons" and the term layer accepts lists (0; never set).
@@ -135,12 +137,12 @@ long SigInsertIdHashed(Signature* sig,
 
 /// The insertion of SigInsertIdHashed for a name the caller knows is not in the Signature (it
 /// has just looked it up): the new symbol's code. Defined below (inline).
-inline long SigInsertNewHashed(Signature* sig,
-                               const char* name,
-                               std::size_t length,
-                               std::uint64_t hash,
-                               int arity,
-                               bool special);
+[[gnu::always_inline]] inline long SigInsertNewHashed(Signature* sig,
+                                                      const char* name,
+                                                      std::size_t length,
+                                                      std::uint64_t hash,
+                                                      int arity,
+                                                      bool special);
 
 /// Makes room for one more symbol: the symbol array grows when it is full, the name table
 /// doubles before it would be more than half full.
@@ -219,18 +221,18 @@ inline long SigFindFCodeHashed(const Signature* sig,
     return SigFindFCodeKeyed(sig, name, length, {hash, SigNameHead(name, length)});
 }
 
-// Inline, so that a reader inserting many new symbols makes them in its own frame; the rare
+// Always inlined, so that a reader inserting many new symbols makes them in its own frame (left
+// to itself, the compiler kept it a call in the reader's step for a new constant); the rare
 // steps, growing the tables, are a call.
-inline long SigInsertNewHashed(Signature* sig,
-                               const char* name,
-                               std::size_t length,
-                               std::uint64_t hash,
-                               int arity,
-                               bool special) {
+[[gnu::always_inline]] inline long SigInsertNewHashed(Signature* sig,
+                                                      const char* name,
+                                                      std::size_t length,
+                                                      std::uint64_t hash,
+                                                      int arity,
+                                                      bool special) {
     QOV_DCHECK(SigFindFCodeHashed(sig, name, length, hash) == 0);
     if (sig->symbol_count + 1 == sig->capacity ||
-        2 * static_cast<std::size_t>(sig->symbol_count + 1) > sig->name_slots.size())
-        [[unlikely]] {
+        2 * static_cast<std::size_t>(sig->symbol_count + 1) > sig->name_slots.size()) [[unlikely]] {
         SigMakeRoomForSymbol(sig);
     }
     long code = ++sig->symbol_count;

@@ -88,11 +88,35 @@ void mergeProps(TermCell* existing, TermProperties props) {
     }
 }
 
+// TermCellStoreInsert for a wide top, the way TBTermTopInsertArgs looks one up, so that both
+// leave the trees alike: a top at its tree's root is found there, one in the store's wide index
+// is found without a splay, and any other is looked up (and stored when new) and added to the
+// index.
+TermCell* insertWideCell(TermBank* bank, TermCell* top) {
+    TermCellStore* store = &bank->term_store;
+    TermCell* const* args = top->args;
+    TermCell* root = store->trees[TermCellStoreTree(store, top)];
+    if (root != nullptr &&
+        TermCellStoreHoldsTop(
+            root, top->f_code, top->arity, args, top->properties, bank->prop_mask)) {
+        return root;
+    }
+    if (TermCell* found = TermCellStoreFindWide(
+            store, top->f_code, top->arity, args, top->properties, bank->prop_mask)) {
+        return found;
+    }
+    TermCell* existing = TermCellStoreInsert(store, top, bank->prop_mask);
+    TermCellStoreRecordWide(store, existing != nullptr ? existing : top);
+    return existing;
+}
+
 }  // namespace
 
 TermCell* TBTermTopInsert(TermBank* bank, TermCell* top) {
     QOV_DCHECK(top->arity == 0 || reinterpret_cast<TermCell*>(top->args + top->arity) == top);
-    TermCell* existing = TermCellStoreInsert(&bank->term_store, top, bank->prop_mask);
+    TermCell* existing = TermCellStoreIsWide(top->arity)
+                             ? insertWideCell(bank, top)
+                             : TermCellStoreInsert(&bank->term_store, top, bank->prop_mask);
     if (existing != nullptr) {
         mergeProps(existing, top->properties);
         TermTopFree(top);
@@ -273,13 +297,35 @@ struct PropsAndRootOrder {
     return child;
 }
 
+// TBTermTopInsertArgsInTree for a wide top: the store's wide index first, then the lookup of
+// the other tops, whose result is added to the index.
+[[gnu::noinline]] TermCell* insertWideInTree(TermBank* bank,
+                                             TermTree* tree,
+                                             long code,
+                                             long arity,
+                                             TermCell* const* args,
+                                             TermProperties props) {
+    TermCellStore* store = &bank->term_store;
+    if (TermCell* found = TermCellStoreFindWide(store, code, arity, args, props, bank->prop_mask)) {
+        mergeProps(found, props);
+        return found;
+    }
+    TermCell* cell = *tree == nullptr ? storeInEmptyTree(bank, tree, code, arity, args, props)
+                                      : splayAndStore(bank, tree, code, arity, args, props);
+    TermCellStoreRecordWide(store, cell);
+    return cell;
+}
+
 }  // namespace
 
-// Only a choice between two functions, each reached by a jump, so that neither path pays for the
-// other's saved registers.
+// Only a choice between functions, each reached by a jump, so that no path pays for another's
+// saved registers.
 TermCell* TBTermTopInsertArgsInTree(
     TermBank* bank, long tree, long code, long arity, TermCell* const* args, TermProperties props) {
     TermTree* root = &bank->term_store.trees[tree];
+    if (TermCellStoreIsWide(arity)) [[unlikely]] {
+        return insertWideInTree(bank, root, code, arity, args, props);
+    }
     if (*root == nullptr) {
         return storeInEmptyTree(bank, root, code, arity, args, props);
     }

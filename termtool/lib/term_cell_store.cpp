@@ -1,10 +1,12 @@
 // Term cell store: the bucket table of a term bank. Each operation hashes the key's top to its
 // tree and delegates to that term tree, keeping the two counters in step; a store that has
-// grown past its load splits every tree in two.
+// grown past its load splits every tree in four. The wide index follows the cells that leave the
+// store.
 #include "termtool/lib/term_cell_store.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -146,7 +148,73 @@ void splitTrees(TermCellStore* store, int more) {
     store->split_bits = bits;
 }
 
+std::size_t wideBytes(int bits) {
+    return (std::size_t{1} << bits) * sizeof(TermCell*);
+}
+
+// Puts `cell` into the first free slot from its home in the wide index `index` of 2^`bits`
+// slots, which has a free slot.
+void placeWide(TermCell** index, int bits, TermCell* cell) {
+    std::size_t mask = (std::size_t{1} << bits) - 1;
+    std::size_t i = TermCellStoreWideHome(cell->f_code, cell->args, bits);
+    while (index[i] != nullptr) {
+        i = (i + 1) & mask;
+    }
+    index[i] = cell;
+}
+
+// Takes `cell`, about to leave the store, out of the wide index if it is there. The cells after
+// it on its probe run move back into the gap where their home allows, so that a lookup still
+// reaches each of them before a free slot.
+void forgetWide(TermCellStore* store, const TermCell* cell) {
+    if (store->wide_bits == 0 || !TermCellStoreIsWide(cell->arity)) {
+        return;
+    }
+    TermCell** index = store->wide_index;
+    int bits = store->wide_bits;
+    std::size_t mask = (std::size_t{1} << bits) - 1;
+    std::size_t gap = TermCellStoreWideHome(cell->f_code, cell->args, bits);
+    while (index[gap] != cell) {
+        if (index[gap] == nullptr) {
+            return;
+        }
+        gap = (gap + 1) & mask;
+    }
+    for (std::size_t j = (gap + 1) & mask; index[j] != nullptr; j = (j + 1) & mask) {
+        std::size_t home = TermCellStoreWideHome(index[j]->f_code, index[j]->args, bits);
+        // The cell at j stays when its home lies cyclically in (gap, j].
+        bool stays = gap < j ? gap < home && home <= j : gap < home || home <= j;
+        if (!stays) {
+            index[gap] = index[j];
+            gap = j;
+        }
+    }
+    index[gap] = nullptr;
+    store->wide_count--;
+}
+
 }  // namespace
+
+void TermCellStoreRecordWide(TermCellStore* store, TermCell* cell) {
+    QOV_DCHECK(TermCellStoreIsWide(cell->arity));
+    int bits = store->wide_bits;
+    if (2 * (store->wide_count + 1) > (std::size_t{1} << bits)) {
+        int new_bits = bits == 0 ? TermCellStoreWideFirstBits : bits + 1;
+        auto* index = static_cast<TermCell**>(MemBigAlloc(wideBytes(new_bits)));
+        for (std::size_t i = 0; bits != 0 && i < (std::size_t{1} << bits); ++i) {
+            if (store->wide_index[i] != nullptr) {
+                placeWide(index, new_bits, store->wide_index[i]);
+            }
+        }
+        if (bits != 0) {
+            MemBigFree(store->wide_index, wideBytes(bits));
+        }
+        store->wide_index = index;
+        store->wide_bits = bits = new_bits;
+    }
+    placeWide(store->wide_index, bits, cell);
+    store->wide_count++;
+}
 
 void TermCellStoreKeepLoad(TermCellStore* store) {
     if (store->cell_count == TermCellStorePopulateAtCells && store->split_bits == 0) {
@@ -163,6 +231,9 @@ void TermCellStoreInit(TermCellStore* store) {
     store->arg_count = 0;
     store->split_bits = 0;
     store->trees = allocTrees(TermCellStoreBuckets);
+    store->wide_index = nullptr;
+    store->wide_bits = 0;
+    store->wide_count = 0;
 }
 
 void TermCellStoreExit(TermCellStore* store) {
@@ -172,6 +243,12 @@ void TermCellStoreExit(TermCellStore* store) {
     }
     freeTrees(store->trees, count);
     store->trees = nullptr;
+    if (store->wide_bits != 0) {
+        MemBigFree(store->wide_index, wideBytes(store->wide_bits));
+    }
+    store->wide_index = nullptr;
+    store->wide_bits = 0;
+    store->wide_count = 0;
     store->split_bits = 0;
     store->cell_count = 0;
     store->arg_count = 0;
@@ -197,6 +274,7 @@ TermCell* TermCellStoreExtract(TermCellStore* store, const TermCell* key, TermPr
     long tree = TermCellStoreTree(store, key);
     TermCell* cell = TermTreeExtract(&store->trees[tree], key, mask);
     if (cell != nullptr) {
+        forgetWide(store, cell);
         store->cell_count--;
         store->arg_count -= cell->arity;
         QOV_DCHECK(TermCellStoreCheckBucket(store, tree, mask));
@@ -240,6 +318,11 @@ long TermCellStoreGCSweep(TermCellStore* store, TermProperties gc_state, TermPro
     // Each tree is walked once in order: dead cells are freed on the way, the survivors come
     // out sorted and are linked into a balanced tree. Deleting the dead cells one by one would
     // splay the tree twice per cell, a cache miss per step once the bank is large.
+    // The wide index is emptied first and gets the surviving wide cells back as they are met.
+    if (store->wide_bits != 0) {
+        std::fill_n(store->wide_index, std::size_t{1} << store->wide_bits, nullptr);
+        store->wide_count = 0;
+    }
     long count = 0;
     std::vector<TermCell*> alive;
     std::vector<TermCell*> stack;
@@ -258,6 +341,9 @@ long TermCellStoreGCSweep(TermCellStore* store, TermProperties gc_state, TermPro
                 count++;
             } else {
                 alive.push_back(t);
+                if (store->wide_bits != 0 && TermCellStoreIsWide(t->arity)) {
+                    TermCellStoreRecordWide(store, t);
+                }
             }
             return true;
         });
@@ -292,6 +378,9 @@ bool TermCellStoreCheckBucket(const TermCellStore* store, long tree, TermPropert
 bool TermCellStoreCheckInvariants(const TermCellStore* store, TermProperties mask) {
     long cells = 0;
     long args = 0;
+    // The stored cells, for the wide index to be checked against without reading a cell that
+    // may not be one any more.
+    std::vector<const TermCell*> stored;
     long trees = TermCellStoreTreeCount(store);
     for (long tree = 0; tree < trees; tree++) {
         if (!TermCellStoreCheckBucket(store, tree, mask)) {
@@ -300,10 +389,34 @@ bool TermCellStoreCheckInvariants(const TermCellStore* store, TermProperties mas
         inOrder(store->trees[tree], [&](const TermCell* t) {
             cells++;
             args += t->arity;
+            if (store->wide_bits != 0) {
+                stored.push_back(t);
+            }
             return true;
         });
     }
-    return cells == store->cell_count && args == store->arg_count;
+    if (cells != store->cell_count || args != store->arg_count) {
+        return false;
+    }
+    std::sort(stored.begin(), stored.end(), std::less<>());
+    std::vector<const TermCell*> indexed;
+    std::size_t slots = store->wide_bits == 0 ? 0 : std::size_t{1} << store->wide_bits;
+    for (std::size_t i = 0; i < slots; ++i) {
+        const TermCell* cell = store->wide_index[i];
+        if (cell == nullptr) {
+            continue;
+        }
+        indexed.push_back(cell);
+        if (!std::binary_search(stored.begin(), stored.end(), cell, std::less<>()) ||
+            !TermCellStoreIsWide(cell->arity) ||
+            TermCellStoreFindWide(
+                store, cell->f_code, cell->arity, cell->args, cell->properties, mask) != cell) {
+            return false;
+        }
+    }
+    std::sort(indexed.begin(), indexed.end(), std::less<>());
+    return indexed.size() == store->wide_count &&
+           std::adjacent_find(indexed.begin(), indexed.end()) == indexed.end();
 }
 
 }  // namespace termtool::lib

@@ -5,8 +5,11 @@
 // tree, every tree is split into four, told apart by further bits of the same hash, so that a
 // lookup in a large bank still splays a small tree. A bucket's cells stay the same whatever its
 // number of trees; its trees lie next to each other, in bucket order.
+// Tops of three or more arguments that agree in their code and first two arguments share a tree
+// whatever the split; the bank finds them through a hash set of their own, the wide index.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -31,7 +34,39 @@ struct TermCellStore {
     /// TermCellStoreBuckets << split_bits trees; bucket b owns the trees from b << split_bits
     /// on. Owned by the store (TermCellStoreInit/Exit).
     TermTree* trees;
+    /// An index of the wide cells (three or more arguments) the bank has looked up below the
+    /// root of their tree or made: a hash set, open addressing with linear probing over
+    /// 2^wide_bits slots (0 bits: no slots yet), at most half of them used; owned by the store.
+    /// Tops that agree in their code and first two arguments share their bucket, and so one tree
+    /// however far the trees are split (p(a,b,c1) .. p(a,b,c9) make a tree of nine): most
+    /// lookups in such a tree miss its root and splay through cells that are cache misses each.
+    /// A top found in the index is returned without a splay. The index holds each of its cells
+    /// once, whatever the hash: whether a lookup finds its top there does not depend on where
+    /// the cells lie, so neither do the shapes of the trees. A cell leaves the index when it
+    /// leaves the store.
+    TermCell** wide_index;
+    int wide_bits;
+    /// Number of cells in `wide_index`.
+    std::size_t wide_count;
 };
+
+/// Binary logarithm of the number of slots of a store's first wide index (8 KB).
+inline constexpr int TermCellStoreWideFirstBits = 10;
+
+/// Whether a top of `arity` arguments goes through the store's wide index.
+inline bool TermCellStoreIsWide(long arity) {
+    return arity >= 3;
+}
+
+/// The home slot in a wide index of 2^`bits` slots of the wide top with code `code` over `args`:
+/// a hash of the code and the addresses of the first three arguments.
+inline std::size_t TermCellStoreWideHome(long code, TermCell* const* args, int bits) {
+    std::uint64_t h = static_cast<std::uint64_t>(code);
+    for (int i = 0; i < 3; ++i) {
+        h = (h ^ reinterpret_cast<std::uintptr_t>(args[i])) * 0x9E3779B97F4A7C15ULL;
+    }
+    return static_cast<std::size_t>(h >> (64 - bits));
+}
 
 /// The hash of the top with code `code` and the `arity` arguments at `args`, before it is cut to
 /// a bucket number: the code and the addresses of the first two arguments.
@@ -99,16 +134,42 @@ inline bool TermCellStoreHoldsTop(const TermCell* cell,
     return (cell->properties & mask) == (props & mask);
 }
 
+/// The cell of the store's wide index that has the wide top of code `code` over the `arity`
+/// arguments at `args` with the properties `props` within `mask`, or null. Changes nothing:
+/// the tree of the cell found keeps its shape.
+inline TermCell* TermCellStoreFindWide(const TermCellStore* store,
+                                       long code,
+                                       long arity,
+                                       TermCell* const* args,
+                                       TermProperties props,
+                                       TermProperties mask) {
+    if (store->wide_bits == 0) {
+        return nullptr;
+    }
+    std::size_t slot_mask = (std::size_t{1} << store->wide_bits) - 1;
+    for (std::size_t i = TermCellStoreWideHome(code, args, store->wide_bits);;
+         i = (i + 1) & slot_mask) {
+        TermCell* cell = store->wide_index[i];
+        if (cell == nullptr || TermCellStoreHoldsTop(cell, code, arity, args, props, mask)) {
+            return cell;
+        }
+    }
+}
+
+/// Adds the stored wide cell `cell`, which the wide index does not hold (a lookup of its top
+/// there found nothing), to the index; the index is made or doubled as needed.
+void TermCellStoreRecordWide(TermCellStore* store, TermCell* cell);
+
 /// Index in `trees` of the tree that holds (or would hold) a cell with `cell`'s top.
 inline long TermCellStoreTree(const TermCellStore* store, const TermCell* cell) {
     return TermCellStoreTreeOf(TermCellStoreTopHash(cell), store->split_bits);
 }
 
-/// Both counters 0, all buckets empty, one tree per bucket.
+/// Both counters 0, all buckets empty, one tree per bucket, no wide index.
 void TermCellStoreInit(TermCellStore* store);
 
-/// Frees every stored cell (`TermTreeFree` per tree) and the trees; Init makes the store usable
-/// again.
+/// Frees every stored cell (`TermTreeFree` per tree), the trees and the wide index; Init makes
+/// the store usable again.
 void TermCellStoreExit(TermCellStore* store);
 
 /// The stored cell whose top equals `key`'s, or null.
@@ -192,8 +253,9 @@ int TermCellStoreDelete(TermCellStore* store, const TermCell* key, TermPropertie
 /// tree; checked after every change of the store in the checking build.
 bool TermCellStoreCheckBucket(const TermCellStore* store, long tree, TermProperties mask);
 
-/// Whether the whole store is sound: every tree as above, and the two counters equal the
-/// number of cells and the sum of their arities.
+/// Whether the whole store is sound: every tree as above, the two counters equal the number of
+/// cells and the sum of their arities, and the wide index holds `wide_count` stored wide cells,
+/// each found by a lookup of its own top there.
 bool TermCellStoreCheckInvariants(const TermCellStore* store, TermProperties mask);
 
 /// Sets `bits` on every stored cell.

@@ -99,6 +99,98 @@ TEST_F(StoreTest, InvariantChecksFindATreeOutOfOrderAndWrongCounters) {
     }
 }
 
+// The wide index holds only stored wide cells, each once and reachable from its home slot with
+// no free slot between: the check finds a cell that left the store, a constant, a second copy, a
+// cell moved past a free slot and a count that missed a change.
+TEST_F(StoreTest, InvariantChecksFindAStrayCellInTheWideIndex) {
+    TermCell* c = Const(12);
+    auto wide = [&](long code) {
+        TermCell* t = TermTopAlloc(code, 3);
+        t->args[0] = m_a;
+        t->args[1] = m_b;
+        t->args[2] = c;
+        return t;
+    };
+    TermCell* stored = wide(30);
+    ASSERT_EQ(TermCellStoreInsert(m_store, stored, 0), nullptr);
+    TermCellStoreRecordWide(m_store, stored);
+    EXPECT_TRUE(TermCellStoreCheckInvariants(m_store, 0));
+    int bits = m_store->wide_bits;
+    std::size_t mask = (std::size_t{1} << bits) - 1;
+    std::size_t home = TermCellStoreWideHome(30, stored->args, bits);
+    ASSERT_EQ(m_store->wide_index[home], stored);
+    TermCell* loose = wide(31);
+    m_loose.push_back(loose);
+    TermCell** index = m_store->wide_index;
+
+    struct Case {
+        const char* name;
+        std::size_t slot;
+        TermCell* cell;
+        bool clear_home;
+        std::size_t count;
+    };
+
+    for (const Case& k : {Case{"not stored", (home + 7) & mask, loose, false, 2},
+                          Case{"a constant", (home + 7) & mask, c, false, 2},
+                          Case{"a second copy", (home + 7) & mask, stored, false, 2},
+                          Case{"past a free slot", (home + 7) & mask, stored, true, 1},
+                          Case{"a lost count", home, stored, false, 2}}) {
+        SCOPED_TRACE(k.name);
+        TermCell* kept = index[k.slot];
+        if (k.clear_home) {
+            index[home] = nullptr;
+        }
+        index[k.slot] = k.cell;
+        m_store->wide_count = k.count;
+        EXPECT_FALSE(TermCellStoreCheckInvariants(m_store, 0));
+        index[k.slot] = kept;
+        index[home] = stored;
+        m_store->wide_count = 1;
+        EXPECT_TRUE(TermCellStoreCheckInvariants(m_store, 0));
+    }
+}
+
+// Cells leave the wide index one by one from crowded probe runs (the cells after a removed one
+// move back into its gap), and the index doubles as it fills: every cell still in the store must
+// be found from its home, and none that left it.
+TEST_F(StoreTest, WideIndexFindsEveryCellThroughGrowthAndRemovals) {
+    std::vector<TermCell*> third;
+    for (long i = 0; i < 700; ++i) {
+        third.push_back(Const(100 + i));
+    }
+    std::vector<TermCell*> cells;
+    for (TermCell* c : third) {
+        TermCell* t = TermTopAlloc(40, 3);
+        t->args[0] = m_a;
+        t->args[1] = m_b;
+        t->args[2] = c;
+        ASSERT_EQ(TermCellStoreInsert(m_store, t, 0), nullptr);
+        TermCellStoreRecordWide(m_store, t);
+        cells.push_back(t);
+    }
+    EXPECT_GT(m_store->wide_bits, TermCellStoreWideFirstBits);  // grown past 512 cells
+    EXPECT_TRUE(TermCellStoreCheckInvariants(m_store, 0));
+    std::mt19937 rng(3);
+    std::shuffle(cells.begin(), cells.end(), rng);
+    auto found = [&](const TermCell* t) {
+        return TermCellStoreFindWide(m_store, 40, 3, t->args, 0, 0);
+    };
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        TermCell* gone = TermCellStoreExtract(m_store, cells[k], 0);
+        ASSERT_EQ(gone, cells[k]);
+        ASSERT_EQ(found(gone), nullptr) << k;
+        m_loose.push_back(gone);
+        if (k % 50 == 0 || k + 1 == cells.size()) {
+            for (std::size_t rest = k + 1; rest < cells.size(); ++rest) {
+                ASSERT_EQ(found(cells[rest]), cells[rest]) << k << " " << rest;
+            }
+            ASSERT_TRUE(TermCellStoreCheckInvariants(m_store, 0)) << k;
+        }
+    }
+    EXPECT_EQ(m_store->wide_count, 0U);
+}
+
 TEST_F(StoreTest, MaskedPropertiesKeepTwinsApart) {
     TermCell* plain = Top(20, m_a);
     TermCell* restricted = Top(20, m_a);

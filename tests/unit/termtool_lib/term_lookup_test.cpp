@@ -413,6 +413,140 @@ TEST(TermBankTopInsertArgs, MaskedPropertiesKeepTwinsApart) {
     SigFree(sig);
 }
 
+// Wide tops (three or more arguments) are kept in the store's wide index and found there without
+// a splay. A cell's home slot comes from the code and the first three arguments only, so tops
+// that differ in the code, a fourth argument or a masked property share a probe run and tell
+// each other apart there: each lookup, through the reader, through top insertion of a built
+// cell or through a probe of the arguments, must find the cell of its own top, in a bank with
+// the restricted bit in its mask.
+TEST_F(TermFixture, WideTopsSharingASlotAreToldApart) {
+    TermBank* bank = TBAlloc(TermRestricted, m_sig);
+    TermCell* a = Shared("a", bank);
+    TermCell* b = Shared("b", bank);
+    std::vector<TermCell*> third;
+    for (int i = 0; i < 6; ++i) {
+        third.push_back(Shared(("c" + std::to_string(i)).c_str(), bank));
+    }
+    TermCell* d0 = Shared("d0", bank);
+    TermCell* d1 = Shared("d1", bank);
+    long p = SigInsertId(m_sig, "p", 3, false);
+    long q = SigInsertId(m_sig, "q", 3, false);
+    long r = SigInsertId(m_sig, "r", 4, false);
+
+    struct Top {
+        long code;
+        std::vector<TermCell*> args;
+        TermProperties props;
+    };
+
+    std::vector<Top> tops;
+    for (TermCell* c : third) {
+        tops.push_back({p, {a, b, c}, TermShared});
+        tops.push_back({p, {a, b, c}, TermShared | TermRestricted});  // a twin
+        tops.push_back({q, {a, b, c}, TermShared});                   // another code
+        tops.push_back({r, {a, b, c, d0}, TermShared});               // a fourth argument
+        tops.push_back({r, {a, b, c, d1}, TermShared});
+    }
+    std::vector<TermCell*> cells(tops.size(), nullptr);
+    std::mt19937 rng(5);
+    for (int step = 0; step < 2000; ++step) {
+        std::size_t k = rng() % tops.size();
+        const Top& top = tops[k];
+        TermCell* found = nullptr;
+        switch (rng() % 3) {
+            case 0:
+                found = TBTermTopInsertArgs(
+                    bank, top.code, static_cast<long>(top.args.size()), top.args.data(), top.props);
+                break;
+            case 1:
+                found = ClassicTop(bank, top.code, top.args, top.props);
+                break;
+            default: {
+                std::string text = SigFindName(m_sig, top.code) + std::string("(");
+                for (std::size_t i = 0; i < top.args.size(); ++i) {
+                    text +=
+                        (i > 0 ? "," : "") + std::string(SigFindName(m_sig, top.args[i]->f_code));
+                }
+                found = top.props == TermShared ? Shared((text + ")").c_str(), bank) : nullptr;
+                if (found == nullptr) {
+                    continue;  // the reader makes no restricted tops
+                }
+            }
+        }
+        if (cells[k] == nullptr) {
+            cells[k] = found;
+        }
+        ASSERT_EQ(found, cells[k]) << step;
+        ASSERT_EQ(found->f_code, top.code) << step;
+        ASSERT_EQ(TermCellGiveProps(found, TermRestricted), top.props & TermRestricted) << step;
+    }
+    std::sort(cells.begin(), cells.end());
+    EXPECT_EQ(std::unique(cells.begin(), cells.end()) - cells.begin(),
+              static_cast<long>(tops.size()));
+    EXPECT_EQ(bank->term_store.wide_count, tops.size());
+    EXPECT_TRUE(TBCheckInvariants(bank));
+    TBFree(bank);
+}
+
+// A cell that leaves the store leaves the wide index too: a cell swept or extracted that stayed
+// in it would be found again after its block was given back (the sanitizer build sees the
+// read) and fails the store's check. The same tops read afterwards are new cells.
+TEST_F(TermFixture, WideCellsLeaveTheWideIndexWithTheStore) {
+    std::vector<TermCell*> constants;
+    for (const char* name : {"a", "b", "c0", "c1", "c2"}) {
+        constants.push_back(Shared(name));
+    }
+    auto readAll = [&] {
+        std::vector<TermCell*> cells;
+        for (int round = 0; round < 3; ++round) {  // found below the root from the second on
+            for (const char* text : {"p(a,b,c0)", "p(a,b,c1)", "p(a,b,c2)"}) {
+                cells.push_back(Shared(text));
+            }
+        }
+        return cells;
+    };
+    std::vector<TermCell*> first = readAll();
+    ASSERT_EQ(m_bank->term_store.wide_count, 3U);
+    EXPECT_EQ(first[0], first[3]);
+    EXPECT_TRUE(TBCheckInvariants(m_bank));
+
+    int saved_level = OutputLevel;
+    OutputLevel = 0;
+    for (TermCell* c : constants) {
+        TBGCMarkTerm(m_bank, c);
+    }
+    EXPECT_EQ(TBGCSweep(m_bank), 3);
+    OutputLevel = saved_level;
+    EXPECT_EQ(m_bank->term_store.wide_count, 0U);
+    EXPECT_TRUE(TBCheckInvariants(m_bank));
+    long in_count = m_bank->in_count;
+    std::vector<TermCell*> second = readAll();
+    EXPECT_EQ(m_bank->in_count, in_count + 3);
+    EXPECT_EQ(second[0], second[6]);
+    EXPECT_TRUE(TBCheckInvariants(m_bank));
+
+    // Extracted from below the root, where the table had found it.
+    TermCell* middle = second[1];
+    ASSERT_EQ(TermCellStoreFindWide(&m_bank->term_store,
+                                    middle->f_code,
+                                    3,
+                                    middle->args,
+                                    middle->properties,
+                                    m_bank->prop_mask),
+              middle);
+    TermCell* extracted = TermCellStoreExtract(&m_bank->term_store, middle, m_bank->prop_mask);
+    ASSERT_EQ(extracted, middle);
+    EXPECT_EQ(m_bank->term_store.wide_count, 2U);
+    EXPECT_EQ(TermCellStoreFindWide(
+                  &m_bank->term_store, middle->f_code, 3, middle->args, middle->properties, 0),
+              nullptr);
+    EXPECT_TRUE(TBCheckInvariants(m_bank));
+    TermCell* again = Shared("p(a,b,c1)");
+    EXPECT_EQ(again->entry_no, in_count + 4);
+    TermTopFree(extracted);
+    EXPECT_TRUE(TBCheckInvariants(m_bank));
+}
+
 // A new top in an empty tree takes its own short path, which gets its block without a call
 // where it can (a free list's head, the room left in the current chunk) and leaves the rest to
 // the general allocation, and leaves the store's bookkeeping to a jump as well: the table backed
