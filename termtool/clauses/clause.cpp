@@ -58,8 +58,7 @@ void parseTSTPBody(Scanner* in, TermBank* bank, ClauseInfo** info, Eqn** list, u
     AcceptInpTok(in, TokOpenParen);
     *info = readStatementInfo(in, start, TokIdent | TokIdentNum | TokDQString | TokInteger);
     AcceptInpTok(in, TokComma);
-    uint32_t role = readTSTPRole(in, kTSTPClauseRoles);
-    AcceptInpTok(in, TokComma);
+    uint32_t role = readTSTPRoleAndComma(in, kTSTPClauseRoles);
     AcceptInpTok(in, TokOpenParen);
     *list = EqnListParse(in, bank, TokBar);
     AcceptInpTok(in, TokCloseParen);

@@ -485,6 +485,29 @@ inline constexpr int kAxiomRow = RoleWordIndex("axiom");
     return readDerivedSuffix(in, kRoleWords[index].type);
 }
 
+/// readTSTPRole, then the "," that follows the role in every statement: after the "axiom" of
+/// nearly every statement, the one test of the next token for that comma also tells that no
+/// "-derived" follows; only another token goes on to the suffix and then checks for the comma.
+[[gnu::always_inline]] inline uint32_t readTSTPRoleAndComma(Scanner* in,
+                                                           const RoleWordSet& legal) {
+    uint32_t role;
+    if ((legal.members & (uint32_t{1} << kAxiomRow)) != 0 &&
+        tokenIsAxiom(termtool::lib::AktToken(in))) {
+        termtool::lib::NextToken(in);
+        if (termtool::lib::TestInpTok(in, termtool::lib::TokComma)) {
+            role = CPTypeAxiom | ClauseInput;
+        } else {
+            role = readDerivedSuffix(in, CPTypeAxiom);
+            termtool::lib::CheckInpTok(in, termtool::lib::TokComma);
+        }
+    } else {
+        role = readTSTPRole(in, legal);
+        termtool::lib::CheckInpTok(in, termtool::lib::TokComma);
+    }
+    termtool::lib::NextToken(in);
+    return role;
+}
+
 /// parseStatementInfo, inlined.
 [[gnu::always_inline]] inline ClauseInfo* readStatementInfo(Scanner* in,
                                                             StatementStart& start,

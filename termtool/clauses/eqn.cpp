@@ -1,6 +1,7 @@
 // Literals: allocation, the three input syntaxes, the term encoding and the printers.
 #include "termtool/clauses/eqn.h"
 
+#include <cstring>
 #include <vector>
 
 #include "termtool/clauses/eqn_parse.h"
@@ -22,38 +23,10 @@ int EqnFullEquationalRep = 0;
 
 namespace {
 
-/// The nine connectives ($not, $and, ... $xor) are the only symbols that carry SymFOFOperator:
-/// one property test covers them, and four comparisons cover the atom and quantifier symbols.
-/// All of them are internal symbols, made before any symbol of the input, except the literal
-/// symbols of a signature that was given no formula symbols, which are made on first use: a
-/// symbol of the input, the common case, is told apart by its code and two comparisons,
-/// without a look at its record in the symbol table.
-[[gnu::always_inline]] inline bool isEncodingSymbol(const Signature* sig, long f) {
-    if (f <= kSigFalseCode) {
-        return false;
-    }
-    if (f > sig->internal_count) {
-        return f == sig->eqn_code || f == sig->neqn_code;
-    }
-    return SigQueryProp(sig, f, SymFOFOperator) || f == sig->eqn_code || f == sig->neqn_code ||
-           f == sig->qex_code || f == sig->qall_code;
-}
-
 /// The walk's stack, kept from one check to the next so that a check allocates nothing once it
 /// has grown (a check never starts another one). A vector is constant-initialised, so this
 /// static needs no guard.
 std::vector<TermCell*> encoding_check_stack;
-
-/// Ends the run: the input term holds the encoding symbol `f`. Kept out of the walk, which
-/// then needs fewer registers.
-[[noreturn, gnu::noinline, gnu::cold]] void encodingSymbolError(Scanner* in,
-                                                                const Signature* sig,
-                                                                long f) {
-    AktTokenError(in,
-                  ErrStrPrintf("Symbol %s of the internal formula encoding used in input",
-                               SigFindName(sig, f)),
-                  false);
-}
 
 /// The symbols that encode formulas ($eqn, $not, $qall, ...) may not occur in input terms:
 /// such a term would be read as a formula cell and change what the tool lists. Only cells not
@@ -174,6 +147,15 @@ void printAtom(FILE* out, const Eqn* eqn, bool positive, bool fullterms) {
 
 namespace eqn_parse {
 
+[[noreturn, gnu::noinline, gnu::cold]] void encodingSymbolError(Scanner* in,
+                                                                const Signature* sig,
+                                                                long f) {
+    AktTokenError(in,
+                  ErrStrPrintf("Symbol %s of the internal formula encoding used in input",
+                               SigFindName(sig, f)),
+                  false);
+}
+
 /// Whether a symbol of the formula encoding may stand below the top of a term read: the term
 /// reader makes the top symbol of every argument it reads a function symbol (a predicate there
 /// is its own error), and nothing else makes an encoding symbol one. While no internal symbol
@@ -219,28 +201,44 @@ bool encodingSymbolMayBeArgument(const Signature* sig) {
     }
 }
 
-/// checkNoEncodingSymbols of an unchecked term, its top cell and new constant arguments tested
-/// here: the common new atom over arguments checked before or new constants costs no walk,
-/// and this test makes no call (but the error's), so it needs no registers saved. At the first
-/// unchecked argument with subterms, that one and those before it go to checkNewArguments.
 [[gnu::noinline]] void checkNewTerm(Scanner* in, TermBank* bank, TermCell* t) {
-    if (isEncodingSymbol(bank->sig, t->f_code)) [[unlikely]] {
-        encodingSymbolError(in, bank->sig, t->f_code);
+    checkNewTermInline(in, bank, t);
+}
+
+AtomMemo atom_memo = {nullptr, nullptr, 0, 0};
+
+AtomMemoEntry* atomMemoEntryMade(std::uintptr_t key) {
+    if (--atom_memo.warm_up > 0) {
+        return nullptr;
     }
-    TermCellSetProp(t, kEncodingChecked);
-    for (long i = t->arity; i-- > 0;) {
-        TermCell* arg = t->args[i];
-        if (encodingChecked(arg)) {
-            continue;
+    // In small pages: the huge pages are the bank's and the tables', and a table that pushed
+    // one of them into a further huge page would cost more than the memo saves.
+    atom_memo.entries = static_cast<AtomMemoEntry*>(
+        MemBigAllocSmallPages(kAtomMemoEntries * sizeof(AtomMemoEntry)));
+    return &atom_memo.entries[atomMemoSlot(key)];
+}
+
+AtomMemoScope::AtomMemoScope(TermBank* bank) : opened_(atom_memo.bank == nullptr) {
+    if (!opened_) {
+        return;
+    }
+    atom_memo.bank = bank;
+    atom_memo.warm_up = kAtomMemoWarmUp;
+    // A new number for this read: the entries of earlier reads, whose tops may have been freed
+    // and their addresses reused, match no key of this one. After 2^16 reads the table is
+    // cleared and the numbers start over.
+    atom_memo.salt += std::uintptr_t{1} << kAtomMemoSaltShift;
+    if (atom_memo.salt == 0) {
+        atom_memo.salt = std::uintptr_t{1} << kAtomMemoSaltShift;
+        if (atom_memo.entries != nullptr) {
+            std::memset(atom_memo.entries, 0, kAtomMemoEntries * sizeof(AtomMemoEntry));
         }
-        if (arg->arity != 0) {
-            checkNewArguments(in, bank, t, i);
-            return;
-        }
-        if (isEncodingSymbol(bank->sig, arg->f_code)) [[unlikely]] {
-            encodingSymbolError(in, bank->sig, arg->f_code);
-        }
-        TermCellSetProp(arg, kEncodingChecked);
+    }
+}
+
+AtomMemoScope::~AtomMemoScope() {
+    if (opened_) {
+        atom_memo.bank = nullptr;
     }
 }
 

@@ -6,13 +6,13 @@
 
 #include <vector>
 
+#include "termtool/clauses/eqn_parse.h"
 #include "termtool/clauses/inference_doc.h"
 #include "termtool/lib/dstr.h"
 #include "termtool/lib/errors.h"
 #include "termtool/lib/output.h"
 #include "termtool/lib/scanner.h"
 #include "termtool/lib/term_bank.h"
-#include "termtool/lib/var_bank.h"
 
 namespace termtool::clauses {
 
@@ -159,19 +159,24 @@ void applySelection(Scanner* in,
 
 }  // namespace
 
-long FormulaAndClauseSetParse(Scanner* in,
-                              ClauseSet* clauses,
-                              FormulaSet* formulas,
-                              TermBank* terms,
-                              StrTreeCell** selection) {
-    if (ScannerGetFormat(in) == LOPFormat) {
-        return ClauseSetParseList(in, clauses, terms);
-    }
+namespace {
+
+/// The statements of a file in the TPTP or TSTP format, as FormulaAndClauseSetParse reads them.
+/// Out of line, so that the memo scope around it costs the statement loop no register.
+[[gnu::noinline]] long readStatements(Scanner* in,
+                                      ClauseSet* clauses,
+                                      FormulaSet* formulas,
+                                      TermBank* terms,
+                                      StrTreeCell** selection) {
     FileId self;
     bool registered = fileIdOf(in, &self);
     if (registered) {
         open_chain.push_back(self);
     }
+    // Whether fof statements go the inline way below: neither the scanner's format nor the
+    // options change while the file is read, so this is tested once instead of per statement.
+    const bool inline_fof = ScannerGetFormat(in) != TPTPFormat && !ClausesHaveDisjointVariables &&
+                            FormulaTermEncoding != 0;
     long count = 0;
     for (StatementKind kind; (kind = statementKindOf(in)) != StatementKind::kNone;) {
         if (kind == StatementKind::kInclude) {
@@ -189,16 +194,14 @@ long FormulaAndClauseSetParse(Scanner* in,
             FormulaSetInsertSet(formulas, inc_formulas);
             ClauseSetFree(inc_clauses);
             FormulaSetFree(inc_formulas);
-        } else if (kind == StatementKind::kFOF && ScannerGetFormat(in) != TPTPFormat) {
+        } else if (kind == StatementKind::kFOF && inline_fof) {
             // WFormulaParse's steps for a fof statement, inline (every statement of most files
             // comes here), without testing the keyword again. LOP input never comes here, and
-            // "fof" in the TPTP format goes to WFormulaParse, which refuses it.
-            if (ClausesHaveDisjointVariables) {
-                VarBankClearExtNamesNoReset(terms->vars);
-            }
+            // "fof" in the TPTP format goes to WFormulaParse, which refuses it; so do the
+            // statements read with the options that WFormulaParse serves.
             StatementStart start = statementStartAt(in);
             NextToken(in);
-            FormulaSetInsert(formulas, readFOFStatementAfterKeyword(in, terms, start));
+            FormulaSetInsert(formulas, readFOFStatementAfterKeyword<true>(in, terms, start));
             count++;
         } else if (kind == StatementKind::kFormula || kind == StatementKind::kFOF) {
             FormulaSetInsert(formulas, WFormulaParse(in, terms));
@@ -215,6 +218,21 @@ long FormulaAndClauseSetParse(Scanner* in,
         open_chain.pop_back();
     }
     return count;
+}
+
+}  // namespace
+
+long FormulaAndClauseSetParse(Scanner* in,
+                              ClauseSet* clauses,
+                              FormulaSet* formulas,
+                              TermBank* terms,
+                              StrTreeCell** selection) {
+    if (ScannerGetFormat(in) == LOPFormat) {
+        return ClauseSetParseList(in, clauses, terms);
+    }
+    // The atoms of the file (and of the files it includes) share the memo of their encodings.
+    eqn_parse::AtomMemoScope memo(terms);
+    return readStatements(in, clauses, formulas, terms, selection);
 }
 
 void FormulaSetDocInital(FILE*, long level, FormulaSet* set) {

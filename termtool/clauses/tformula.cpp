@@ -60,14 +60,24 @@ constexpr TokenType binaryOpTokens() {
 constexpr TokenType kBinaryOps = binaryOpTokens();
 static_assert(kBinaryOps == kTFormulaBinaryOps, "the header's operator tokens match the table");
 
-/// Symbol of a binary operator token, 0 for any other token.
-long binaryOpCode(const Signature* sig, TokenType tok) {
-    for (const BinaryOp& op : kBinaryOpTable) {
-        if (tok == op.token) {
-            return sig->*op.code;
+/// The token bit of the table's first row: the rows follow the token bits from it on, so that
+/// an operator token finds its row by its bit's position.
+constexpr int kFirstBinaryOpBit = __builtin_ctzll(kBinaryOpTable[0].token);
+
+constexpr bool binaryOpRowsFollowTheBits() {
+    for (std::size_t i = 0; i < std::size(kBinaryOpTable); i++) {
+        if (kBinaryOpTable[i].token != TokenType{1} << (kFirstBinaryOpBit + static_cast<int>(i))) {
+            return false;
         }
     }
-    return 0;
+    return true;
+}
+static_assert(binaryOpRowsFollowTheBits(), "row i of the operator table is token bit first + i");
+
+/// Symbol of a binary operator token (one of kBinaryOps): its row is found by the token's bit,
+/// without a search of the table (every binary connective read asks for it).
+long binaryOpCode(const Signature* sig, TokenType tok) {
+    return sig->*kBinaryOpTable[__builtin_ctzll(tok) - kFirstBinaryOpBit].code;
 }
 
 const char* binaryOpText(const Signature* sig, long f) {
@@ -95,14 +105,23 @@ TFormula* encodeAndFree(Eqn* eqn) {
     return EqnFOFTBTermParse(in, bank);
 }
 
+/// parseAtom with the memo entry of a plain atom (the "~" of the atom, if any, already read),
+/// for the short paths of the formulas of most statements. The general parser reads its atoms
+/// without it: there its larger code would cost the parser's loop more than the memo saves.
+[[gnu::always_inline]] inline eqn_parse::EncodedAtom parseUnsignedAtom(Scanner* in,
+                                                                      TermBank* bank) {
+    if (ScannerGetFormat(in) == TSTPFormat) {
+        return eqn_parse::encodeFormulaAtom<false>(in, bank, true);
+    }
+    return eqn_parse::EncodedAtom{EqnFOFTBTermParse(in, bank), nullptr};
+}
+
 }  // namespace
 
 TFormula* TFormulaUnsignedAtomParse(Scanner* in, TermBank* bank) {
     if (ScannerGetFormat(in) == TSTPFormat) {
         eqn_parse::prefetchNewAtomLiteralSlot(bank);
-        eqn_parse::Sides sides = eqn_parse::parseInfixAtom(in, bank, true);
-        eqn_parse::markAtomSides(bank, sides.lterm, sides.rterm);
-        return eqn_parse::encodeLiteral(bank, sides.lterm, sides.rterm, sides.positive);
+        return eqn_parse::encodeFormulaAtom<true>(in, bank, true).literal;
     }
     return EqnFOFTBTermParse(in, bank);
 }
@@ -195,6 +214,18 @@ template <long arity>
                                                    TFormula* second) {
     static_assert(arity == 1 || arity == 2, "connectives and quantifiers take one or two");
     return connectiveCell(bank, op, arity, first, second);
+}
+
+/// $not of an atom's literal: its memo entry's when it has one, else made (and kept there).
+[[gnu::always_inline]] inline TFormula* negatedAtom(TermBank* bank, eqn_parse::EncodedAtom atom) {
+    if (atom.memo != nullptr && atom.memo->negation != nullptr) {
+        return atom.memo->negation;
+    }
+    TFormula* negation = parsedCell<1>(bank, bank->sig->not_code, atom.literal, nullptr);
+    if (atom.memo != nullptr) {
+        atom.memo->negation = negation;
+    }
+    return negation;
 }
 
 /// Wraps `body` in the quantifiers of a kQuant frame (first variable outermost).
@@ -448,39 +479,41 @@ TFormula* TFormulaTSTPParseFrom(Scanner* in, TermBank* bank, bool paren, TFormul
 }
 
 TFormula* TFormulaTSTPParseBracketedBinary(Scanner* in, TermBank* bank, TFormula* first) {
-    // The right operand is read here only when it is an atom or "~ atom", as the tokens ahead
-    // tell before any is read; any other goes to the general parser from the operator on.
-    const Token* next = LookToken(in, 1);
-    bool negated = TestTok(next, TokTilde);
-    if (negated) {
-        next = LookToken(in, 2);
-    }
-    if (TestTok(next, TokTilde | TokBang | TokQuestion | TokOpenParen)) {
-        return TFormulaTSTPParseFrom(in, bank, true, first);
-    }
     TokenType token = AktTokenType(in);
     long op = binaryOpCode(bank->sig, token);
-    NextToken(in);
-    if (negated) {
+    // "|" and "&" chain: the same operator after an operand continues the chain, whose
+    // operands are joined from the left, as the general parser joins them.
+    bool chains = (token & (TokBar | TokAmpersand)) != 0;
+    TFormula* left = first;
+    do {
+        // The right operand is read here only when it is an atom or "~ atom", as the tokens
+        // ahead tell before any is read; any other goes to the general parser from the operator
+        // on, after "( left".
+        const Token* next = LookToken(in, 1);
+        bool negated = TestTok(next, TokTilde);
+        if (negated) {
+            next = LookToken(in, 2);
+        }
+        if (TestTok(next, TokTilde | TokBang | TokQuestion | TokOpenParen)) {
+            return TFormulaTSTPParseFrom(in, bank, true, left);
+        }
         NextToken(in);
-    }
-    // The cells are made in the general parser's order: the atom, its negation, the operator's.
-    TFormula* second = parseAtom(in, bank);
-    if (negated) {
-        second = parsedCell<1>(bank, bank->sig->not_code, second, nullptr);
-    }
-    TFormula* both = parsedCell<2>(bank, op, first, second);
-    if ((token & (TokBar | TokAmpersand)) != 0 && AktTokenType(in) == token) {
-        // The chain goes on: the general parser, at its operator after "( both", reads the rest.
-        return TFormulaTSTPParseFrom(in, bank, true, both);
-    }
+        if (negated) {
+            NextToken(in);
+        }
+        // The cells are made in the general parser's order: the atom, its negation, the
+        // operator's. The atom does not start with "~": the tokens ahead were tested.
+        eqn_parse::EncodedAtom atom = parseUnsignedAtom(in, bank);
+        TFormula* second = negated ? negatedAtom(bank, atom) : atom.literal;
+        left = parsedCell<2>(bank, op, left, second);
+    } while (chains && AktTokenType(in) == token);
     // Anything but ")" is the general parser's error at this token.
     AcceptInpTok(in, TokCloseParen);
     if (TestInpTok(in, kBinaryOps)) {
-        // "( first op second ) op ...": the bracket is the first operand of the whole formula.
-        return TFormulaTSTPParseFrom(in, bank, false, both);
+        // "( first op ... ) op ...": the bracket is the first operand of the whole formula.
+        return TFormulaTSTPParseFrom(in, bank, false, left);
     }
-    return both;
+    return left;
 }
 
 TFormula* TFormulaTPTPParse(Scanner* in, TermBank* bank) {

@@ -47,7 +47,8 @@ constexpr lib::TokenType kTFormulaBinaryOps = lib::TokBar | lib::TokAmpersand | 
 TFormula* TFormulaTSTPParseFrom(Scanner* in, TermBank* bank, bool paren, TFormula* first);
 
 /// TFormulaTSTPParseFrom after "(" and the atom `first`, at the binary operator that follows:
-/// "( atom op atom )" and "( atom op ~ atom )" are read without the general parser's frames.
+/// "( atom op atom )" and "( atom op ~ atom )", and chains of "|" or "&" over such operands,
+/// are read without the general parser's frames.
 TFormula* TFormulaTSTPParseBracketedBinary(Scanner* in, TermBank* bank, TFormula* first);
 
 /// EqnFOFTBTermParse of an atom that does not start with "~": the one-atom path below has
@@ -68,18 +69,27 @@ inline TFormula* TFormulaTSTPParse(Scanner* in, TermBank* bank) {
     TFormula* first = nullptr;
     if (!lib::TestInpTok(in, lib::TokTilde | lib::TokBang | lib::TokQuestion | lib::TokOpenParen)) {
         first = TFormulaUnsignedAtomParse(in, bank);
-        if (!lib::TestInpTok(in, kTFormulaBinaryOps)) {
-            if (!paren) {
-                return first;
+        if (paren) {
+            if (lib::TestInpTok(in, lib::TokCloseParen)) {
+                lib::NextToken(in);
+                // A ")" after "(atom)", the statement's in most statements, is no operator:
+                // one test tells that the formula ends (and the statement reader's test for
+                // its ")", inlined after this one, is then known to hold).
+                if (lib::TestInpTok(in, lib::TokCloseParen) ||
+                    !lib::TestInpTok(in, kTFormulaBinaryOps)) {
+                    return first;
+                }
+                // "(atom) op ...": the bracketed atom is the first operand of the whole formula.
+                paren = false;
+            } else {
+                // An operator, or the error at the token where ")" is expected.
+                if (!lib::TestInpTok(in, kTFormulaBinaryOps)) {
+                    lib::CheckInpTok(in, lib::TokCloseParen);
+                }
+                return TFormulaTSTPParseBracketedBinary(in, bank, first);
             }
-            lib::AcceptInpTok(in, lib::TokCloseParen);
-            if (!lib::TestInpTok(in, kTFormulaBinaryOps)) {
-                return first;
-            }
-            // "(atom) op ...": the bracketed atom is the first operand of the whole formula.
-            paren = false;
-        } else if (paren) {
-            return TFormulaTSTPParseBracketedBinary(in, bank, first);
+        } else if (!lib::TestInpTok(in, kTFormulaBinaryOps)) {
+            return first;
         }
     }
     return TFormulaTSTPParseFrom(in, bank, paren, first);

@@ -62,7 +62,10 @@ WFormula* parseWrappedTPTP(Scanner* in, TermBank* terms) {
 [[gnu::always_inline]] inline WFormula* parseTSTPStatement(Scanner* in, TermBank* terms) {
     StatementStart start = statementStartAt(in);
     AcceptWord(in, "fof");
-    return readFOFStatementAfterKeyword(in, terms, start);
+    if (FormulaTermEncoding == 0) {
+        return readFOFStatementAfterKeyword<false>(in, terms, start);
+    }
+    return readFOFStatementAfterKeyword<true>(in, terms, start);
 }
 
 }  // namespace

@@ -147,25 +147,30 @@ constexpr uint32_t WPInfoInBlock = 0x40000000;
 
 /// fof(name, role, formula[, source[, useful_info]]) from the "(" after the keyword, the
 /// statement starting at `start` (statementStartAt at the keyword, whose reference the
-/// statement's record takes over).
+/// statement's record takes over). `term_encoded` is FormulaTermEncoding != 0, which the set
+/// reader tests once for all its statements instead of once for each.
+template <bool term_encoded>
 [[gnu::always_inline]] inline WFormula* readFOFStatementAfterKeyword(Scanner* in,
                                                                      TermBank* terms,
                                                                      StatementStart& start) {
     termtool::lib::AcceptInpTok(in, termtool::lib::TokOpenParen);
     WFormula* form = readStatementRecord(in, terms, start, kStatementNameTokens);
     termtool::lib::AcceptInpTok(in, termtool::lib::TokComma);
-    uint32_t role = readTSTPRole(in, kFOFRoles);
-    termtool::lib::AcceptInpTok(in, termtool::lib::TokComma);
-    if (FormulaTermEncoding == 0) {
-        form->formula = parsePointerFormulaTSTP(in, terms);
-    } else {
+    uint32_t role = readTSTPRoleAndComma(in, kFOFRoles);
+    if constexpr (term_encoded) {
         form->tformula = TFormulaTSTPParse(in, terms);
+    } else {
+        form->formula = parsePointerFormulaTSTP(in, terms);
     }
-    // Most statements have no source: no call for them.
-    if (termtool::lib::TestInpTok(in, termtool::lib::TokComma)) {
-        skipTSTPSourceAndInfo(in);
+    // Most statements have no source: their ")" follows the formula, and that one test tells
+    // it (inlined after the formula reader's own test for its end, it mostly is that test).
+    if (!termtool::lib::TestInpTok(in, termtool::lib::TokCloseParen)) {
+        if (termtool::lib::TestInpTok(in, termtool::lib::TokComma)) {
+            skipTSTPSourceAndInfo(in);
+        }
+        termtool::lib::CheckInpTok(in, termtool::lib::TokCloseParen);
     }
-    termtool::lib::AcceptInpTok(in, termtool::lib::TokCloseParen);
+    termtool::lib::NextToken(in);
     termtool::lib::AcceptInpTok(in, termtool::lib::TokFullstop);
     form->properties = WPInfoInBlock | ClauseInitial | role;
     return form;

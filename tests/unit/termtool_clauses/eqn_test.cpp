@@ -174,6 +174,8 @@ TEST_F(EqnTest, EncodingSymbolsAreRefusedWhereverTheyStand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
+        std::string message =
+            std::string("Symbol ") + c.symbol + " of the internal formula encoding used in input";
         ChildResult r = RunChild([&] {
             if (*c.setup) {
                 EqnFree(Lit(c.setup, TSTPFormat));
@@ -181,9 +183,17 @@ TEST_F(EqnTest, EncodingSymbolsAreRefusedWhereverTheyStand) {
             EqnFree(Lit(c.input, TSTPFormat));
         });
         EXPECT_EQ(r.status, 2);
-        std::string message =
-            std::string("Symbol ") + c.symbol + " of the internal formula encoding used in input";
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        // The same atom as the formula of a statement, "( atom )", which the formula reader's
+        // one-atom path reads and checks with its own inline copy of the check.
+        ChildResult f = RunChild([&] {
+            if (*c.setup) {
+                Formula(Str("(", c.setup, ")"));
+            }
+            Formula(Str("(", c.input, ")"));
+        });
+        EXPECT_EQ(f.status, 2);
+        EXPECT_NE(f.err.find(message), std::string::npos) << f.err;
     }
 
     // Names that only resemble the encoding's are ordinary symbols, also when read again over

@@ -234,6 +234,119 @@ TEST_F(SetParsingTest, FofStatementsAreReadAsWFormulaParseReadsThem) {
     FormulaTermEncoding = saved_encoding;
 }
 
+TEST_F(SetParsingTest, RolesAndStatementEndsAreReadTokenByToken) {
+    // The role's comma is tested once after "axiom" and the statement's ")" once after a
+    // bracketed atom; every other token there must still be read as the statement allows
+    // ("-derived", an operator, a source) or be refused at its own position.
+    struct Good {
+        const char* text;
+        uint32_t role;
+        const char* formula;
+    };
+    const Good good[] = {
+        {"fof(a, axiom, (p)).", CPTypeAxiom | ClauseInput, "p"},
+        {"fof(a, axiom-derived, (p)).", CPTypeAxiom, "p"},
+        {"fof(a, lemma-derived, (p)).", CPTypeLemma, "p"},
+        {"fof(a, axiom, (p) ).", CPTypeAxiom | ClauseInput, "p"},
+        {"fof(a, axiom, ((p))).", CPTypeAxiom | ClauseInput, "p"},
+        {"fof(a, axiom, (p), src).", CPTypeAxiom | ClauseInput, "p"},
+        {"fof(a, axiom, (p), src, [x]).", CPTypeAxiom | ClauseInput, "p"},
+        {"fof(a, axiom, (p) => q).", CPTypeAxiom | ClauseInput, "(p=>q)"},
+        {"fof(a, axiom, (p) & (q | r)).", CPTypeAxiom | ClauseInput, "(p&(q|r))"},
+        {"fof(a, axiom, ( p ) | q | r).", CPTypeAxiom | ClauseInput, "((p|q)|r)"},
+        {"fof(a, axiom, (p => ~ q), x).", CPTypeAxiom | ClauseInput, "(p=>~(q))"},
+        {"fof(a, axiom, (p(a) != b)).", CPTypeAxiom | ClauseInput, "p(a)!=b"},
+    };
+    for (const Good& c : good) {
+        SCOPED_TRACE(c.text);
+        ProofStateFree(state);
+        SetUp();
+        dir.WriteFile("a.p", Str(c.text, "\nfof(next, axiom, q).\n"));
+        EXPECT_EQ(Read("a.p"), 2);
+        WFormula* f = state->input_formulas->anchor->succ;
+        EXPECT_EQ(f->properties & (ClauseTypeMask | ClauseInput), c.role);
+        EXPECT_EQ(
+            CaptureText([&](FILE* out) { TFormulaTPTPPrint(out, bank, f->tformula, true, false); }),
+            c.formula);
+        EXPECT_EQ(FormulaNames(), (std::vector<std::string>{"a", "next"}));
+    }
+    struct Bad {
+        const char* text;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {"fof(a, axiom p).", "(Column 14):(just read 'p'): Comma (',') expected"},
+        {"fof(a, lemma q).", "(Column 14):(just read 'q'): Comma (',') expected"},
+        {"fof(a, axiom-derived p).", "(Column 22):(just read 'p'): Comma (',') expected"},
+        {"fof(a, axiom-foo, (p)).", "(Column 14):(just read 'foo'): Identifier (derived) expected"},
+        {"cnf(a, axiom p).", "(Column 14):(just read 'p'): Comma (',') expected"},
+        {"cnf(a, axiom-derived (p)).", "(Column 22):(just read '('): Comma (',') expected"},
+        {"fof(a, axiom, (p q)).", "(Column 18):(just read 'q'): Closing bracket (')') expected"},
+        {"fof(a, axiom, (p) q).", "(Column 19):(just read 'q'): Closing bracket (')') expected"},
+        {"fof(a, axiom, p q).", "(Column 17):(just read 'q'): Closing bracket (')') expected"},
+        {"fof(a, axiom, (p => ~ q) q).",
+         "(Column 26):(just read 'q'): Closing bracket (')') expected"},
+        {"fof(a, axiom, (p)) x", "(Column 20):(just read 'x'): Fullstop ('.') expected"},
+        {"fof(a, axiom, (p)) fof(b, axiom, q).",
+         "(Column 20):(just read 'fof'): Fullstop ('.') expected"},
+        {"fof(a, axiom, (p) , ).", "(Column 21):(just read ')'): Identifier not terminating"},
+        {"fof(a, axiom, (p)", "(Column 18):(just read ''): Closing bracket (')') expected"},
+    };
+    for (const Bad& c : bad) {
+        SCOPED_TRACE(c.text);
+        ProofStateFree(state);
+        SetUp();
+        dir.WriteFile("a.p", c.text);
+        ChildResult r = RunChild([&] { Read("a.p"); });
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(SetParsingTest, RepeatedAtomsAreTheCellsOfTheirBank) {
+    // The set reader takes the encodings of repeated atoms from a memo. Over more atoms than
+    // its table holds, in each short path of the formulas of most statements, and in a second
+    // read into a new bank, whose cells may lie where the freed cells of the first read lay,
+    // every formula must be the cell that WFormulaParse (which reads without the memo) finds.
+    constexpr int kAtoms = 1500;
+    auto text = [](const char* pred, const char* constant) {
+        std::string t;
+        for (int round = 0; round < 3; round++) {
+            for (int i = 0; i < kAtoms; i++) {
+                std::string a = Str(pred, "(", constant, i, ")");
+                std::string b = Str(pred, "(", constant, (i * 7 + round) % kAtoms, ")");
+                const char* shapes[] = {"( A => ~ B )", "( A )", "( A | B )", "( A & ~ B )", "A"};
+                std::string shape = shapes[(i + round) % 5];
+                std::string formula;
+                for (char c : shape) {
+                    formula += c == 'A' ? a : c == 'B' ? b : std::string(1, c);
+                }
+                t += Str("fof(f", round, "_", i, ", axiom, ", formula, ").\n");
+            }
+        }
+        return t;
+    };
+    for (const char* pred : {"p", "q"}) {
+        SCOPED_TRACE(pred);
+        ProofStateFree(state);
+        SetUp();
+        dir.WriteFile("a.p", text(pred, pred[0] == 'p' ? "a" : "b"));
+        EXPECT_EQ(Read("a.p"), 3 * kAtoms);
+        Scanner* in = CreateScanner(StreamTypeFile, dir.Path("a.p").c_str(), true, nullptr);
+        ScannerSetFormat(in, TSTPFormat);
+        FormulaSet* set = state->input_formulas;
+        long differ = 0;
+        for (WFormula* f = set->anchor->succ; f != set->anchor; f = f->succ) {
+            WFormula* g = WFormulaParse(in, bank);
+            differ += g->tformula != f->tformula;
+            WFormulaFree(g);
+        }
+        EXPECT_EQ(differ, 0);
+        DestroyScanner(in);
+        EXPECT_TRUE(TBCheckInvariants(bank));
+    }
+}
+
 TEST_F(SetParsingTest, NamesOfEveryLengthAreCopiedWhole) {
     // Names are copied in pieces of 16 or 8 bytes that overlap: every length around the piece
     // sizes must come out whole.

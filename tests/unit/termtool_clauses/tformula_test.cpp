@@ -284,9 +284,15 @@ TEST_F(TFormulaTest, BracketedBinaryFormulasAreReadAsTheGeneralParserReadsThem) 
         "(p ~& q)",
         "(p ~| ~ q)",
         "(p <= q)",
-        // Chains go on in the general parser.
+        // Chains of such operands, and chains whose later operand is none.
         "(p | q | ~ r | s)",
         "(p & ~ q & r)",
+        "(p | q | r)",
+        "(p & q & r & ~ s)",
+        "(p | q | r) & s",
+        "(p | ~ q | ~ (r))",
+        "(p | q | ! [X] : u(X))",
+        "(p & q & (r | s) & t)",
         // Operands that are not atoms.
         "(p | ~ ~ q)",
         "(p => ~ (q))",
@@ -313,7 +319,8 @@ TEST_F(TFormulaTest, BracketedBinaryFormulasAreReadAsTheGeneralParserReadsThem) 
     }
     EXPECT_EQ(Print(Formula("(p => ~ q) & r")), "((p=>~(q))&r)");
     const char* errors[] = {
-        "(p | q & r)", "(p => q => r)", "(p => q", "(p => ~ q r)", "(p & q | r)", "(p => q) & (r"};
+        "(p | q & r)", "(p => q => r)", "(p => q", "(p => ~ q r)", "(p & q | r)", "(p => q) & (r",
+        "(p | q | r & s)", "(p & q & r => s)", "(p | q | ~ r s)"};
     for (const char* input : errors) {
         SCOPED_TRACE(input);
         TokenType stop = 0;
