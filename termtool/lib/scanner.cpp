@@ -87,6 +87,16 @@ inline bool IsPrintable(int c) {
     return (CharClass(c) & kPrintableClass) != 0;
 }
 
+/// CharClass of a byte of the stream's window, never -1 there: the index needs no sign
+/// extension of its own.
+inline std::uint8_t ByteClass(unsigned char c) {
+    return kCharClasses[std::size_t{c} + 1];
+}
+
+inline bool IsIdByte(unsigned char c) {
+    return (ByteClass(c) & kIdCharClass) != 0;
+}
+
 /// Kind of each character that is an operator token of one character whatever follows it (no
 /// longer token starts with it), at index value + 1; NoToken for all other values and for -1.
 constexpr std::array<TokenType, 257> kOneCharKinds = [] {
@@ -886,16 +896,19 @@ inline TokenType IdentifierKind(const unsigned char* at, long count) {
 }
 
 /// Ends the direct path of an identifier of `count` characters at `at`, its literal and kind
-/// written: its key is stored, the stream moves past it and the ring moves on. The ring index
+/// written: the stream moves past it, its key is stored and the ring moves on. The ring index
 /// is read here, after the literal's characters are written, rather than kept in a register on
-/// the way, and the column is taken from the token, where the caller stored it.
+/// the way, and the column is taken from the token, where the caller stored it. The stream is
+/// moved first, so that `at` and `count` are done with before the key's two words and the ring
+/// index need registers: with all of them live at once, a register had to be saved and restored
+/// on every identifier.
 [[gnu::always_inline]] inline int FinishDirectIdentifier(
     Scanner* scanner, Stream* s, Token* tok, const unsigned char* at, long count, SigNameKey key) {
+    s->next = at + count;
+    s->column = tok->column + count;
     int cur = scanner->cur_token;
     scanner->name_keys[cur] = key;
     WarmNameSlot(scanner, key.hash);
-    s->next = at + count;
-    s->column = tok->column + count;
     int next = (cur + 1) & (kTokenRingSize - 1);
     scanner->cur_token = next;
     return next;
@@ -967,7 +980,6 @@ inline unsigned IdCharMask16(const unsigned char* p) {
                                                 Token* tok,
                                                 std::uint64_t first) {
     const auto* text = reinterpret_cast<const char*>(at);
-    std::uint64_t second = sig_words::Load8(text + 8);
     long count = 16 + __builtin_ctz(~IdCharMask16(at + 16));
     if (count == 32) {
         return NextTokenLongIdentifier(scanner, at, tok);
@@ -975,7 +987,7 @@ inline unsigned IdCharMask16(const unsigned char* p) {
     // The words before the last: those that start before count - 8 (FullWordBytes).
     std::uint64_t h = sig_words::Step(kSigNameHashStart, first);
     if (count > 16) {
-        h = sig_words::Step(h, second);
+        h = sig_words::Step(h, sig_words::Load8(text + 8));
         if (count > 24) {
             h = sig_words::Step(h, sig_words::Load8(text + 16));
         }
@@ -1015,9 +1027,9 @@ inline unsigned IdCharMask16(const unsigned char* p) {
     // characters, the most frequent in many inputs, are told by two table lookups, fewer
     // instructions than the test of 16 characters.
     long count;
-    if (!IsIdChar(at[1])) {
+    if (!IsIdByte(at[1])) {
         count = 1;
-    } else if (!IsIdChar(at[2])) {
+    } else if (!IsIdByte(at[2])) {
         count = 2;
     } else {
         count = __builtin_ctz(~IdCharMask16(at));
@@ -1027,29 +1039,32 @@ inline unsigned IdCharMask16(const unsigned char* p) {
     tok->kind = IdentifierKind(at, count);
     const auto* text = reinterpret_cast<const char*>(at);
     std::uint64_t first = sig_words::Load8(text);
-    DStr* lit = tok->literal;
-    char* out = lit->string;
     SigNameKey key;
     if (count < 8) {
         std::uint64_t head = first & ((std::uint64_t{1} << (8 * count)) - 1);
         // The literal is the word: every literal has room for 32 characters
-        // (kLiteralFirstRoom).
-        std::memcpy(out, &head, 8);
+        // (kLiteralFirstRoom). It is written before the key is made, and its address is loaded
+        // here rather than before the branch, so that it needs no register across either.
+        DStr* lit = tok->literal;
+        lit->len = count;
+        std::memcpy(lit->string, &head, 8);
         key = {sig_words::Last(kSigNameHashStart, head, static_cast<std::size_t>(count)), head};
     } else {
         if (count == 16) {
             return NextTokenIdentifierFrom16(scanner, at, tok, first);
         }
+        // Copied as 16 characters, up to 8 more than the identifier, and terminated.
+        DStr* lit = tok->literal;
+        lit->len = count;
+        char* out = lit->string;
+        std::memcpy(out, text, 16);
+        out[count] = '\0';
         std::uint64_t hash = count == 8 ? sig_words::Last(kSigNameHashStart, first, 8)
                                         : sig_words::Last(sig_words::Step(kSigNameHashStart, first),
                                                           sig_words::Load8(text + count - 8),
                                                           static_cast<std::size_t>(count));
-        // Copied as 16 characters, up to 8 more than the identifier, and terminated.
-        std::memcpy(out, text, 16);
-        out[count] = '\0';
         key = {hash, first};
     }
-    lit->len = count;
     // The stream is loaded again rather than kept in a register on the way.
     return FinishDirectIdentifier(scanner, scanner->streams, tok, at, count, key);
 }
@@ -1197,11 +1212,14 @@ template <int kCopied>
     return NextTokenOperator(scanner, at, column, skipped);
 }
 
-/// Passes the white space at the stream's current character (at least one character) in one
-/// loop (it stops at the zero character after the window at the latest): its lines are
-/// counted and the column is taken from the characters after the last line feed. Returns
+/// Finds the end of the white space at the stream's current character (at least one
+/// character) in one loop (it stops at the zero character after the window at the latest):
+/// its lines are counted into the stream's line, and the character after it and its column
+/// are stored in `*after` and `*column`, the stream's position left to the caller. Returns
 /// false, having changed nothing, when the stream would need topping up after it.
-[[gnu::always_inline]] inline bool PassSpaceInWindow(Stream* s) {
+[[gnu::always_inline]] inline bool FindSpaceEndInWindow(Stream* s,
+                                                        const unsigned char** after,
+                                                        long* column) {
     const unsigned char* p = s->next;
     const unsigned char* line_start = nullptr;
     long lines = 0;
@@ -1221,24 +1239,41 @@ template <int kCopied>
         return false;
     }
     if (lines == 0) {
-        s->column += p - s->next;
+        *column = s->column + (p - s->next);
     } else {
         s->line += lines;
-        s->column = p - line_start + 1;
+        *column = p - line_start + 1;
     }
-    s->next = p;
+    *after = p;
+    return true;
+}
+
+/// FindSpaceEndInWindow, the stream moved past the white space.
+[[gnu::always_inline]] inline bool PassSpaceInWindow(Stream* s) {
+    const unsigned char* after;
+    long column;
+    if (!FindSpaceEndInWindow(s, &after, &column)) {
+        return false;
+    }
+    s->next = after;
+    s->column = column;
     return true;
 }
 
 /// The direct path for white space other than one space before a token; the general path
 /// reads it when the stream would need topping up after it, and every token of a scanner
 /// that may not read directly.
+/// The stream is left at the white space: the token's reader moves it past the token, or,
+/// should the general path read the token, moves it to the token first (NextTokenFromDirect),
+/// so that it is stored once.
 [[gnu::noinline]] int NextTokenAfterSpace(Scanner* scanner) {
     Stream* s = scanner->streams;
-    if (scanner->direct_tokens == 0 || !PassSpaceInWindow(s)) {
+    const unsigned char* at;
+    long column;
+    if (scanner->direct_tokens == 0 || !FindSpaceEndInWindow(s, &at, &column)) {
         return NextTokenGeneral(scanner, 0);
     }
-    return DirectToken(scanner, s, s->next, s->column, 1, DirectInfo(s->next));
+    return DirectToken(scanner, s, at, column, 1, DirectInfo(at));
 }
 
 int NextTokenComment(Scanner* scanner, const unsigned char* at, long column) {

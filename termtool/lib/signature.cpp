@@ -25,6 +25,15 @@ namespace {
 
 constexpr long kSigGrowth = 20;
 
+// Symbol slots up to which the symbol array has a power of two of them (256 KB of records).
+// Past it the array grows by a quarter of the power of two below its size, so that a
+// signature just past a power of two does not take twice the room it fills, except that the
+// array of 256 KB is followed by one of 640 KB at once: each growth that cannot take more of
+// its page copies the whole array, and skipping the 512 KB step saves every signature of
+// more than 16,384 symbols a copy of 512 KB, for 128 KB more in those of 8,193 to 16,384.
+constexpr long kSigPowerOfTwoSlots = 8192;
+constexpr long kSigSlotsAfterPowersOfTwo = 20480;
+
 // Slots of a new signature's name table (a power of two; 8 KB). Far more than a small
 // problem's few dozen names need, so that its names, some of which occur in nearly every term,
 // rarely share a home slot and are found at the first probe.
@@ -64,17 +73,14 @@ SigNameSlot& FreeSlot(Signature* sig, std::uint32_t tag) {
 }
 
 // Slots of the table that replaces a full one of `slots`: twice as many, except that a table
-// which would lie in huge pages (from kMemHugeMinBytes on) is made as large as half a huge page
-// at once. Such a table takes whole huge pages, each zeroed when it is first touched, however
-// little of it is used: growing through the sizes below half a huge page would fault in a huge
-// page for each of them. (Half, so that the block's header fits in the same huge page.)
+// of 128 KB is followed by one of 512 KB at once, skipping 256 KB: a signature that fills
+// 128 KB to half has thousands of symbols, and most such signatures soon outgrow 256 KB too,
+// so the skip saves them a rehash. All these tables lie in the huge pages the program's blocks
+// share, where no size takes more room than its own bytes.
 std::size_t BiggerNameTable(std::size_t slots) {
-    constexpr std::size_t kHalfHugePageSlots = kMemHugePageBytes / 2 / sizeof(SigNameSlot);
+    constexpr std::size_t kSkippedSlots = kMemHugeMinBytes / sizeof(SigNameSlot);
     std::size_t bigger = 2 * slots;
-    if (bigger * sizeof(SigNameSlot) >= kMemHugeMinBytes && bigger < kHalfHugePageSlots) {
-        return kHalfHugePageSlots;
-    }
-    return bigger;
+    return bigger == kSkippedSlots ? 2 * bigger : bigger;
 }
 
 // Doubles the hash table (see BiggerNameTable). The home slot of a name is given by the low
@@ -83,11 +89,19 @@ void GrowNameSlots(Signature* sig) {
     // The new table comes zero-filled, all its slots free, without a pass to clear it.
     BigArray<SigNameSlot> old(BiggerNameTable(sig->name_slots.size()));
     old.swap(sig->name_slots);
-    // The names in the old table are all different: each goes to its first free slot.
-    for (const SigNameSlot& slot : old) {
-        if (slot.code != 0) {
-            FreeSlot(sig, slot.tag) = slot;
-        }
+    // The used slots are first packed to the front of the old table, without a branch on
+    // which are used: about half of them are, in no pattern a branch predictor could learn,
+    // and a mispredicted branch per slot cost more than the whole move. Each slot is written at
+    // the packed end, which moves on only past a used one.
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < old.size(); i++) {
+        SigNameSlot slot = old[i];
+        old[used] = slot;
+        used += slot.code != 0 ? 1 : 0;
+    }
+    // The names are all different: each goes to its first free slot.
+    for (std::size_t i = 0; i < used; i++) {
+        FreeSlot(sig, old[i].tag) = old[i];
     }
 }
 
@@ -139,7 +153,15 @@ long NewNamedSymbol(Signature* sig, long& counter, const char* format, int arity
 }  // namespace
 
 long SigSlotsFor(long capacity) {
-    return static_cast<long>(std::bit_ceil(static_cast<unsigned long>(capacity)));
+    auto slots = static_cast<long>(std::bit_ceil(static_cast<unsigned long>(capacity)));
+    if (slots <= kSigPowerOfTwoSlots) {
+        return slots;
+    }
+    if (capacity <= kSigSlotsAfterPowersOfTwo) {
+        return kSigSlotsAfterPowersOfTwo;
+    }
+    long step = slots / 8;  // a quarter of the power of two below
+    return (capacity + step - 1) / step * step;
 }
 
 Signature* SigAlloc() {

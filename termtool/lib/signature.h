@@ -66,7 +66,7 @@ struct SigNameSlot {
 /// Codes 1 .. internal_count are the built-in (internal) symbols.
 struct Signature {
     long capacity;        ///< FuncCell slots (20 at creation, grows by 20); the array
-                          ///< behind it is allocated in powers of two (SigSlotsFor)
+                          ///< behind it has SigSlotsFor(capacity) slots
     long symbol_count;    ///< number of symbols
     long internal_count;  ///< codes 1 .. internal_count are internal
     FuncCell* symbols;    ///< indexed by code
@@ -101,8 +101,10 @@ struct Signature {
     BigArray<SigNameSlot> name_slots;
 };
 
-/// Number of FuncCell slots allocated for `capacity`: the smallest power of two not below it,
-/// so that growing `capacity` by 20 at a time reallocates the array only when it doubles.
+/// Number of FuncCell slots allocated for `capacity`: the smallest power of two not below it up
+/// to 8,192, then 20,480, and past that the smallest multiple of a quarter of the power of two
+/// below, so that growing `capacity` by 20 at a time reallocates the array only now and then,
+/// and an array past 20,480 is at most a quarter larger than its capacity.
 long SigSlotsFor(long capacity);
 
 /// When set, SigAlloc adds "$nil" and "$cons" and the term layer accepts lists (0; never set).

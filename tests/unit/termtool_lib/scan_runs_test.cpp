@@ -259,6 +259,10 @@ TEST(ScanRuns, DroppedWhiteSpaceGivesTheTokensOfKeptWhiteSpace) {
             std::string(63, 'd') + "," + std::string(64, 'e') + "99)",
         // tokens the direct path hands on: numbers, strings, $-words, comments, "/" and "*"
         "f(12, 'q s', \"d q\", $true, $) % c\n/* b\n c */ g / h*i 007 $",
+        // the same after white space of several characters and line feeds, which the direct
+        // path measures without moving the stream: the token's reader must move it there
+        // once, lines counted once and the column from the last line feed
+        "f(\n  'q s',\n\t\"d q\" \n $true\n\n  /* b\n c */\n   12\r\n  % c\n   <=>  \n\t$ \n x",
         // trailing numbers that are zero or start with zeros, and an operator of one
         // character as the last character of the input
         "f(x0, y000, _0, a1b0, c0012, q9)",

@@ -161,6 +161,32 @@ TEST(Signature, NameTableKeepsEveryNameAcrossRegrowths) {
     SigFree(sig);
 }
 
+// The symbol array behind each capacity the growth passes through (steps of 20): it always
+// holds the capacity (a smaller one would be written past its end), never shrinks from one
+// step to the next (the growth only enlarges a block), doubles up to 8,192 records, then has
+// 20,480, and past that is at most a quarter of the power of two below larger than the
+// capacity, so that a signature just past a power of two does not take twice its room.
+TEST(Signature, SymbolArrayHoldsEveryCapacityAndStaysCloseToItWhenLarge) {
+    long previous = SigSlotsFor(20);
+    for (long capacity = 20; capacity <= 600000; capacity += 20) {
+        long slots = SigSlotsFor(capacity);
+        ASSERT_GE(slots, capacity) << capacity;
+        ASSERT_GE(slots, previous) << capacity;
+        long power = 1;
+        while (power < capacity) {
+            power *= 2;
+        }
+        if (power <= 8192) {
+            ASSERT_EQ(slots, power) << capacity;
+        } else if (capacity <= 20480) {
+            ASSERT_EQ(slots, 20480) << capacity;
+        } else {
+            ASSERT_LT(slots - capacity, power / 8) << capacity;
+        }
+        previous = slots;
+    }
+}
+
 // A symbol keeps its own copy of its name, made by word copies that overlap for most lengths:
 // every length around the word sizes must come back byte for byte and end where it should,
 // whatever the bytes after the name in the caller's buffer.
