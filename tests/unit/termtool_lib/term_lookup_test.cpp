@@ -814,6 +814,35 @@ TEST(SignatureLookup, NamesDifferingInOneByteAtAnyPlace) {
     SigFree(sig);
 }
 
+// A symbol's record holds its name's length, first and last 8 bytes; a lookup compares the
+// symbol's copy of the name only for the bytes between those (names of more than 16 bytes).
+// For every length around the word sizes, the record matches its own name and no name that
+// differs in one byte at any place, in the head, the tail or the bytes between; the names
+// compared lie in blocks of exactly their length, so that a load past either end shows in the
+// checking build.
+TEST(SignatureLookup, SymbolRecordTellsNamesDifferingInOneByteApart) {
+    Signature* sig = SigAlloc();
+    for (std::size_t length = 1; length <= 40; ++length) {
+        std::string name;
+        for (std::size_t i = 0; i < length; ++i) {
+            name += static_cast<char>('a' + (i * 5 + length) % 26);
+        }
+        long code = SigInsertId(sig, name.c_str(), 0, false);
+        const FuncCell& f = sig->symbols[code];
+        std::vector<char> other(name.begin(), name.end());
+        EXPECT_TRUE(SigSymbolHasName(f, other.data(), length, SigNameHead(other.data(), length)))
+            << length;
+        for (std::size_t i = 0; i < length; ++i) {
+            other[i] = '#';
+            EXPECT_FALSE(
+                SigSymbolHasName(f, other.data(), length, SigNameHead(other.data(), length)))
+                << length << " at " << i;
+            other[i] = name[i];
+        }
+    }
+    SigFree(sig);
+}
+
 // The name tables pick a name's home slot from the low bits of its hash and probe linearly:
 // names that differ in one byte, wherever it is, must get different home slots about as often
 // as random slots would, or such families of names (numbered names that differ in their last
