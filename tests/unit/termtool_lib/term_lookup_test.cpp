@@ -909,6 +909,36 @@ TEST(SignatureLookup, NumberedNamesGetSpreadHomeSlots) {
 
 // The names of open symbols wait in the reader's name buffer: long names and deep nesting make
 // it grow while earlier names are still needed.
+// The reader finds the bank tree of a term of a known symbol before it reads the term's ")",
+// and inserts the term there afterwards. Read while the store splits its trees, read again
+// after, and nested (a term closing inside another one), every term is the one cell that the
+// direct top insertion finds for the same top; a symbol met with a new arity takes the other
+// path and is refused as before.
+TEST_F(TermFixture, ReadTermsAreTheBanksCellsAcrossStoreSplits) {
+    auto c = [](int i) { return "c" + std::to_string(i); };
+    auto text = [&](int i, int j) { return "f(" + c(i) + "," + c(j) + ")"; };
+    ASSERT_EQ(m_bank->term_store.split_bits, 0);
+    std::vector<TermCell*> read;
+    for (int i = 0; i < 300; ++i) {
+        for (int j = 0; j < 300; ++j) {
+            read.push_back(Shared(text(i, j).c_str()));
+        }
+    }
+    ASSERT_GT(m_bank->term_store.split_bits, 0);
+    long f = SigFindFCode(m_sig, "f");
+    for (int i = 0; i < 300; i += 13) {
+        for (int j = 0; j < 300; j += 7) {
+            TermCell* args[2] = {Shared(c(i).c_str()), Shared(c(j).c_str())};
+            EXPECT_EQ(TBTermTopInsertArgs(m_bank, f, 2, args, TermShared), read[i * 300 + j]);
+            EXPECT_EQ(Shared(text(i, j).c_str()), read[i * 300 + j]);
+            TermCell* nested = Shared(("g(" + text(i, j) + "," + text(j, i) + ")").c_str());
+            EXPECT_EQ(nested->args[0], read[i * 300 + j]);
+            EXPECT_EQ(nested->args[1], read[j * 300 + i]);
+        }
+    }
+    EXPECT_TRUE(TBCheckInvariants(m_bank));
+}
+
 TEST_F(TermFixture, LongNamesOfOpenSymbolsSurviveTheNameBufferGrowing) {
     std::string outer(5000, 'o');
     std::string inner(70000, 'i');
