@@ -40,15 +40,17 @@ inline constexpr FunctionProperties SymObject = 0x100;      ///< distinct object
 inline constexpr long kSigTrueCode = 1;
 inline constexpr long kSigFalseCode = 2;
 
-/// One symbol, stored inside Signature::symbols at its code. 32 bytes: a lookup of a name reads
+/// One symbol, stored inside Signature::symbols at its code. 40 bytes: a lookup of a name reads
 /// its hash slot and this one record, which holds what the readers need (arity, properties) and
-/// the name's first bytes, so that a name of at most 8 bytes is compared without reading it.
+/// the name's first and last 8 bytes, so that a name of at most 16 bytes is compared without
+/// reading it (a third load that would wait on the record, which waits on the slot).
 struct FuncCell {
     char* name;                     ///< own copy of the name (SizeClassAlloc of
                                     ///< name_length + 1 bytes)
     std::size_t name_length;        ///< strlen(name), so that lookups and printers need not
                                     ///< measure the name again
     std::uint64_t head;             ///< SigNameHead of the name
+    std::uint64_t tail;             ///< SigNameTail of the name
     std::int32_t arity;             ///< number of arguments
     FunctionProperties properties;  ///< Sym* bits
 };
@@ -177,15 +179,34 @@ inline bool SigNamesEqualAfterHead(const char* a, const char* b, std::size_t len
     return sig_words::Load8(a + length - 8) == sig_words::Load8(b + length - 8);
 }
 
+/// The last 8 bytes of a name of `length` bytes longer than 8, 0 for a shorter one (its head
+/// holds all of it). With the head, it determines every byte of a name of up to 16 bytes.
+inline std::uint64_t SigNameTail(const char* name, std::size_t length) {
+    return length > 8 ? sig_words::Load8(name + length - 8) : 0;
+}
+
+/// Whether the `length` bytes at `a` and `b`, more than 16, are equal from byte 8 up to their
+/// last 8 bytes (the words of their heads and tails are compared apart).
+inline bool SigNamesEqualInside(const char* a, const char* b, std::size_t length) {
+    for (std::size_t i = 8; i + 8 < length; i += 8) {
+        if (sig_words::Load8(a + i) != sig_words::Load8(b + i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// Whether the symbol `f` has the name of `length` bytes at `name`, whose head is `head`: the
-/// length and the head are compared in the record; only a name longer than 8 bytes is compared
-/// further.
+/// length, the head and the tail are compared in the record; only a name longer than 16 bytes
+/// is compared further, with the symbol's copy of the name.
 inline bool SigSymbolHasName(const FuncCell& f,
                              const char* name,
                              std::size_t length,
                              std::uint64_t head) {
     return f.name_length == length && f.head == head &&
-           (length <= 8 || SigNamesEqualAfterHead(f.name, name, length));
+           (length <= 8 ||
+            (f.tail == sig_words::Load8(name + length - 8) &&
+             (length <= 16 || SigNamesEqualInside(f.name, name, length))));
 }
 
 /// Code of the name made of the `length` bytes at `name` (no terminating zero needed; it must
@@ -243,6 +264,7 @@ inline long SigFindFCodeHashed(const Signature* sig,
     CopyShortBytes(f.name, name, length + 1);
     f.name_length = length;
     f.head = SigNameHead(name, length);
+    f.tail = SigNameTail(name, length);
     f.arity = arity;
     f.properties = special ? SymSpecial : 0;
     // The name was looked up in vain: it goes to the first free slot from its home slot,

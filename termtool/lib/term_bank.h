@@ -87,6 +87,19 @@ TermCell* TBTermTopInsert(TermBank* bank, TermCell* top);
 inline TermCell* TBTermTopInsertArgs(
     TermBank* bank, long code, long arity, TermCell* const* args, TermProperties props);
 
+/// Index of the tree of the store of `bank` that a top of code `code` over the `arity`
+/// arguments `args` belongs to.
+inline long TBTopTree(const TermBank* bank, long code, long arity, TermCell* const* args);
+
+/// `TBTermTopInsertArgs` for a caller that has found the top's tree already (`TBTopTree`, with
+/// no insertion into the bank since): a reader that fetches the tree's slot ahead of time.
+inline TermCell* TBTermTopInsertArgsAt(TermBank* bank,
+                                       long tree,
+                                       long code,
+                                       long arity,
+                                       TermCell* const* args,
+                                       TermProperties props);
+
 /// The rest of `TBTermTopInsertArgs` once the root of the top's tree (index `tree`) is known not
 /// to hold it: splays that tree, and inserts a new cell when no equal top is stored.
 TermCell* TBTermTopInsertArgsInTree(
@@ -125,14 +138,27 @@ TermCell* TBTermTopInsertArgsInTree(
     return top;
 }
 
+inline long TBTopTree(const TermBank* bank, long code, long arity, TermCell* const* args) {
+    return TermCellStoreTreeOf(TermCellStoreTopHashOf(code, arity, args),
+                               bank->term_store.split_bits);
+}
+
 // Repeated input mostly finds its tops at the root of their tree (a lookup splays the cell it
 // finds to the root, and most trees hold one cell), so that case is tested here, inline in the
 // reader, before any call: the tree is left as it is, exactly as a splay for its root leaves it.
 inline TermCell* TBTermTopInsertArgs(
     TermBank* bank, long code, long arity, TermCell* const* args, TermProperties props) {
-    const TermCellStore& store = bank->term_store;
-    long tree = TermCellStoreTreeOf(TermCellStoreTopHashOf(code, arity, args), store.split_bits);
-    TermCell* root = store.trees[tree];
+    return TBTermTopInsertArgsAt(bank, TBTopTree(bank, code, arity, args), code, arity, args, props);
+}
+
+inline TermCell* TBTermTopInsertArgsAt(TermBank* bank,
+                                       long tree,
+                                       long code,
+                                       long arity,
+                                       TermCell* const* args,
+                                       TermProperties props) {
+    QOV_DCHECK(tree == TBTopTree(bank, code, arity, args));
+    TermCell* root = bank->term_store.trees[tree];
     if (root != nullptr && TermCellStoreHoldsTop(root, code, arity, args, props, bank->prop_mask)) {
         if (!TermCellQueryProp(root, props)) {
             TermCellSetProp(root, props);

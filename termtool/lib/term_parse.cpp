@@ -385,10 +385,41 @@ private:
             NextToken(m_in);
             return nullptr;
         }
+        if (m_bank != nullptr) {
+            return finishInBank(frame);
+        }
         AcceptInpTok(m_in, TokCloseParen);
         // Finished from the frame in place: nothing pushes a frame meanwhile.
         TermCell* cell = finishSymbol(
             frame.name_kind, frame.code, frame.hash, frame.name_off, frame.args_start, frame.pos);
+        frames().pop_back();
+        return cell;
+    }
+
+    // Closes the innermost term into the bank. When its symbol is known with the arity it has
+    // here, its bank tree is known from its code and arguments before the ")" is read, so the
+    // tree's slot is fetched while the scanner reads it, rather than waited for afterwards.
+    [[gnu::always_inline]] TermCell* finishInBank(Frame& frame) {
+        long code = frame.code;
+        auto arity = static_cast<long>(pending().size() - frame.args_start);
+        bool known = code != 0 && SigFindArity(m_sig, code) == static_cast<int>(arity);
+        long tree = 0;
+        if (known) [[likely]] {
+            tree = TBTopTree(m_bank, code, arity, pending().data() + frame.args_start);
+            __builtin_prefetch(&m_bank->term_store.trees[tree]);
+        }
+        AcceptInpTok(m_in, TokCloseParen);
+        TermCell* cell;
+        if (known) [[likely]] {
+            markKind(code, frame.name_kind);
+            cell = TBTermTopInsertArgsAt(
+                m_bank, tree, code, arity, pending().data() + frame.args_start, TermShared);
+            dropPending(frame.args_start);
+            releasePos(frame.pos);
+        } else {
+            cell = finishSymbol(frame.name_kind, code, frame.hash, frame.name_off,
+                                frame.args_start, frame.pos);
+        }
         frames().pop_back();
         return cell;
     }

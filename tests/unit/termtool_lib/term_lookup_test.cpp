@@ -814,6 +814,35 @@ TEST(SignatureLookup, NamesDifferingInOneByteAtAnyPlace) {
     SigFree(sig);
 }
 
+// A symbol's record holds its name's length, first and last 8 bytes; a lookup compares the
+// symbol's copy of the name only for the bytes between those (names of more than 16 bytes).
+// For every length around the word sizes, the record matches its own name and no name that
+// differs in one byte at any place, in the head, the tail or the bytes between; the names
+// compared lie in blocks of exactly their length, so that a load past either end shows in the
+// checking build.
+TEST(SignatureLookup, SymbolRecordTellsNamesDifferingInOneByteApart) {
+    Signature* sig = SigAlloc();
+    for (std::size_t length = 1; length <= 40; ++length) {
+        std::string name;
+        for (std::size_t i = 0; i < length; ++i) {
+            name += static_cast<char>('a' + (i * 5 + length) % 26);
+        }
+        long code = SigInsertId(sig, name.c_str(), 0, false);
+        const FuncCell& f = sig->symbols[code];
+        std::vector<char> other(name.begin(), name.end());
+        EXPECT_TRUE(SigSymbolHasName(f, other.data(), length, SigNameHead(other.data(), length)))
+            << length;
+        for (std::size_t i = 0; i < length; ++i) {
+            other[i] = '#';
+            EXPECT_FALSE(
+                SigSymbolHasName(f, other.data(), length, SigNameHead(other.data(), length)))
+                << length << " at " << i;
+            other[i] = name[i];
+        }
+    }
+    SigFree(sig);
+}
+
 // The name tables pick a name's home slot from the low bits of its hash and probe linearly:
 // names that differ in one byte, wherever it is, must get different home slots about as often
 // as random slots would, or such families of names (numbered names that differ in their last
@@ -880,6 +909,36 @@ TEST(SignatureLookup, NumberedNamesGetSpreadHomeSlots) {
 
 // The names of open symbols wait in the reader's name buffer: long names and deep nesting make
 // it grow while earlier names are still needed.
+// The reader finds the bank tree of a term of a known symbol before it reads the term's ")",
+// and inserts the term there afterwards. Read while the store splits its trees, read again
+// after, and nested (a term closing inside another one), every term is the one cell that the
+// direct top insertion finds for the same top; a symbol met with a new arity takes the other
+// path and is refused as before.
+TEST_F(TermFixture, ReadTermsAreTheBanksCellsAcrossStoreSplits) {
+    auto c = [](int i) { return "c" + std::to_string(i); };
+    auto text = [&](int i, int j) { return "f(" + c(i) + "," + c(j) + ")"; };
+    ASSERT_EQ(m_bank->term_store.split_bits, 0);
+    std::vector<TermCell*> read;
+    for (int i = 0; i < 300; ++i) {
+        for (int j = 0; j < 300; ++j) {
+            read.push_back(Shared(text(i, j).c_str()));
+        }
+    }
+    ASSERT_GT(m_bank->term_store.split_bits, 0);
+    long f = SigFindFCode(m_sig, "f");
+    for (int i = 0; i < 300; i += 13) {
+        for (int j = 0; j < 300; j += 7) {
+            TermCell* args[2] = {Shared(c(i).c_str()), Shared(c(j).c_str())};
+            EXPECT_EQ(TBTermTopInsertArgs(m_bank, f, 2, args, TermShared), read[i * 300 + j]);
+            EXPECT_EQ(Shared(text(i, j).c_str()), read[i * 300 + j]);
+            TermCell* nested = Shared(("g(" + text(i, j) + "," + text(j, i) + ")").c_str());
+            EXPECT_EQ(nested->args[0], read[i * 300 + j]);
+            EXPECT_EQ(nested->args[1], read[j * 300 + i]);
+        }
+    }
+    EXPECT_TRUE(TBCheckInvariants(m_bank));
+}
+
 TEST_F(TermFixture, LongNamesOfOpenSymbolsSurviveTheNameBufferGrowing) {
     std::string outer(5000, 'o');
     std::string inner(70000, 'i');
