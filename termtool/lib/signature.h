@@ -168,24 +168,7 @@ inline bool SigNamesEqual(const char* a, const char* b, std::size_t length) {
     return sig_words::LastWord(a, length) == sig_words::LastWord(b, length);
 }
 
-/// SigNamesEqual for names of `length` bytes, more than 8, whose first 8 bytes (their heads)
-/// are known to be equal: the words from byte 8 on, the last one the name's last 8 bytes.
-inline bool SigNamesEqualAfterHead(const char* a, const char* b, std::size_t length) {
-    for (std::size_t i = 8; i + 8 < length; i += 8) {
-        if (sig_words::Load8(a + i) != sig_words::Load8(b + i)) {
-            return false;
-        }
-    }
-    return sig_words::Load8(a + length - 8) == sig_words::Load8(b + length - 8);
-}
-
-/// The last 8 bytes of a name of `length` bytes longer than 8, 0 for a shorter one (its head
-/// holds all of it). With the head, it determines every byte of a name of up to 16 bytes.
-inline std::uint64_t SigNameTail(const char* name, std::size_t length) {
-    return length > 8 ? sig_words::Load8(name + length - 8) : 0;
-}
-
-/// Whether the `length` bytes at `a` and `b`, more than 16, are equal from byte 8 up to their
+/// Whether the `length` bytes at `a` and `b`, more than 8, are equal from byte 8 up to their
 /// last 8 bytes (the words of their heads and tails are compared apart).
 inline bool SigNamesEqualInside(const char* a, const char* b, std::size_t length) {
     for (std::size_t i = 8; i + 8 < length; i += 8) {
@@ -194,6 +177,19 @@ inline bool SigNamesEqualInside(const char* a, const char* b, std::size_t length
         }
     }
     return true;
+}
+
+/// SigNamesEqual for names of `length` bytes, more than 8, whose first 8 bytes (their heads)
+/// are known to be equal: the words from byte 8 on, the last one the name's last 8 bytes.
+inline bool SigNamesEqualAfterHead(const char* a, const char* b, std::size_t length) {
+    return SigNamesEqualInside(a, b, length) &&
+           sig_words::Load8(a + length - 8) == sig_words::Load8(b + length - 8);
+}
+
+/// The last 8 bytes of a name of `length` bytes longer than 8, 0 for a shorter one (its head
+/// holds all of it). With the head, it determines every byte of a name of up to 16 bytes.
+inline std::uint64_t SigNameTail(const char* name, std::size_t length) {
+    return length > 8 ? sig_words::Load8(name + length - 8) : 0;
 }
 
 /// Whether the symbol `f` has the name of `length` bytes at `name`, whose head is `head`: the
