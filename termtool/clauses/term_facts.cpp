@@ -402,11 +402,7 @@ public:
                 continue;
             }
             const char* text = view.name(arg_name);
-            std::memcpy(c.to, ", \"", 3);
-            c.to = copyPieces(c.to + 3, text, arg_name.length);
-            std::memcpy(c.to, "\", \"", 4);
-            c.to = copyPieces(c.to + 4, text, arg_name.length);
-            *c.to++ = '"';
+            c.to = copyElement(c.to, text, arg_name.length, text, arg_name.length);
         }
         std::memcpy(c.to, kFactTail, kFactTailLength);
         c.to += kFactTailLength;
@@ -568,11 +564,7 @@ public:
                     // In a local: the stores of the text could alias the entry. The room
                     // was asked for with the constant's argument.
                     std::size_t length = constant.length;
-                    std::memcpy(c.to, ", \"", 3);
-                    c.to = copyPieces(c.to + 3, text, length);
-                    std::memcpy(c.to, "\", \"", 4);
-                    c.to = copyPieces(c.to + 4, text, length);
-                    *c.to++ = '"';
+                    c.to = copyElement(c.to, text, length, text, length);
                 }
             }
             if (pending_count == 0) {
@@ -763,11 +755,8 @@ private:
             // The name is copied from the name table, not from the text: the text was
             // stored just now, and a piece read across several stores still on their way
             // waits for all of them to reach the cache.
-            std::memcpy(c.to, ", \"", 3);
-            c.to = copyPieces(c.to + 3, names.name(entryOf(names, e.cell)), name_length);
-            std::memcpy(c.to, "\", \"", 4);
-            c.to = copyPieces(c.to + 4, text, text_length);
-            *c.to++ = '"';
+            c.to = copyElement(
+                c.to, names.name(entryOf(names, e.cell)), name_length, text, text_length);
         }
         c.finish();
     }
@@ -860,11 +849,7 @@ private:
             }
             const char* text = names.name(name);
             c.ensure(2 * name.length + 8 + 16);
-            std::memcpy(c.to, ", \"", 3);
-            c.to = copyPieces(c.to + 3, text, name.length);
-            std::memcpy(c.to, "\", \"", 4);
-            c.to = copyPieces(c.to + 4, text, name.length);
-            *c.to++ = '"';
+            c.to = copyElement(c.to, text, name.length, text, name.length);
         }
         c.finish();
         outer = c;
@@ -933,6 +918,21 @@ private:
             std::memmove(to + i, from + i, 16);
         }
         return to + n;
+    }
+
+    // Writes the element `, "name", "text"` at `to`, the name and the text copied in pieces
+    // (see copyPieces: the room asked for holds 16 bytes past each), and returns its end.
+    static char* copyElement(char* to,
+                             const char* name,
+                             std::size_t name_length,
+                             const char* text,
+                             std::size_t text_length) {
+        std::memcpy(to, ", \"", 3);
+        to = copyPieces(to + 3, name, name_length);
+        std::memcpy(to, "\", \"", 4);
+        to = copyPieces(to + 4, text, text_length);
+        *to++ = '"';
+        return to;
     }
 
     // Copies the text of `n` bytes at `from`, which ends at or before `to`, and returns the end
